@@ -1,0 +1,230 @@
+#include "foundation/lang.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+std::atomic<bool> g_english{false};
+
+const QString kApp = QStringLiteral("Kelvaro");
+const QString kBy = QStringLiteral("by Quenmart");
+
+// Fills "%1$@"-style placeholders in one pass: an argument is never scanned again.
+QString fillPositional(const QString& text, const QList<LArg>& args)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text[i] == u'%') {
+            qsizetype j = i + 1;
+            while (j < text.size() && text[j].isDigit() && text[j].unicode() < 128)
+                ++j;
+            if (j > i + 1 && j + 1 < text.size() && text[j] == u'$' && text[j + 1] == u'@') {
+                bool ok = false;
+                const int n = text.mid(i + 1, j - i - 1).toInt(&ok);
+                if (ok && n >= 1 && n <= args.size()) {
+                    out += args[n - 1].text();
+                    i = j + 2;
+                    continue;
+                }
+            }
+        }
+        out += text[i];
+        ++i;
+    }
+    return out;
+}
+
+QString fillSequential(const QString& text, const QList<LArg>& args)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype next = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (next < args.size() && text[i] == u'%' && i + 1 < text.size() && text[i + 1] == u'@') {
+            out += args[next++].text();
+            i += 2;
+            continue;
+        }
+        out += text[i];
+        ++i;
+    }
+    return out;
+}
+
+const QRegularExpression& pluralFix()
+{
+    static const QRegularExpression re(QStringLiteral(R"((?<![\d.,])1 ([a-z]+[^s])s\b)"));
+    return re;
+}
+
+bool readEscaped(const QByteArray& bytes, qsizetype& i, QByteArray& out)
+{
+    // i points just past the opening quote.
+    while (i < bytes.size()) {
+        const char c = bytes[i++];
+        if (c == '"')
+            return true;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (i >= bytes.size())
+            return false;
+        const char e = bytes[i++];
+        switch (e) {
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        default: return false;
+        }
+    }
+    return false;
+}
+
+void skipSpaceAndComments(const QByteArray& bytes, qsizetype& i, bool& bad)
+{
+    while (i < bytes.size()) {
+        const char c = bytes[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            ++i;
+        } else if (bytes.mid(i, 2) == "//") {
+            while (i < bytes.size() && bytes[i] != '\n')
+                ++i;
+        } else if (bytes.mid(i, 2) == "/*") {
+            const qsizetype end = bytes.indexOf("*/", i + 2);
+            if (end < 0) {
+                bad = true;
+                return;
+            }
+            i = end + 2;
+        } else {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+namespace Lang {
+
+bool en() { return g_english.load(std::memory_order_relaxed); }
+void setEn(bool english) { g_english.store(english, std::memory_order_relaxed); }
+
+QString tablePath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/translations/en.strings");
+}
+
+TranslationTable parseStrings(const QByteArray& bytes)
+{
+    TranslationTable table;
+    qsizetype i = 0;
+    bool bad = false;
+    QByteArray key, value;
+    while (true) {
+        skipSpaceAndComments(bytes, i, bad);
+        if (bad)
+            return {};
+        if (i >= bytes.size())
+            break;
+        key.clear();
+        value.clear();
+        if (bytes[i++] != '"' || !readEscaped(bytes, i, key))
+            return {};
+        skipSpaceAndComments(bytes, i, bad);
+        if (bad || i >= bytes.size() || bytes[i++] != '=')
+            return {};
+        skipSpaceAndComments(bytes, i, bad);
+        if (bad || i >= bytes.size() || bytes[i++] != '"' || !readEscaped(bytes, i, value))
+            return {};
+        skipSpaceAndComments(bytes, i, bad);
+        if (bad || i >= bytes.size() || bytes[i++] != ';')
+            return {};
+        table.insert(QString::fromUtf8(key).normalized(QString::NormalizationForm_C),
+                     QString::fromUtf8(value));
+    }
+    return table;
+}
+
+TranslationTable load(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return parseStrings(f.readAll());
+}
+
+const TranslationTable& table()
+{
+    static std::once_flag once;
+    static TranslationTable loaded;
+    std::call_once(once, [] { loaded = load(tablePath()); });
+    return loaded;
+}
+
+bool systemIsVietnamese(const QStringList& preferredLanguages)
+{
+    for (const QString& tag : preferredLanguages) {
+        const QString lower = tag.toLower();
+        if (lower == u"vi" || lower.startsWith(u"vi-") || lower.startsWith(u"vi_"))
+            return true;
+        if (lower == u"en" || lower.startsWith(u"en-") || lower.startsWith(u"en_"))
+            return false;
+    }
+    return false;
+}
+
+bool systemIsVietnamese() { return systemIsVietnamese(QLocale::system().uiLanguages()); }
+
+bool resolve(AppLang lang)
+{
+    switch (lang) {
+    case AppLang::Vi: return false;
+    case AppLang::En: return true;
+    case AppLang::Auto: break;
+    }
+    return !systemIsVietnamese();
+}
+
+QString translate(const TranslationTable& table, bool english, const QString& source,
+                  const QList<LArg>& args)
+{
+    QString text = source;
+    if (english) {
+        const auto hit = table.constFind(source.normalized(QString::NormalizationForm_C));
+        if (hit != table.constEnd())
+            text = *hit;
+    }
+    if (!args.isEmpty()) {
+        text = text.contains(u"%1$@") ? fillPositional(text, args) : fillSequential(text, args);
+    }
+    if (text.contains(u'{')) {
+        text.replace(QStringLiteral("{app}"), kApp);
+        text.replace(QStringLiteral("{by}"), kBy);
+    }
+    if (english && !args.isEmpty())
+        text.replace(pluralFix(), QStringLiteral("1 \\1"));
+    return text;
+}
+
+} // namespace Lang
+
+QString L(QAnyStringView text) { return L(text, QList<LArg>{}); }
+
+QString L(QAnyStringView text, const QList<LArg>& args)
+{
+    const bool english = Lang::en();
+    static const TranslationTable empty;
+    return Lang::translate(english ? Lang::table() : empty, english, text.toString(), args);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "foundation/app_lang.h"
+
+#include <QAnyStringView>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <concepts>
+
+// One argument of L: a text, or an integer shown in plain decimal digits.
+class LArg {
+public:
+    LArg(const QString& text) : text_(text) {}
+    LArg(const char* utf8) : text_(QString::fromUtf8(utf8)) {}
+    LArg(QStringView text) : text_(text.toString()) {}
+    template <std::integral T>
+    LArg(T value) : text_(QString::number(static_cast<qlonglong>(value))) {}
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+using TranslationTable = QHash<QString, QString>;
+
+namespace Lang {
+
+// True while the interface is English. Read from any thread.
+bool en();
+void setEn(bool english);
+
+// The English table, loaded once from beside the executable at first use.
+const TranslationTable& table();
+QString tablePath();
+TranslationTable load(const QString& path);
+// "key" = "value"; pairs with C-style escapes and comments; anything malformed gives an empty table.
+TranslationTable parseStrings(const QByteArray& bytes);
+
+bool systemIsVietnamese();
+bool systemIsVietnamese(const QStringList& preferredLanguages);
+bool resolve(AppLang lang);
+
+// The whole of L as a function of its inputs.
+QString translate(const TranslationTable& table, bool english, const QString& text,
+                  const QList<LArg>& args);
+
+} // namespace Lang
+
+QString L(QAnyStringView text);
+QString L(QAnyStringView text, const QList<LArg>& args);
+
+template <typename... A>
+    requires(sizeof...(A) > 0 && (std::constructible_from<LArg, const A&> && ...))
+QString L(QAnyStringView text, const A&... args)
+{
+    return L(text, QList<LArg>{LArg(args)...});
+}

@@ -1,0 +1,216 @@
+#include "foundation/tool_runner.h"
+
+#include <QByteArray>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kGrace = std::chrono::seconds(2);
+
+struct Pipe {
+    int read = -1;
+    int write = -1;
+    bool open() { return pipe2(reinterpret_cast<int*>(this), O_CLOEXEC) == 0; }
+    void close()
+    {
+        if (read >= 0) ::close(read);
+        if (write >= 0) ::close(write);
+        read = write = -1;
+    }
+};
+static_assert(sizeof(Pipe) == 2 * sizeof(int));
+
+[[noreturn]] void execChild(const char* path, char* const* argv, int outFd, int errFd, int reportFd)
+{
+    // Only async-signal-safe calls from here on.
+    setpgid(0, 0);
+    const int null = ::open("/dev/null", O_RDONLY);
+    if (null < 0 || dup2(null, STDIN_FILENO) < 0 || dup2(outFd, STDOUT_FILENO) < 0
+        || dup2(errFd, STDERR_FILENO) < 0) {
+        const int e = errno;
+        (void)!::write(reportFd, &e, sizeof e);
+        _exit(127);
+    }
+    // Close everything else but the report pipe, which closes on exec.
+    if (reportFd > 3)
+        close_range(3, static_cast<unsigned>(reportFd) - 1, 0);
+    close_range(static_cast<unsigned>(reportFd) + 1, ~0U, 0);
+    execv(path, argv);
+    const int e = errno;
+    (void)!::write(reportFd, &e, sizeof e);
+    _exit(127);
+}
+
+// Reads whatever is ready on fd; false at end of file or error.
+bool drain(int fd, QByteArray& into)
+{
+    char buf[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            into.append(buf, n);
+            if (n < static_cast<ssize_t>(sizeof buf))
+                return true;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        return false;
+    }
+}
+
+struct Streams {
+    int fds[2] = {-1, -1};
+    QByteArray bytes[2];
+    bool done[2] = {false, false};
+    bool allDone() const { return done[0] && done[1]; }
+
+    // Pumps both outputs until both end or the deadline passes.
+    void pumpUntil(Clock::time_point deadline)
+    {
+        while (!allDone()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0)
+                return;
+            pollfd pfds[2];
+            int n = 0;
+            int which[2];
+            for (int i = 0; i < 2; ++i) {
+                if (!done[i]) {
+                    pfds[n] = {fds[i], POLLIN, 0};
+                    which[n++] = i;
+                }
+            }
+            const int r = ::poll(pfds, n, static_cast<int>(std::min<long long>(left.count(), 1000)));
+            if (r < 0 && errno != EINTR)
+                return;
+            for (int k = 0; k < n && r > 0; ++k) {
+                if (pfds[k].revents != 0 && !drain(pfds[k].fd, bytes[which[k]]))
+                    done[which[k]] = true;
+            }
+        }
+    }
+};
+
+// Waits for the child until the deadline; true once it was reaped.
+bool reapUntil(pid_t pid, int& status, Clock::time_point deadline)
+{
+    while (true) {
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR))
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+int terminationCode(int status)
+{
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return WTERMSIG(status);
+    return status;
+}
+
+} // namespace
+
+ToolResult runTool(const QString& path, const QStringList& args, double timeout)
+{
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(std::max(0.0, timeout)));
+
+    const QByteArray exe = path.toLocal8Bit();
+    std::vector<QByteArray> argBytes;
+    argBytes.reserve(args.size() + 1);
+    argBytes.push_back(exe);
+    for (const QString& a : args)
+        argBytes.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& a : argBytes)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    Pipe out, err, report;
+    if (!out.open() || !err.open() || !report.open()) {
+        const int e = errno;
+        out.close();
+        err.close();
+        report.close();
+        return {-1, {}, QString::fromLocal8Bit(std::strerror(e))};
+    }
+
+    const pid_t pid = fork();
+    if (pid == 0)
+        execChild(exe.constData(), argv.data(), out.write, err.write, report.write);
+    const int forkErr = errno;
+    ::close(out.write);
+    ::close(err.write);
+    ::close(report.write);
+    out.write = err.write = report.write = -1;
+    if (pid < 0) {
+        out.close();
+        err.close();
+        report.close();
+        return {-1, {}, QString::fromLocal8Bit(std::strerror(forkErr))};
+    }
+    setpgid(pid, pid);  // also from this side, so the group exists before any signal
+
+    // The report pipe closes on a successful exec and carries errno otherwise.
+    int execErr = 0;
+    ssize_t got;
+    do {
+        got = ::read(report.read, &execErr, sizeof execErr);
+    } while (got < 0 && errno == EINTR);
+    report.close();
+    if (got == static_cast<ssize_t>(sizeof execErr)) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        out.close();
+        err.close();
+        return {-1, {}, QString::fromLocal8Bit(std::strerror(execErr))};
+    }
+
+    fcntl(out.read, F_SETFL, O_NONBLOCK);
+    fcntl(err.read, F_SETFL, O_NONBLOCK);
+    Streams streams;
+    streams.fds[0] = out.read;
+    streams.fds[1] = err.read;
+    streams.pumpUntil(deadline);
+
+    int status = 0;
+    ToolResult result;
+    if (streams.allDone() && reapUntil(pid, status, deadline)) {
+        result = {terminationCode(status), QString::fromUtf8(streams.bytes[0]),
+                  QString::fromUtf8(streams.bytes[1])};
+    } else {
+        // Time-out: ask the whole group to end, give it the grace period, then force it.
+        ::kill(-pid, SIGTERM);
+        const auto graceEnd = Clock::now() + kGrace;
+        streams.pumpUntil(graceEnd);
+        if (!reapUntil(pid, status, graceEnd)) {
+            ::kill(-pid, SIGKILL);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+        result = {-2, streams.done[0] ? QString::fromUtf8(streams.bytes[0]) : QString(),
+                  QStringLiteral("timeout")};
+    }
+    out.close();
+    err.close();
+    return result;
+}

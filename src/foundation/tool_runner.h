@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct ToolResult {
+    int code = -1;  // termination status; -1 could not start; -2 timed out
+    QString out;
+    QString err;
+};
+
+// Runs an executable by absolute path (no shell, no search path) and blocks until it ends or
+// `timeout` seconds pass. Call it from background work only.
+ToolResult runTool(const QString& path, const QStringList& args, double timeout);
+
+// The runner that engines take as an argument, so tests can hand in recorded outputs.
+using ToolRunner = std::function<ToolResult(const QString&, const QStringList&, double)>;

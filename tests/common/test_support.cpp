@@ -1,0 +1,40 @@
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+TempTree::TempTree() : dir_(QDir::tempPath() + QStringLiteral("/kelvaro-test-XXXXXX")) {}
+
+QString TempTree::path(const QString& rel) const
+{
+    return rel.isEmpty() ? root() : root() + QLatin1Char('/') + rel;
+}
+
+QString TempTree::write(const QString& rel, const QByteArray& bytes) const
+{
+    const QString p = path(rel);
+    QDir().mkpath(QFileInfo(p).path());
+    QFile f(p);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+    return p;
+}
+
+QString TempTree::mkdir(const QString& rel) const
+{
+    const QString p = path(rel);
+    QDir().mkpath(p);
+    return p;
+}
+
+QString fixturePath(const QString& rel)
+{
+    return QStringLiteral(KELVARO_FIXTURES) + QLatin1Char('/') + rel;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
