@@ -6,7 +6,10 @@
 #include <QDBusPendingReply>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QPalette>
+
+Q_LOGGING_CATEGORY(lcAppearance, "kelvaro.appearance")
 
 namespace {
 
@@ -44,8 +47,11 @@ DesktopAppearance::DesktopAppearance(std::optional<QDBusConnection> bus, QObject
         app->installEventFilter(this);
     if (!bus_ || !bus_->isConnected())
         return;
-    bus_->connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                  SLOT(settingChanged(QString, QString, QDBusVariant)));
+    // The slot's signature is matched by type name: the variant type must be known first.
+    qRegisterMetaType<QDBusVariant>();
+    if (!bus_->connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
+                       SLOT(settingChanged(QString, QString, QDBusVariant))))
+        qCWarning(lcAppearance) << "cannot follow the settings portal:" << bus_->lastError().message();
     ask(QStringLiteral("ReadOne"));
 }
 
