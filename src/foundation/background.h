@@ -2,15 +2,20 @@
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 #include <type_traits>
 #include <utility>
 
-// Runs work on the global thread pool and hands its result to done on context's thread. When context
-// is destroyed first, the result is dropped and done never runs; work itself must not touch context.
+// A pool for jobs that block for long (hardware scans, external tools): wide enough that such jobs
+// never queue behind each other, and never waited for when the process ends.
+QThreadPool* blockingPool();
+
+// Runs work on pool and hands its result to done on context's thread. When context is destroyed
+// first, the result is dropped and done never runs; work itself must not touch context.
 template <typename Work, typename Done>
-void runInBackground(QObject* context, Work work, Done done)
+void runInBackground(QObject* context, Work work, Done done, QThreadPool* pool = QThreadPool::globalInstance())
 {
     using Result = std::invoke_result_t<Work>;
     auto* watcher = new QFutureWatcher<Result>(context);
@@ -22,5 +27,5 @@ void runInBackground(QObject* context, Work work, Done done)
                          else
                              done(watcher->result());
                      });
-    watcher->setFuture(QtConcurrent::run(std::move(work)));
+    watcher->setFuture(QtConcurrent::run(pool, std::move(work)));
 }
