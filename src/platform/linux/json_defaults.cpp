@@ -1,5 +1,7 @@
 #include "platform/linux/json_defaults.h"
 
+#include "platform/file_write.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -152,7 +153,6 @@ void JsonDefaults::persist(const QHash<QString, QVariant>& values)
         qCWarning(lcDefaults) << "cannot create the folder of" << path_;
         return;
     }
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson()) < 0 || !file.commit())
-        qCWarning(lcDefaults) << "cannot write" << path_ << file.errorString();
+    if (!FileWrite::writeReplacing(path_, QJsonDocument(root).toJson()))
+        qCWarning(lcDefaults) << "cannot write" << path_;
 }
