@@ -1,6 +1,7 @@
 #include "foundation/battery_facts.h"
 
 #include "foundation/text_tools.h"
+#include "platform/battery_registry.h"
 
 #include <QChar>
 
@@ -147,6 +148,8 @@ std::optional<DateParts> acceptDate(Int year, Int month, Int day)
 }
 
 } // namespace
+
+std::optional<PlistValue> readIORegistry(const QString& root) { return BatteryRegistry::read(root); }
 
 std::optional<std::int64_t> num(const PlistValue& value)
 {
