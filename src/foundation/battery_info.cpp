@@ -1,15 +1,12 @@
 #include "foundation/battery_info.h"
 
+#include "foundation/battery_truth.h"
 #include "foundation/text_tools.h"
 
 #include <algorithm>
 #include <limits>
 
-bool BatteryInfo::serviceRecommended() const
-{
-    const QString c = appleCondition.value_or(QString()).toLower();
-    return c.contains(u"service") || c.contains(u"replace");
-}
+bool BatteryInfo::serviceRecommended() const { return BatteryTruth::asksForService(appleCondition); }
 
 std::optional<std::int64_t> BatteryInfo::reportedPercent() const
 {

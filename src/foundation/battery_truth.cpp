@@ -72,6 +72,12 @@ std::int64_t wholeMonths(const QDate& from, const QDate& to)
     return std::max<Int>(months, 0);
 }
 
+bool asksForService(const std::optional<QString>& condition)
+{
+    const QString c = nfc(condition.value_or(QString())).toLower();
+    return c.contains(u"service") || c.contains(u"replace");
+}
+
 QString monthText(const QDate& date)
 {
     return fmt(QStringLiteral("MM/yyyy"), QStringLiteral("yMMM")).format(QDateTime(date, QTime(0, 0)));
@@ -269,11 +275,7 @@ std::optional<std::int64_t> BatteryAnalysis::standardMAh() const
     return BatteryModels::factoryMAh(*spec);
 }
 
-bool BatteryAnalysis::serviceRecommended() const
-{
-    const QString c = facts.condition.value_or(QString()).toLower();
-    return c.contains(u"service") || c.contains(u"replace");
-}
+bool BatteryAnalysis::serviceRecommended() const { return BatteryTruth::asksForService(facts.condition); }
 
 bool BatteryAnalysis::hasSignal(const QString& id) const
 {

@@ -18,6 +18,9 @@ QDate calendarDate(const DateParts& parts);
 // Whole Gregorian months from `from` to `to`; negative spans give 0.
 std::int64_t wholeMonths(const QDate& from, const QDate& to);
 
+// A condition text that asks for service: it contains "service" or "replace" in any letter case.
+bool asksForService(const std::optional<QString>& condition);
+
 // The month of a date, as every battery text writes it.
 QString monthText(const QDate& date);
 

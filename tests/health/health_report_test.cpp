@@ -302,3 +302,43 @@ TEST(HealthReport, ScanOfAnAnalysedBattery)
     EXPECT_TRUE(b.needsReplacement());
     EXPECT_EQ(r.overallScore(), 88);  // 87.5
 }
+
+TEST(MachineInfo, MaskedSerialAndSystemVersion)
+{
+    struct {
+        const char* serial;
+        const char* masked;
+    } cases[] = {
+        {"C02XK1ABJG5H", "C02•••••JG5H"},
+        {"C02XK1A", "C02XK1A"},
+        {"C02XK1AB", "C02•••••K1AB"},
+        {"", "—"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MachineInfo::maskSerial(u8(c.serial)), u8(c.masked)) << c.serial;
+    // Characters as the user sees them: a decomposed letter is one character.
+    const QString decomposed = QStringLiteral("Ce\u0301DEFGHIJ");
+    EXPECT_EQ(MachineInfo::maskSerial(decomposed), QStringLiteral("Ce\u0301D•••••GHIJ"));
+    EXPECT_EQ(MachineInfo::maskSerial(QStringLiteral("Ce\u0301DEFG")), QStringLiteral("Ce\u0301DEFG"));
+
+    EXPECT_EQ(MachineInfo::macOSText(14, 0, 0), u8("macOS 14.0"));
+    EXPECT_EQ(MachineInfo::macOSText(14, 5, 1), u8("macOS 14.5.1"));
+}
+
+TEST(HealthReport, ConditionMatchesInAnyForm)
+{
+    BatteryInfo b = laptop(95);
+    for (const char* asks : {"Service Recommended", "SERVICE BATTERY", "Replace Now", "replace soon"}) {
+        b.appleCondition = u8(asks);
+        EXPECT_TRUE(b.serviceRecommended()) << asks;
+    }
+    for (const char* fine : {"Normal", "Good", ""}) {
+        b.appleCondition = u8(fine);
+        EXPECT_FALSE(b.serviceRecommended()) << fine;
+    }
+    b.appleCondition.reset();
+    EXPECT_FALSE(b.serviceRecommended());
+    // A decomposed accent after the word makes another word, not "service".
+    b.appleCondition = QStringLiteral("Servic\u0065\u0301");
+    EXPECT_FALSE(b.serviceRecommended());
+}
