@@ -38,7 +38,7 @@ struct BatteryAnalysis {
     std::optional<BatterySpec> spec;
     std::optional<std::int64_t> reportedPct;
     std::optional<std::int64_t> truePct;
-    QList<BatterySignal> signals;  // in the order the tests ran
+    QList<BatterySignal> signals; // in the order the tests ran
     BatteryVerdict verdict = BatteryVerdict::NoData;
     std::optional<QDate> mfgDate;
     std::optional<std::int64_t> ageMonths;

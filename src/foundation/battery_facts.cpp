@@ -51,10 +51,12 @@ QString trimControls(const QString& text)
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData()) + from, to - from);
 }
 
-OptInt positive(OptInt v) { return v && *v > 0 ? v : std::nullopt; }
+OptInt positive(OptInt v)
+{
+    return v && *v > 0 ? v : std::nullopt;
+}
 
-template <typename T>
-std::optional<T> firstOf(std::optional<T> a, std::optional<T> b)
+template <typename T> std::optional<T> firstOf(std::optional<T> a, std::optional<T> b)
 {
     return a ? a : b;
 }
@@ -149,12 +151,16 @@ std::optional<DateParts> acceptDate(Int year, Int month, Int day)
 
 } // namespace
 
-std::optional<PlistValue> readIORegistry(const QString& root) { return BatteryRegistry::read(root); }
+std::optional<PlistValue> readIORegistry(const QString& root)
+{
+    return BatteryRegistry::read(root);
+}
 
 std::optional<std::int64_t> num(const PlistValue& value)
 {
     switch (value.kind()) {
-    case PlistValue::Kind::Int: return value.integer();
+    case PlistValue::Kind::Int:
+        return value.integer();
     case PlistValue::Kind::Real: {
         const double d = *value.real();
         // Truncated toward zero; values outside the 64-bit range are no number.
@@ -168,7 +174,8 @@ std::optional<std::int64_t> num(const PlistValue& value)
             return std::nullopt;
         return parseDecimal(t);
     }
-    default: break;
+    default:
+        break;
     }
     return std::nullopt;
 }
@@ -266,7 +273,8 @@ BatteryFacts parse(const std::optional<PlistValue>& registryRecord, const std::o
     f.designIO = positive(num(reg["DesignCapacity"]));
     f.designBD = positive(num(bd["DesignCapacity"]));
     f.rawMax = pos(reg, bd, {"AppleRawMaxCapacity", "RawMaxCapacity"});
-    f.nominal = pos(reg, bd, {"FullChargeCapacity", "NominalChargeCapacity", "AppleRawMaxCapacity", "FccComp1"});
+    f.nominal =
+        pos(reg, bd, {"FullChargeCapacity", "NominalChargeCapacity", "AppleRawMaxCapacity", "FccComp1"});
     f.maxCapField = positive(num(reg["MaxCapacity"]));
     f.rawCurrent = num(reg["AppleRawCurrentCapacity"]);
     f.qmax = positives(nums(bd["Qmax"]));
@@ -276,7 +284,8 @@ BatteryFacts parse(const std::optional<PlistValue>& registryRecord, const std::o
     f.tempC = temperature(reg, bd);
     f.voltageMV = firstOf(num(reg["Voltage"]), num(reg["AppleRawBatteryVoltage"]));
     f.amperageMA = firstOf(num(reg["Amperage"]), num(reg["InstantAmperage"]));
-    for (const PlistValue* cells : {&bd["CellVoltage"], &reg["CellVoltage"], &reg["LegacyBatteryInfo"]["CellVoltage"]}) {
+    for (const PlistValue* cells :
+         {&bd["CellVoltage"], &reg["CellVoltage"], &reg["LegacyBatteryInfo"]["CellVoltage"]}) {
         f.cellMV = positives(nums(*cells));
         if (!f.cellMV.isEmpty())
             break;

@@ -24,7 +24,7 @@ struct BatteryFacts {
     std::optional<std::int64_t> designBD;
     std::optional<std::int64_t> rawMax;
     std::optional<std::int64_t> nominal;
-    std::optional<std::int64_t> maxCapField;  // percent on Apple silicon, mAh on Intel
+    std::optional<std::int64_t> maxCapField; // percent on Apple silicon, mAh on Intel
     std::optional<std::int64_t> rawCurrent;
     QList<std::int64_t> qmax;
     std::optional<std::int64_t> cycles;

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <limits>
 
-bool BatteryInfo::serviceRecommended() const { return BatteryTruth::asksForService(appleCondition); }
+bool BatteryInfo::serviceRecommended() const
+{
+    return BatteryTruth::asksForService(appleCondition);
+}
 
 std::optional<std::int64_t> BatteryInfo::reportedPercent() const
 {

@@ -28,7 +28,8 @@ const QList<Row>& rows()
         add({"Mac16,13"}, 66.5, 11.4, 2025, "MacBook Air (15-inch, M4, 2025)");
         add({"Mac17,3"}, 53.8, 11.4, 2026, "MacBook Air (13-inch, M5)");
         add({"Mac17,4"}, 66.5, 11.4, 2026, "MacBook Air (15-inch, M5)");
-        add({"MacBookPro11,4", "MacBookPro11,5"}, 99.5, 11.36, 2015, "MacBook Pro (Retina, 15-inch, Mid 2015)");
+        add({"MacBookPro11,4", "MacBookPro11,5"}, 99.5, 11.36, 2015,
+            "MacBook Pro (Retina, 15-inch, Mid 2015)");
         add({"MacBookPro12,1"}, 74.9, 11.42, 2015, "MacBook Pro (Retina, 13-inch, Early 2015)");
         add({"MacBookPro13,1"}, 54.5, 11.41, 2016, "MacBook Pro (13-inch, 2016, 2 TB3)");
         add({"MacBookPro13,2"}, 49.2, 11.41, 2016, "MacBook Pro (13-inch, 2016, 4 TB3)");
@@ -50,7 +51,8 @@ const QList<Row>& rows()
         add({"Mac14,5", "Mac14,9"}, 70, 11.47, 2023, "MacBook Pro (14-inch, 2023)");
         add({"Mac14,6", "Mac14,10"}, 100, 11.45, 2023, "MacBook Pro (16-inch, 2023)");
         add({"Mac15,3"}, 70, 11.47, 2023, "MacBook Pro (14-inch, M3, Nov 2023)");
-        add({"Mac15,6", "Mac15,8", "Mac15,10"}, 72.4, 11.47, 2023, "MacBook Pro (14-inch, M3 Pro/Max, Nov 2023)");
+        add({"Mac15,6", "Mac15,8", "Mac15,10"}, 72.4, 11.47, 2023,
+            "MacBook Pro (14-inch, M3 Pro/Max, Nov 2023)");
         add({"Mac15,7", "Mac15,9", "Mac15,11"}, 100, 11.45, 2023, "MacBook Pro (16-inch, Nov 2023)");
         add({"Mac16,1"}, 72.4, 11.47, 2024, "MacBook Pro (14-inch, M4, 2024)");
         add({"Mac16,6", "Mac16,8"}, 72.4, 11.47, 2024, "MacBook Pro (14-inch, M4 Pro/Max, 2024)");
@@ -85,6 +87,9 @@ std::optional<BatterySpec> find(const QString& model)
     return *it;
 }
 
-std::int64_t factoryMAh(const BatterySpec& spec) { return roundHalfAway(spec.wh * 1000.0 / spec.volts); }
+std::int64_t factoryMAh(const BatterySpec& spec)
+{
+    return roundHalfAway(spec.wh * 1000.0 / spec.volts);
+}
 
 } // namespace BatteryModels

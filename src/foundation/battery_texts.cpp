@@ -25,11 +25,20 @@ QString oneDecimal(double x)
     return s;
 }
 
-QString percentOrDash(const OptInt& pct) { return pct ? QString::number(*pct) + u'%' : kDash; }
+QString percentOrDash(const OptInt& pct)
+{
+    return pct ? QString::number(*pct) + u'%' : kDash;
+}
 
-QString plainOrDash(const OptInt& n) { return n ? QString::number(*n) : kDash; }
+QString plainOrDash(const OptInt& n)
+{
+    return n ? QString::number(*n) : kDash;
+}
 
-QString textOrDash(const std::optional<QString>& t) { return t ? *t : kDash; }
+QString textOrDash(const std::optional<QString>& t)
+{
+    return t ? *t : kDash;
+}
 
 QString joinedPlain(const QList<Int>& values)
 {
@@ -46,7 +55,8 @@ QString joinedPlain(const QList<Int>& values)
 QString BatteryAnalysis::headline() const
 {
     switch (verdict) {
-    case BatteryVerdict::Ok: return L("Pin chuẩn — số liệu khớp");
+    case BatteryVerdict::Ok:
+        return L("Pin chuẩn — số liệu khớp");
     case BatteryVerdict::Replaced:
         if (mfgDate)
             return L("Pin có thể đã được thay (pin mới, sản xuất %@)", BatteryTruth::monthText(*mfgDate));
@@ -55,8 +65,10 @@ QString BatteryAnalysis::headline() const
         if (truePct)
             return L("⚠ Số liệu pin bất thường — có thể đã bị chỉnh, thực tế ~%@%", *truePct);
         return L("⚠ Số liệu pin bất thường — có thể đã bị chỉnh");
-    case BatteryVerdict::Worn: return L("Pin chai — nên thay");
-    case BatteryVerdict::NoData: break;
+    case BatteryVerdict::Worn:
+        return L("Pin chai — nên thay");
+    case BatteryVerdict::NoData:
+        break;
     }
     return facts.present ? L("Chưa đọc đủ số liệu pin") : L("Máy không có pin");
 }
@@ -64,11 +76,14 @@ QString BatteryAnalysis::headline() const
 BatteryLevel BatteryAnalysis::level() const
 {
     switch (verdict) {
-    case BatteryVerdict::Replaced: return BatteryLevel::Warn;
+    case BatteryVerdict::Replaced:
+        return BatteryLevel::Warn;
     case BatteryVerdict::Tampered:
-    case BatteryVerdict::Worn: return BatteryLevel::Bad;
+    case BatteryVerdict::Worn:
+        return BatteryLevel::Bad;
     case BatteryVerdict::Ok:
-    case BatteryVerdict::NoData: break;
+    case BatteryVerdict::NoData:
+        break;
     }
     const bool notInfo = std::any_of(signals.cbegin(), signals.cend(),
                                      [](const BatterySignal& s) { return s.level != BatteryLevel::Info; });
@@ -87,7 +102,8 @@ QString BatteryAnalysis::shortLine() const
 
 QString BatteryAnalysis::alertLine() const
 {
-    QString line = L("Pin: %@", shortLine()) + QStringLiteral(" — ") + L("số liệu bất thường, có thể đã bị chỉnh");
+    QString line =
+        L("Pin: %@", shortLine()) + QStringLiteral(" — ") + L("số liệu bất thường, có thể đã bị chỉnh");
     if (hasSignal(QStringLiteral("designLow")))
         line += u' ' + L("(dung lượng thiết kế thấp hơn chuẩn của đời máy)");
     else if (hasSignal(QStringLiteral("designMismatch")))
@@ -115,7 +131,8 @@ QString BatteryAnalysis::chargeText() const
     const Int a = *facts.amperageMA;
     const QString power =
         facts.voltageMV
-            ? oneDecimal(std::fabs(static_cast<double>(a) * static_cast<double>(*facts.voltageMV)) / 1'000'000.0) +
+            ? oneDecimal(std::fabs(static_cast<double>(a) * static_cast<double>(*facts.voltageMV)) /
+                         1'000'000.0) +
                   QStringLiteral(" W")
             : kDash;
     if (a >= 51)
@@ -138,7 +155,8 @@ QList<TextRow> BatteryAnalysis::factRows() const
     rows.append({L("Dung lượng thiết kế chuẩn của đời máy"), standard});
 
     const OptInt design = facts.designIO ? facts.designIO : facts.designBD;
-    rows.append({L("Dung lượng thiết kế pin tự khai báo"), design ? vnInt(*design) + QStringLiteral(" mAh") : kDash});
+    rows.append(
+        {L("Dung lượng thiết kế pin tự khai báo"), design ? vnInt(*design) + QStringLiteral(" mAh") : kDash});
     const OptInt real = facts.realMAh();
     rows.append({L("Dung lượng sạc đầy thực tế"), real ? vnInt(*real) + QStringLiteral(" mAh") : kDash});
 
@@ -168,7 +186,8 @@ QList<TextRow> BatteryAnalysis::factRows() const
         cells = parts.join(QStringLiteral(" · ")) + QStringLiteral(" mV");
     }
     rows.append({L("Điện áp cell"), cells});
-    rows.append({L("Nhà sản xuất pin"), facts.manufacturer ? BatteryTruth::makerName(*facts.manufacturer) : kDash});
+    rows.append(
+        {L("Nhà sản xuất pin"), facts.manufacturer ? BatteryTruth::makerName(*facts.manufacturer) : kDash});
     rows.append({L("Sạc hiện tại"), chargeText()});
     return rows;
 }
@@ -200,8 +219,10 @@ QList<TextRow> BatteryAnalysis::techRows() const
         {QStringLiteral("Serial"), textOrDash(f.serial)},
         {QStringLiteral("Manufacturer"), textOrDash(f.manufacturer)},
         {QStringLiteral("DeviceName"), textOrDash(f.deviceName)},
-        {QStringLiteral("ManufactureDate"), QString::asprintf("%04d-%02d-%02d", made.year, made.month, made.day)},
-        {QStringLiteral("System Information"), profiler.isEmpty() ? kDash : profiler.join(QStringLiteral(" · "))},
+        {QStringLiteral("ManufactureDate"),
+         QString::asprintf("%04d-%02d-%02d", made.year, made.month, made.day)},
+        {QStringLiteral("System Information"),
+         profiler.isEmpty() ? kDash : profiler.join(QStringLiteral(" · "))},
         {QStringLiteral("CPU"), f.appleSilicon ? QStringLiteral("Apple silicon") : QStringLiteral("Intel")},
     };
 }

@@ -17,12 +17,13 @@ using OptInt = std::optional<Int>;
 const QStringList& knownCellMakers()
 {
     static const QStringList makers = {
-        QStringLiteral("SMP"),     QStringLiteral("DSY"),    QStringLiteral("SWD"),       QStringLiteral("LGC"),
-        QStringLiteral("ATL"),     QStringLiteral("SDI"),    QStringLiteral("SANYO"),     QStringLiteral("SONY"),
-        QStringLiteral("DYN"),     QStringLiteral("CPT"),    QStringLiteral("SUNWODA"),   QStringLiteral("SIMPLO"),
-        QStringLiteral("DESAY"),   QStringLiteral("LG"),     QStringLiteral("SAMSUNG"),   QStringLiteral("PANASONIC"),
-        QStringLiteral("BYD"),     QStringLiteral("SCUD"),   QStringLiteral("NVT"),       QStringLiteral("TWS"),
-        QStringLiteral("ATL NVT"),
+        QStringLiteral("SMP"),       QStringLiteral("DSY"),     QStringLiteral("SWD"),
+        QStringLiteral("LGC"),       QStringLiteral("ATL"),     QStringLiteral("SDI"),
+        QStringLiteral("SANYO"),     QStringLiteral("SONY"),    QStringLiteral("DYN"),
+        QStringLiteral("CPT"),       QStringLiteral("SUNWODA"), QStringLiteral("SIMPLO"),
+        QStringLiteral("DESAY"),     QStringLiteral("LG"),      QStringLiteral("SAMSUNG"),
+        QStringLiteral("PANASONIC"), QStringLiteral("BYD"),     QStringLiteral("SCUD"),
+        QStringLiteral("NVT"),       QStringLiteral("TWS"),     QStringLiteral("ATL NVT"),
     };
     return makers;
 }
@@ -129,19 +130,21 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
             designLow = true;
             const bool tamper = !a.reportedPct || (haveGap && gap > 5);
             const Int shortBy = roundedRatio(*factory - *design, *factory, 100).value_or(0);
-            out.append(signal("designLow", BatteryLevel::Bad, tamper,
-                              L("Dung lượng thiết kế pin khai báo thấp hơn chuẩn của đời máy (%@ so với %@ mAh)",
-                                vnInt(*design), vnInt(*factory)),
-                              L("Mạch pin đang tự khai báo dung lượng gốc nhỏ hơn pin chính hãng của máy này "
-                                "khoảng %@%. Khi đó macOS tính % sức khoẻ trên con số nhỏ nên báo cao hơn thực "
-                                "tế. Có thể pin đã bị chỉnh thông số, hoặc là pin thay thế dung lượng thấp.",
-                                shortBy)));
+            out.append(
+                signal("designLow", BatteryLevel::Bad, tamper,
+                       L("Dung lượng thiết kế pin khai báo thấp hơn chuẩn của đời máy (%@ so với %@ mAh)",
+                         vnInt(*design), vnInt(*factory)),
+                       L("Mạch pin đang tự khai báo dung lượng gốc nhỏ hơn pin chính hãng của máy này "
+                         "khoảng %@%. Khi đó macOS tính % sức khoẻ trên con số nhỏ nên báo cao hơn thực "
+                         "tế. Có thể pin đã bị chỉnh thông số, hoặc là pin thay thế dung lượng thấp.",
+                         shortBy)));
         } else if (compareScaled(*design, 100, *factory, 108) > 0) {
-            out.append(signal("designHigh", BatteryLevel::Warn, false,
-                              L("Dung lượng thiết kế pin khai báo cao hơn chuẩn của đời máy (%@ so với %@ mAh)",
-                                vnInt(*design), vnInt(*factory)),
-                              L("Pin chính hãng của đời máy này không có dung lượng như vậy — thường là pin thay "
-                                "thế không chính hãng.")));
+            out.append(
+                signal("designHigh", BatteryLevel::Warn, false,
+                       L("Dung lượng thiết kế pin khai báo cao hơn chuẩn của đời máy (%@ so với %@ mAh)",
+                         vnInt(*design), vnInt(*factory)),
+                       L("Pin chính hãng của đời máy này không có dung lượng như vậy — thường là pin thay "
+                         "thế không chính hãng.")));
         }
     }
 
@@ -157,21 +160,23 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
         const Int tolerance = *f.designBD <= 999 ? 20 : *f.designBD / 50;
         const Int diff = *f.designIO - *f.designBD;
         if ((diff < 0 ? -diff : diff) > tolerance) {
-            out.append(signal("designMismatch", BatteryLevel::Bad, true,
-                              L("Hai số dung lượng thiết kế trong mạch pin không khớp (%@ và %@ mAh)",
-                                vnInt(*f.designIO), vnInt(*f.designBD)),
-                              L("Pin chính hãng luôn ghi cùng một số ở cả hai chỗ. Lệch nhau là dấu hiệu số liệu "
-                                "đã bị sửa.")));
+            out.append(
+                signal("designMismatch", BatteryLevel::Bad, true,
+                       L("Hai số dung lượng thiết kế trong mạch pin không khớp (%@ và %@ mAh)",
+                         vnInt(*f.designIO), vnInt(*f.designBD)),
+                       L("Pin chính hãng luôn ghi cùng một số ở cả hai chỗ. Lệch nhau là dấu hiệu số liệu "
+                         "đã bị sửa.")));
         }
     }
 
     // 5: many cycles but a near-perfect health figure.
     if (f.cycles && *f.cycles >= 501 && a.reportedPct && *a.reportedPct >= 98) {
         const BatteryLevel level = a.truePct && *a.truePct < 92 ? BatteryLevel::Bad : BatteryLevel::Warn;
-        out.append(signal("cyclesHealth", level, true,
-                          L("Đã sạc %@ lần mà máy vẫn báo %@%", vnInt(*f.cycles), *a.reportedPct),
-                          L("Pin thật sau hơn 500 lần sạc hầu như luôn đã giảm dung lượng. Số liệu này đáng ngờ — "
-                            "nên đối chiếu % thực tế.")));
+        out.append(
+            signal("cyclesHealth", level, true,
+                   L("Đã sạc %@ lần mà máy vẫn báo %@%", vnInt(*f.cycles), *a.reportedPct),
+                   L("Pin thật sau hơn 500 lần sạc hầu như luôn đã giảm dung lượng. Số liệu này đáng ngờ — "
+                     "nên đối chiếu % thực tế.")));
     }
 
     // 6: an old model with an almost unused battery: replaced young, or a reset counter.
@@ -182,11 +187,12 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
             replacedFlag = true;
         } else {
             const QString detail =
-                a.mfgDate ? L("Ngày sản xuất pin cũ (%@) nên không phải pin mới — bộ đếm lần sạc có dấu hiệu đã "
-                              "bị đặt lại.",
-                              monthText(*a.mfgDate))
-                          : L("Có thể pin vừa được thay mới, hoặc bộ đếm lần sạc đã bị đặt lại. Không đọc được "
-                              "ngày sản xuất pin để phân biệt.");
+                a.mfgDate
+                    ? L("Ngày sản xuất pin cũ (%@) nên không phải pin mới — bộ đếm lần sạc có dấu hiệu đã "
+                        "bị đặt lại.",
+                        monthText(*a.mfgDate))
+                    : L("Có thể pin vừa được thay mới, hoặc bộ đếm lần sạc đã bị đặt lại. Không đọc được "
+                        "ngày sản xuất pin để phân biệt.");
             out.append(signal("cyclesReset", BatteryLevel::Warn, a.mfgDate.has_value(),
                               L("Máy đời %@ mà pin chỉ có %@ lần sạc", modelYear, *f.cycles), detail));
         }
@@ -195,10 +201,10 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
     // 7: the battery's year against the model's year.
     if (haveModelYear && haveBatteryYear && a.mfgDate) {
         if (batteryYear <= modelYear - 2) {
-            out.append(signal("dateBefore", BatteryLevel::Warn, false,
-                              L("Pin sản xuất %@, trước khi đời máy này ra mắt (%@)", monthText(*a.mfgDate),
-                                modelYear),
-                              L("Pin không khớp đời máy — có thể là pin của máy khác hoặc số liệu bị sửa.")));
+            out.append(signal(
+                "dateBefore", BatteryLevel::Warn, false,
+                L("Pin sản xuất %@, trước khi đời máy này ra mắt (%@)", monthText(*a.mfgDate), modelYear),
+                L("Pin không khớp đời máy — có thể là pin của máy khác hoặc số liệu bị sửa.")));
         } else if (batteryYear >= modelYear + 2) {
             replacedFlag = true;
         }
@@ -206,10 +212,11 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
 
     // 8
     if (replacedFlag && a.mfgDate) {
-        out.append(signal("replaced", BatteryLevel::Info, false,
-                          L("Pin có thể đã được thay (pin sản xuất %@)", monthText(*a.mfgDate)),
-                          L("Ngày sản xuất pin mới hơn nhiều so với đời máy — thường là pin đã thay. Nên hỏi người "
-                            "bán thay ở đâu, pin chính hãng hay không.")));
+        out.append(
+            signal("replaced", BatteryLevel::Info, false,
+                   L("Pin có thể đã được thay (pin sản xuất %@)", monthText(*a.mfgDate)),
+                   L("Ngày sản xuất pin mới hơn nhiều so với đời máy — thường là pin đã thay. Nên hỏi người "
+                     "bán thay ở đâu, pin chính hãng hay không.")));
     }
 
     // 9: cell voltages at rest.
@@ -218,10 +225,11 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
         const auto [lo, hi] = std::minmax_element(f.cellMV.cbegin(), f.cellMV.cend());
         const Int spread = *hi - *lo;
         if (spread >= 51) {
-            out.append(signal("cells", spread <= 100 ? BatteryLevel::Warn : BatteryLevel::Bad, false,
-                              L("Điện áp các cell pin lệch nhau %@ mV", spread),
-                              L("Các cell trong pin tốt chênh nhau dưới khoảng 50 mV khi nghỉ. Lệch nhiều là cell "
-                                "yếu không đều — pin dễ sập nguồn khi còn %.")));
+            out.append(
+                signal("cells", spread <= 100 ? BatteryLevel::Warn : BatteryLevel::Bad, false,
+                       L("Điện áp các cell pin lệch nhau %@ mV", spread),
+                       L("Các cell trong pin tốt chênh nhau dưới khoảng 50 mV khi nghỉ. Lệch nhiều là cell "
+                         "yếu không đều — pin dễ sập nguồn khi còn %.")));
         }
     }
 
@@ -239,16 +247,19 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
 
     // 12: a cell maker that does not make batteries for this maker's machines.
     if (f.manufacturer && !knownCellMakers().contains(nfc(*f.manufacturer).toUpper())) {
-        out.append(signal("maker", BatteryLevel::Info, false, L("Nhà sản xuất pin lạ: %@", *f.manufacturer),
-                          L("Không nằm trong các hãng thường làm pin cho Apple — có thể là pin thay thế không "
-                            "chính hãng.")));
+        out.append(
+            signal("maker", BatteryLevel::Info, false, L("Nhà sản xuất pin lạ: %@", *f.manufacturer),
+                   L("Không nằm trong các hãng thường làm pin cho Apple — có thể là pin thay thế không "
+                     "chính hãng.")));
     }
 
     const OptInt health = a.truePct ? a.truePct : a.reportedPct;
-    const bool anyTamper = std::any_of(out.cbegin(), out.cend(), [](const BatterySignal& s) { return s.tamper; });
+    const bool anyTamper =
+        std::any_of(out.cbegin(), out.cend(), [](const BatterySignal& s) { return s.tamper; });
     if (anyTamper)
         a.verdict = BatteryVerdict::Tampered;
-    else if ((health && *health < 80) || a.serviceRecommended() || (f.permanentFailure && *f.permanentFailure != 0))
+    else if ((health && *health < 80) || a.serviceRecommended() ||
+             (f.permanentFailure && *f.permanentFailure != 0))
         a.verdict = BatteryVerdict::Worn;
     else if (replacedFlag)
         a.verdict = BatteryVerdict::Replaced;
@@ -275,9 +286,13 @@ std::optional<std::int64_t> BatteryAnalysis::standardMAh() const
     return BatteryModels::factoryMAh(*spec);
 }
 
-bool BatteryAnalysis::serviceRecommended() const { return BatteryTruth::asksForService(facts.condition); }
+bool BatteryAnalysis::serviceRecommended() const
+{
+    return BatteryTruth::asksForService(facts.condition);
+}
 
 bool BatteryAnalysis::hasSignal(const QString& id) const
 {
-    return std::any_of(signals.cbegin(), signals.cend(), [&id](const BatterySignal& s) { return s.id == id; });
+    return std::any_of(signals.cbegin(), signals.cend(),
+                       [&id](const BatterySignal& s) { return s.id == id; });
 }

@@ -7,7 +7,10 @@
 
 namespace {
 
-std::int64_t clampScore(double value) { return roundHalfAway(std::clamp(value, 0.0, 100.0)); }
+std::int64_t clampScore(double value)
+{
+    return roundHalfAway(std::clamp(value, 0.0, 100.0));
+}
 
 // The share of the volume that is free; absent for an unknown volume.
 std::optional<double> freeRatio(const SSDInfo& ssd)

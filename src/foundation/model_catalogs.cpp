@@ -8,10 +8,14 @@
 QString rawText(Upg upg)
 {
     switch (upg) {
-    case Upg::User: return QStringLiteral("user");
-    case Upg::Service: return QStringLiteral("service");
-    case Upg::Module: return QStringLiteral("module");
-    case Upg::Soldered: break;
+    case Upg::User:
+        return QStringLiteral("user");
+    case Upg::Service:
+        return QStringLiteral("service");
+    case Upg::Module:
+        return QStringLiteral("module");
+    case Upg::Soldered:
+        break;
     }
     return QStringLiteral("soldered");
 }
@@ -28,10 +32,14 @@ std::optional<Upg> upgFromRaw(const QString& raw)
 QString text(Upg upg)
 {
     switch (upg) {
-    case Upg::User: return L("thay/nâng được, dễ (khe cắm)");
-    case Upg::Service: return L("thay/nâng được — phải tháo máy, nên làm tại cửa hàng");
-    case Upg::Module: return L("thay được bằng module riêng của Apple (cần linh kiện tương thích)");
-    case Upg::Soldered: break;
+    case Upg::User:
+        return L("thay/nâng được, dễ (khe cắm)");
+    case Upg::Service:
+        return L("thay/nâng được — phải tháo máy, nên làm tại cửa hàng");
+    case Upg::Module:
+        return L("thay được bằng module riêng của Apple (cần linh kiện tương thích)");
+    case Upg::Soldered:
+        break;
     }
     return L("gắn liền trên bo mạch, không nâng được");
 }
@@ -43,7 +51,7 @@ std::optional<ModelSplit> split(const QString& model)
     const QString id = nfc(model);
     const QList<uint> cps = id.toUcs4();
     qsizetype firstNumber = -1;
-    qsizetype units = 0;  // code units before the code point at index i
+    qsizetype units = 0; // code units before the code point at index i
     for (qsizetype i = 0; i < cps.size(); ++i) {
         if (QChar::isNumber(cps[i])) {
             firstNumber = units;
@@ -123,8 +131,8 @@ const QList<IntelRow>& intelRows()
         put({"MacBookPro13,2", "MacBookPro13,3"}, Soldered, Soldered, "macOS Monterey 12");
         put({"MacBookPro14,1"}, Soldered, Service, "macOS Ventura 13");
         put({"MacBookPro14,2", "MacBookPro14,3"}, Soldered, Soldered, "macOS Ventura 13");
-        put({"MacBookPro15,1", "MacBookPro15,2", "MacBookPro15,3", "MacBookPro15,4", "MacBookPro16,3"}, Soldered,
-            Soldered, "macOS Sequoia 15");
+        put({"MacBookPro15,1", "MacBookPro15,2", "MacBookPro15,3", "MacBookPro15,4", "MacBookPro16,3"},
+            Soldered, Soldered, "macOS Sequoia 15");
         put({"MacBookPro16,1", "MacBookPro16,2", "MacBookPro16,4"}, Soldered, Soldered, "macOS Tahoe 26");
         put({"MacBook7,1"}, Service, Service, "macOS High Sierra 10.13");
         put({"MacBook8,1"}, Soldered, Soldered, "macOS Big Sur 11");

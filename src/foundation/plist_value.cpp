@@ -68,14 +68,16 @@ const PlistValue& PlistValue::operator[](const QString& key) const
 PlistValue PlistValue::fromJson(const QJsonValue& json)
 {
     switch (json.type()) {
-    case QJsonValue::Bool: return json.toBool();
+    case QJsonValue::Bool:
+        return json.toBool();
     case QJsonValue::Double: {
         const QVariant v = json.toVariant();
         if (v.typeId() == QMetaType::LongLong)
             return v.toLongLong();
         return json.toDouble();
     }
-    case QJsonValue::String: return json.toString();
+    case QJsonValue::String:
+        return json.toString();
     case QJsonValue::Array: {
         Array out;
         const QJsonArray in = json.toArray();
@@ -92,7 +94,8 @@ PlistValue PlistValue::fromJson(const QJsonValue& json)
         return out;
     }
     case QJsonValue::Null:
-    case QJsonValue::Undefined: break;
+    case QJsonValue::Undefined:
+        break;
     }
     return {};
 }
@@ -171,7 +174,8 @@ PlistValue fromNode(plist_t node, int depth)
         std::free(it);
         return out;
     }
-    default: break;  // dates, UIDs: no reader needs them
+    default:
+        break; // dates, UIDs: no reader needs them
     }
     return {};
 }

@@ -23,10 +23,7 @@ public:
     PlistValue() = default;
     PlistValue(bool value) : v_(value) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    PlistValue(T value) : v_(static_cast<std::int64_t>(value))
-    {
-    }
+    requires(!std::same_as<T, bool>) PlistValue(T value) : v_(static_cast<std::int64_t>(value)) {}
     PlistValue(double value) : v_(value) {}
     PlistValue(const QString& text) : v_(text) {}
     PlistValue(const char* utf8) : v_(QString::fromUtf8(utf8)) {}

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <limits>
 
-QString nfc(const QString& text) { return text.normalized(QString::NormalizationForm_C); }
+QString nfc(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_C);
+}
 
 namespace {
 
@@ -96,7 +99,8 @@ std::optional<std::int64_t> roundedRatio(std::int64_t num, std::int64_t den, std
     std::int64_t n = 0;
     if (__builtin_mul_overflow(num, scale, &n) || n == std::numeric_limits<std::int64_t>::min() ||
         den == std::numeric_limits<std::int64_t>::min())
-        return roundHalfAway(static_cast<double>(num) / static_cast<double>(den) * static_cast<double>(scale));
+        return roundHalfAway(static_cast<double>(num) / static_cast<double>(den) *
+                             static_cast<double>(scale));
     std::int64_t q = n / den;
     const std::int64_t r = n % den;
     const std::int64_t absR = r < 0 ? -r : r;

@@ -11,9 +11,15 @@ BatteryFacts parseRegistry(const Dict& registry, const std::optional<PlistValue>
     return BatteryTruth::parse(PlistValue(registry), profiler);
 }
 
-PlistValue powerReport(const Array& items) { return PlistValue(Dict{{"SPPowerDataType", items}}); }
+PlistValue powerReport(const Array& items)
+{
+    return PlistValue(Dict{{"SPPowerDataType", items}});
+}
 
-PlistValue healthItem(const Dict& info) { return PlistValue(Dict{{"sppower_battery_health_info", info}}); }
+PlistValue healthItem(const Dict& info)
+{
+    return PlistValue(Dict{{"sppower_battery_health_info", info}});
+}
 
 } // namespace
 
@@ -55,7 +61,7 @@ TEST(BatteryFactsReaders, Str)
     EXPECT_EQ(str(PlistValue("\x01\x02SMP\x7f")), u8("SMP"));
     EXPECT_EQ(str(PlistValue(" \t\n")), std::nullopt);
     EXPECT_EQ(str(PlistValue::bytes(QByteArray("bq20z451\0\0", 10))), u8("bq20z451"));
-    EXPECT_EQ(str(PlistValue::bytes("caf\xc3\xa9")), std::nullopt);  // not ASCII
+    EXPECT_EQ(str(PlistValue::bytes("caf\xc3\xa9")), std::nullopt); // not ASCII
     EXPECT_EQ(str(PlistValue(42)), std::nullopt);
     // 40 characters, counted as the user sees them, not as code units.
     const QString accent = QStringLiteral("e\u0301");
@@ -110,10 +116,10 @@ TEST(BatteryFactsReaders, MakerName)
         const char* code;
         const char* name;
     } cases[] = {
-        {"SMP", "Simplo (SMP)"},   {"simplo", "Simplo (SMP)"}, {"dsy", "Desay (DSY)"},
-        {"Sunwoda", "Sunwoda (SWD)"}, {"LG", "LG Chem (LGC)"}, {"atl", "ATL (atl)"},
-        {"ATL NVT", "ATL (ATL NVT)"}, {"nvt", "ATL (nvt)"},   {"Samsung", "Samsung SDI"},
-        {"DYN", "Dynapack (DYN)"}, {"cpt", "Celxpert (CPT)"}, {"Acme Cells", "Acme Cells"},
+        {"SMP", "Simplo (SMP)"},      {"simplo", "Simplo (SMP)"}, {"dsy", "Desay (DSY)"},
+        {"Sunwoda", "Sunwoda (SWD)"}, {"LG", "LG Chem (LGC)"},    {"atl", "ATL (atl)"},
+        {"ATL NVT", "ATL (ATL NVT)"}, {"nvt", "ATL (nvt)"},       {"Samsung", "Samsung SDI"},
+        {"DYN", "Dynapack (DYN)"},    {"cpt", "Celxpert (CPT)"},  {"Acme Cells", "Acme Cells"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(makerName(u8(c.code)), u8(c.name)) << c.code;
@@ -205,7 +211,9 @@ TEST(BatteryFacts, Temperature)
          {{"Temperature", 0}, {"BatteryData", Dict{{"Temperature", 2900}}}},
          std::nullopt},
         {"battery data when the registry has none", {{"BatteryData", Dict{{"Temperature", 2900}}}}, 29.0},
-        {"first of a battery data list", {{"BatteryData", Dict{{"CellTemperature", Array{2750, 2800}}}}}, 27.5},
+        {"first of a battery data list",
+         {{"BatteryData", Dict{{"CellTemperature", Array{2750, 2800}}}}},
+         27.5},
         {"below freezing", {{"Temperature", -550}}, -5.5},
         {"-10 is rejected", {{"Temperature", -1000}}, std::nullopt},
         {"90 is rejected", {{"Temperature", 9000}}, std::nullopt},
@@ -237,7 +245,7 @@ TEST(BatteryFacts, TextsCellsAndDates)
     EXPECT_EQ(f.mfg->year, 2020);
 
     f = parseRegistry({{"IsCharging", 1}, {"ExternalConnected", true}, {"FullyCharged", "true"}});
-    EXPECT_FALSE(f.isCharging);  // only a Boolean counts
+    EXPECT_FALSE(f.isCharging); // only a Boolean counts
     EXPECT_TRUE(f.external);
     EXPECT_FALSE(f.fullyCharged);
 }
@@ -256,16 +264,17 @@ TEST(BatteryFacts, ProfilerReport)
     BatteryFacts f = parseRegistry({{"DesignCapacity", 5000}}, report);
     EXPECT_EQ(f.condition, u8("Service Recommended"));
     EXPECT_EQ(f.spMaxPct, 78);
-    EXPECT_EQ(f.cycles, 300);  // the first item that has them
+    EXPECT_EQ(f.cycles, 300); // the first item that has them
     // The scanner's condition comes from the same item.
     EXPECT_EQ(BatteryTruth::profilerCondition(report), f.condition);
 
     f = parseRegistry({{"CycleCount", 12}}, report);
-    EXPECT_EQ(f.cycles, 12);  // the registry wins
+    EXPECT_EQ(f.cycles, 12); // the registry wins
 
     // A later item without a condition text keeps the earlier one.
-    const PlistValue partial = powerReport({healthItem({{"sppower_battery_health", "Normal"}}),
-                                            healthItem({{"sppower_battery_health_maximum_capacity", "n/a"}})});
+    const PlistValue partial =
+        powerReport({healthItem({{"sppower_battery_health", "Normal"}}),
+                     healthItem({{"sppower_battery_health_maximum_capacity", "n/a"}})});
     f = parseRegistry({}, partial);
     EXPECT_EQ(f.condition, u8("Normal"));
     EXPECT_EQ(f.spMaxPct, std::nullopt);
@@ -279,7 +288,8 @@ TEST(BatteryFacts, ProfilerReport)
 
 TEST(BatteryFacts, RecordedAppleSiliconBattery)
 {
-    const PlistValue registry = PlistValue::parsePlist(readAll(fixturePath("battery/apple_silicon_registry.plist")));
+    const PlistValue registry =
+        PlistValue::parsePlist(readAll(fixturePath("battery/apple_silicon_registry.plist")));
     const PlistValue report = PlistValue::parseJson(readAll(fixturePath("battery/power_report.json")));
     ASSERT_TRUE(registry.dict());
     ASSERT_TRUE(report.dict());
@@ -321,7 +331,7 @@ TEST(BatteryFacts, RecordedIntelBattery)
     EXPECT_FALSE(f.appleSilicon);
     EXPECT_EQ(f.realMAh(), 4310);
     EXPECT_EQ(f.serial, u8("D869123XYZ"));
-    EXPECT_EQ(f.tempC, 29.0);  // 3021 tenths of a kelvin
+    EXPECT_EQ(f.tempC, 29.0); // 3021 tenths of a kelvin
     EXPECT_EQ(f.cellMV, (QList<std::int64_t>{4101, 4098, 4102}));
     EXPECT_EQ(f.spMaxPct, std::nullopt);
     EXPECT_TRUE(f.isCharging);
@@ -340,7 +350,7 @@ TEST(BatteryFacts, RealCapacity)
     f.appleSilicon = false;
     EXPECT_EQ(f.realMAh(), 4410);
     f.rawMax.reset();
-    f.maxCapField = 87;  // a percentage, never a capacity
+    f.maxCapField = 87; // a percentage, never a capacity
     EXPECT_EQ(f.realMAh(), 4382);
     f.maxCapField = 4500;
     EXPECT_EQ(f.realMAh(), 4500);

@@ -1,6 +1,6 @@
 #include "foundation/battery_facts.h"
-#include "platform/battery_registry.h"
 #include "health_test_support.h"
+#include "platform/battery_registry.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -20,22 +20,23 @@ TEST(BatteryRegistry, ChargeBasedBattery)
 {
     TempTree t;
     supply(t, u8("AC"), {{"type", "Mains"}, {"online", "1"}});
-    supply(t, u8("BAT0"), {{"type", "Battery"},
-                           {"present", "1"},
-                           {"status", "Charging"},
-                           {"charge_full_design", "5088000"},
-                           {"charge_full", "4310000"},
-                           {"charge_now", "2100500"},
-                           {"cycle_count", "412"},
-                           {"voltage_now", "12410000"},
-                           {"current_now", "1834000"},
-                           {"temp", "305"},
-                           {"manufacturer", "DSY"},
-                           {"model_name", "bq20z451"},
-                           {"serial_number", "D869123XYZ"},
-                           {"manufacture_year", "2019"},
-                           {"manufacture_month", "11"},
-                           {"manufacture_day", "4"}});
+    supply(t, u8("BAT0"),
+           {{"type", "Battery"},
+            {"present", "1"},
+            {"status", "Charging"},
+            {"charge_full_design", "5088000"},
+            {"charge_full", "4310000"},
+            {"charge_now", "2100500"},
+            {"cycle_count", "412"},
+            {"voltage_now", "12410000"},
+            {"current_now", "1834000"},
+            {"temp", "305"},
+            {"manufacturer", "DSY"},
+            {"model_name", "bq20z451"},
+            {"serial_number", "D869123XYZ"},
+            {"manufacture_year", "2019"},
+            {"manufacture_month", "11"},
+            {"manufacture_day", "4"}});
     const std::optional<PlistValue> reg = BatteryRegistry::read(t.root());
     ASSERT_TRUE(reg);
     const BatteryFacts f = BatteryTruth::parse(reg, std::nullopt);
@@ -64,20 +65,21 @@ TEST(BatteryRegistry, EnergyBasedBatteryDischarging)
 {
     TempTree t;
     supply(t, u8("ADP1"), {{"type", "Mains"}, {"online", "0"}});
-    supply(t, u8("BAT1"), {{"type", "Battery"},
-                           {"status", "Discharging"},
-                           {"energy_full_design", "57020000"},
-                           {"energy_full", "50160000"},
-                           {"voltage_min_design", "11400000"},
-                           {"voltage_now", "11900000"},
-                           {"power_now", "11900000"},
-                           {"cycle_count", "0"}});
+    supply(t, u8("BAT1"),
+           {{"type", "Battery"},
+            {"status", "Discharging"},
+            {"energy_full_design", "57020000"},
+            {"energy_full", "50160000"},
+            {"voltage_min_design", "11400000"},
+            {"voltage_now", "11900000"},
+            {"power_now", "11900000"},
+            {"cycle_count", "0"}});
     const BatteryFacts f = BatteryTruth::parse(BatteryRegistry::read(t.root()), std::nullopt);
-    EXPECT_TRUE(f.present);  // no "present" file: assumed installed
+    EXPECT_TRUE(f.present); // no "present" file: assumed installed
     EXPECT_EQ(f.designIO, 5001);
     EXPECT_EQ(f.rawMax, 4400);
-    EXPECT_EQ(f.cycles, std::nullopt);  // 0 means the gauge keeps no count
-    EXPECT_EQ(f.amperageMA, -1000);     // from the power, negative while discharging
+    EXPECT_EQ(f.cycles, std::nullopt); // 0 means the gauge keeps no count
+    EXPECT_EQ(f.amperageMA, -1000);    // from the power, negative while discharging
     EXPECT_FALSE(f.external);
     EXPECT_EQ(f.tempC, std::nullopt);
     EXPECT_EQ(f.mfg, std::nullopt);
@@ -97,18 +99,19 @@ TEST(BatteryRegistry, NoSystemBattery)
 TEST(BatteryRegistry, MissingAndOddFiles)
 {
     TempTree t;
-    supply(t, u8("BAT0"), {{"type", "Battery"},
-                           {"present", "0"},
-                           {"status", "Full"},
-                           {"charge_full", "garbage"},
-                           {"energy_full", "50000000"},  // no design voltage: not turned into mAh
-                           {"current_now", "-700000"}});
+    supply(t, u8("BAT0"),
+           {{"type", "Battery"},
+            {"present", "0"},
+            {"status", "Full"},
+            {"charge_full", "garbage"},
+            {"energy_full", "50000000"}, // no design voltage: not turned into mAh
+            {"current_now", "-700000"}});
     const std::optional<PlistValue> reg = BatteryRegistry::read(t.root());
     ASSERT_TRUE(reg);
     const BatteryFacts f = BatteryTruth::parse(reg, std::nullopt);
     EXPECT_FALSE(f.present);
     EXPECT_EQ(f.rawMax, std::nullopt);
-    EXPECT_EQ(f.amperageMA, 700);  // not discharging
+    EXPECT_EQ(f.amperageMA, 700); // not discharging
     EXPECT_TRUE(f.fullyCharged);
-    EXPECT_TRUE(f.external);  // a full battery with no adapter entry
+    EXPECT_TRUE(f.external); // a full battery with no adapter entry
 }

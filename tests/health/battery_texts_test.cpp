@@ -73,7 +73,8 @@ TEST(BatteryTexts, ShortAndAlertLines)
 {
     LangScope vi(false);
     EXPECT_EQ(analysis(BatteryVerdict::NoData, false).shortLine(), u8("Không có pin"));
-    EXPECT_EQ(analysis(BatteryVerdict::NoData).shortLine(), u8("máy báo — (đời máy chưa có trong bảng chuẩn)"));
+    EXPECT_EQ(analysis(BatteryVerdict::NoData).shortLine(),
+              u8("máy báo — (đời máy chưa có trong bảng chuẩn)"));
     BatteryAnalysis a = analysis(BatteryVerdict::Worn);
     a.reportedPct = 80;
     a.truePct = 79;
@@ -89,15 +90,17 @@ TEST(BatteryTexts, ShortAndAlertLines)
     // The remark follows a fixed priority, not the order of the list.
     a.signals = {signal("cyclesHealth", BatteryLevel::Bad), signal("cyclesReset", BatteryLevel::Warn),
                  signal("designLow", BatteryLevel::Bad)};
-    EXPECT_EQ(a.alertLine(), u8("Pin: thực tế 85% (máy báo 99%) — số liệu bất thường, có thể đã bị chỉnh (dung "
-                                "lượng thiết kế thấp hơn chuẩn của đời máy)."));
+    EXPECT_EQ(a.alertLine(),
+              u8("Pin: thực tế 85% (máy báo 99%) — số liệu bất thường, có thể đã bị chỉnh (dung "
+                 "lượng thiết kế thấp hơn chuẩn của đời máy)."));
     a.signals = {signal("cyclesHealth", BatteryLevel::Bad), signal("cyclesReset", BatteryLevel::Warn)};
     EXPECT_TRUE(a.alertLine().endsWith(u8(" (bộ đếm lần sạc có dấu hiệu bị đặt lại).")));
 
     LangScope en(true);
     a.signals = {signal("cyclesHealth", BatteryLevel::Bad)};
-    EXPECT_EQ(a.alertLine(), u8("Battery: actually 85% (reports 99%) — unusual figures, may have been altered "
-                                "(many charges yet reports nearly 100%)."));
+    EXPECT_EQ(a.alertLine(),
+              u8("Battery: actually 85% (reports 99%) — unusual figures, may have been altered "
+                 "(many charges yet reports nearly 100%)."));
 }
 
 TEST(BatteryTexts, AgeAndCharge)
@@ -107,9 +110,12 @@ TEST(BatteryTexts, AgeAndCharge)
         const char* vi;
         const char* en;
     } ages[] = {
-        {0, "0 tháng", "0 months"},   {1, "1 tháng", "1 month"},
-        {11, "11 tháng", "11 months"}, {12, "1 năm 0 tháng", "1 year 0 months"},
-        {30, "2 năm 6 tháng", "2 years 6 months"}, {25, "2 năm 1 tháng", "2 years 1 month"},
+        {0, "0 tháng", "0 months"},
+        {1, "1 tháng", "1 month"},
+        {11, "11 tháng", "11 months"},
+        {12, "1 năm 0 tháng", "1 year 0 months"},
+        {30, "2 năm 6 tháng", "2 years 6 months"},
+        {25, "2 năm 1 tháng", "2 years 1 month"},
     };
     for (const auto& c : ages) {
         BatteryAnalysis a = analysis(BatteryVerdict::Ok);

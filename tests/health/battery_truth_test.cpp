@@ -128,7 +128,12 @@ TEST(BatteryTruth, DesignCapacityAgainstFactory)
         {"just high", 5401, 95, 4700, {u8("designHigh")}, false, BatteryVerdict::Ok},
         {"low with a gap of 7", 4600, 95, 4400, {u8("designLow")}, true, BatteryVerdict::Tampered},
         {"low with a gap of 4", 4600, 95, 4550, {u8("designLow")}, false, BatteryVerdict::Ok},
-        {"low without a reported figure", 4699, std::nullopt, std::nullopt, {u8("designLow")}, true,
+        {"low without a reported figure",
+         4699,
+         std::nullopt,
+         std::nullopt,
+         {u8("designLow")},
+         true,
          BatteryVerdict::Tampered},
         {"normal design, gap of 6", 5000, 95, 4450, {u8("gap")}, true, BatteryVerdict::Tampered},
         {"normal design, gap of 5", 5000, 95, 4500, {}, false, BatteryVerdict::Ok},
@@ -164,8 +169,8 @@ TEST(BatteryTruth, DesignMismatch)
         std::int64_t io, bd;
         bool mismatch;
     } cases[] = {
-        {5000, 5100, false}, {5000, 5103, true}, {5100, 5000, false}, {5101, 5000, true}, {900, 920, false},
-        {900, 921, true},    {999, 1019, false}, {1000, 999, false},
+        {5000, 5100, false}, {5000, 5103, true}, {5100, 5000, false}, {5101, 5000, true},
+        {900, 920, false},   {900, 921, true},   {999, 1019, false},  {1000, 999, false},
     };
     for (const auto& c : cases) {
         BatteryFacts f = battery();
@@ -174,7 +179,8 @@ TEST(BatteryTruth, DesignMismatch)
         f.spMaxPct = 90;
         const BatteryAnalysis a = BatteryTruth::analyze(f, u8("Macmini9,1"), kNow);
         EXPECT_EQ(a.hasSignal(u8("designMismatch")), c.mismatch) << c.io << " " << c.bd;
-        EXPECT_EQ(a.verdict, c.mismatch ? BatteryVerdict::Tampered : BatteryVerdict::Ok) << c.io << " " << c.bd;
+        EXPECT_EQ(a.verdict, c.mismatch ? BatteryVerdict::Tampered : BatteryVerdict::Ok)
+            << c.io << " " << c.bd;
     }
 }
 
@@ -194,7 +200,7 @@ TEST(BatteryTruth, CyclesAgainstHealth)
     // With a true percentage below 92 the same finding is bad.
     f.cycles = 800;
     f.designIO = 5000;
-    f.rawMax = 4550;  // 91 % of the factory 5000 mAh
+    f.rawMax = 4550; // 91 % of the factory 5000 mAh
     a = BatteryTruth::analyze(f, u8("MacBookAir7,1"), kNow);
     ASSERT_TRUE(find(a, "cyclesHealth"));
     EXPECT_EQ(find(a, "cyclesHealth")->level, BatteryLevel::Bad);
@@ -213,9 +219,17 @@ TEST(BatteryTruth, TimeRules)
     } cases[] = {
         {"no date", std::nullopt, 10, {u8("cyclesReset")}, false, BatteryVerdict::Ok},
         {"young replacement", DateParts{2024, 4, 10}, 10, {u8("replaced")}, false, BatteryVerdict::Replaced},
-        {"original battery, counter reset", DateParts{2019, 5, 1}, 10, {u8("cyclesReset")}, true,
+        {"original battery, counter reset",
+         DateParts{2019, 5, 1},
+         10,
+         {u8("cyclesReset")},
+         true,
          BatteryVerdict::Tampered},
-        {"replaced 25 months ago", DateParts{2023, 5, 14}, 10, {u8("cyclesReset"), u8("replaced")}, true,
+        {"replaced 25 months ago",
+         DateParts{2023, 5, 14},
+         10,
+         {u8("cyclesReset"), u8("replaced")},
+         true,
          BatteryVerdict::Tampered},
         {"made 2017", DateParts{2017, 8, 1}, 16, {u8("dateBefore")}, false, BatteryVerdict::Ok},
         {"made 2018", DateParts{2018, 8, 1}, 16, {}, false, BatteryVerdict::Ok},
@@ -239,8 +253,8 @@ TEST(BatteryTruth, TimeRules)
     BatteryFacts f = battery();
     f.cycles = 3;
     f.spMaxPct = 100;
-    EXPECT_FALSE(BatteryTruth::analyze(f, u8("Mac15,3"), kNow).hasSignal(u8("cyclesReset")));  // 2023
-    EXPECT_TRUE(BatteryTruth::analyze(f, u8("Mac14,2"), kNow).hasSignal(u8("cyclesReset")));   // 2022
+    EXPECT_FALSE(BatteryTruth::analyze(f, u8("Mac15,3"), kNow).hasSignal(u8("cyclesReset"))); // 2023
+    EXPECT_TRUE(BatteryTruth::analyze(f, u8("Mac14,2"), kNow).hasSignal(u8("cyclesReset")));  // 2022
     // Without a table row there is no time rule at all.
     EXPECT_TRUE(BatteryTruth::analyze(f, u8("Macmini9,1"), kNow).signals.isEmpty());
 }
@@ -352,7 +366,7 @@ TEST(BatteryTruth, VerdictOrder)
     f = battery();
     f.spMaxPct = 99;
     f.cycles = 900;
-    f.designIO = 4000;  // against 8785 mAh
+    f.designIO = 4000; // against 8785 mAh
     f.designBD = 4500;
     f.permanentFailure = 1;
     f.condition = u8("Service Recommended");
@@ -376,14 +390,16 @@ TEST(BatteryTruth, SignalTextsInBothLanguages)
         const BatteryAnalysis a = BatteryTruth::analyze(f, u8("MacBookPro16,1"), now);
         ASSERT_EQ(a.signals.size(), 1);
         EXPECT_EQ(a.signals[0].title, u8("Máy đời 2019 mà pin chỉ có 10 lần sạc"));
-        EXPECT_EQ(a.signals[0].detail, u8("Ngày sản xuất pin cũ (03/2019) nên không phải pin mới — bộ đếm lần sạc "
-                                          "có dấu hiệu đã bị đặt lại."));
+        EXPECT_EQ(a.signals[0].detail,
+                  u8("Ngày sản xuất pin cũ (03/2019) nên không phải pin mới — bộ đếm lần sạc "
+                     "có dấu hiệu đã bị đặt lại."));
     }
     LangScope en(true);
     const BatteryAnalysis a = BatteryTruth::analyze(f, u8("MacBookPro16,1"), now);
     EXPECT_EQ(a.signals[0].title, u8("A 2019 model whose battery has only 10 cycles"));
-    EXPECT_EQ(a.signals[0].detail, u8("The battery was made long ago (Mar 2019), so it is not new — the cycle "
-                                      "counter shows signs of having been reset."));
+    EXPECT_EQ(a.signals[0].detail,
+              u8("The battery was made long ago (Mar 2019), so it is not new — the cycle "
+                 "counter shows signs of having been reset."));
     f.cycles = 1;
     EXPECT_EQ(BatteryTruth::analyze(f, u8("MacBookPro16,1"), now).signals[0].title,
               u8("A 2019 model whose battery has only 1 cycle"));

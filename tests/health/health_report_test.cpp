@@ -87,8 +87,13 @@ TEST(HealthReport, ReportedPercent)
         std::optional<std::int64_t> design, max;
         std::optional<std::int64_t> pct;
     } cases[] = {
-        {5000, 4124, 82}, {5000, 4125, 83}, {5000, 5100, 100}, {0, 4000, std::nullopt},
-        {std::nullopt, 4000, std::nullopt}, {5000, std::nullopt, std::nullopt}, {5000, 0, 0},
+        {5000, 4124, 82},
+        {5000, 4125, 83},
+        {5000, 5100, 100},
+        {0, 4000, std::nullopt},
+        {std::nullopt, 4000, std::nullopt},
+        {5000, std::nullopt, std::nullopt},
+        {5000, 0, 0},
     };
     for (const auto& c : cases) {
         BatteryInfo b;
@@ -120,7 +125,8 @@ TEST(HealthReport, NeedsReplacement)
         bool replace;
     } cases[] = {
         {"health 79", 79, std::nullopt, std::nullopt, std::nullopt, std::nullopt, true},
-        {"health 80 with service", 80, u8("Service Recommended"), std::nullopt, std::nullopt, std::nullopt, true},
+        {"health 80 with service", 80, u8("Service Recommended"), std::nullopt, std::nullopt, std::nullopt,
+         true},
         {"health 80 normal", 80, u8("Normal"), std::nullopt, std::nullopt, std::nullopt, false},
         {"replace soon", 95, u8("Replace Soon"), std::nullopt, std::nullopt, std::nullopt, true},
         {"cycles at rating", std::nullopt, std::nullopt, 1000, 1000, std::nullopt, true},
@@ -206,9 +212,9 @@ TEST(HealthReport, SSDScore)
 TEST(HealthReport, OverallScore)
 {
     BatteryInfo b = laptop(85);
-    EXPECT_EQ(report(b, drive(10)).overallScore(), 88);  // 87.5 rounds up
+    EXPECT_EQ(report(b, drive(10)).overallScore(), 88); // 87.5 rounds up
     b = laptop(85);
-    EXPECT_EQ(report(b, drive(14)).overallScore(), 86);  // 85.5
+    EXPECT_EQ(report(b, drive(14)).overallScore(), 86); // 85.5
     EXPECT_EQ(report(BatteryInfo{}, drive(30)).overallScore(), 70);
     EXPECT_EQ(report(laptop(std::nullopt), drive(30)).overallScore(), 70);
 }
@@ -248,26 +254,33 @@ TEST(HealthReport, VerdictSentences)
         const char* en;
     } cases[] = {
         {"worn battery, worn and nearly full drive", laptop(70), drive(25, 0, "Verified", 100),
-         "Pin đã chai, nên cân nhắc thay. SSD đã hao mòn 25%, nên sao lưu dữ liệu thường xuyên. SSD sắp đầy, nên "
+         "Pin đã chai, nên cân nhắc thay. SSD đã hao mòn 25%, nên sao lưu dữ liệu thường xuyên. SSD sắp đầy, "
+         "nên "
          "dọn bớt.",
-         "The battery is worn; consider replacing it. The SSD is 25% worn; back up your data regularly. The SSD is "
+         "The battery is worn; consider replacing it. The SSD is 25% worn; back up your data regularly. The "
+         "SSD is "
          "nearly full; free up some space."},
         {"good battery, 20 % used", laptop(90), drive(20), "Pin còn tốt. SSD hoạt động bình thường.",
          "The battery is still good. The SSD is working normally."},
-        {"21 % used", laptop(90), drive(21), "Pin còn tốt. SSD đã hao mòn 21%, nên sao lưu dữ liệu thường xuyên.",
+        {"21 % used", laptop(90), drive(21),
+         "Pin còn tốt. SSD đã hao mòn 21%, nên sao lưu dữ liệu thường xuyên.",
          "The battery is still good. The SSD is 21% worn; back up your data regularly."},
-        {"over 100 % used", laptop(90), drive(130), "Pin còn tốt. SSD đã hao mòn 100%, nên sao lưu dữ liệu thường xuyên.",
+        {"over 100 % used", laptop(90), drive(130),
+         "Pin còn tốt. SSD đã hao mòn 100%, nên sao lưu dữ liệu thường xuyên.",
          "The battery is still good. The SSD is 100% worn; back up your data regularly."},
         {"failing and full: no space sentence", laptop(std::nullopt), drive(3, 0, "Failing", 10),
          "S.M.A.R.T. SSD báo lỗi — nên sao lưu ngay.", "SSD S.M.A.R.T. reports an error — back up now."},
-        {"desktop, no record, full", BatteryInfo{}, [] {
+        {"desktop, no record, full", BatteryInfo{},
+         [] {
              SSDInfo s;
              s.totalBytes = 100 * kGB;
              s.freeBytes = 14 * kGB;
              return s;
          }(),
-         "Máy không dùng pin nên điểm chỉ tính theo ổ SSD. SSD hoạt động bình thường. SSD sắp đầy, nên dọn bớt.",
-         "This Mac has no battery, so the score is based on the SSD alone. The SSD is working normally. The SSD is "
+         "Máy không dùng pin nên điểm chỉ tính theo ổ SSD. SSD hoạt động bình thường. SSD sắp đầy, nên dọn "
+         "bớt.",
+         "This Mac has no battery, so the score is based on the SSD alone. The SSD is working normally. The "
+         "SSD is "
          "nearly full; free up some space."},
     };
     for (const auto& c : cases) {
@@ -298,9 +311,9 @@ TEST(HealthReport, ScanOfAnAnalysedBattery)
     b.truth = BatteryTruth::analyze(f, u8("MacBookPro15,2"), localTime(2025, 6, 15));
     const HealthReport r = report(b, drive(4));
     EXPECT_EQ(b.reportedPercent(), 80);
-    EXPECT_EQ(r.batteryScore(), 79);  // the true percentage against the factory battery
+    EXPECT_EQ(r.batteryScore(), 79); // the true percentage against the factory battery
     EXPECT_TRUE(b.needsReplacement());
-    EXPECT_EQ(r.overallScore(), 88);  // 87.5
+    EXPECT_EQ(r.overallScore(), 88); // 87.5
 }
 
 TEST(MachineInfo, MaskedSerialAndSystemVersion)

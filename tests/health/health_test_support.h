@@ -20,6 +20,12 @@ struct LangScope {
 using Dict = PlistValue::Dict;
 using Array = PlistValue::Array;
 
-inline QString u8(const char* text) { return QString::fromUtf8(text); }
+inline QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
-inline QDateTime localTime(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(12, 0)); }
+inline QDateTime localTime(int y, int m, int d)
+{
+    return QDateTime(QDate(y, m, d), QTime(12, 0));
+}

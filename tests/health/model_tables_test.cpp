@@ -13,7 +13,7 @@ TEST(BatteryModelTable, RowsAndIdentifiers)
     for (const auto& row : BatteryModels::rows())
         ids += row.identifiers.size();
     EXPECT_EQ(ids, 61);
-    EXPECT_EQ(BatteryModels::table().size(), 61);  // no identifier occurs twice
+    EXPECT_EQ(BatteryModels::table().size(), 61); // no identifier occurs twice
 }
 
 TEST(BatteryModelTable, FactoryCapacities)
@@ -26,7 +26,8 @@ TEST(BatteryModelTable, FactoryCapacities)
     const auto& rows = BatteryModels::rows();
     ASSERT_EQ(rows.size(), 47);
     for (int i = 0; i < 47; ++i)
-        EXPECT_EQ(BatteryModels::factoryMAh(rows[i].spec), expected[i]) << rows[i].identifiers.join(u',').toStdString();
+        EXPECT_EQ(BatteryModels::factoryMAh(rows[i].spec), expected[i])
+            << rows[i].identifiers.join(u',').toStdString();
 }
 
 TEST(BatteryModelTable, Lookup)
@@ -41,8 +42,8 @@ TEST(BatteryModelTable, Lookup)
     EXPECT_EQ(BatteryModels::find(u8("Mac15,10"))->name, u8("MacBook Pro (14-inch, M3 Pro/Max, Nov 2023)"));
     EXPECT_EQ(BatteryModels::find(u8("Mac15,11"))->name, u8("MacBook Pro (16-inch, Nov 2023)"));
     EXPECT_EQ(BatteryModels::find(u8("MacBookAir7,2"))->year, 2015);
-    for (const char* absent : {"Macmini9,1", "iMac21,1", "MacBookPro11,3", "macbookpro16,1", "MacBookPro16", "",
-                               "MacBookPro16,1 "})
+    for (const char* absent : {"Macmini9,1", "iMac21,1", "MacBookPro11,3", "macbookpro16,1", "MacBookPro16",
+                               "", "MacBookPro16,1 "})
         EXPECT_FALSE(BatteryModels::find(u8(absent))) << absent;
 }
 
@@ -74,7 +75,7 @@ TEST(BatteryCatalog, Split)
     EXPECT_EQ(s->family, u8("Mac"));
     for (const char* none : {"MacBookPro16,1,2", "Mac14", "MacBookPro", "", "Mac14,x"})
         EXPECT_FALSE(BatteryCatalog::split(u8(none))) << none;
-    EXPECT_TRUE(BatteryCatalog::split(u8("Mac14,,2")));  // empty pieces are dropped
+    EXPECT_TRUE(BatteryCatalog::split(u8("Mac14,,2"))); // empty pieces are dropped
 }
 
 TEST(BatteryCatalog, RatedCycles)
@@ -83,10 +84,13 @@ TEST(BatteryCatalog, RatedCycles)
         const char* model;
         std::optional<std::int64_t> cycles;
     } cases[] = {
-        {"MacBook4,1", 300},      {"MacBook5,1", 500},      {"MacBook5,2", 300},       {"MacBook10,1", 1000},
-        {"MacBookPro4,1", 300},   {"MacBookPro5,1", 500},   {"MacBookPro5,2", 1000},   {"MacBookPro16,1", 1000},
-        {"MacBookAir1,1", 300},   {"MacBookAir2,1", std::nullopt}, {"MacBookAir10,1", 1000},
-        {"Mac15,12", 1000},       {"iMac21,1", std::nullopt}, {"Macmini9,1", std::nullopt},
+        {"MacBook4,1", 300},          {"MacBook5,1", 500},
+        {"MacBook5,2", 300},          {"MacBook10,1", 1000},
+        {"MacBookPro4,1", 300},       {"MacBookPro5,1", 500},
+        {"MacBookPro5,2", 1000},      {"MacBookPro16,1", 1000},
+        {"MacBookAir1,1", 300},       {"MacBookAir2,1", std::nullopt},
+        {"MacBookAir10,1", 1000},     {"Mac15,12", 1000},
+        {"iMac21,1", std::nullopt},   {"Macmini9,1", std::nullopt},
         {"MacBookPro", std::nullopt}, {"macbookpro16,1", std::nullopt},
     };
     for (const auto& c : cases)
@@ -111,8 +115,13 @@ TEST(UpgradeCatalog, OsMajor)
         const char* text;
         int major;
     } cases[] = {
-        {"macOS Tahoe 26", 26}, {"macOS High Sierra 10.13", 10}, {"macOS Big Sur 11", 11},
-        {"macOS Mojave 10.14", 10}, {"", 0}, {"macOS Tahoe 26 và các bản mới hơn", 0}, {"macOS  12  ", 12},
+        {"macOS Tahoe 26", 26},
+        {"macOS High Sierra 10.13", 10},
+        {"macOS Big Sur 11", 11},
+        {"macOS Mojave 10.14", 10},
+        {"", 0},
+        {"macOS Tahoe 26 và các bản mới hơn", 0},
+        {"macOS  12  ", 12},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UpgradeCatalog::os(u8(c.text)), c.major) << c.text;

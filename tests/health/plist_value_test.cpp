@@ -5,8 +5,12 @@
 
 TEST(PlistValue, KindsStayDistinct)
 {
-    const PlistValue v(Dict{
-        {"b", true}, {"i", 5}, {"r", 2.5}, {"t", "x"}, {"a", Array{1, "y"}}, {"d", PlistValue::bytes("\x01\x02")}});
+    const PlistValue v(Dict{{"b", true},
+                            {"i", 5},
+                            {"r", 2.5},
+                            {"t", "x"},
+                            {"a", Array{1, "y"}},
+                            {"d", PlistValue::bytes("\x01\x02")}});
     EXPECT_EQ(v["b"].kind(), PlistValue::Kind::Bool);
     EXPECT_EQ(v["i"].integer(), 5);
     EXPECT_EQ(v["i"].boolean(), std::nullopt);
@@ -65,7 +69,7 @@ TEST(PlistValue, FromPropertyList)
     const PlistValue v = PlistValue::parsePlist(xml);
     EXPECT_EQ(v["CycleCount"].integer(), 312);
     EXPECT_EQ(v["Amperage"].integer(), -1520);
-    EXPECT_EQ(v["Wrapped"].integer(), -1500);  // an unsigned registry number read as signed
+    EXPECT_EQ(v["Wrapped"].integer(), -1500); // an unsigned registry number read as signed
     EXPECT_EQ(v["IsCharging"].boolean(), false);
     EXPECT_EQ(v["Ratio"].real(), 0.5);
     EXPECT_EQ(*v["Serial"].data(), QByteArray("F5D123\0", 7));

@@ -58,19 +58,16 @@ TEST(TextTools, RoundsHalfAwayFromZero)
     struct {
         std::int64_t num, den, scale, result;
     } cases[] = {
-        {4124, 5000, 100, 82},  // 82.48
-        {4125, 5000, 100, 83},  // exactly 82.5: no floating-point drift
-        {4000, 5088, 100, 79},
-        {5100, 5000, 100, 102},
-        {-5, 2, 1, -3},
-        {5, -2, 1, -3},
-        {1, 3, 1, 0},
-        {2, 3, 1, 1},
+        {4124, 5000, 100, 82}, // 82.48
+        {4125, 5000, 100, 83}, // exactly 82.5: no floating-point drift
+        {4000, 5088, 100, 79}, {5100, 5000, 100, 102}, {-5, 2, 1, -3},
+        {5, -2, 1, -3},        {1, 3, 1, 0},           {2, 3, 1, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(roundedRatio(c.num, c.den, c.scale), c.result) << c.num << "/" << c.den;
     EXPECT_EQ(roundedRatio(1, 0, 100), std::nullopt);
     // Too large for exact arithmetic: still a sensible answer.
-    EXPECT_EQ(roundedRatio(std::numeric_limits<std::int64_t>::max() / 2, std::numeric_limits<std::int64_t>::max(), 100),
+    EXPECT_EQ(roundedRatio(std::numeric_limits<std::int64_t>::max() / 2,
+                           std::numeric_limits<std::int64_t>::max(), 100),
               50);
 }
