@@ -26,6 +26,7 @@ enum class Outcome {
     changed,       // the item is gone or is no longer the one recorded
     otherDevice,   // a move would leave the item's file system (a move is never a copy)
     noTrash,       // the Trash is missing and cannot be made, or is not a plain folder
+    mountInside,   // a deletion met another mount inside the entry and left that part alone
     failed,        // the system refused; `error` says why
 };
 

@@ -15,9 +15,13 @@
 #include <unistd.h>
 
 #include <functional>
+#include <ostream>
 #include <thread>
 
 inline QByteArray fsName(const QString& path) { return QFile::encodeName(path); }
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Sets the access and modification times of an entry (of a link itself, not its target).
 inline bool setModified(const QString& path, const QDateTime& when)
@@ -76,6 +80,8 @@ public:
             ::umount2(target_.constData(), MNT_DETACH);
     }
     bool ok() const { return ok_; }
+    // The mount travels with its folder when that is renamed.
+    void movedTo(const QString& target) { target_ = fsName(target); }
 
 private:
     QByteArray target_;

@@ -254,7 +254,7 @@ TEST(FileGuardDelete, NeverCrossesIntoAnotherMount)
         GTEST_SKIP() << "mounting is not allowed here";
     const QString entry = h.trash.files + QStringLiteral("/entry");
     const FileGuard::Result r = FileGuard::deleteFromTrash(entry, h.idOf(entry), h.trash);
-    EXPECT_EQ(r.outcome, Outcome::failed);
+    EXPECT_EQ(r.outcome, Outcome::mountInside);
     EXPECT_EQ(readAll(precious), "keep");
     EXPECT_TRUE(exists(entry));
 }

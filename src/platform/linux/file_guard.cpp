@@ -204,7 +204,7 @@ struct Mount {
 };
 
 // Empties an open folder (taking its descriptor), never following a link and never entering
-// another mount. Goes on past failures and returns the first error, 0 when all went.
+// another mount (EXDEV). Goes on past failures and returns the first error, 0 when all went.
 int emptyFolder(int fd, const Mount& mount)
 {
     DIR* dir = fdopendir(fd);
@@ -374,6 +374,8 @@ Result deleteFromTrash(const QString& path, const FileIdentity& expected, const 
             return outcome(Outcome::changed);
         }
         const int err = emptyFolder(fd, *mount);
+        if (err == EXDEV)
+            return outcome(Outcome::mountInside);
         if (err != 0)
             return outcome(Outcome::failed, err);
         if (unlinkat(place.dir.get(), place.name.constData(), AT_REMOVEDIR) != 0)
