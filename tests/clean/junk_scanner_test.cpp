@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -231,4 +234,34 @@ TEST(JunkScanner, XdgCachesAndTrash)
     const JunkLayout l = x.layout();
     EXPECT_EQ(urls(JunkScanner::scan(l, JunkKind::caches, kNow)), QStringList{QStringLiteral("thumbnails")});
     EXPECT_EQ(urls(JunkScanner::scan(l, JunkKind::trash, kNow)), QStringList{QStringLiteral("old.txt")});
+}
+
+TEST(JunkScanner, NameThatIsNotUtf8IsLeftAlone)
+{
+    MacHome h;
+    h.t.mkdir(h.rel(JunkKind::logs));
+    const QByteArray raw = fsName(h.layout.root(JunkKind::logs).path) + "/bad\xff.log";
+    FILE* f = fopen(raw.constData(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("data", f);
+    fclose(f);
+    // Its name cannot be written back, so it can never be acted on: it is named and skipped.
+    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
+    EXPECT_TRUE(c.items.isEmpty());
+    EXPECT_EQ(c.skipped.size(), 1);
+    struct stat st {};
+    EXPECT_EQ(lstat(raw.constData(), &st), 0);
+}
+
+TEST(JunkKind, StableKeysInScanOrder)
+{
+    QStringList keys;
+    for (JunkKind k : kAllJunkKinds) {
+        keys.append(rawValue(k));
+        EXPECT_EQ(junkKindFromRaw(rawValue(k)), k);
+    }
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("caches"), QStringLiteral("downloads"), QStringLiteral("logs"),
+                                 QStringLiteral("trash"), QStringLiteral("iosBackup")}));
+    EXPECT_FALSE(junkKindFromRaw(QStringLiteral("Caches")).has_value());
+    EXPECT_FALSE(junkKindFromRaw(QString()).has_value());
 }

@@ -257,6 +257,13 @@ TEST(FileGuardDelete, NeverCrossesIntoAnotherMount)
     EXPECT_EQ(r.outcome, Outcome::mountInside);
     EXPECT_EQ(readAll(precious), "keep");
     EXPECT_TRUE(exists(entry));
+
+    // An entry that is itself a mount point is never emptied either.
+    const QString point = h.t.mkdir(QStringLiteral(".local/share/Trash/files/point"));
+    BindMount whole(h.t.path(QStringLiteral("Documents")), point);
+    ASSERT_TRUE(whole.ok());
+    EXPECT_EQ(FileGuard::deleteFromTrash(point, h.idOf(point), h.trash).outcome, Outcome::mountInside);
+    EXPECT_EQ(readAll(precious), "keep");
 }
 
 TEST(FileGuardRename, RenamesInPlaceWithoutReplacing)

@@ -185,14 +185,14 @@ std::optional<FileIdentity> identityAt(int dirFd, const QByteArray& name)
     return FileIdentity::of(st);
 }
 
-// The mount a folder entry lies on, by mount id where the kernel gives one, else by device.
+// The mount an open descriptor lies on, by mount id where the kernel gives one, else by device.
 struct Mount {
     std::uint64_t dev = 0;
     std::optional<std::uint64_t> id;
-    static std::optional<Mount> at(int dirFd, const char* name, int flags)
+    static std::optional<Mount> of(int fd)
     {
         struct statx sx {};
-        if (statx(dirFd, name, flags | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MNT_ID, &sx) != 0)
+        if (statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MNT_ID, &sx) != 0)
             return std::nullopt;
         Mount m;
         m.dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
@@ -202,6 +202,23 @@ struct Mount {
     }
     bool operator==(const Mount& o) const { return dev == o.dev && (!id || !o.id || *id == *o.id); }
 };
+
+// Opens a sub-folder for emptying; EXDEV when it is, or has become, the root of another mount.
+int openOnMount(int dirFd, const char* name, const Mount& mount, int& err)
+{
+    const int fd = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return -1;
+    }
+    const auto here = Mount::of(fd);
+    if (!here || !(*here == mount)) {
+        ::close(fd);
+        err = EXDEV;
+        return -1;
+    }
+    return fd;
+}
 
 // Empties an open folder (taking its descriptor), never following a link and never entering
 // another mount (EXDEV). Goes on past failures and returns the first error, 0 when all went.
@@ -240,14 +257,10 @@ int emptyFolder(int fd, const Mount& mount)
                 note(errno);
             continue;
         }
-        const auto here = Mount::at(dirFd, name.constData(), 0);
-        if (!here || !(*here == mount)) {
-            note(EXDEV);
-            continue;
-        }
-        const int sub = openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        int err = 0;
+        const int sub = openOnMount(dirFd, name.constData(), mount, err);
         if (sub < 0) {
-            note(errno);
+            note(err);
             continue;
         }
         note(emptyFolder(sub, mount));
@@ -364,12 +377,19 @@ Result deleteFromTrash(const QString& path, const FileIdentity& expected, const 
     if (auto* r = std::get_if<Result>(&checked))
         return *r;
     if (S_ISDIR(std::get<struct stat>(checked).st_mode)) {
-        const auto mount = Mount::at(place.dir.get(), place.name.constData(), 0);
-        const int fd = openat(place.dir.get(), place.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            return outcome(errno == ENOENT ? Outcome::changed : Outcome::failed, errno);
+        // The entry must lie on the Trash folder's own mount: a mount point is never emptied.
+        const auto mount = Mount::of(place.dir.get());
+        if (!mount)
+            return outcome(Outcome::failed, errno);
+        int openErr = 0;
+        const int fd = openOnMount(place.dir.get(), place.name.constData(), *mount, openErr);
+        if (fd < 0) {
+            if (openErr == EXDEV)
+                return outcome(Outcome::mountInside);
+            return outcome(openErr == ENOENT ? Outcome::changed : Outcome::failed, openErr);
+        }
         struct stat opened {};
-        if (fstat(fd, &opened) != 0 || !(FileIdentity::of(opened) == expected) || !mount) {
+        if (fstat(fd, &opened) != 0 || !(FileIdentity::of(opened) == expected)) {
             ::close(fd);
             return outcome(Outcome::changed);
         }
