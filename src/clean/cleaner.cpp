@@ -10,8 +10,6 @@
 
 #include <sys/statvfs.h>
 
-#include <climits>
-#include <cstdlib>
 
 namespace {
 
@@ -46,14 +44,6 @@ QString cleanLine(const FileGuard::Result& r, const QString& path)
 }
 
 QString notInTrashLine(const QString& path) { return L("%@: không nằm trong Thùng rác — bỏ qua.", nameOf(path)); }
-
-QString resolved(const QString& path)
-{
-    char buf[PATH_MAX];
-    if (realpath(QFile::encodeName(path).constData(), buf))
-        return QFile::decodeName(buf);
-    return npath(path);
-}
 
 // The download rules once more, on the entry as it is now.
 bool isStillOldDownload(const QString& path, const QDateTime& now)
@@ -150,9 +140,9 @@ CleanResult Cleaner::clean(const QList<JunkPick>& picks, const QDateTime& now) c
 PurgeResult purgeTrashed(const QList<TrashedID>& ids, const JunkLayout& layout)
 {
     PurgeResult r;
-    const QString trashFolder = resolved(layout.trash.files);
+    const QString trashFolder = resolvedPath(layout.trash.files);
     for (const TrashedID& id : ids) {
-        if (resolved(npath(id.url).section(u'/', 0, -2)) != trashFolder) {
+        if (resolvedPath(npath(id.url).section(u'/', 0, -2)) != trashFolder) {
             r.errors.append(notInTrashLine(id.url));
             continue;
         }

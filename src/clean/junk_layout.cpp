@@ -7,8 +7,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 
 namespace {
 
@@ -27,14 +25,6 @@ constexpr std::array<const char*, 13> kMacForbidden = {
 constexpr std::array<const char*, 8> kXdgProtectedDotFolders = {
     ".ssh", ".gnupg", ".config", ".local/share/keyrings", ".pki", ".password-store", ".mozilla", ".thunderbird",
 };
-
-QString canonical(const QString& path)
-{
-    char buf[PATH_MAX];
-    if (realpath(QFile::encodeName(path).constData(), buf))
-        return QFile::decodeName(buf);
-    return npath(path);
-}
 
 // A path written on the home as given, moved onto the resolved home.
 QString rebase(const QString& path, const QString& givenHome, const QString& home)
@@ -67,7 +57,7 @@ JunkRoot checkedRoot(const QString& path, const QString& home, const QStringList
 JunkLayout JunkLayout::forMacHome(const QString& home)
 {
     JunkLayout l;
-    l.home = canonical(home);
+    l.home = resolvedPath(home);
     for (JunkKind kind : kAllJunkKinds) {
         l.roots[static_cast<std::size_t>(kind)] = {
             l.home + u'/' + QString::fromUtf8(kMacRoots[static_cast<std::size_t>(kind)]), JunkRoot::State::ok};
@@ -81,7 +71,7 @@ JunkLayout JunkLayout::forMacHome(const QString& home)
 JunkLayout JunkLayout::forXdg(const XdgDirs& dirs)
 {
     JunkLayout l;
-    l.home = canonical(dirs.home);
+    l.home = resolvedPath(dirs.home);
     const auto onHome = [&](const QString& p) { return rebase(p, dirs.home, l.home); };
     const QString data = onHome(dirs.dataHome);
 

@@ -2,21 +2,8 @@
 
 #include "foundation/path_tools.h"
 
-#include <QFile>
-
-#include <climits>
-#include <cstdlib>
-
 namespace JunkRules {
 namespace {
-
-QString resolved(const QString& path)
-{
-    char buf[PATH_MAX];
-    if (realpath(QFile::encodeName(path).constData(), buf))
-        return QFile::decodeName(buf);
-    return npath(path);
-}
 
 bool underForbidden(const JunkLayout& layout, const QString& path)
 {
@@ -53,8 +40,8 @@ bool isAllowed(const JunkLayout& layout, const QString& path, JunkKind kind)
 
 bool resolvedAllowed(const JunkLayout& layout, const QString& path)
 {
-    const QString real = resolved(path);
-    return !underForbidden(layout, real) && real.startsWith(resolved(layout.home) + u'/');
+    const QString real = resolvedPath(path);
+    return !underForbidden(layout, real) && real.startsWith(resolvedPath(layout.home) + u'/');
 }
 
 QDateTime downloadsCutoff(const QDateTime& now) { return now.addSecs(-kDownloadAgeSeconds); }

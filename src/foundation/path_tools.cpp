@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <unordered_set>
 #include <vector>
 
@@ -173,6 +175,14 @@ TreeStats treeStats(const QString& path)
 }
 
 std::int64_t treeSize(const QString& path) { return treeStats(path).bytes; }
+
+QString resolvedPath(const QString& path)
+{
+    char buf[PATH_MAX];
+    if (realpath(QFile::encodeName(path).constData(), buf))
+        return QFile::decodeName(buf);
+    return npath(path);
+}
 
 QString shownName(const QString& name)
 {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-// Lexical path helpers: nothing here resolves links or touches the disk.
+// Lexical path helpers: these two neither resolve links nor touch the disk.
 QString npath(const QString& path);
 // True when `path` lies strictly below `root`; any "." or ".." piece in `path` gives false.
 bool isInside(const QString& path, const QString& root);
@@ -21,6 +21,10 @@ struct TreeStats {
 // Walks a file or a whole tree: links are never followed, and the walk never leaves the mount
 // that holds `path` (so a bind mount inside cannot loop or count another disk).
 TreeStats treeStats(const QString& path);
+
+// The real place of a path with every link followed (realpath); the normalised path itself when
+// it cannot be resolved (a missing or unreadable part).
+QString resolvedPath(const QString& path);
 
 // Allocated bytes of a file or a whole tree, as treeStats counts them.
 std::int64_t treeSize(const QString& path);
