@@ -14,7 +14,10 @@
 
 namespace {
 
-QString benchHome() { return QString::fromLocal8Bit(qgetenv("KELVARO_BENCH_HOME")); }
+QString benchHome()
+{
+    return QString::fromLocal8Bit(qgetenv("KELVARO_BENCH_HOME"));
+}
 
 void junkScanCaches(benchmark::State& state)
 {

@@ -91,7 +91,10 @@ std::int64_t lastJunk(const Store& store)
     return isNumber(v) ? static_cast<std::int64_t>(v.toDouble()) : 0;
 }
 
-void setLastJunk(Store& store, std::int64_t bytes) { store.setValue(kLastJunkKey, static_cast<double>(bytes)); }
+void setLastJunk(Store& store, std::int64_t bytes)
+{
+    store.setValue(kLastJunkKey, static_cast<double>(bytes));
+}
 
 std::optional<QDateTime> lastCare(const Store& store)
 {

@@ -10,19 +10,27 @@
 
 #include <sys/statvfs.h>
 
-
 namespace {
 
-QString nameOf(const QString& path) { return shownName(npath(path).section(u'/', -1)); }
+QString nameOf(const QString& path)
+{
+    return shownName(npath(path).section(u'/', -1));
+}
 
-QString refusedLine(const QString& path) { return L("Từ chối (ngoài vùng cho phép): %@", shownName(path)); }
+QString refusedLine(const QString& path)
+{
+    return L("Từ chối (ngoài vùng cho phép): %@", shownName(path));
+}
 
 QString changedLine(const QString& path)
 {
     return L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", nameOf(path));
 }
 
-QString failedLine(const QString& path, const QString& error) { return nameOf(path) + QStringLiteral(": ") + error; }
+QString failedLine(const QString& path, const QString& error)
+{
+    return nameOf(path) + QStringLiteral(": ") + error;
+}
 
 QString mountInsideLine(const QString& path)
 {
@@ -32,18 +40,27 @@ QString mountInsideLine(const QString& path)
 QString cleanLine(const FileGuard::Result& r, const QString& path)
 {
     switch (r.outcome) {
-    case FileGuard::Outcome::refused: return refusedLine(path);
-    case FileGuard::Outcome::changed: return changedLine(path);
-    case FileGuard::Outcome::otherDevice: return L("%@: nằm trên ổ đĩa khác với Thùng rác — để nguyên.", nameOf(path));
-    case FileGuard::Outcome::noTrash: return L("%@: không tìm thấy Thùng rác dùng được — để nguyên.", nameOf(path));
-    case FileGuard::Outcome::mountInside: return mountInsideLine(path);
+    case FileGuard::Outcome::refused:
+        return refusedLine(path);
+    case FileGuard::Outcome::changed:
+        return changedLine(path);
+    case FileGuard::Outcome::otherDevice:
+        return L("%@: nằm trên ổ đĩa khác với Thùng rác — để nguyên.", nameOf(path));
+    case FileGuard::Outcome::noTrash:
+        return L("%@: không tìm thấy Thùng rác dùng được — để nguyên.", nameOf(path));
+    case FileGuard::Outcome::mountInside:
+        return mountInsideLine(path);
     case FileGuard::Outcome::done:
-    case FileGuard::Outcome::failed: break;
+    case FileGuard::Outcome::failed:
+        break;
     }
     return failedLine(path, r.error);
 }
 
-QString notInTrashLine(const QString& path) { return L("%@: không nằm trong Thùng rác — bỏ qua.", nameOf(path)); }
+QString notInTrashLine(const QString& path)
+{
+    return L("%@: không nằm trong Thùng rác — bỏ qua.", nameOf(path));
+}
 
 // The download rules once more, on the entry as it is now.
 bool isStillOldDownload(const QString& path, const QDateTime& now)
@@ -52,7 +69,8 @@ bool isStillOldDownload(const QString& path, const QDateTime& now)
     if (!status)
         return false;
     const std::optional<QDateTime> newest = status->isDir ? JunkScanner::newestMod(path) : std::nullopt;
-    return JunkRules::isOldDownload(npath(path).section(u'/', -1), *status, newest, JunkRules::downloadsCutoff(now));
+    return JunkRules::isOldDownload(npath(path).section(u'/', -1), *status, newest,
+                                    JunkRules::downloadsCutoff(now));
 }
 
 } // namespace
@@ -65,9 +83,15 @@ std::int64_t volumeFree(const QString& path)
     return static_cast<std::int64_t>(vfs.f_bavail) * static_cast<std::int64_t>(vfs.f_frsize);
 }
 
-JunkCategory Cleaner::scan(JunkKind kind, const QDateTime& now) const { return JunkScanner::scan(layout, kind, now); }
+JunkCategory Cleaner::scan(JunkKind kind, const QDateTime& now) const
+{
+    return JunkScanner::scan(layout, kind, now);
+}
 
-bool Cleaner::isAllowed(const QString& url, JunkKind kind) const { return JunkRules::isAllowed(layout, url, kind); }
+bool Cleaner::isAllowed(const QString& url, JunkKind kind) const
+{
+    return JunkRules::isAllowed(layout, url, kind);
+}
 
 std::int64_t Cleaner::trashVolumeFree() const
 {
@@ -123,7 +147,8 @@ CleanResult Cleaner::clean(const QList<JunkPick>& picks, const QDateTime& now) c
             continue;
         }
         const FileGuard::Result moved = FileGuard::moveToTrash(
-            item.url, *item.identity, [this, kind](const QString& p) { return isAllowed(p, kind); }, layout.trash, now);
+            item.url, *item.identity, [this, kind](const QString& p) { return isAllowed(p, kind); },
+            layout.trash, now);
         if (moved.outcome != FileGuard::Outcome::done) {
             r.errors.append(cleanLine(moved, item.url));
             continue;
@@ -155,9 +180,15 @@ PurgeResult purgeTrashed(const QList<TrashedID>& ids, const JunkLayout& layout)
         case FileGuard::Outcome::changed:
             r.errors.append(L("%@: đã đổi/không còn trong Thùng rác — bỏ qua.", nameOf(id.url)));
             break;
-        case FileGuard::Outcome::mountInside: r.errors.append(mountInsideLine(id.url)); break;
-        case FileGuard::Outcome::failed: r.errors.append(failedLine(id.url, done.error)); break;
-        default: r.errors.append(notInTrashLine(id.url)); break;
+        case FileGuard::Outcome::mountInside:
+            r.errors.append(mountInsideLine(id.url));
+            break;
+        case FileGuard::Outcome::failed:
+            r.errors.append(failedLine(id.url, done.error));
+            break;
+        default:
+            r.errors.append(notInTrashLine(id.url));
+            break;
         }
     }
     return r;

@@ -13,21 +13,21 @@
 
 // One item that this program moved to the Trash: the only kind of thing it ever deletes for good.
 struct TrashedID {
-    QString url;             // where it lies in the Trash (its name there may differ)
-    FileIdentity identity;   // read there right after the move
-    std::int64_t size = 0;   // as the scan measured it
+    QString url;           // where it lies in the Trash (its name there may differ)
+    FileIdentity identity; // read there right after the move
+    std::int64_t size = 0; // as the scan measured it
 
     std::uint64_t inode() const { return identity.inode; }
 };
 
 struct CleanResult {
-    std::int64_t trashedBytes = 0;   // moved to the Trash
+    std::int64_t trashedBytes = 0; // moved to the Trash
     int trashedCount = 0;
-    std::int64_t emptiedBytes = 0;   // deleted for good from the Trash
-    QStringList errors;              // one line per item refused or failed, in processing order
-    QStringList trashedURLs;         // where each moved item now lies
-    QList<TrashedID> trashedIDs;     // what a later purge may delete
-    std::int64_t freeBefore = 0;     // free bytes where the Trash is, before anything was touched
+    std::int64_t emptiedBytes = 0; // deleted for good from the Trash
+    QStringList errors;            // one line per item refused or failed, in processing order
+    QStringList trashedURLs;       // where each moved item now lies
+    QList<TrashedID> trashedIDs;   // what a later purge may delete
+    std::int64_t freeBefore = 0;   // free bytes where the Trash is, before anything was touched
 };
 
 struct PurgeResult {
@@ -43,7 +43,7 @@ std::int64_t volumeFree(const QString& path);
 // FileGuard after the allowed-area test and the identity recorded by the scan.
 struct Cleaner {
     JunkLayout layout;
-    bool testMode = false;   // not read here; handed on to the file tools
+    bool testMode = false; // not read here; handed on to the file tools
 
     const QString& home() const { return layout.home; }
     JunkCategory scan(JunkKind kind, const QDateTime& now) const;

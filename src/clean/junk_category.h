@@ -13,10 +13,10 @@
 
 // One top-level entry of a junk folder, as the scan found it.
 struct JunkItem {
-    QString url;                            // absolute path as listed, never resolved; the item's id
-    std::int64_t size = 0;                  // allocated bytes; 0 for a link
-    std::optional<QDateTime> date;          // content modification time
-    std::optional<FileIdentity> identity;   // at scan time; absent when the entry could not be read
+    QString url;                          // absolute path as listed, never resolved; the item's id
+    std::int64_t size = 0;                // allocated bytes; 0 for a link
+    std::optional<QDateTime> date;        // content modification time
+    std::optional<FileIdentity> identity; // at scan time; absent when the entry could not be read
 
     std::optional<std::uint64_t> inode() const
     {
@@ -27,9 +27,9 @@ struct JunkItem {
 // The scan result of one kind.
 struct JunkCategory {
     JunkKind kind = JunkKind::caches;
-    QList<JunkItem> items;   // largest first; equal sizes keep the listing order
-    QStringList skipped;     // what was left out and why, in the order met, in the interface language
-    bool denied = false;     // the folder exists but could not be listed
+    QList<JunkItem> items; // largest first; equal sizes keep the listing order
+    QStringList skipped;   // what was left out and why, in the order met, in the interface language
+    bool denied = false;   // the folder exists but could not be listed
 };
 
 // One item the user picked, with the kind it was found under.

@@ -15,15 +15,25 @@ constexpr std::array<const char*, 5> kMacRoots = {
 };
 
 constexpr std::array<const char*, 13> kMacForbidden = {
-    "Pictures",         "Documents",          "Desktop",           "Movies",
-    "Music",            "Library/Mobile Documents", "Library/Containers", "Library/Group Containers",
-    "Library/Application Support", "Library/Mail", "Library/Messages", "Library/Photos",
+    "Pictures",
+    "Documents",
+    "Desktop",
+    "Movies",
+    "Music",
+    "Library/Mobile Documents",
+    "Library/Containers",
+    "Library/Group Containers",
+    "Library/Application Support",
+    "Library/Mail",
+    "Library/Messages",
+    "Library/Photos",
     "Library/Keychains",
 };
 
 // Dot folders of a Linux home that hold keys, passwords, settings or mail.
 constexpr std::array<const char*, 8> kXdgProtectedDotFolders = {
-    ".ssh", ".gnupg", ".config", ".local/share/keyrings", ".pki", ".password-store", ".mozilla", ".thunderbird",
+    ".ssh", ".gnupg",          ".config",  ".local/share/keyrings",
+    ".pki", ".password-store", ".mozilla", ".thunderbird",
 };
 
 // A path written on the home as given, moved onto the resolved home.
@@ -38,7 +48,10 @@ QString rebase(const QString& path, const QString& givenHome, const QString& hom
     return p;
 }
 
-bool within(const QString& path, const QString& folder) { return path == folder || path.startsWith(folder + u'/'); }
+bool within(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder + u'/');
+}
 
 JunkRoot checkedRoot(const QString& path, const QString& home, const QStringList& protectedFolders)
 {
@@ -60,7 +73,8 @@ JunkLayout JunkLayout::forMacHome(const QString& home)
     l.home = resolvedPath(home);
     for (JunkKind kind : kAllJunkKinds) {
         l.roots[static_cast<std::size_t>(kind)] = {
-            l.home + u'/' + QString::fromUtf8(kMacRoots[static_cast<std::size_t>(kind)]), JunkRoot::State::ok};
+            l.home + u'/' + QString::fromUtf8(kMacRoots[static_cast<std::size_t>(kind)]),
+            JunkRoot::State::ok};
     }
     for (const char* name : kMacForbidden)
         l.forbidden.append(l.home + u'/' + QString::fromUtf8(name) + u'/');
@@ -96,12 +110,16 @@ JunkLayout JunkLayout::forXdg(const XdgDirs& dirs)
         l.roots[static_cast<std::size_t>(kind)] = checkedRoot(path, l.home, protectedFolders);
     };
     set(JunkKind::caches, onHome(dirs.cacheHome));
-    set(JunkKind::downloads, onHome(dirs.userDirs.value(QStringLiteral("DOWNLOAD"), l.home + QStringLiteral("/Downloads"))));
+    set(JunkKind::downloads,
+        onHome(dirs.userDirs.value(QStringLiteral("DOWNLOAD"), l.home + QStringLiteral("/Downloads"))));
     set(JunkKind::trash, l.trash.files);
     return l;
 }
 
-JunkLayout JunkLayout::forThisUser() { return forXdg(XdgDirs::forThisUser()); }
+JunkLayout JunkLayout::forThisUser()
+{
+    return forXdg(XdgDirs::forThisUser());
+}
 
 RootProbe JunkLayout::probe(JunkKind kind) const
 {
@@ -115,7 +133,8 @@ RootProbe JunkLayout::probe(JunkKind kind) const
         current += u'/' + part;
         struct stat st {};
         if (lstat(QFile::encodeName(current).constData(), &st) != 0) {
-            out.state = errno == ENOENT || errno == ENOTDIR ? RootProbe::State::missing : RootProbe::State::unreadable;
+            out.state = errno == ENOENT || errno == ENOTDIR ? RootProbe::State::missing
+                                                            : RootProbe::State::unreadable;
             return out;
         }
         if (S_ISLNK(st.st_mode)) {

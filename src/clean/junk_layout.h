@@ -16,7 +16,7 @@ struct JunkRoot {
         unavailable, // this system keeps no such folder
         unsafe,      // not strictly inside home, home itself, or inside or above a protected folder
     };
-    QString path;    // absolute; empty when unavailable
+    QString path; // absolute; empty when unavailable
     State state = State::unavailable;
 };
 
@@ -32,8 +32,8 @@ struct RootProbe {
 // of links up to the home folder itself.
 struct JunkLayout {
     QString home;
-    std::array<JunkRoot, 5> roots;   // indexed by JunkKind
-    QStringList forbidden;           // absolute, each with a trailing "/"
+    std::array<JunkRoot, 5> roots; // indexed by JunkKind
+    QStringList forbidden;         // absolute, each with a trailing "/"
     Trash trash;
 
     const JunkRoot& root(JunkKind kind) const { return roots[static_cast<std::size_t>(kind)]; }

@@ -20,12 +20,12 @@ bool underForbidden(const JunkLayout& layout, const QString& path)
 bool isProtectedCache(const QString& name)
 {
     static const QStringList managed = {
-        QStringLiteral("CloudKit"), QStringLiteral("FamilyCircle"), QStringLiteral("GameKit"),
-        QStringLiteral("GeoServices"), QStringLiteral("Metadata"), QStringLiteral("SiriTTS"),
-        QStringLiteral("PassKit"), QStringLiteral("familycircled"),
+        QStringLiteral("CloudKit"),    QStringLiteral("FamilyCircle"),  QStringLiteral("GameKit"),
+        QStringLiteral("GeoServices"), QStringLiteral("Metadata"),      QStringLiteral("SiriTTS"),
+        QStringLiteral("PassKit"),     QStringLiteral("familycircled"),
     };
-    return name == u"Kelvaro" || name.startsWith(QStringLiteral("net.dovrek.kelvaro"))
-           || name.startsWith(QStringLiteral("com.apple.")) || managed.contains(name);
+    return name == u"Kelvaro" || name.startsWith(QStringLiteral("net.dovrek.kelvaro")) ||
+           name.startsWith(QStringLiteral("com.apple.")) || managed.contains(name);
 }
 
 bool isAllowed(const JunkLayout& layout, const QString& path, JunkKind kind)
@@ -44,12 +44,15 @@ bool resolvedAllowed(const JunkLayout& layout, const QString& path)
     return !underForbidden(layout, real) && real.startsWith(resolvedPath(layout.home) + u'/');
 }
 
-QDateTime downloadsCutoff(const QDateTime& now) { return now.addSecs(-kDownloadAgeSeconds); }
+QDateTime downloadsCutoff(const QDateTime& now)
+{
+    return now.addSecs(-kDownloadAgeSeconds);
+}
 
 bool isUnfinishedDownload(const QString& name)
 {
-    return name.endsWith(QStringLiteral(".download")) || name.endsWith(QStringLiteral(".crdownload"))
-           || name.endsWith(QStringLiteral(".part"));
+    return name.endsWith(QStringLiteral(".download")) || name.endsWith(QStringLiteral(".crdownload")) ||
+           name.endsWith(QStringLiteral(".part"));
 }
 
 bool isOldDownload(const QString& name, const FileStatus& status, const std::optional<QDateTime>& newestBelow,

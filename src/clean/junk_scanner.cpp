@@ -33,13 +33,17 @@ JunkCategory withLine(JunkKind kind, const QString& line, bool denied = false)
 
 QString deniedLine()
 {
-    return L("Chưa có quyền đọc. Cấp quyền: Cài đặt hệ thống › Quyền riêng tư & Bảo mật › Truy cập toàn bộ ổ đĩa › "
+    return L("Chưa có quyền đọc. Cấp quyền: Cài đặt hệ thống › Quyền riêng tư & Bảo mật › Truy cập toàn bộ ổ "
+             "đĩa › "
              "bật {app}, rồi quét lại.");
 }
 
 } // namespace
 
-std::optional<QDateTime> newestMod(const QString& folder) { return treeStats(folder).newest; }
+std::optional<QDateTime> newestMod(const QString& folder)
+{
+    return treeStats(folder).newest;
+}
 
 AllocatedSize allocatedSize(const QString& path, bool isSymlink)
 {
@@ -58,7 +62,8 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now)
         return withLine(kind, L("%@: không phải thư mục rác an toàn để dọn — bỏ qua.", shownName(root.path)));
     const RootProbe probe = layout.probe(kind);
     if (probe.state == RootProbe::State::link)
-        return withLine(kind, L("%@ là liên kết (symlink) tới nơi khác — bỏ qua để an toàn.", shownName(probe.linkName)));
+        return withLine(
+            kind, L("%@ là liên kết (symlink) tới nơi khác — bỏ qua để an toàn.", shownName(probe.linkName)));
     if (probe.state == RootProbe::State::missing)
         return nothingThere(kind);
 
@@ -120,7 +125,8 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now)
     closedir(dir);
     if (protectedCount >= 1) {
         c.skipped.append(
-            L("Bỏ qua %@ thư mục cache của Apple: macOS tự quản lý, xoá chỉ làm máy phải tạo lại.", protectedCount));
+            L("Bỏ qua %@ thư mục cache của Apple: macOS tự quản lý, xoá chỉ làm máy phải tạo lại.",
+              protectedCount));
     }
     std::stable_sort(c.items.begin(), c.items.end(),
                      [](const JunkItem& a, const JunkItem& b) { return a.size > b.size; });

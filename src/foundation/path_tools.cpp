@@ -74,7 +74,10 @@ struct MountKey {
     }
 };
 
-std::int64_t nanos(const struct statx_timestamp& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; }
+std::int64_t nanos(const struct statx_timestamp& t)
+{
+    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
+}
 
 class TreeWalker {
 public:
@@ -102,7 +105,8 @@ public:
             note(sx);
             const mode_t type = sx.stx_mode & S_IFMT;
             if (type == S_IFREG) {
-                if (sx.stx_nlink < 2 || seen_.insert({makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino}).second)
+                if (sx.stx_nlink < 2 ||
+                    seen_.insert({makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino}).second)
                     out_.bytes += static_cast<std::int64_t>(sx.stx_blocks) * 512;
             } else if (type == S_IFDIR && mount_.sameAs(sx)) {
                 subdirs.emplace_back(name);
@@ -174,7 +178,10 @@ TreeStats treeStats(const QString& path)
     return out;
 }
 
-std::int64_t treeSize(const QString& path) { return treeStats(path).bytes; }
+std::int64_t treeSize(const QString& path)
+{
+    return treeStats(path).bytes;
+}
 
 QString resolvedPath(const QString& path)
 {
@@ -189,11 +196,14 @@ QString shownName(const QString& name)
     QString out = name;
     for (QChar& c : out) {
         const char16_t u = c.unicode();
-        if (c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E)
-            || (u >= 0x2066 && u <= 0x2069))
+        if (c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029 ||
+            (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
             c = QChar::ReplacementCharacter;
     }
     return out;
 }
 
-std::optional<QDateTime> lastUsedDate(const QString&) { return std::nullopt; }
+std::optional<QDateTime> lastUsedDate(const QString&)
+{
+    return std::nullopt;
+}

@@ -13,9 +13,9 @@ bool isInside(const QString& path, const QString& root);
 
 // What one walk of a file or a folder tree found.
 struct TreeStats {
-    std::int64_t bytes = 0;                // allocated bytes of the regular files, hard links once
-    bool unreadable = false;               // the top, or a folder below it, could not be read
-    std::optional<QDateTime> newest;       // latest modification time of anything below the top
+    std::int64_t bytes = 0;          // allocated bytes of the regular files, hard links once
+    bool unreadable = false;         // the top, or a folder below it, could not be read
+    std::optional<QDateTime> newest; // latest modification time of anything below the top
 };
 
 // Walks a file or a whole tree: links are never followed, and the walk never leaves the mount

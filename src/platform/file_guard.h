@@ -22,18 +22,18 @@ namespace FileGuard {
 
 enum class Outcome {
     done,
-    refused,       // the resolved place is outside the allowed area, or a link stands on the way
-    changed,       // the item is gone or is no longer the one recorded
-    otherDevice,   // a move would leave the item's file system (a move is never a copy)
-    noTrash,       // the Trash is missing and cannot be made, or is not a plain folder
-    mountInside,   // a deletion met another mount inside the entry and left that part alone
-    failed,        // the system refused; `error` says why
+    refused,     // the resolved place is outside the allowed area, or a link stands on the way
+    changed,     // the item is gone or is no longer the one recorded
+    otherDevice, // a move would leave the item's file system (a move is never a copy)
+    noTrash,     // the Trash is missing and cannot be made, or is not a plain folder
+    mountInside, // a deletion met another mount inside the entry and left that part alone
+    failed,      // the system refused; `error` says why
 };
 
 struct Result {
     Outcome outcome = Outcome::failed;
-    QString error;                          // the system's own text, for `failed`
-    QString newPath;                        // where the item now lies, after a move or rename
+    QString error;                           // the system's own text, for `failed`
+    QString newPath;                         // where the item now lies, after a move or rename
     std::optional<FileIdentity> newIdentity; // its identity there (a rename changes the time)
 };
 

@@ -13,8 +13,8 @@ struct stat;
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
-    std::uint32_t type = 0;           // the file-type bits of the mode
-    std::int64_t changedSec = 0;      // status-change time
+    std::uint32_t type = 0;      // the file-type bits of the mode
+    std::int64_t changedSec = 0; // status-change time
     std::int64_t changedNsec = 0;
 
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
@@ -24,8 +24,8 @@ struct FileIdentity {
 // One entry as lstat sees it: a link is described, never followed.
 struct FileStatus {
     FileIdentity identity;
-    QDateTime modified;   // content modification time
-    QDateTime changed;    // status-change time: never earlier than the entry's arrival in its folder
+    QDateTime modified; // content modification time
+    QDateTime changed;  // status-change time: never earlier than the entry's arrival in its folder
     bool isDir = false;
     bool isSymlink = false;
 

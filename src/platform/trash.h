@@ -8,8 +8,8 @@
 // for each entry, a record NAME.trashinfo in info/ that says where it came from and when.
 // Moving in and deleting for good go through FileGuard, never through this header.
 struct Trash {
-    QString files;   // the entries
-    QString info;    // the records; empty for a trash folder that keeps none
+    QString files; // the entries
+    QString info;  // the records; empty for a trash folder that keeps none
 
     bool keepsInfo() const { return !info.isEmpty(); }
 

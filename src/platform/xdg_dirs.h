@@ -8,9 +8,9 @@
 // The user's folders as the XDG base-directory and user-dirs conventions name them.
 struct XdgDirs {
     QString home;
-    QString cacheHome;    // $XDG_CACHE_HOME, else ~/.cache
-    QString dataHome;     // $XDG_DATA_HOME, else ~/.local/share
-    QString configHome;   // $XDG_CONFIG_HOME, else ~/.config
+    QString cacheHome;  // $XDG_CACHE_HOME, else ~/.cache
+    QString dataHome;   // $XDG_DATA_HOME, else ~/.local/share
+    QString configHome; // $XDG_CONFIG_HOME, else ~/.config
     // "DESKTOP", "DOWNLOAD", "DOCUMENTS", "MUSIC", "PICTURES", "VIDEOS", "TEMPLATES",
     // "PUBLICSHARE" → absolute folder; the conventional default where user-dirs.dirs is silent.
     QHash<QString, QString> userDirs;

@@ -18,7 +18,10 @@ public:
 
 const QTimeZone kHanoi(7 * 3600);
 
-QDateTime at(int y, int m, int d, int hh, int mm = 0) { return QDateTime(QDate(y, m, d), QTime(hh, mm), kHanoi); }
+QDateTime at(int y, int m, int d, int hh, int mm = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(hh, mm), kHanoi);
+}
 
 QVariant entry(const QDateTime& when, double bytes)
 {
@@ -65,7 +68,8 @@ TEST(CleanLog, WeekStartsOnMondayInTheLocalZone)
     MemoryStore s;
     const QDateTime monday = at(2024, 3, 4, 0);
     s.setValue(QStringLiteral("cleanLog"),
-               QVariantList{entry(at(2024, 3, 3, 23, 59), 1000), entry(monday, 20), entry(at(2024, 3, 4, 9), 300),
+               QVariantList{entry(at(2024, 3, 3, 23, 59), 1000), entry(monday, 20),
+                            entry(at(2024, 3, 4, 9), 300),
                             QVariantList{static_cast<double>(monday.toSecsSinceEpoch()) + 60, 4, 99}});
     EXPECT_EQ(CleanLog::thisWeek(s, at(2024, 3, 4, 10)), 324);
     EXPECT_EQ(CleanLog::thisWeek(s, at(2024, 3, 10, 23, 59)), 324);

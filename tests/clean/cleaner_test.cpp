@@ -17,7 +17,10 @@ struct Fixture {
     XdgHome x;
     Cleaner cleaner{x.layout()};
 
-    QString put(const QString& rel, const QByteArray& bytes = QByteArray(5000, 'j')) const { return x.t.write(rel, bytes); }
+    QString put(const QString& rel, const QByteArray& bytes = QByteArray(5000, 'j')) const
+    {
+        return x.t.write(rel, bytes);
+    }
     JunkItem item(JunkKind kind, const QString& name) const
     {
         const JunkCategory c = cleaner.scan(kind, kNow);
@@ -32,7 +35,10 @@ struct Fixture {
     QString trashInfo() const { return cleaner.layout.trash.info; }
 };
 
-QString changed(const QString& name) { return name + QStringLiteral(": đã thay đổi từ lúc quét — bỏ qua, hãy quét lại."); }
+QString changed(const QString& name)
+{
+    return name + QStringLiteral(": đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.");
+}
 
 } // namespace
 
@@ -87,12 +93,14 @@ TEST(Cleaner, RefusesPicksOutsideTheirArea)
         {JunkKind::logs, item(QStringLiteral("Library/Caches/org.example"))},
         {JunkKind::iosBackup, item(QStringLiteral("Library/Application Support/MobileSync/Backup/abc"))},
         {JunkKind::trash, item(QStringLiteral("Library/Mail/inbox"))},
-        {JunkKind::caches, JunkItem{home + QStringLiteral("/Library/Caches/../../Documents/report.pdf"), 4, std::nullopt,
-                                    fileStatus(home + QStringLiteral("/Documents/report.pdf"))->identity}},
+        {JunkKind::caches,
+         JunkItem{home + QStringLiteral("/Library/Caches/../../Documents/report.pdf"), 4, std::nullopt,
+                  fileStatus(home + QStringLiteral("/Documents/report.pdf"))->identity}},
     };
     const CleanResult r = cleaner.clean(picks, kNow);
     // The Trash pass comes first.
-    QStringList expected = {QStringLiteral("Từ chối (ngoài vùng cho phép): ") + home + QStringLiteral("/Library/Mail/inbox")};
+    QStringList expected = {QStringLiteral("Từ chối (ngoài vùng cho phép): ") + home +
+                            QStringLiteral("/Library/Mail/inbox")};
     for (const JunkPick& p : picks) {
         if (p.kind != JunkKind::trash)
             expected.append(QStringLiteral("Từ chối (ngoài vùng cho phép): ") + p.item.url);
@@ -147,10 +155,11 @@ TEST(Cleaner, ItemsThatChangedAfterTheScanAreNotMoved)
     // A file deep inside is modified again: the folder itself keeps its identity.
     setModified(inner, later.addDays(-1));
 
-    const CleanResult r = f.cleaner.clean(
-        {{JunkKind::caches, replaced}, {JunkKind::caches, vanished}, {JunkKind::downloads, unpacked},
-         {JunkKind::caches, kept}},
-        later);
+    const CleanResult r = f.cleaner.clean({{JunkKind::caches, replaced},
+                                           {JunkKind::caches, vanished},
+                                           {JunkKind::downloads, unpacked},
+                                           {JunkKind::caches, kept}},
+                                          later);
     EXPECT_EQ(r.errors, (QStringList{changed(QStringLiteral("replaced")), changed(QStringLiteral("vanished")),
                                      changed(QStringLiteral("unpacked"))}));
     EXPECT_EQ(r.trashedCount, 1);
@@ -216,7 +225,8 @@ TEST(Cleaner, PurgeAfterAFreedInodeWasReused)
 {
     Fixture f;
     f.put(QStringLiteral(".cache/a"), "a");
-    const CleanResult r = f.cleaner.clean({{JunkKind::caches, f.item(JunkKind::caches, QStringLiteral("a"))}}, kNow);
+    const CleanResult r =
+        f.cleaner.clean({{JunkKind::caches, f.item(JunkKind::caches, QStringLiteral("a"))}}, kNow);
     ASSERT_EQ(r.trashedIDs.size(), 1);
     // Same name, and very often the same inode number: only the full identity tells them apart.
     const QString at = r.trashedIDs[0].url;
@@ -250,7 +260,8 @@ TEST(Cleaner, UnusableTrashLeavesItemsInPlace)
     const JunkItem app = f.item(JunkKind::caches, QStringLiteral("app"));
     f.x.t.mkdir(QStringLiteral("elsewhere"));
     f.x.t.mkdir(QStringLiteral(".local/share"));
-    ASSERT_TRUE(makeLink(f.x.t.path(QStringLiteral("elsewhere")), f.x.t.path(QStringLiteral(".local/share/Trash"))));
+    ASSERT_TRUE(
+        makeLink(f.x.t.path(QStringLiteral("elsewhere")), f.x.t.path(QStringLiteral(".local/share/Trash"))));
     const CleanResult r = f.cleaner.clean({{JunkKind::caches, app}}, kNow);
     EXPECT_EQ(r.errors, QStringList{QStringLiteral("app: không tìm thấy Thùng rác dùng được — để nguyên.")});
     EXPECT_TRUE(exists(app.url));
@@ -260,7 +271,8 @@ TEST(Cleaner, UnusableTrashLeavesItemsInPlace)
     x.env.insert(QStringLiteral("XDG_DATA_HOME"), x.t.path(QStringLiteral("Documents/data")));
     const QString log = x.t.write(QStringLiteral(".cache/app"), "x");
     const Cleaner c{x.layout()};
-    const CleanResult r2 = c.clean({{JunkKind::caches, JunkItem{log, 1, std::nullopt, fileStatus(log)->identity}}}, kNow);
+    const CleanResult r2 =
+        c.clean({{JunkKind::caches, JunkItem{log, 1, std::nullopt, fileStatus(log)->identity}}}, kNow);
     EXPECT_EQ(r2.errors, QStringList{QStringLiteral("app: không tìm thấy Thùng rác dùng được — để nguyên.")});
     EXPECT_FALSE(exists(x.t.path(QStringLiteral("Documents"))));
 }
@@ -294,7 +306,8 @@ TEST(Cleaner, BindMountInsideACache)
     mount.movedTo(r.trashedIDs[0].url + QStringLiteral("/mnt"));
     const PurgeResult p = purgeTrashed(r.trashedIDs, f.cleaner.layout);
     EXPECT_EQ(p.count, 0);
-    EXPECT_EQ(p.errors, QStringList{QStringLiteral("app: bên trong có ổ đĩa khác được gắn vào — không xoá phần đó.")});
+    EXPECT_EQ(p.errors,
+              QStringList{QStringLiteral("app: bên trong có ổ đĩa khác được gắn vào — không xoá phần đó.")});
     EXPECT_EQ(readAll(precious).size(), 200000);
 }
 
@@ -308,9 +321,10 @@ TEST(Cleaner, TrashOnAnotherFileSystem)
     QTemporaryDir other(QStringLiteral("/dev/shm/kelvaro-test-XXXXXX"));
     const QString data = f.x.t.mkdir(QStringLiteral(".local/share"));
     BindMount mount(other.path(), data);
-    struct stat a {}, b {};
-    if (!mount.ok() || stat(fsName(data).constData(), &a) != 0 || stat(fsName(app.url).constData(), &b) != 0
-        || a.st_dev == b.st_dev)
+    struct stat a {
+    }, b{};
+    if (!mount.ok() || stat(fsName(data).constData(), &a) != 0 ||
+        stat(fsName(app.url).constData(), &b) != 0 || a.st_dev == b.st_dev)
         GTEST_SKIP() << "no second file system at hand";
     const CleanResult r = f.cleaner.clean({{JunkKind::caches, app}}, kNow);
     EXPECT_EQ(r.errors, QStringList{QStringLiteral("app: nằm trên ổ đĩa khác với Thùng rác — để nguyên.")});

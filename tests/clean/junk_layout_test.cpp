@@ -36,8 +36,8 @@ TEST(JunkLayout, XdgLayoutDefaults)
         EXPECT_EQ(l.root(k).state, State::ok) << rawValue(k).toStdString();
     EXPECT_EQ(l.root(JunkKind::logs).state, State::unavailable);
     EXPECT_EQ(l.root(JunkKind::iosBackup).state, State::unavailable);
-    for (const char* f : {"/Documents/", "/Desktop/", "/Pictures/", "/Videos/", "/.ssh/", "/.gnupg/", "/.config/",
-                          "/.local/share/keyrings/"})
+    for (const char* f : {"/Documents/", "/Desktop/", "/Pictures/", "/Videos/", "/.ssh/", "/.gnupg/",
+                          "/.config/", "/.local/share/keyrings/"})
         EXPECT_TRUE(l.forbidden.contains(l.home + QString::fromUtf8(f))) << f;
     EXPECT_FALSE(l.forbidden.contains(l.home + QStringLiteral("/Downloads/")));
 }
@@ -55,7 +55,8 @@ TEST(JunkLayout, XdgRootsAreCheckedBeforeUse)
     const Case cases[] = {
         {"cache is home", "XDG_CACHE_HOME", "~", "", JunkKind::caches, State::unsafe},
         {"cache outside home", "XDG_CACHE_HOME", "/var/tmp/c", "", JunkKind::caches, State::unsafe},
-        {"cache inside Documents", "XDG_CACHE_HOME", "~/Documents/cache", "", JunkKind::caches, State::unsafe},
+        {"cache inside Documents", "XDG_CACHE_HOME", "~/Documents/cache", "", JunkKind::caches,
+         State::unsafe},
         {"cache above a user folder", "XDG_CACHE_HOME", "~/stuff", "XDG_DOCUMENTS_DIR=\"$HOME/stuff/docs\"\n",
          JunkKind::caches, State::unsafe},
         {"cache inside config", "XDG_CACHE_HOME", "~/.config/cache", "", JunkKind::caches, State::unsafe},

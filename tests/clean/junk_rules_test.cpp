@@ -9,10 +9,18 @@ TEST(JunkRules, ProtectedCacheNames)
         const char* name;
         bool isProtected;
     } cases[] = {
-        {"Kelvaro", true},         {"kelvaro", false},        {"net.dovrek.kelvaro", true},
-        {"net.dovrek.kelvaro.helper", true}, {"com.apple.Safari", true}, {"com.apple", false},
-        {"familycircled", true},   {"FamilyCircled", false},  {"CloudKit", true},
-        {"cloudkit", false},       {"Metadata", true},        {"org.mozilla.firefox", false},
+        {"Kelvaro", true},
+        {"kelvaro", false},
+        {"net.dovrek.kelvaro", true},
+        {"net.dovrek.kelvaro.helper", true},
+        {"com.apple.Safari", true},
+        {"com.apple", false},
+        {"familycircled", true},
+        {"FamilyCircled", false},
+        {"CloudKit", true},
+        {"cloudkit", false},
+        {"Metadata", true},
+        {"org.mozilla.firefox", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(JunkRules::isProtectedCache(QString::fromUtf8(c.name)), c.isProtected) << c.name;
@@ -44,7 +52,8 @@ TEST(JunkRules, AllowedArea)
         {"Documents/a", JunkKind::downloads, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(JunkRules::isAllowed(h.layout, home + u'/' + QString::fromUtf8(c.rel), c.kind), c.allowed) << c.rel;
+        EXPECT_EQ(JunkRules::isAllowed(h.layout, home + u'/' + QString::fromUtf8(c.rel), c.kind), c.allowed)
+            << c.rel;
     }
     // A root that failed its checks allows nothing.
     XdgHome x;

@@ -46,7 +46,8 @@ TEST(JunkScanner, RootThatIsALinkIsSkippedWhole)
     const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::caches, kNow);
     EXPECT_TRUE(c.items.isEmpty());
     EXPECT_FALSE(c.denied);
-    EXPECT_EQ(c.skipped, QStringList{QStringLiteral("Caches là liên kết (symlink) tới nơi khác — bỏ qua để an toàn.")});
+    EXPECT_EQ(c.skipped,
+              QStringList{QStringLiteral("Caches là liên kết (symlink) tới nơi khác — bỏ qua để an toàn.")});
 
     // A link higher up names that folder.
     MacHome h2;
@@ -84,20 +85,23 @@ TEST(JunkScanner, UnsafeRootIsNamedAndNotListed)
     const JunkLayout l = x.layout();
     const JunkCategory c = JunkScanner::scan(l, JunkKind::caches, kNow);
     EXPECT_TRUE(c.items.isEmpty());
-    EXPECT_EQ(c.skipped, QStringList{l.home + QStringLiteral(": không phải thư mục rác an toàn để dọn — bỏ qua.")});
+    EXPECT_EQ(c.skipped,
+              QStringList{l.home + QStringLiteral(": không phải thư mục rác an toàn để dọn — bỏ qua.")});
 }
 
 TEST(JunkScanner, ProtectedCachesAreCountedNotListed)
 {
     MacHome h;
-    for (const char* name : {"com.apple.Safari", "CloudKit", "Kelvaro", "net.dovrek.kelvaro.agent", "org.example"})
+    for (const char* name :
+         {"com.apple.Safari", "CloudKit", "Kelvaro", "net.dovrek.kelvaro.agent", "org.example"})
         h.put(JunkKind::caches, QString::fromUtf8(name) + QStringLiteral("/blob"));
     h.put(JunkKind::caches, QStringLiteral(".DS_Store"));
     h.put(JunkKind::caches, QStringLiteral(".localized"));
     const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::caches, kNow);
     EXPECT_EQ(urls(c), QStringList{QStringLiteral("org.example")});
-    EXPECT_EQ(c.skipped, QStringList{QStringLiteral(
-                             "Bỏ qua 4 thư mục cache của Apple: macOS tự quản lý, xoá chỉ làm máy phải tạo lại.")});
+    EXPECT_EQ(c.skipped,
+              QStringList{QStringLiteral(
+                  "Bỏ qua 4 thư mục cache của Apple: macOS tự quản lý, xoá chỉ làm máy phải tạo lại.")});
 }
 
 TEST(JunkScanner, ItemsCarrySizeDateAndIdentity)
@@ -146,8 +150,10 @@ TEST(JunkScanner, LinksPointingIntoProtectedPlaces)
     const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
     ASSERT_EQ(urls(c), QStringList{QStringLiteral("to-build")});
     EXPECT_EQ(c.items[0].size, 0);
-    EXPECT_TRUE(c.skipped.contains(QStringLiteral("to-doc: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.")));
-    EXPECT_TRUE(c.skipped.contains(QStringLiteral("to-system: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.")));
+    EXPECT_TRUE(
+        c.skipped.contains(QStringLiteral("to-doc: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.")));
+    EXPECT_TRUE(
+        c.skipped.contains(QStringLiteral("to-system: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.")));
 }
 
 TEST(JunkScanner, DownloadsAgeRules)
@@ -168,16 +174,20 @@ TEST(JunkScanner, DownloadsAgeRules)
     put(QStringLiteral("old.iso.part"), 120);
     const QString recentInside = h.put(JunkKind::downloads, QStringLiteral("unpacked/new.txt"));
     setModified(recentInside, realNow.addDays(200 - 1));
-    setModified(h.layout.root(JunkKind::downloads).path + QStringLiteral("/unpacked"), realNow.addDays(200 - 100));
+    setModified(h.layout.root(JunkKind::downloads).path + QStringLiteral("/unpacked"),
+                realNow.addDays(200 - 100));
     const QString oldInside = h.put(JunkKind::downloads, QStringLiteral("album/song.mp3"));
     setModified(oldInside, realNow.addDays(200 - 300));
-    setModified(h.layout.root(JunkKind::downloads).path + QStringLiteral("/album"), realNow.addDays(200 - 100));
+    setModified(h.layout.root(JunkKind::downloads).path + QStringLiteral("/album"),
+                realNow.addDays(200 - 100));
     h.folder(JunkKind::downloads, QStringLiteral("empty-old"));
-    setModified(h.layout.root(JunkKind::downloads).path + QStringLiteral("/empty-old"), realNow.addDays(200 - 100));
+    setModified(h.layout.root(JunkKind::downloads).path + QStringLiteral("/empty-old"),
+                realNow.addDays(200 - 100));
 
     QStringList listed = urls(JunkScanner::scan(h.layout, JunkKind::downloads, realNow.addDays(200)));
     listed.sort();
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("album"), QStringLiteral("empty-old"), QStringLiteral("old.zip")}));
+    EXPECT_EQ(listed,
+              (QStringList{QStringLiteral("album"), QStringLiteral("empty-old"), QStringLiteral("old.zip")}));
 
     // The same entries arrived only 10 days before this clock: nothing is old enough.
     EXPECT_TRUE(JunkScanner::scan(h.layout, JunkKind::downloads, realNow.addDays(10)).items.isEmpty());
@@ -196,7 +206,8 @@ TEST(JunkScanner, UnreadablePlaces)
     JunkCategory c;
     withoutAccessOverride([&] { c = JunkScanner::scan(h.layout, JunkKind::caches, kNow); });
     ASSERT_EQ(urls(c), QStringList{QStringLiteral("partly")});
-    EXPECT_EQ(c.items[0].size, treeSize(h.layout.root(JunkKind::caches).path + QStringLiteral("/partly/readable")));
+    EXPECT_EQ(c.items[0].size,
+              treeSize(h.layout.root(JunkKind::caches).path + QStringLiteral("/partly/readable")));
     EXPECT_EQ(c.skipped, QStringList{QStringLiteral("locked: không có quyền đọc (bỏ qua).")});
 
     // A root that exists but cannot be listed asks for access.
@@ -222,7 +233,8 @@ TEST(JunkScanner, AwkwardNamesAreListedAndShownOnOneLine)
     ASSERT_TRUE(makeLink(doc, h.layout.root(JunkKind::logs).path + QStringLiteral("/evil\nTừ chối")));
     const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
     EXPECT_EQ(urls(c), QStringList{QStringLiteral("line\nbreak <b>bold<i>")});
-    EXPECT_EQ(c.skipped, QStringList{QStringLiteral("evil\uFFFDTừ chối: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.")});
+    EXPECT_EQ(c.skipped, QStringList{QStringLiteral(
+                             "evil\uFFFDTừ chối: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.")});
 }
 
 TEST(JunkScanner, XdgCachesAndTrash)
@@ -260,8 +272,9 @@ TEST(JunkKind, StableKeysInScanOrder)
         keys.append(rawValue(k));
         EXPECT_EQ(junkKindFromRaw(rawValue(k)), k);
     }
-    EXPECT_EQ(keys, (QStringList{QStringLiteral("caches"), QStringLiteral("downloads"), QStringLiteral("logs"),
-                                 QStringLiteral("trash"), QStringLiteral("iosBackup")}));
+    EXPECT_EQ(keys,
+              (QStringList{QStringLiteral("caches"), QStringLiteral("downloads"), QStringLiteral("logs"),
+                           QStringLiteral("trash"), QStringLiteral("iosBackup")}));
     EXPECT_FALSE(junkKindFromRaw(QStringLiteral("Caches")).has_value());
     EXPECT_FALSE(junkKindFromRaw(QString()).has_value());
 }

@@ -61,10 +61,12 @@ TEST(JunkTexts, EveryLineHasItsEnglish)
                                      {JunkKind::trash, JunkItem{entry, 1, {}, {}}}},
                                     kNow);
     lines.append(r.errors);
-    const CleanResult moved = mac.clean({{JunkKind::logs, JunkItem{logFile, 1, {}, fileStatus(logFile)->identity}}}, kNow);
+    const CleanResult moved =
+        mac.clean({{JunkKind::logs, JunkItem{logFile, 1, {}, fileStatus(logFile)->identity}}}, kNow);
     ASSERT_EQ(moved.trashedIDs.size(), 1);
     QFile::remove(moved.trashedIDs[0].url);
-    const PurgeResult p = purgeTrashed({moved.trashedIDs[0], TrashedID{doc, fileStatus(doc)->identity, 1}}, h.layout);
+    const PurgeResult p =
+        purgeTrashed({moved.trashedIDs[0], TrashedID{doc, fileStatus(doc)->identity, 1}}, h.layout);
     lines.append(p.errors);
 
     EXPECT_EQ(lines.size(), 5 + 6 + 1 + 2 + 2) << lines.join(u'\n').toStdString();

@@ -18,16 +18,24 @@
 #include <ostream>
 #include <thread>
 
-inline QByteArray fsName(const QString& path) { return QFile::encodeName(path); }
+inline QByteArray fsName(const QString& path)
+{
+    return QFile::encodeName(path);
+}
 
 // Readable failure messages for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 // Sets the access and modification times of an entry (of a link itself, not its target).
 inline bool setModified(const QString& path, const QDateTime& when)
 {
     const qint64 ms = when.toMSecsSinceEpoch();
-    const struct timespec t {static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1'000'000)};
+    const struct timespec t {
+        static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1'000'000)
+    };
     const struct timespec times[2] = {t, t};
     return utimensat(AT_FDCWD, fsName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
@@ -55,8 +63,8 @@ inline void withoutAccessOverride(const std::function<void()>& fn)
 {
     std::thread worker([&] {
         if (geteuid() == 0) {
-            __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
-            __user_cap_data_struct data[2] {};
+            __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+            __user_cap_data_struct data[2]{};
             if (syscall(SYS_capget, &header, data) == 0) {
                 data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
                 syscall(SYS_capset, &header, data);

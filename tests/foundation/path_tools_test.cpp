@@ -1,5 +1,5 @@
-#include "foundation/path_tools.h"
 #include "file_helpers.h"
+#include "foundation/path_tools.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -54,11 +54,13 @@ TEST(PathTools, TreeSizeCountsAllocatedBytes)
     // A link to the folder counts nothing; a hard link counts once; nested folders are walked.
     const QString link = t.path(QStringLiteral("link"));
     ASSERT_EQ(symlink(QFile::encodeName(t.path(QStringLiteral("dir"))).constData(),
-                      QFile::encodeName(link).constData()), 0);
+                      QFile::encodeName(link).constData()),
+              0);
     EXPECT_EQ(treeSize(link), 0);
     t.write(QStringLiteral("dir/sub/deeper/two"), "y");
     ASSERT_EQ(::link(QFile::encodeName(one).constData(),
-                     QFile::encodeName(t.path(QStringLiteral("dir/sub/hard"))).constData()), 0);
+                     QFile::encodeName(t.path(QStringLiteral("dir/sub/hard"))).constData()),
+              0);
     EXPECT_EQ(treeSize(t.path(QStringLiteral("dir"))), 2 * block);
 }
 
@@ -125,4 +127,7 @@ TEST(PathTools, ShownNameNeutralisesLineBreaksAndDirectionMarks)
     EXPECT_EQ(shownName(QStringLiteral("Ảnh <b>đẹp</b>.png")), QStringLiteral("Ảnh <b>đẹp</b>.png"));
 }
 
-TEST(PathTools, NoLastUsedDate) { EXPECT_FALSE(lastUsedDate(QStringLiteral("/bin/sh")).has_value()); }
+TEST(PathTools, NoLastUsedDate)
+{
+    EXPECT_FALSE(lastUsedDate(QStringLiteral("/bin/sh")).has_value());
+}

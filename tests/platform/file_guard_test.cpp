@@ -28,11 +28,13 @@ struct Home {
     FileIdentity idOf(const QString& path) const { return fileStatus(path).value().identity; }
     QStringList trashEntries() const
     {
-        return QDir(trash.files).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+        return QDir(trash.files)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
     }
     QStringList records() const
     {
-        return QDir(trash.info).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+        return QDir(trash.info)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
     }
 };
 
@@ -59,8 +61,8 @@ TEST(FileGuardMove, MovesByRenameWithItsRecord)
     ASSERT_TRUE(r.newIdentity.has_value());
     EXPECT_EQ(*r.newIdentity, h.idOf(r.newPath));
     EXPECT_EQ(readAll(h.trash.info + QStringLiteral("/app one.trashinfo")),
-              "[Trash Info]\nPath=" + QFile::encodeName(h.cache).toPercentEncoding("/")
-                  + "/app%20one\nDeletionDate=2024-03-05T14:30:07\n");
+              "[Trash Info]\nPath=" + QFile::encodeName(h.cache).toPercentEncoding("/") +
+                  "/app%20one\nDeletionDate=2024-03-05T14:30:07\n");
     // The Trash is made private when the program creates it.
     struct stat st {};
     ASSERT_EQ(stat(fsName(h.trash.files).constData(), &st), 0);
@@ -104,8 +106,8 @@ TEST(FileGuardMove, RefusesAndChangesLeaveEverythingInPlace)
         Outcome expected;
     };
     const Case cases[] = {
-        {"outside the allowed area",
-         [](Home& h) { return h.t.write(QStringLiteral("Documents/a"), "keep"); }, [](Home&) {}, Outcome::refused},
+        {"outside the allowed area", [](Home& h) { return h.t.write(QStringLiteral("Documents/a"), "keep"); },
+         [](Home&) {}, Outcome::refused},
         {"replaced by another of the same name",
          [](Home& h) { return h.t.write(QStringLiteral(".cache/a"), "first"); },
          [](Home& h) {
@@ -173,7 +175,8 @@ TEST(FileGuardMove, TrashThatIsALinkIsNotUsed)
     const QString item = h.t.write(QStringLiteral(".cache/a"), "x");
     h.t.mkdir(QStringLiteral("elsewhere"));
     h.t.mkdir(QStringLiteral(".local/share"));
-    ASSERT_TRUE(makeLink(h.t.path(QStringLiteral("elsewhere")), h.t.path(QStringLiteral(".local/share/Trash"))));
+    ASSERT_TRUE(
+        makeLink(h.t.path(QStringLiteral("elsewhere")), h.t.path(QStringLiteral(".local/share/Trash"))));
     EXPECT_EQ(move(h, item).outcome, Outcome::noTrash);
     EXPECT_TRUE(exists(item));
     EXPECT_TRUE(QDir(h.t.path(QStringLiteral("elsewhere"))).isEmpty());
@@ -183,9 +186,10 @@ TEST(FileGuardMove, NeverCopiesAcrossFileSystems)
 {
     QTemporaryDir other(QStringLiteral("/dev/shm/kelvaro-test-XXXXXX"));
     Home h;
-    struct stat a {}, b {};
-    if (!other.isValid() || stat(fsName(other.path()).constData(), &a) != 0
-        || stat(fsName(h.t.root()).constData(), &b) != 0 || a.st_dev == b.st_dev)
+    struct stat a {
+    }, b{};
+    if (!other.isValid() || stat(fsName(other.path()).constData(), &a) != 0 ||
+        stat(fsName(h.t.root()).constData(), &b) != 0 || a.st_dev == b.st_dev)
         GTEST_SKIP() << "no second file system at hand";
     const QString item = other.filePath(QStringLiteral("a"));
     QFile f(item);
@@ -204,7 +208,8 @@ TEST(FileGuardDelete, DeletesTheEntryAndItsRecordOnly)
     const QString outside = h.t.write(QStringLiteral("Documents/keep"), "precious");
     h.t.write(QStringLiteral(".cache/dir/sub/file"), "x");
     h.t.write(QStringLiteral(".cache/other"), "stays");
-    ASSERT_TRUE(makeLink(h.t.path(QStringLiteral("Documents")), h.cache + QStringLiteral("/dir/sub/to-docs")));
+    ASSERT_TRUE(
+        makeLink(h.t.path(QStringLiteral("Documents")), h.cache + QStringLiteral("/dir/sub/to-docs")));
     ASSERT_TRUE(makeLink(outside, h.cache + QStringLiteral("/dir/to-file")));
     const FileGuard::Result moved = move(h, h.cache + QStringLiteral("/dir"));
     ASSERT_EQ(moved.outcome, Outcome::done);
@@ -273,17 +278,19 @@ TEST(FileGuardRename, RenamesInPlaceWithoutReplacing)
     h.t.write(QStringLiteral(".cache/taken.plist.disabled"), "other");
     const QString taken = h.t.write(QStringLiteral(".cache/taken.plist"), "t");
 
-    const FileGuard::Result r =
-        FileGuard::renameInPlace(plist, QStringLiteral("agent.plist.disabled"), h.idOf(plist), h.insideCache());
+    const FileGuard::Result r = FileGuard::renameInPlace(plist, QStringLiteral("agent.plist.disabled"),
+                                                         h.idOf(plist), h.insideCache());
     ASSERT_EQ(r.outcome, Outcome::done);
     EXPECT_EQ(r.newPath, h.cache + QStringLiteral("/agent.plist.disabled"));
     EXPECT_EQ(readAll(r.newPath), "p");
 
-    EXPECT_EQ(FileGuard::renameInPlace(taken, QStringLiteral("taken.plist.disabled"), h.idOf(taken), h.insideCache())
+    EXPECT_EQ(FileGuard::renameInPlace(taken, QStringLiteral("taken.plist.disabled"), h.idOf(taken),
+                                       h.insideCache())
                   .outcome,
               Outcome::failed);
     EXPECT_EQ(readAll(h.cache + QStringLiteral("/taken.plist.disabled")), "other");
-    EXPECT_EQ(FileGuard::renameInPlace(taken, QStringLiteral("../escape"), h.idOf(taken), h.insideCache()).outcome,
-              Outcome::refused);
+    EXPECT_EQ(
+        FileGuard::renameInPlace(taken, QStringLiteral("../escape"), h.idOf(taken), h.insideCache()).outcome,
+        Outcome::refused);
     EXPECT_TRUE(exists(taken));
 }

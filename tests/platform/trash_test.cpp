@@ -29,6 +29,7 @@ TEST(Trash, EntryNamesFitBesideTheirRecords)
 TEST(Trash, RecordTextEncodesThePathByteByByte)
 {
     const QDateTime when(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::LocalTime);
-    EXPECT_EQ(trashInfoText(QStringLiteral("/home/u/.cache/a b\nc%/Ảnh"), when),
-              "[Trash Info]\nPath=/home/u/.cache/a%20b%0Ac%25/%E1%BA%A2nh\nDeletionDate=2024-01-02T03:04:05\n");
+    EXPECT_EQ(
+        trashInfoText(QStringLiteral("/home/u/.cache/a b\nc%/Ảnh"), when),
+        "[Trash Info]\nPath=/home/u/.cache/a%20b%0Ac%25/%E1%BA%A2nh\nDeletionDate=2024-01-02T03:04:05\n");
 }

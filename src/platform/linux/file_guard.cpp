@@ -274,7 +274,8 @@ int emptyFolder(int fd, const Mount& mount)
 // Writes a new record; the name is taken only if nothing has it yet.
 int writeRecord(int infoFd, const QByteArray& name, const QByteArray& text)
 {
-    const int fd = openat(infoFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        openat(infoFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
     qsizetype done = 0;
@@ -347,8 +348,8 @@ Result moveToTrash(const QString& path, const FileIdentity& expected, const Area
             dropRecord();
             return *r;
         }
-        if (renameat2(place.dir.get(), place.name.constData(), files.fd.get(), entry.constData(), RENAME_NOREPLACE)
-            != 0) {
+        if (renameat2(place.dir.get(), place.name.constData(), files.fd.get(), entry.constData(),
+                      RENAME_NOREPLACE) != 0) {
             const int err = errno;
             dropRecord();
             if (err == EEXIST)
@@ -427,7 +428,8 @@ Result renameInPlace(const QString& path, const QString& newName, const FileIden
     auto checked = statIfSame(place.dir.get(), place.name, expected);
     if (auto* r = std::get_if<Result>(&checked))
         return *r;
-    if (renameat2(place.dir.get(), place.name.constData(), place.dir.get(), to.constData(), RENAME_NOREPLACE) != 0)
+    if (renameat2(place.dir.get(), place.name.constData(), place.dir.get(), to.constData(),
+                  RENAME_NOREPLACE) != 0)
         return outcome(Outcome::failed, errno);
     Result done = outcome(Outcome::done);
     done.newPath = target;

@@ -8,7 +8,8 @@ namespace {
 
 QDateTime utc(const struct timespec& t)
 {
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000, Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000,
+                                          Qt::UTC);
 }
 
 } // namespace

@@ -29,7 +29,10 @@ Trash Trash::inDataHome(const QString& dataHome)
     return {base + QStringLiteral("/files"), base + QStringLiteral("/info")};
 }
 
-Trash Trash::bareFolder(const QString& folder) { return {npath(folder), QString()}; }
+Trash Trash::bareFolder(const QString& folder)
+{
+    return {npath(folder), QString()};
+}
 
 QByteArray trashEntryName(const QByteArray& name, int attempt)
 {
@@ -37,11 +40,14 @@ QByteArray trashEntryName(const QByteArray& name, int attempt)
     return cutUtf8(name, NAME_MAX - kInfoSuffixLength - suffix.size()) + suffix;
 }
 
-QByteArray trashInfoName(const QByteArray& entryName) { return entryName + ".trashinfo"; }
+QByteArray trashInfoName(const QByteArray& entryName)
+{
+    return entryName + ".trashinfo";
+}
 
 QByteArray trashInfoText(const QString& originalPath, const QDateTime& deletedAt)
 {
-    return "[Trash Info]\nPath=" + QFile::encodeName(originalPath).toPercentEncoding("/")
-           + "\nDeletionDate=" + deletedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8()
-           + '\n';
+    return "[Trash Info]\nPath=" + QFile::encodeName(originalPath).toPercentEncoding("/") +
+           "\nDeletionDate=" +
+           deletedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8() + '\n';
 }

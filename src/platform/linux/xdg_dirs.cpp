@@ -9,10 +9,14 @@
 namespace {
 
 const QList<std::pair<QString, QString>> kDefaultUserDirs = {
-    {QStringLiteral("DESKTOP"), QStringLiteral("Desktop")},   {QStringLiteral("DOWNLOAD"), QStringLiteral("Downloads")},
-    {QStringLiteral("TEMPLATES"), QStringLiteral("Templates")}, {QStringLiteral("PUBLICSHARE"), QStringLiteral("Public")},
-    {QStringLiteral("DOCUMENTS"), QStringLiteral("Documents")}, {QStringLiteral("MUSIC"), QStringLiteral("Music")},
-    {QStringLiteral("PICTURES"), QStringLiteral("Pictures")},   {QStringLiteral("VIDEOS"), QStringLiteral("Videos")},
+    {QStringLiteral("DESKTOP"), QStringLiteral("Desktop")},
+    {QStringLiteral("DOWNLOAD"), QStringLiteral("Downloads")},
+    {QStringLiteral("TEMPLATES"), QStringLiteral("Templates")},
+    {QStringLiteral("PUBLICSHARE"), QStringLiteral("Public")},
+    {QStringLiteral("DOCUMENTS"), QStringLiteral("Documents")},
+    {QStringLiteral("MUSIC"), QStringLiteral("Music")},
+    {QStringLiteral("PICTURES"), QStringLiteral("Pictures")},
+    {QStringLiteral("VIDEOS"), QStringLiteral("Videos")},
 };
 
 // An absolute folder from the environment; a relative one is ignored, as the convention says.
@@ -78,4 +82,7 @@ XdgDirs XdgDirs::read(const QString& home, const QProcessEnvironment& env)
     return d;
 }
 
-XdgDirs XdgDirs::forThisUser() { return read(QDir::homePath(), QProcessEnvironment::systemEnvironment()); }
+XdgDirs XdgDirs::forThisUser()
+{
+    return read(QDir::homePath(), QProcessEnvironment::systemEnvironment());
+}
