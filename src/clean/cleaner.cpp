@@ -32,6 +32,11 @@ QString failedLine(const QString& path, const QString& error)
     return nameOf(path) + QStringLiteral(": ") + error;
 }
 
+QString noTrashLine(const QString& path)
+{
+    return L("%@: không tìm thấy Thùng rác dùng được — để nguyên.", nameOf(path));
+}
+
 QString mountInsideLine(const QString& path)
 {
     return L("%@: bên trong có ổ đĩa khác được gắn vào — không xoá phần đó.", nameOf(path));
@@ -47,7 +52,7 @@ QString cleanLine(const FileGuard::Result& r, const QString& path)
     case FileGuard::Outcome::otherDevice:
         return L("%@: nằm trên ổ đĩa khác với Thùng rác — để nguyên.", nameOf(path));
     case FileGuard::Outcome::noTrash:
-        return L("%@: không tìm thấy Thùng rác dùng được — để nguyên.", nameOf(path));
+        return noTrashLine(path);
     case FileGuard::Outcome::mountInside:
         return mountInsideLine(path);
     case FileGuard::Outcome::done:
@@ -143,7 +148,7 @@ CleanResult Cleaner::clean(const QList<JunkPick>& picks, const QDateTime& now) c
             continue;
         }
         if (!trashUsable) {
-            r.errors.append(cleanLine(FileGuard::Result{FileGuard::Outcome::noTrash, {}, {}, {}}, item.url));
+            r.errors.append(noTrashLine(item.url));
             continue;
         }
         const FileGuard::Result moved = FileGuard::moveToTrash(

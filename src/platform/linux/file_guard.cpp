@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <climits>
 #include <system_error>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -41,7 +42,6 @@ public:
             ::close(fd_);
     }
     int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_ = -1;
