@@ -4,11 +4,8 @@
 #include "clean/junk_scanner.h"
 #include "foundation/lang.h"
 #include "foundation/path_tools.h"
+#include "platform/disk_space.h"
 #include "platform/file_guard.h"
-
-#include <QFile>
-
-#include <sys/statvfs.h>
 
 namespace {
 
@@ -82,10 +79,8 @@ bool isStillOldDownload(const QString& path, const QDateTime& now)
 
 std::int64_t volumeFree(const QString& path)
 {
-    struct statvfs vfs {};
-    if (statvfs(QFile::encodeName(path).constData(), &vfs) != 0)
-        return 0;
-    return static_cast<std::int64_t>(vfs.f_bavail) * static_cast<std::int64_t>(vfs.f_frsize);
+    const std::optional<DiskSpace> space = diskSpace(path);
+    return space ? space->available : 0;
 }
 
 JunkCategory Cleaner::scan(JunkKind kind, const QDateTime& now) const
