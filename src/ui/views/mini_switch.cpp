@@ -32,7 +32,7 @@ MiniSwitch::MiniSwitch(bool isOn, const QString& label, QWidget* parent)
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    line->addSpacing(int(kTrackW));
+    line->addSpacing(int(kTrackW) + 8);  // the painted track and the gap after it
     line->addWidget(label_, 1, Qt::AlignVCenter);
     setMinimumHeight(int(kTrackH));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

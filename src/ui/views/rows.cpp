@@ -63,7 +63,8 @@ Rows::Entry Rows::makeRow(const QString& label, QWidget* value)
     line->setContentsMargins(4, 9, 4, 9);
     line->setSpacing(12);
     line->addWidget(e.label, 0, Qt::AlignTop);
-    line->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    // A layout adds no spacing beside a spacer, so it carries both gaps itself.
+    line->addSpacerItem(new QSpacerItem(8 + 2 * 12, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     line->addWidget(value, 0, Qt::AlignTop | Qt::AlignRight);
     hoverRow(e.row, QString(), 9, false);
     column_->addWidget(e.row);

@@ -1,5 +1,6 @@
 #include "ui/views/scroller.h"
 
+#include "ui/theme.h"
 #include "ui/views/underlay.h"
 
 #include <QEvent>
@@ -31,6 +32,15 @@ Scroller::Scroller(int bleed, QWidget* content, QWidget* parent)
     area_->setAutoFillBackground(false);
     area_->viewport()->setAutoFillBackground(false);
     area_->setWidget(inner);
+    inner->setAutoFillBackground(false);  // setWidget turned it on
+    // A thin indicator instead of the desktop's scroll bar.
+    const QString thumb = Ink::dark() ? QStringLiteral("rgba(255,255,255,0.28)") : QStringLiteral("rgba(0,0,0,0.25)");
+    area_->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 1px; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(thumb));
     place();
 }
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class QScrollArea;
+#include <QScrollArea>
 
 // The vertical scroll container of the screens. Its content keeps its place in the layout, while
 // the scrolling and clipping area reaches `bleed` further left and right, so the shadows of cards

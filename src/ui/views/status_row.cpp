@@ -53,7 +53,8 @@ StatusRow::StatusRow(const QString& icon, const QString& title, const QString& v
     line->addWidget(symbol, 0, Qt::AlignVCenter);
     line->addWidget(term_, 1, Qt::AlignVCenter);
     line->addWidget(plainTitle_, 1, Qt::AlignVCenter);
-    line->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    // A layout adds no spacing beside a spacer, so it carries both gaps itself.
+    line->addSpacerItem(new QSpacerItem(8 + 2 * 10, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
     line->addWidget(levelSymbol_, 0, Qt::AlignVCenter);
     line->addWidget(value_, 0, Qt::AlignVCenter);
 

@@ -147,8 +147,10 @@ QSize TextLabel::minimumSizeHint() const
         return QSize(std::min(hint.width(), ellipsis + contentsMargins().left() + contentsMargins().right()),
                      hint.height());
     }
-    const int w = std::min(hint.width(), int(std::ceil(fm.averageCharWidth() * 6)));
-    return QSize(w, heightForWidth(w));
+    // The height comes from heightForWidth once the width is known; the least is one line.
+    const QMargins m = contentsMargins();
+    return QSize(std::min(hint.width(), int(std::ceil(fm.averageCharWidth() * 6))),
+                 int(std::ceil(fm.height())) + m.top() + m.bottom());
 }
 
 int TextLabel::heightForWidth(int width) const

@@ -32,7 +32,8 @@ Tip::Tip(const QString& icon, const QString& title, const QString& text, QWidget
     line->setSpacing(14);
     line->addWidget(new TipIcon(icon, this), 0, Qt::AlignVCenter);
     line->addLayout(words, 1);
-    line->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    // A layout adds no spacing beside a spacer, so it carries both gaps itself.
+    line->addSpacerItem(new QSpacerItem(8 + 2 * 14, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
     line->addLayout(buttons_);
 }
 

@@ -8,6 +8,7 @@
 
 // The host side: attached to a host widget as a child object.
 class UnderlayHost : public QObject {
+    Q_OBJECT
 public:
     UnderlayHost(QWidget* host, bool paintsItself, Underlay::Painter backdrop)
         : QObject(host), paintsItself_(paintsItself), backdrop_(std::move(backdrop))
@@ -183,3 +184,5 @@ bool Underlay::eventFilter(QObject* watched, QEvent* event)
     }
     return false;
 }
+
+#include "underlay.moc"
