@@ -35,8 +35,8 @@ AppState::AppState(HealthReport report, Monitor* monitor, Cleaner cleaner, Scan 
 
     // A change inside these models redraws every view bound to the state. The lock model and the
     // monitor are observed directly by the views that show them.
-    for (Observable* child : std::initializer_list<Observable*>{tools_, history_, usedMac_, valuation_,
-                                                                security_, sellPrep_})
+    for (Observable* child :
+         std::initializer_list<Observable*>{tools_, history_, usedMac_, valuation_, security_, sellPrep_})
         connect(child, &Observable::changed, this, &Observable::changed);
 
     const QPointer<AppState> self(this);
@@ -53,8 +53,7 @@ AppState::AppState(HealthReport report, Monitor* monitor, Cleaner cleaner, Scan 
 
 AppState::~AppState() = default;
 
-template <typename T>
-void AppState::publish(T& field, T value)
+template <typename T> void AppState::publish(T& field, T value)
 {
     if (field == value)
         return;
@@ -62,7 +61,10 @@ void AppState::publish(T& field, T value)
     Q_EMIT changed();
 }
 
-void AppState::setScreen(Screen screen) { publish(screen_, screen); }
+void AppState::setScreen(Screen screen)
+{
+    publish(screen_, screen);
+}
 
 void AppState::go(Screen target)
 {
@@ -106,7 +108,10 @@ void AppState::stopUsedMacWork()
     ColorTestWindow::closeCurrent();
 }
 
-void AppState::setHealthTab(HealthTab tab) { publish(healthTab_, tab); }
+void AppState::setHealthTab(HealthTab tab)
+{
+    publish(healthTab_, tab);
+}
 
 void AppState::rescanHealth(std::function<void()> then)
 {
@@ -135,12 +140,27 @@ void AppState::publishReport(const HealthReport& report, std::uint64_t serial)
     history_->recordIfNeeded(report_, QDateTime::currentDateTime());
 }
 
-void AppState::setExcludedItems(QSet<QString> items) { publish(excludedItems_, std::move(items)); }
-void AppState::setPickedDownloads(QSet<QString> items) { publish(pickedDownloads_, std::move(items)); }
-void AppState::setShowDetail(bool show) { publish(showDetail_, show); }
-void AppState::setSelectedKinds(QSet<JunkKind> kinds) { publish(selectedKinds_, std::move(kinds)); }
+void AppState::setExcludedItems(QSet<QString> items)
+{
+    publish(excludedItems_, std::move(items));
+}
+void AppState::setPickedDownloads(QSet<QString> items)
+{
+    publish(pickedDownloads_, std::move(items));
+}
+void AppState::setShowDetail(bool show)
+{
+    publish(showDetail_, show);
+}
+void AppState::setSelectedKinds(QSet<JunkKind> kinds)
+{
+    publish(selectedKinds_, std::move(kinds));
+}
 
-QStringList AppState::todos() const { return todosHook_ ? todosHook_(*this) : QStringList(); }
+QStringList AppState::todos() const
+{
+    return todosHook_ ? todosHook_(*this) : QStringList();
+}
 
 QString AppState::shareImage()
 {

@@ -123,8 +123,7 @@ public:
 private:
     void setScreen(Screen screen);
     void publishReport(const HealthReport& report, std::uint64_t serial);
-    template <typename T>
-    void publish(T& field, T value);
+    template <typename T> void publish(T& field, T value);
 
     Screen screen_ = Screen::home;
     HealthTab healthTab_ = HealthTab::overview;

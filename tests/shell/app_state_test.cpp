@@ -87,14 +87,14 @@ bool processUntil(const std::function<bool()>& done, int ms = 10000)
     return done();
 }
 
-QString shownScan(const AppState& state) { return state.report().machine.modelIdentifier; }
+QString shownScan(const AppState& state)
+{
+    return state.report().machine.modelIdentifier;
+}
 
 class AppStateTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        state = makeState();
-    }
+    void SetUp() override { state = makeState(); }
     void TearDown() override
     {
         ColorTestWindow::setCurrent({});
@@ -156,7 +156,7 @@ TEST_F(AppStateTest, JunkFiguresStartFromTheStoredCleanLog)
 TEST_F(AppStateTest, NavigationKeepsBackAndForwardHistories)
 {
     QSignalSpy spy(state.get(), &Observable::changed);
-    state->go(Screen::home);  // already shown: nothing at all
+    state->go(Screen::home); // already shown: nothing at all
     EXPECT_TRUE(state->back().isEmpty());
     EXPECT_EQ(spy.count(), 0);
 
@@ -170,7 +170,7 @@ TEST_F(AppStateTest, NavigationKeepsBackAndForwardHistories)
     EXPECT_EQ(state->back(), (QList<Screen>{Screen::home}));
     EXPECT_EQ(state->fwd(), (QList<Screen>{Screen::report}));
 
-    state->go(Screen::health);  // the screen shown: the forward history stays
+    state->go(Screen::health); // the screen shown: the forward history stays
     EXPECT_EQ(state->fwd(), (QList<Screen>{Screen::report}));
 
     state->goForward();
@@ -182,13 +182,13 @@ TEST_F(AppStateTest, NavigationKeepsBackAndForwardHistories)
     state->goBack();
     EXPECT_EQ(state->screen(), Screen::home);
     EXPECT_EQ(state->fwd(), (QList<Screen>{Screen::report, Screen::health}));
-    state->goBack();  // nothing further back
+    state->goBack(); // nothing further back
     EXPECT_EQ(state->screen(), Screen::home);
 
-    state->go(Screen::lock);  // a new way empties the forward history
+    state->go(Screen::lock); // a new way empties the forward history
     EXPECT_TRUE(state->fwd().isEmpty());
     EXPECT_EQ(state->back(), (QList<Screen>{Screen::home}));
-    state->goForward();  // nothing forward
+    state->goForward(); // nothing forward
     EXPECT_EQ(state->screen(), Screen::lock);
 }
 
@@ -205,7 +205,7 @@ TEST_F(AppStateTest, LeavingTheUsedMacScreenClosesTheColourTest)
     const auto open = [&] { ColorTestWindow::setCurrent([&] { ++closed; }); };
 
     open();
-    state->go(Screen::health);  // not from the used-Mac screen
+    state->go(Screen::health); // not from the used-Mac screen
     EXPECT_EQ(closed, 0);
 
     state->go(Screen::usedmac);
@@ -215,14 +215,14 @@ TEST_F(AppStateTest, LeavingTheUsedMacScreenClosesTheColourTest)
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(ColorTestWindow::isOpen());
 
-    state->goBack();  // back onto the used-Mac screen, then away again by the toolbar
+    state->goBack(); // back onto the used-Mac screen, then away again by the toolbar
     open();
     state->goBack();
     EXPECT_EQ(closed, 2);
     EXPECT_EQ(state->screen(), Screen::health);
 
     open();
-    state->goForward();  // onto the used-Mac screen
+    state->goForward(); // onto the used-Mac screen
     state->goForward();
     EXPECT_EQ(closed, 3);
 }
@@ -230,13 +230,13 @@ TEST_F(AppStateTest, LeavingTheUsedMacScreenClosesTheColourTest)
 TEST_F(AppStateTest, ChangesOfMostFeatureModelsAreRepublished)
 {
     QSignalSpy spy(state.get(), &Observable::changed);
-    const QList<Observable*> forwarded = {state->tools(), state->history(), state->usedMac(),
+    const QList<Observable*> forwarded = {state->tools(),     state->history(),  state->usedMac(),
                                           state->valuation(), state->security(), state->sellPrep()};
     for (Observable* model : forwarded)
         Q_EMIT model->changed();
     EXPECT_EQ(spy.count(), forwarded.size());
 
-    Q_EMIT state->lock()->changed();  // the lock model is observed directly
+    Q_EMIT state->lock()->changed(); // the lock model is observed directly
     EXPECT_EQ(spy.count(), forwarded.size());
 }
 
@@ -247,7 +247,7 @@ TEST_F(AppStateTest, ValuationCardsNavigateWithAHistoryEntry)
     EXPECT_EQ(state->back(), (QList<Screen>{Screen::home}));
 
     state.reset();
-    Nav::openValuation();  // the state is gone: nothing happens
+    Nav::openValuation(); // the state is gone: nothing happens
 }
 
 TEST_F(AppStateTest, TheChecklistsSecurityReadingFillsTheSecurityModel)
@@ -263,7 +263,7 @@ TEST_F(AppStateTest, TheSpeedTestAsksWhetherACleanRuns)
 {
     EXPECT_FALSE(SpeedTestModel::shared().otherWork());
     state.reset();
-    EXPECT_FALSE(SpeedTestModel::shared().otherWork());  // false once the state is gone
+    EXPECT_FALSE(SpeedTestModel::shared().otherWork()); // false once the state is gone
 }
 
 TEST_F(AppStateTest, RescansFinishingInOrderEachPublish)
@@ -288,7 +288,8 @@ TEST_F(AppStateTest, ALateOlderRescanNeverReplacesANewerReport)
 {
     QStringList completions;
     for (int call = 1; call <= 3; ++call) {
-        state->rescanHealth([&, call] { completions << QStringLiteral("%1:%2").arg(call).arg(shownScan(*state)); });
+        state->rescanHealth(
+            [&, call] { completions << QStringLiteral("%1:%2").arg(call).arg(shownScan(*state)); });
         ASSERT_TRUE(scanner.waitStarted(call));
     }
     QSignalSpy spy(state.get(), &Observable::changed);
@@ -299,7 +300,8 @@ TEST_F(AppStateTest, ALateOlderRescanNeverReplacesANewerReport)
         ASSERT_TRUE(processUntil([&] { return completions.size() == before + 1; }));
     }
     // Every completion runs; the oldest one sees the newest report and publishes nothing.
-    EXPECT_EQ(completions, (QStringList{QStringLiteral("2:2"), QStringLiteral("3:3"), QStringLiteral("1:3")}));
+    EXPECT_EQ(completions,
+              (QStringList{QStringLiteral("2:2"), QStringLiteral("3:3"), QStringLiteral("1:3")}));
     EXPECT_EQ(shownScan(*state), QStringLiteral("3"));
     EXPECT_EQ(spy.count(), 2);
 }
