@@ -4,6 +4,8 @@
 #include "foundation/health_report.h"
 #include "foundation/lang.h"
 #include "foundation/text_tools.h"
+#include "monitor/monitor.h"
+#include "shell/app_state.h"
 
 QStringList todoList(const HealthReport& report, const TodoInputs& in)
 {
@@ -32,4 +34,29 @@ QStringList todoList(const HealthReport& report, const TodoInputs& in)
     if (in.activeUserStartup > 4)
         out << L("%@ mục khởi động của bạn", in.activeUserStartup);
     return out;
+}
+
+std::int64_t knownJunk(const AppState& state)
+{
+    if (!state.junkScannedAt())
+        return state.lastJunk();
+    std::int64_t bytes = 0;
+    for (const JunkCategory& c : state.junk())
+        if (c.kind == JunkKind::caches || c.kind == JunkKind::logs)
+            for (const JunkItem& item : c.items)
+                bytes += item.size;
+    return bytes;
+}
+
+QStringList stateTodos(const AppState& state)
+{
+    TodoInputs in;
+    in.knownJunk = knownJunk(state);
+    if (const Monitor* m = state.monitor()) {
+        in.ramUsed = m->ramUsed();
+        in.ramTotal = m->ramTotal();
+        in.tempC = m->tempC();
+    }
+    // The tools model's counts (large files, unused apps, startup items) join when it has them.
+    return todoList(state.report(), in);
 }

@@ -20,3 +20,12 @@ struct TodoInputs {
 
 // The to-do texts whose conditions hold, in the fixed order; empty when all is well.
 QStringList todoList(const HealthReport& report, const TodoInputs& in);
+
+class AppState;
+
+// Bytes of junk the user could clean: the stored figure of an earlier run until a junk scan of
+// this run has ended, then the scanned caches and logs.
+std::int64_t knownJunk(const AppState& state);
+
+// The to-do list of the state's report, monitor, junk and tools figures; the state's to-do hook.
+QStringList stateTodos(const AppState& state);

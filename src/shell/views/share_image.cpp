@@ -1,0 +1,48 @@
+#include "shell/views/share_image.h"
+
+#include "foundation/health_report.h"
+#include "foundation/lang.h"
+#include "platform/xdg_dirs.h"
+#include "report/views/exporter.h"
+#include "report/views/share_card.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ShareImage {
+
+QString baseName(std::int64_t score)
+{
+    QString name = L("Kelvaro-%@-diem.png", score);
+    name.removeIf([](QChar c) { return c == u'/' || c == u'\\' || c.category() == QChar::Other_Control; });
+    // Without the extension, as a path's last component loses it.
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot > 0)
+        name.truncate(dot);
+    name = name.trimmed();
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return QStringLiteral("Kelvaro");
+    return name;
+}
+
+QString desktopFolder()
+{
+    const QString folder = XdgDirs::forThisUser().userDirs.value(QStringLiteral("DESKTOP"));
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+QString save(const HealthReport& report, const QString& folder,
+             const std::function<void(const QString& path)>& reveal)
+{
+    if (folder.isEmpty())
+        return {};
+    const QString target = Exporter::uniqueURL(folder, baseName(report.overallScore()), QStringLiteral("png"));
+    ShareCard card(report);
+    if (!Exporter::writePNG(card, target, 2.0, true, true))
+        return L("Không tạo được ảnh");
+    if (reveal)
+        reveal(target);
+    return L("Đã lưu ảnh ra Desktop");
+}
+
+} // namespace ShareImage
