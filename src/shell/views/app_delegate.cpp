@@ -195,7 +195,7 @@ void AppDelegate::watchdog()
         return;
     bool otherVisible = false;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != window_ && w != popover_ && w->isVisible() && !(w->windowFlags() & Qt::Popup)
+        if (w != window_ && w != popover_ && w->isVisible() && w->windowType() != Qt::Popup
             && !w->inherits("QMenu"))
             otherVisible = true;
     if (!window_->isVisible() && !otherVisible) {

@@ -112,7 +112,7 @@ QMenuBar* makeMainMenu(const MenuTarget& t, QWidget* parent)
     window->addSeparator();
     item(window, L("Đưa tất cả ra trước"), [] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && !(w->windowFlags() & Qt::Popup))
+            if (w->isVisible() && w->windowType() != Qt::Popup)
                 w->raise();
     });
 
