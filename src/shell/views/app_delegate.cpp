@@ -287,7 +287,10 @@ ShellWindow* AppDelegate::makeAuxWindow(const QString& id, const QString& title,
     w->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     w->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     w->setCentralWidget(content);
-    w->setFixedSize(content->sizeHint().expandedTo(content->minimumSize()));
+    // Sized to its whole content: the views fix their width, their height follows their texts.
+    const int width = std::max(content->sizeHint().width(), content->minimumWidth());
+    const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    w->setFixedSize(width, std::max(height, content->minimumHeight()));
     centre(*w);
     AuxWindows::insert(id, w);
     shareShortcuts(w);

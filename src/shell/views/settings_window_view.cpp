@@ -57,7 +57,6 @@ QWidget* SettingsWindowView::section(const QString& title, QWidget* content)
     box->setSpacing(8);
     box->addWidget(new TextLabel(title, 12, QFont::DemiBold, WindowColors::secondary()));
     box->addWidget(content);
-    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return card;
 }
 
@@ -65,7 +64,9 @@ SettingsWindowView::SettingsWindowView(Prefs& prefs, const ShellServices& servic
                                        std::function<void()> showOnboarding, QWidget* parent)
     : FilledBackground(WindowColors::background(), parent)
 {
-    setFixedSize(kWidth, kHeight);
+    // The cards never scroll: the view grows taller than its 620 points when its texts need it.
+    setFixedWidth(kWidth);
+    setMinimumHeight(kHeight);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(22, 34, 22, 20);
     box->setSpacing(16);
