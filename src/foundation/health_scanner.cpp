@@ -51,7 +51,8 @@ namespace Scanner {
 
 std::optional<PlistValue> profiler(const QString& dataType, const ToolRunner& run)
 {
-    const ToolResult r = run(QStringLiteral("/usr/sbin/system_profiler"), {dataType, QStringLiteral("-json")}, 30);
+    const ToolResult r =
+        run(QStringLiteral("/usr/sbin/system_profiler"), {dataType, QStringLiteral("-json")}, 30);
     PlistValue parsed = PlistValue::parseJson(r.out.toUtf8());
     if (!parsed.dict())
         return std::nullopt;
@@ -154,8 +155,8 @@ SSDInfo readSSD(const ScanSources& src)
     if (!drive.controller.isEmpty())
         smart = src.smartLog(Sysfs::at(src.root, u"/dev/") + drive.controller);
 
-    const auto nvme = report(QStringLiteral("SPNVMeDataType"), src,
-                             [&] { return SystemReports::nvme(drive, smart); });
+    const auto nvme =
+        report(QStringLiteral("SPNVMeDataType"), src, [&] { return SystemReports::nvme(drive, smart); });
     const PlistValue* chosen = nullptr;
     const QList<const PlistValue*> controllers =
         nvme ? dictList((*nvme)["SPNVMeDataType"]) : QList<const PlistValue*>();

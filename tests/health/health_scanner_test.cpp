@@ -36,7 +36,7 @@ TEST(Scanner, ProfilerReport)
     const std::pair<const char*, bool> cases[] = {
         {R"({"SPHardwareDataType":[{"machine_name":"iMac"}]})", true},
         {R"([{"machine_name":"iMac"}])", false}, // not a dictionary
-        {R"({"SPHardwareDataType":[)", false},  // cut short by a time-out
+        {R"({"SPHardwareDataType":[)", false},   // cut short by a time-out
         {"", false},
     };
     for (const auto& [out, parsed] : cases) {
@@ -54,19 +54,19 @@ TEST(Scanner, MachineFromHardwareReports)
         const char* what;
         const char* report; // recorded file, raw JSON, or nothing
         const char* root;   // fixture tree, or nothing for an empty tree
-        const char* model, *marketing, *chip, *memory, *serial, *masked;
+        const char *model, *marketing, *chip, *memory, *serial, *masked;
         std::optional<QString> activationLock;
     };
     const Case cases[] = {
         {"Apple silicon", "hardware_apple_silicon.json", "macbookpro14_1", "MacBookPro14,1", "MacBook Pro",
          "Apple M1 Pro", "16 GB", "FVFHX1ABQ6L4", "FVF•••••Q6L4", u8("activation_lock_disabled")},
-        {"Intel: cpu_type; memory not a text", "hardware_intel.json", "thinkpad_t480", "20L5CTO1WW", "MacBook Pro",
-         "Quad-Core Intel Core i7", "8 GB", "C02Z1X", "C02Z1X", std::nullopt},
+        {"Intel: cpu_type; memory not a text", "hardware_intel.json", "thinkpad_t480", "20L5CTO1WW",
+         "MacBook Pro", "Quad-Core Intel Core i7", "8 GB", "C02Z1X", "C02Z1X", std::nullopt},
         {"no chip keys: the processor's name", R"({"SPHardwareDataType":[{"serial_number":"C02ABCDEFGH1"}]})",
          "xps_nvme", "XPS 13 9310", "Mac", "11th Gen Intel(R) Core(TM) i7-1185G7 @ 3.00GHz", "16 GB",
          "C02ABCDEFGH1", "C02•••••FGH1", std::nullopt},
-        {"empty list: no brand fallback", R"({"SPHardwareDataType":[]})", "macbookpro14_1", "MacBookPro14,1", "Mac",
-         "", "8 GB", "", "—", std::nullopt},
+        {"empty list: no brand fallback", R"({"SPHardwareDataType":[]})", "macbookpro14_1", "MacBookPro14,1",
+         "Mac", "", "8 GB", "", "—", std::nullopt},
         {"list of something else", R"({"SPHardwareDataType":[{"cpu_type":"x"}, 3]})", "macbookpro14_1",
          "MacBookPro14,1", "Mac", "", "8 GB", "", "—", std::nullopt},
         {"this machine: firmware and processor", nullptr, "macbookpro14_1", "MacBookPro14,1", "Mac",
@@ -82,7 +82,8 @@ TEST(Scanner, MachineFromHardwareReports)
         else if (c.report)
             tools.record("SPHardwareDataType", c.report);
         TempTree empty;
-        const MachineInfo m = Scanner::readMachine(scanSources(c.root ? linuxTree(c.root) : empty.root(), tools));
+        const MachineInfo m =
+            Scanner::readMachine(scanSources(c.root ? linuxTree(c.root) : empty.root(), tools));
         EXPECT_EQ(m.modelIdentifier, u8(c.model)) << c.what;
         EXPECT_EQ(m.marketingName, u8(c.marketing)) << c.what;
         EXPECT_EQ(m.chip, u8(c.chip)) << c.what;
@@ -104,14 +105,27 @@ TEST(Scanner, BatteryCapacities)
     };
     const Case cases[] = {
         {"Apple silicon: nominal",
-         {{"MaxCapacity", 92}, {"NominalChargeCapacity", 4382}, {"AppleRawMaxCapacity", 4410}, {"DesignCapacity", 4382}},
-         4382, 4382},
+         {{"MaxCapacity", 92},
+          {"NominalChargeCapacity", 4382},
+          {"AppleRawMaxCapacity", 4410},
+          {"DesignCapacity", 4382}},
+         4382,
+         4382},
         {"Intel: raw maximum",
-         {{"MaxCapacity", 4500}, {"NominalChargeCapacity", 4382}, {"AppleRawMaxCapacity", 4410}, {"DesignCapacity", 5103}},
-         5103, 4410},
-        {"a percentage is never a capacity", {{"MaxCapacity", 87}, {"NominalChargeCapacity", 5790}}, std::nullopt, 5790},
+         {{"MaxCapacity", 4500},
+          {"NominalChargeCapacity", 4382},
+          {"AppleRawMaxCapacity", 4410},
+          {"DesignCapacity", 5103}},
+         5103,
+         4410},
+        {"a percentage is never a capacity",
+         {{"MaxCapacity", 87}, {"NominalChargeCapacity", 5790}},
+         std::nullopt,
+         5790},
         {"Intel: usable capacity field", {{"MaxCapacity", 4980}}, std::nullopt, 4980},
-        {"design from battery data", {{"DesignCapacity", 0}, {"BatteryData", Dict{{"DesignCapacity", 5103}}}}, 5103,
+        {"design from battery data",
+         {{"DesignCapacity", 0}, {"BatteryData", Dict{{"DesignCapacity", 5103}}}},
+         5103,
          std::nullopt},
     };
     for (const Case& c : cases) {
@@ -124,9 +138,9 @@ TEST(Scanner, BatteryCapacities)
 
 TEST(Scanner, BatteryFiguresAndAdapter)
 {
-    const Dict registry{{"CycleCount", 318},          {"Temperature", 3050},
-                        {"Voltage", 12345},           {"IsCharging", true},
-                        {"ExternalConnected", true},  {"AdapterDetails", Dict{{"Watts", 61}}}};
+    const Dict registry{{"CycleCount", 318},         {"Temperature", 3050},
+                        {"Voltage", 12345},          {"IsCharging", true},
+                        {"ExternalConnected", true}, {"AdapterDetails", Dict{{"Watts", 61}}}};
     const BatteryInfo plain = Scanner::readBattery(PlistValue(registry), std::nullopt);
     EXPECT_EQ(plain.cycleCount, 318);
     EXPECT_EQ(plain.temperatureC, 30.5);
@@ -147,13 +161,36 @@ TEST(Scanner, BatteryFiguresAndAdapter)
         std::optional<double> volts, amps;
     };
     const Case cases[] = {
-        {"full details", {{"Watts", 96}, {"Name", "96W USB-C Power Adapter"}, {"AdapterVoltage", 20500}, {"Current", 4700}},
-         96, u8("96W USB-C Power Adapter"), 20.5, 4.7},
-        {"Voltage when AdapterVoltage is missing", {{"Voltage", 20000}}, 61, std::nullopt, 20.0, std::nullopt},
-        {"AdapterVoltage wins", {{"Voltage", 20000}, {"AdapterVoltage", 15000}}, 61, std::nullopt, 15.0, std::nullopt},
-        {"AdapterVoltage not an integer", {{"Voltage", 20000}, {"AdapterVoltage", "15000"}}, 61, std::nullopt, 20.0,
+        {"full details",
+         {{"Watts", 96}, {"Name", "96W USB-C Power Adapter"}, {"AdapterVoltage", 20500}, {"Current", 4700}},
+         96,
+         u8("96W USB-C Power Adapter"),
+         20.5,
+         4.7},
+        {"Voltage when AdapterVoltage is missing",
+         {{"Voltage", 20000}},
+         61,
+         std::nullopt,
+         20.0,
          std::nullopt},
-        {"empty name, watts as text", {{"Name", ""}, {"Watts", "96"}}, 61, std::nullopt, std::nullopt, std::nullopt},
+        {"AdapterVoltage wins",
+         {{"Voltage", 20000}, {"AdapterVoltage", 15000}},
+         61,
+         std::nullopt,
+         15.0,
+         std::nullopt},
+        {"AdapterVoltage not an integer",
+         {{"Voltage", 20000}, {"AdapterVoltage", "15000"}},
+         61,
+         std::nullopt,
+         20.0,
+         std::nullopt},
+        {"empty name, watts as text",
+         {{"Name", ""}, {"Watts", "96"}},
+         61,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt},
         {"empty details", {}, 61, std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -185,23 +222,24 @@ TEST(Scanner, DriveFromRecordedReports)
         const char* what;
         const char* nvme;    // recorded file or raw JSON
         const char* storage; // recorded file or raw JSON
-        const char* model, *status;
+        const char *model, *status;
         bool storageAsked;
     };
     const Case cases[] = {
-        {"external enclosure listed first", "nvme_external_first.json", nullptr, "APPLE SSD AP1024R", "Verified", false},
+        {"external enclosure listed first", "nvme_external_first.json", nullptr, "APPLE SSD AP1024R",
+         "Verified", false},
         {"failing drive", "nvme_intel.json", nullptr, "APPLE SSD AP0512M", "Failing", false},
         {"SATA drive: storage report", nullptr, "storage_sata.json", "APPLE SSD SM0256G", "Verified", true},
-        {"every NVMe drive detachable", R"({"SPNVMeDataType":[{"_items":[{"detachable_drive":"yes","_name":"Ext"}]}]})",
-         "storage_sata.json", "APPLE SSD SM0256G", "Verified", true},
+        {"every NVMe drive detachable",
+         R"({"SPNVMeDataType":[{"_items":[{"detachable_drive":"yes","_name":"Ext"}]}]})", "storage_sata.json",
+         "APPLE SSD SM0256G", "Verified", true},
         {"odd controllers are skipped",
          R"({"SPNVMeDataType":[{"_items":"none"},{"_items":[{"_name":"APPLE SSD AP0256Q","detachable_drive":1}]}]})",
          nullptr, "APPLE SSD AP0256Q", "—", false},
         {"a drive without a name lets the next controller try",
          R"({"SPNVMeDataType":[{"_items":[{"smart_status":"Verified"}]},{"_items":[{"device_model":"B","smart_status":"Failing"}]}]})",
          nullptr, "B", "Failing", false},
-        {"the last \"/\" volume wins",
-         nullptr,
+        {"the last \"/\" volume wins", nullptr,
          R"({"SPStorageDataType":[{"mount_point":"/","physical_drive":{"device_name":"A","smart_status":"Verified"}},
              {"mount_point":"/","physical_drive":"none"},
              {"mount_point":"/","physical_drive":{"smart_status":"Failing"}}]})",
@@ -224,7 +262,8 @@ TEST(Scanner, DriveFromRecordedReports)
         const SSDInfo s = Scanner::readSSD(scanSources(empty.root(), tools));
         EXPECT_EQ(s.model, u8(c.model)) << c.what;
         EXPECT_EQ(s.smartStatus, u8(c.status)) << c.what;
-        EXPECT_EQ(tools.calls->contains(u8("system_profiler SPStorageDataType -json 30")), c.storageAsked) << c.what;
+        EXPECT_EQ(tools.calls->contains(u8("system_profiler SPStorageDataType -json 30")), c.storageAsked)
+            << c.what;
         EXPECT_EQ(s.smart.ok, 0) << c.what;
     }
 
@@ -303,16 +342,18 @@ TEST(ScanLinux, LaptopWithNvmeDrive)
     EXPECT_EQ(r.ssdScore(), 86); // 4 % worn, 12 % free
 
     // Every tool is tried once, in order; none exists here. No storage report: the NVMe one named the drive.
-    EXPECT_EQ(*tools.calls, (QStringList{u8("system_profiler SPHardwareDataType -json 30"),
-                                         u8("system_profiler SPPowerDataType -json 30"),
-                                         u8("system_profiler SPNVMeDataType -json 30"), u8("fdesetup status 20")}));
+    EXPECT_EQ(*tools.calls,
+              (QStringList{u8("system_profiler SPHardwareDataType -json 30"),
+                           u8("system_profiler SPPowerDataType -json 30"),
+                           u8("system_profiler SPNVMeDataType -json 30"), u8("fdesetup status 20")}));
 }
 
 TEST(ScanLinux, LaptopWithTwoBatteriesAndSataDrive)
 {
     FakeTools tools;
     auto devices = std::make_shared<QStringList>();
-    const HealthReport r = Scanner::scan(scanSources(linuxTree("thinkpad_t480"), tools, record(0, 0), devices));
+    const HealthReport r =
+        Scanner::scan(scanSources(linuxTree("thinkpad_t480"), tools, record(0, 0), devices));
 
     // The first battery of the two, on battery power.
     const BatteryInfo& b = r.battery;

@@ -28,13 +28,15 @@ struct FakeTools {
 
     ToolRunner runner() const
     {
-        return [outputs = outputs, calls = calls](const QString& path, const QStringList& args, double timeout) {
-            calls->append(QStringLiteral("%1 %2 %3").arg(QFileInfo(path).fileName(), args.join(u' ')).arg(timeout));
-            const auto it = outputs.constFind(args.value(0));
-            if (it == outputs.constEnd())
-                return ToolResult{-1, {}, QStringLiteral("No such file or directory")};
-            return ToolResult{0, QString::fromUtf8(*it), {}};
-        };
+        return
+            [outputs = outputs, calls = calls](const QString& path, const QStringList& args, double timeout) {
+                calls->append(
+                    QStringLiteral("%1 %2 %3").arg(QFileInfo(path).fileName(), args.join(u' ')).arg(timeout));
+                const auto it = outputs.constFind(args.value(0));
+                if (it == outputs.constEnd())
+                    return ToolResult{-1, {}, QStringLiteral("No such file or directory")};
+                return ToolResult{0, QString::fromUtf8(*it), {}};
+            };
     }
 };
 

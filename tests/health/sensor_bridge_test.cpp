@@ -24,7 +24,7 @@ void put(Page& page, std::size_t offset, std::initializer_list<std::uint8_t> byt
 kv_nvme_smart decode(const Page& page)
 {
     kv_nvme_smart s{};
-    s.capable = 7;  // left alone by the decoder
+    s.capable = 7; // left alone by the decoder
     s.ioreturn = 9;
     kv_nvme_decode_log(page.data(), &s);
     return s;
@@ -35,13 +35,14 @@ kv_nvme_smart decode(const Page& page)
 TEST(NvmeSmartLog, DecodesEveryField)
 {
     Page page{};
-    put(page, 0, {0x05, 0x36, 0x01, 100, 10, 3}); // warning bits 0 and 2, 310 K, spare 100 %, threshold 10 %, 3 % used
-    put(page, 32, {0x02, 0x01});                   // data units read 258
-    put(page, 48, {5, 0, 0, 0, 0, 0, 0, 0, 1});    // 2^64 + 5 units written: past 64 bits
-    put(page, 64, {0x3F, 0x42, 0x0F});             // host reads 999999
-    put(page, 80, {0x15, 0xCD, 0x5B, 0x07});       // host writes 123456789
-    put(page, 112, {0xD2, 0x04});                  // power cycles 1234
-    put(page, 128, {0x2E, 0x16});                  // power-on hours 5678
+    put(page, 0,
+        {0x05, 0x36, 0x01, 100, 10, 3}); // warning bits 0 and 2, 310 K, spare 100 %, threshold 10 %, 3 % used
+    put(page, 32, {0x02, 0x01});         // data units read 258
+    put(page, 48, {5, 0, 0, 0, 0, 0, 0, 0, 1}); // 2^64 + 5 units written: past 64 bits
+    put(page, 64, {0x3F, 0x42, 0x0F});          // host reads 999999
+    put(page, 80, {0x15, 0xCD, 0x5B, 0x07});    // host writes 123456789
+    put(page, 112, {0xD2, 0x04});               // power cycles 1234
+    put(page, 128, {0x2E, 0x16});               // power-on hours 5678
     put(page, 144, {42});
     put(page, 160, {0});
     put(page, 176, {7});
@@ -96,8 +97,8 @@ TEST(NvmeSmartLog, DevicesThatGiveNoLog)
     const QByteArray missing = t.path(QStringLiteral("nvme9")).toLocal8Bit();
     const std::pair<const char*, int> cases[] = {
         {missing.constData(), -ENOENT},
-        {file.constData(), -ENOTTY},  // not a character device: no command is sent
-        {"/dev/null", -ENOTTY},       // a character device that knows no NVMe command
+        {file.constData(), -ENOTTY}, // not a character device: no command is sent
+        {"/dev/null", -ENOTTY},      // a character device that knows no NVMe command
     };
     for (const auto& [path, status] : cases) {
         kv_nvme_smart s;
@@ -130,10 +131,10 @@ TEST(SmcDecode, Types)
         {"ui8 ", {0xFF, 0x01, 0x02}, 1, 255},
         {"ui16", {0x12, 0x34}, 1, 4660},
         {"ui32", {0x00, 0x01, 0x00, 0x02}, 1, 65538},
-        {"sp78", {0x2A}, 0, 0},             // too short for its type
+        {"sp78", {0x2A}, 0, 0}, // too short for its type
         {"ui32", {0x00, 0x01}, 0, 0},
-        {"ch8*", {0x41, 0x42}, 0, 0},       // a type that is no number
-        {"ui8 ", {}, 0, 0},                 // size 0
+        {"ch8*", {0x41, 0x42}, 0, 0}, // a type that is no number
+        {"ui8 ", {}, 0, 0},           // size 0
         {"ui8 ", std::vector<std::uint8_t>(33, 1), 0, 0},
     };
     for (const Case& c : cases) {

@@ -30,7 +30,8 @@ TEST(MachineFacts, CpuBrand)
     };
     for (const auto& [text, brand] : cases)
         EXPECT_EQ(MachineFacts::parseCpuBrand(text), QString::fromLatin1(brand)) << text;
-    EXPECT_EQ(MachineFacts::cpuBrand(tree("desktop_luks")), QStringLiteral("AMD Ryzen 7 5800X 8-Core Processor"));
+    EXPECT_EQ(MachineFacts::cpuBrand(tree("desktop_luks")),
+              QStringLiteral("AMD Ryzen 7 5800X 8-Core Processor"));
 }
 
 TEST(MachineFacts, FirmwareNames)
@@ -45,8 +46,8 @@ TEST(MachineFacts, FirmwareNames)
 TEST(MachineFacts, InstalledMemory)
 {
     const std::pair<const char*, std::optional<std::uint64_t>> sizes[] = {
-        {"8000000\n", 128ULL << 20}, {"80000000", 2 * GiB}, {"0", std::nullopt}, {"-8000000", std::nullopt},
-        {"zz", std::nullopt},        {"", std::nullopt},
+        {"8000000\n", 128ULL << 20}, {"80000000", 2 * GiB}, {"0", std::nullopt},
+        {"-8000000", std::nullopt},  {"zz", std::nullopt},  {"", std::nullopt},
     };
     for (const auto& [text, size] : sizes)
         EXPECT_EQ(MachineFacts::parseBlockSize(text), size) << text;

@@ -20,19 +20,18 @@ PowerSupplyDevice device(const char* name, const QList<std::pair<const char*, co
 TEST(PowerAdapter, Details)
 {
     const PowerSupplyDevice plainMains = device("AC", {{"type", "Mains"}, {"online", "1"}});
-    const PowerSupplyDevice pd = device("ucsi-source-psy-USBC000:001", {{"type", "USB"},
-                                                                        {"online", "2"},
-                                                                        {"voltage_now", "20000000"},
-                                                                        {"current_max", "3250000"}});
-    const PowerSupplyDevice offlinePd = device("ucsi-source-psy-USBC000:002", {{"type", "USB"},
-                                                                               {"online", "0"},
-                                                                               {"voltage_now", "5000000"},
-                                                                               {"current_max", "3000000"}});
+    const PowerSupplyDevice pd =
+        device("ucsi-source-psy-USBC000:001",
+               {{"type", "USB"}, {"online", "2"}, {"voltage_now", "20000000"}, {"current_max", "3250000"}});
+    const PowerSupplyDevice offlinePd =
+        device("ucsi-source-psy-USBC000:002",
+               {{"type", "USB"}, {"online", "0"}, {"voltage_now", "5000000"}, {"current_max", "3000000"}});
     const PowerSupplyDevice named = device("macsmc-ac", {{"type", "Mains"},
                                                          {"online", "1"},
                                                          {"model_name", " 96W USB-C Power Adapter "},
                                                          {"voltage_now", "15000000"}});
-    const PowerSupplyDevice mouse = device("hidpp_battery_0", {{"type", "Battery"}, {"scope", "Device"}, {"online", "1"}});
+    const PowerSupplyDevice mouse =
+        device("hidpp_battery_0", {{"type", "Battery"}, {"scope", "Device"}, {"online", "1"}});
 
     // The plain mains entry first says nothing; the USB-C port behind it does.
     const auto a = adapterDetails({plainMains, pd});

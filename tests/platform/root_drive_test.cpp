@@ -44,12 +44,16 @@ TEST(MountInfo, Lines)
 TEST(RootDrive, PcieLinkTexts)
 {
     const std::pair<const char*, const char*> speeds[] = {
-        {"8.0 GT/s PCIe", "8.0 GT/s"}, {"16.0 GT/s", "16.0 GT/s"}, {"2.5 GT/s PCIe\n", "2.5 GT/s"},
-        {"Unknown", ""},              {"", ""},
+        {"8.0 GT/s PCIe", "8.0 GT/s"},
+        {"16.0 GT/s", "16.0 GT/s"},
+        {"2.5 GT/s PCIe\n", "2.5 GT/s"},
+        {"Unknown", ""},
+        {"", ""},
     };
     for (const auto& [in, out] : speeds)
         EXPECT_EQ(pcieLinkSpeed(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
-    const std::pair<const char*, const char*> widths[] = {{"4", "x4"}, {"16\n", "x16"}, {"0", ""}, {"x4", ""}, {"", ""}};
+    const std::pair<const char*, const char*> widths[] = {
+        {"4", "x4"}, {"16\n", "x16"}, {"0", ""}, {"x4", ""}, {"", ""}};
     for (const auto& [in, out] : widths)
         EXPECT_EQ(pcieLinkWidth(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 }

@@ -12,7 +12,8 @@ std::optional<HwmonChip> findAppleSmc(const QString& root)
 
 std::optional<int> smcFanIndex(const QString& key)
 {
-    if (key.size() != 4 || key[0] != u'F' || key[1] < u'0' || key[1] > u'9' || QStringView(key).sliced(2) != u"Ac")
+    if (key.size() != 4 || key[0] != u'F' || key[1] < u'0' || key[1] > u'9' ||
+        QStringView(key).sliced(2) != u"Ac")
         return std::nullopt;
     return key[1].digitValue();
 }

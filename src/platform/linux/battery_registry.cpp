@@ -79,7 +79,8 @@ std::optional<PlistValue> fromDevices(const QList<PowerSupplyDevice>& devices)
     if (!milliAmps) {
         const auto microWatts = number("power_now");
         if (microWatts && microVolts && *microVolts > 0)
-            milliAmps = static_cast<Int>(static_cast<double>(*microWatts) / static_cast<double>(*microVolts) * 1000.0);
+            milliAmps = static_cast<Int>(static_cast<double>(*microWatts) / static_cast<double>(*microVolts) *
+                                         1000.0);
     }
     if (milliAmps) {
         // Drivers differ in sign; the status says which way the current flows.
@@ -96,7 +97,8 @@ std::optional<PlistValue> fromDevices(const QList<PowerSupplyDevice>& devices)
     const auto month = number("manufacture_month");
     const auto day = number("manufacture_day");
     if (year && month && day)
-        reg.insert(QStringLiteral("ManufactureDate"), QStringLiteral("%1-%2-%3").arg(*year).arg(*month).arg(*day));
+        reg.insert(QStringLiteral("ManufactureDate"),
+                   QStringLiteral("%1-%2-%3").arg(*year).arg(*month).arg(*day));
 
     reg.insert(QStringLiteral("IsCharging"), status == u"Charging");
     reg.insert(QStringLiteral("FullyCharged"), status == u"Full");
@@ -109,8 +111,8 @@ std::optional<PlistValue> fromDevices(const QList<PowerSupplyDevice>& devices)
         }
     }
     // Without an adapter entry, only a battery taking or holding charge tells that power is connected.
-    const bool onPower = anyAdapter ? online
-                                    : status == u"Charging" || status == u"Full" || status == u"Not charging";
+    const bool onPower =
+        anyAdapter ? online : status == u"Charging" || status == u"Full" || status == u"Not charging";
     reg.insert(QStringLiteral("ExternalConnected"), onPower);
     return PlistValue(reg);
 }

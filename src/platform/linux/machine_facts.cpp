@@ -15,13 +15,8 @@ QString dmi(const QString& root, QStringView name)
 // The value of a "key\t: value" line whose key is exactly `key`.
 std::optional<QByteArrayView> cpuinfoValue(QByteArrayView text, QByteArrayView key)
 {
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView line = text.sliced(start, end - start);
-        start = end + 1;
+    const QList<QByteArrayView> lines = Sysfs::lines(text);
+    for (QByteArrayView line : lines) {
         const qsizetype colon = line.indexOf(':');
         if (colon > 0 && line.first(colon).trimmed() == key)
             return line.sliced(colon + 1).trimmed();

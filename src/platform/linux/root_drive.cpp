@@ -19,7 +19,8 @@ QString unescape(QByteArrayView field)
             for (char d : digits)
                 ok = ok && d >= '0' && d <= '7';
             if (ok) {
-                out.append(static_cast<char>((digits[0] - '0') * 64 + (digits[1] - '0') * 8 + (digits[2] - '0')));
+                out.append(
+                    static_cast<char>((digits[0] - '0') * 64 + (digits[1] - '0') * 8 + (digits[2] - '0')));
                 i += 3;
                 continue;
             }
@@ -49,7 +50,9 @@ constexpr int kMaxLayers = 16;
 
 class DriveWalk {
 public:
-    explicit DriveWalk(const QString& root) : root_(root), classBlock_(Sysfs::at(root, u"/sys/class/block")) {}
+    explicit DriveWalk(const QString& root) : root_(root), classBlock_(Sysfs::at(root, u"/sys/class/block"))
+    {
+    }
 
     QString node(const QString& name) const { return classBlock_ + u'/' + name; }
     bool isBlock(const QString& name) const { return !name.isEmpty() && Sysfs::exists(node(name)); }
@@ -138,13 +141,16 @@ public:
             if (n > 4)
                 parent = disk.first(n);
         }
-        return isController(parent) && Sysfs::exists(Sysfs::at(root_, u"/sys/class/nvme/") + parent) ? parent : QString();
+        return isController(parent) && Sysfs::exists(Sysfs::at(root_, u"/sys/class/nvme/") + parent)
+                   ? parent
+                   : QString();
     }
 
     void diskFacts(RootDrive& d) const
     {
         const QString& disk = d.disk;
-        if (const auto sectors = Sysfs::readInt(node(disk) + QStringLiteral("/size")); sectors && *sectors > 0)
+        if (const auto sectors = Sysfs::readInt(node(disk) + QStringLiteral("/size"));
+            sectors && *sectors > 0)
             d.sizeBytes = *sectors * 512;
         auto discard = Sysfs::readInt(node(disk) + QStringLiteral("/queue/discard_max_hw_bytes"));
         if (!discard)
@@ -180,7 +186,8 @@ public:
 private:
     static bool isController(const QString& name)
     {
-        return name.size() > 4 && name.startsWith(u"nvme") && Sysfs::parseUInt(name.sliced(4).toLatin1()).has_value();
+        return name.size() > 4 && name.startsWith(u"nvme") &&
+               Sysfs::parseUInt(name.sliced(4).toLatin1()).has_value();
     }
 
     QString root_;
@@ -192,13 +199,9 @@ private:
 QList<MountEntry> parseMountInfo(QByteArrayView text)
 {
     QList<MountEntry> out;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        const QList<QByteArrayView> f = fields(text.sliced(start, end - start));
-        start = end + 1;
+    const QList<QByteArrayView> lines = Sysfs::lines(text);
+    for (QByteArrayView line : lines) {
+        const QList<QByteArrayView> f = fields(line);
         // id parent major:minor root mount-point options [optional...] - type source super-options
         qsizetype dash = 6;
         while (dash < f.size() && f[dash] != "-")

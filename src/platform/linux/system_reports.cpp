@@ -46,16 +46,19 @@ std::optional<PlistValue> nvme(const RootDrive& drive, const kv_nvme_smart& smar
     putText(item, "_name", drive.model);
     putText(item, "device_model", drive.model);
     putText(item, "device_revision", drive.firmware);
-    item.insert(QStringLiteral("detachable_drive"), drive.external ? QStringLiteral("yes") : QStringLiteral("no"));
+    item.insert(QStringLiteral("detachable_drive"),
+                drive.external ? QStringLiteral("yes") : QStringLiteral("no"));
     putText(item, "spnvme_linkspeed", drive.linkSpeed);
     putText(item, "spnvme_linkwidth", drive.linkWidth);
     if (drive.sizeBytes)
         item.insert(QStringLiteral("size_in_bytes"), *drive.sizeBytes);
     if (drive.trim)
-        item.insert(QStringLiteral("spnvme_trim_support"), *drive.trim ? QStringLiteral("Yes") : QStringLiteral("No"));
+        item.insert(QStringLiteral("spnvme_trim_support"),
+                    *drive.trim ? QStringLiteral("Yes") : QStringLiteral("No"));
     if (const auto status = smartStatus(smart))
         item.insert(QStringLiteral("smart_status"), *status);
-    const Dict controller{{QStringLiteral("_name"), drive.controller}, {QStringLiteral("_items"), PlistValue::Array{item}}};
+    const Dict controller{{QStringLiteral("_name"), drive.controller},
+                          {QStringLiteral("_items"), PlistValue::Array{item}}};
     return report("SPNVMeDataType", controller);
 }
 
@@ -67,7 +70,8 @@ std::optional<PlistValue> storage(const RootDrive& drive, const kv_nvme_smart& s
     putText(physical, "device_name", drive.model);
     if (const auto status = smartStatus(smart))
         physical.insert(QStringLiteral("smart_status"), *status);
-    const Dict volume{{QStringLiteral("mount_point"), QStringLiteral("/")}, {QStringLiteral("physical_drive"), physical}};
+    const Dict volume{{QStringLiteral("mount_point"), QStringLiteral("/")},
+                      {QStringLiteral("physical_drive"), physical}};
     return report("SPStorageDataType", volume);
 }
 
