@@ -17,8 +17,8 @@ double kv_smc_decode(const char type[4], const uint8_t* bytes, uint32_t size, in
    once; when it is missing, later calls give 0 without looking again. Not thread-safe. */
 double kv_smc_read(const char* key, int* ok);
 
-/* The mean of the CPU die temperature sensors, °C, into *out: returns 1, or 0 with *out untouched.
-   Not thread-safe. */
+/* The mean of the CPU die temperature sensors, °C, into *out: returns 1, or 0 with *out untouched
+   (also when no sensor reads above 0 and below 130). Not thread-safe. */
 int kv_hid_cpu_temperature(double* out);
 
 /* Reads the sensors under another root folder (default "/") and forgets what was found so far. */

@@ -177,9 +177,46 @@ TEST(SmcRead, AppleSmcThroughHwmon)
     kv_sensors_set_root(nullptr);
 }
 
-TEST(HidTemperature, NoReadingOnThisSystem)
+TEST(DieTemperature, MeanOfTheDieSensors)
 {
-    double out = 12.5;
+    struct Case {
+        const char* tree;
+        int ok;
+        double celsius;
+    };
+    const Case cases[] = {
+        {"xps_nvme", 1, 50.0},      // coretemp's cores, not its package
+        {"desktop_luks", 1, 51.0},  // k10temp's dies, not Tctl
+        {"thinkpad_t480", 0, 12.5}, // a package sensor only
+    };
+    for (const Case& c : cases) {
+        const QByteArray root = fixturePath(QStringLiteral("linux/") + QLatin1String(c.tree)).toLocal8Bit();
+        kv_sensors_set_root(root.constData());
+        double out = 12.5;
+        EXPECT_EQ(kv_hid_cpu_temperature(&out), c.ok) << c.tree;
+        EXPECT_EQ(out, c.celsius) << c.tree;
+    }
+
+    // Readings of 0, below 0 or from 130 °C up are left out; with none left, no reading.
+    TempTree t;
+    const QList<std::pair<const char*, const char*>> inputs = {
+        {"Core 0", "61000"}, {"Core 1", "0"}, {"Core 2", "-5000"}, {"Core 3", "130000"}, {"Core 4", "59000"}};
+    t.write(QStringLiteral("sys/class/hwmon/hwmon0/name"), "coretemp\n");
+    int n = 1;
+    for (const auto& [label, milli] : inputs) {
+        t.write(QStringLiteral("sys/class/hwmon/hwmon0/temp%1_label").arg(n), label);
+        t.write(QStringLiteral("sys/class/hwmon/hwmon0/temp%1_input").arg(n), milli);
+        ++n;
+    }
+    const QByteArray root = t.root().toLocal8Bit();
+    kv_sensors_set_root(root.constData());
+    double out = 0;
+    EXPECT_EQ(kv_hid_cpu_temperature(&out), 1);
+    EXPECT_EQ(out, 60.0);
+    t.write(QStringLiteral("sys/class/hwmon/hwmon0/temp1_input"), "0");
+    t.write(QStringLiteral("sys/class/hwmon/hwmon0/temp5_input"), "135000");
+    out = 7;
     EXPECT_EQ(kv_hid_cpu_temperature(&out), 0);
-    EXPECT_EQ(out, 12.5);
+    EXPECT_EQ(out, 7);
+    kv_sensors_set_root(nullptr);
 }
