@@ -1,6 +1,7 @@
 #include "shell/shell_services.h"
 
 #include "foundation/build_settings.h"
+#include "foundation/health_scanner.h"
 #include "platform/user_defaults.h"
 
 #include <QDesktopServices>
@@ -15,7 +16,7 @@ const QString kNotifyKey = QStringLiteral("alerts.notify");
 ShellServices programServices()
 {
     ShellServices s;
-    s.scan = [] { return HealthReport::placeholder(); };
+    s.scan = [] { return Scanner::scan(); };
     s.alerts = [] { return QList<StatusAlert>(); };
     // Notifications are on unless the stored value is a Boolean false.
     s.notify = [] { return UserDefaults::standard().boolValue(kNotifyKey).value_or(true); };
