@@ -18,8 +18,8 @@ struct ShellServices {
     AppState::Scan scan;
     // Deletes the speed-test files an earlier run left; runs on a raw thread of its own.
     std::function<void()> cleanupSpeedTests;
-    // Loads the application list in the background, lists the startup items synchronously and,
-    // when scanFiles, starts the large-file scan.
+    // Loads the application list and the startup items and, when scanFiles, starts the large-file
+    // scan. It runs while the first window is appearing: whatever can block goes to the background.
     std::function<void(AppState& state, bool scanFiles)> loadTools;
 
     // The alert engine: heat tracking on every monitor tick, its start with the state (first

@@ -11,18 +11,20 @@
 
 namespace ShareImage {
 
-QString baseName(std::int64_t score)
+QString baseName(std::int64_t score) { return baseNameFrom(L("Kelvaro-%@-diem.png", score)); }
+
+QString baseNameFrom(QString name)
 {
-    QString name = L("Kelvaro-%@-diem.png", score);
     name.removeIf([](QChar c) { return c == u'/' || c == u'\\' || c.category() == QChar::Other_Control; });
     // Without the extension, as a path's last component loses it.
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot > 0)
         name.truncate(dot);
+    // Neither hidden nor a name of the folder itself.
+    while (name.startsWith(u'.') || name.startsWith(u' '))
+        name.remove(0, 1);
     name = name.trimmed();
-    if (name.isEmpty() || name == u"." || name == u"..")
-        return QStringLiteral("Kelvaro");
-    return name;
+    return name.isEmpty() ? QStringLiteral("Kelvaro") : name;
 }
 
 QString desktopFolder()

@@ -10,9 +10,11 @@ struct HealthReport;
 namespace ShareImage {
 
 // The base name of the share image for a score: the translated "Kelvaro-%@-diem.png" without its
-// extension, with path separators and control characters taken out so the name stays one file in
-// the folder; "Kelvaro" when nothing is left.
+// extension.
 QString baseName(std::int64_t score);
+// A file name without its extension, with path separators, control characters and leading dots
+// taken out so it stays one visible file in the folder; "Kelvaro" when nothing is left.
+QString baseNameFrom(QString fileName);
 
 // The user's Desktop folder; empty when there is none.
 QString desktopFolder();
