@@ -8,8 +8,14 @@ QString orDash(const QString& value)
     return v.isEmpty() ? QStringLiteral("—") : v;
 }
 
-QString version() { return orDash(QStringLiteral(KELVARO_VERSION)); }
+QString version()
+{
+    return orDash(QStringLiteral(KELVARO_VERSION));
+}
 
-QString build() { return orDash(QStringLiteral(KELVARO_BUILD)); }
+QString build()
+{
+    return orDash(QStringLiteral(KELVARO_BUILD));
+}
 
 } // namespace AppInfo

@@ -20,20 +20,36 @@ QUrl page(const QString& host, const QString& path)
 
 namespace MakerLinks {
 
-QString siteDomain() { return makerSiteURL().host(); }
+QString siteDomain()
+{
+    return makerSiteURL().host();
+}
 
 // The catalogue lives on the maker's site.
-QString catalogDomain() { return siteDomain(); }
+QString catalogDomain()
+{
+    return siteDomain();
+}
 
-QUrl homePage() { return page(siteDomain(), QStringLiteral("/")); }
+QUrl homePage()
+{
+    return page(siteDomain(), QStringLiteral("/"));
+}
 
-QUrl appsPage() { return page(catalogDomain(), QStringLiteral("/apps")); }
+QUrl appsPage()
+{
+    return page(catalogDomain(), QStringLiteral("/apps"));
+}
 
-QString appsAddress() { return catalogDomain() + QStringLiteral("/apps"); }
+QString appsAddress()
+{
+    return catalogDomain() + QStringLiteral("/apps");
+}
 
 QString privacyDomains()
 {
-    return catalogDomain() == siteDomain() ? siteDomain() : siteDomain() + QStringLiteral(", ") + catalogDomain();
+    return catalogDomain() == siteDomain() ? siteDomain()
+                                           : siteDomain() + QStringLiteral(", ") + catalogDomain();
 }
 
 } // namespace MakerLinks

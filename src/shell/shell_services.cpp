@@ -23,7 +23,8 @@ ShellServices programServices()
     s.setNotify = [](bool on) { UserDefaults::standard().setValue(kNotifyKey, on); };
     s.loginStatus = [] { return QStringLiteral("—"); };
     s.openShopChat = [] {
-        QDesktopServices::openUrl(QUrl(QStringLiteral("https://zalo.me/") + QStringLiteral(KELVARO_SHOP_PHONE)));
+        QDesktopServices::openUrl(
+            QUrl(QStringLiteral("https://zalo.me/") + QStringLiteral(KELVARO_SHOP_PHONE)));
     };
     return s;
 }

@@ -6,7 +6,8 @@ std::optional<Level> worstLevel(const QList<StatusAlert>& alerts)
 {
     if (alerts.isEmpty())
         return std::nullopt;
-    const bool bad = std::any_of(alerts.begin(), alerts.end(), [](const StatusAlert& a) { return a.level == Level::bad; });
+    const bool bad =
+        std::any_of(alerts.begin(), alerts.end(), [](const StatusAlert& a) { return a.level == Level::bad; });
     return bad ? Level::bad : Level::warn;
 }
 

@@ -9,13 +9,13 @@ struct HealthReport;
 
 // What the short list of things to do now is computed from; every figure is already in memory.
 struct TodoInputs {
-    std::int64_t knownJunk = 0;    // bytes of junk the user could clean
+    std::int64_t knownJunk = 0; // bytes of junk the user could clean
     std::uint64_t ramUsed = 0;
-    std::uint64_t ramTotal = 0;    // 0: unknown
-    std::optional<double> tempC;   // CPU temperature
-    int over1GB = 0;               // scanned files of at least 10^9 bytes
-    int unusedApps = 0;            // apps unused for over 90 days that may be removed
-    int activeUserStartup = 0;     // the user's own enabled startup items
+    std::uint64_t ramTotal = 0;  // 0: unknown
+    std::optional<double> tempC; // CPU temperature
+    int over1GB = 0;             // scanned files of at least 10^9 bytes
+    int unusedApps = 0;          // apps unused for over 90 days that may be removed
+    int activeUserStartup = 0;   // the user's own enabled startup items
 };
 
 // The to-do texts whose conditions hold, in the fixed order; empty when all is well.

@@ -4,7 +4,10 @@
 
 namespace {
 
-QString number(qreal v) { return QString::number(v, 'g', 15); }
+QString number(qreal v)
+{
+    return QString::number(v, 'g', 15);
+}
 
 } // namespace
 
@@ -29,8 +32,8 @@ std::optional<QRectF> onScreenFrame(const QRectF& frame, const QList<QRectF>& vi
     const qreal h = std::min(frame.height(), v.height());
     const QRectF r(frame.topLeft(), QSizeF(w, h));
     const QRectF seen = v.intersected(r);
-    const bool centre = seen.width() < 200 || seen.height() < 120 || r.top() < v.top() - 1
-                        || r.bottom() > v.bottom() + 1;
+    const bool centre =
+        seen.width() < 200 || seen.height() < 120 || r.top() < v.top() - 1 || r.bottom() > v.bottom() + 1;
     const QPointF origin = centre ? QPointF(v.center().x() - w / 2, v.center().y() - h / 2) : frame.topLeft();
     const QRectF target(origin, QSizeF(w, h));
     if (target == frame)

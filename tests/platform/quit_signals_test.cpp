@@ -17,7 +17,7 @@ TEST(QuitSignals, TermAndIntRunTheHandlerOnTheMainThread)
         ++calls;
         ranOn = std::this_thread::get_id();
     }));
-    EXPECT_FALSE(QuitSignals::install(&context, [] {}));  // once per process
+    EXPECT_FALSE(QuitSignals::install(&context, [] {})); // once per process
 
     ::raise(SIGTERM);
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls == 1; }, 2000));

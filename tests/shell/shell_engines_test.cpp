@@ -37,7 +37,7 @@ TEST(AppInfo, MissingVersionTextsReadAsDash)
 
 TEST(WindowFrame, StaysShrinksOrCentres)
 {
-    const QList<QRectF> one{QRectF(0, 25, 1440, 875)};  // below a 25-point panel
+    const QList<QRectF> one{QRectF(0, 25, 1440, 875)}; // below a 25-point panel
     struct Case {
         const char* name;
         QRectF frame;
@@ -49,9 +49,12 @@ TEST(WindowFrame, StaysShrinksOrCentres)
         {"199 visible points: centred", QRectF(1241, 100, 400, 300), one, QRectF(520, 312.5, 400, 300)},
         {"200 wide and 120 high inside: kept", QRectF(1240, 755, 400, 120), one, std::nullopt},
         {"above the top: centred", QRectF(100, 20, 400, 300), one, QRectF(520, 312.5, 400, 300)},
-        {"larger than the screen: shrunk and centred", QRectF(0, 0, 2000, 1200), one, QRectF(0, 25, 1440, 875)},
-        {"on a detached display: main screen", QRectF(3000, 100, 1120, 700),
-         {QRectF(0, 0, 1000, 800), QRectF(-1920, 0, 1920, 1080)}, QRectF(-1520, 190, 1120, 700)},
+        {"larger than the screen: shrunk and centred", QRectF(0, 0, 2000, 1200), one,
+         QRectF(0, 25, 1440, 875)},
+        {"on a detached display: main screen",
+         QRectF(3000, 100, 1120, 700),
+         {QRectF(0, 0, 1000, 800), QRectF(-1920, 0, 1920, 1080)},
+         QRectF(-1520, 190, 1120, 700)},
         {"no screen", QRectF(0, 0, 100, 100), {}, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -74,13 +77,15 @@ TEST(StatusTitle, DotFollowsTheWorstAlertAndTheTooltipListsThem)
     EXPECT_EQ(quiet.plain(), QStringLiteral(" CPU 0%"));
     EXPECT_TRUE(quiet.toolTip.isEmpty());
 
-    const StatusTitle warn = statusTitle({{Level::warn, QStringLiteral("a")}}, QStringLiteral("CPU 7% · 41°"));
+    const StatusTitle warn =
+        statusTitle({{Level::warn, QStringLiteral("a")}}, QStringLiteral("CPU 7% · 41°"));
     EXPECT_EQ(warn.dot, Level::warn);
     EXPECT_EQ(warn.plain(), QStringLiteral(" ● CPU 7% · 41°"));
     EXPECT_EQ(warn.dotColor(), QColor(255, 149, 0));
 
-    const StatusTitle bad = statusTitle({{Level::warn, QStringLiteral("disk")}, {Level::bad, QStringLiteral("heat")}},
-                                        QStringLiteral("CPU 7%"));
+    const StatusTitle bad =
+        statusTitle({{Level::warn, QStringLiteral("disk")}, {Level::bad, QStringLiteral("heat")}},
+                    QStringLiteral("CPU 7%"));
     EXPECT_EQ(bad.dot, Level::bad);
     EXPECT_EQ(bad.dotColor(), QColor(255, 59, 48));
     EXPECT_EQ(bad.toolTip, QStringLiteral("disk\nheat"));

@@ -17,7 +17,9 @@ TEST(Todos, EachRuleAtItsEdges)
 {
     const std::vector<Case> cases = {
         {"launch placeholder lists nothing", [](HealthReport&, TodoInputs&) {}, {}},
-        {"500 MB of junk", [](HealthReport&, TodoInputs& in) { in.knownJunk = 500'000'000; }, {"Dọn 0,5 GB rác"}},
+        {"500 MB of junk",
+         [](HealthReport&, TodoInputs& in) { in.knownJunk = 500'000'000; },
+         {"Dọn 0,5 GB rác"}},
         {"just under 500 MB", [](HealthReport&, TodoInputs& in) { in.knownJunk = 499'999'999; }, {}},
         {"exactly 15 % free",
          [](HealthReport& r, TodoInputs&) {
@@ -33,9 +35,11 @@ TEST(Todos, EachRuleAtItsEdges)
              r.ssd.smartStatus = QStringLiteral("VERIFIED");
          },
          {"SSD còn trống 15%"}},
-        {"failing drive", [](HealthReport& r, TodoInputs&) { r.ssd.smartStatus = QStringLiteral("Failing"); },
+        {"failing drive",
+         [](HealthReport& r, TodoInputs&) { r.ssd.smartStatus = QStringLiteral("Failing"); },
          {"SSD báo lỗi — sao lưu ngay"}},
-        {"verified in any case", [](HealthReport& r, TodoInputs&) { r.ssd.smartStatus = QStringLiteral("verified"); },
+        {"verified in any case",
+         [](HealthReport& r, TodoInputs&) { r.ssd.smartStatus = QStringLiteral("verified"); },
          {}},
         {"memory above 90 %",
          [](HealthReport&, TodoInputs& in) {
@@ -49,7 +53,9 @@ TEST(Todos, EachRuleAtItsEdges)
              in.ramTotal = 100;
          },
          {}},
-        {"unknown total counts as 1 byte", [](HealthReport&, TodoInputs& in) { in.ramUsed = 2; }, {"RAM đang dùng nhiều"}},
+        {"unknown total counts as 1 byte",
+         [](HealthReport&, TodoInputs& in) { in.ramUsed = 2; },
+         {"RAM đang dùng nhiều"}},
         {"90 degrees", [](HealthReport&, TodoInputs& in) { in.tempC = 90.0; }, {"Máy đang nóng"}},
         {"89.9 degrees", [](HealthReport&, TodoInputs& in) { in.tempC = 89.9; }, {}},
         {"large files and apps",
@@ -59,9 +65,12 @@ TEST(Todos, EachRuleAtItsEdges)
          },
          {"3 file > 1 GB", "1 app lâu không dùng"}},
         {"four startup items", [](HealthReport&, TodoInputs& in) { in.activeUserStartup = 4; }, {}},
-        {"five startup items", [](HealthReport&, TodoInputs& in) { in.activeUserStartup = 5; },
+        {"five startup items",
+         [](HealthReport&, TodoInputs& in) { in.activeUserStartup = 5; },
          {"5 mục khởi động của bạn"}},
-        {"no battery never asks for one", [](HealthReport& r, TodoInputs&) { r.battery.present = false; }, {}},
+        {"no battery never asks for one",
+         [](HealthReport& r, TodoInputs&) { r.battery.present = false; },
+         {}},
         {"all at once, in order",
          [](HealthReport& r, TodoInputs& in) {
              in.knownJunk = 2'000'000'000;

@@ -53,7 +53,8 @@ ShareCard::ShareCard(const HealthReport& r, QWidget* parent) : QWidget(parent)
     auto* figure = line(QString::number(score), 36, QFont::Bold, kText, false);
     box->addWidget(new Ring(double(score) / 100.0, Tone(ringColor(score)), figure), 0, Qt::AlignHCenter);
 
-    box->addWidget(line(L("%@ của tôi được %@ điểm", r.machine.marketingName, score), 20, QFont::Bold, kText, true));
+    box->addWidget(
+        line(L("%@ của tôi được %@ điểm", r.machine.marketingName, score), 20, QFont::Bold, kText, true));
     box->addWidget(line(L("Kiểm tra Mac cùng {app} · %@", MakerLinks::siteDomain()), 13, QFont::Normal,
                         Theme::green(), true));
 }

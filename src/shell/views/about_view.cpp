@@ -93,7 +93,8 @@ TextLabel* wrapped(const QString& text, qreal size, const Tone& tone, Qt::Alignm
 
 } // namespace
 
-AboutView::AboutView(std::function<void()> openShopChat, std::function<void(const QUrl&)> openUrl, QWidget* parent)
+AboutView::AboutView(std::function<void()> openShopChat, std::function<void(const QUrl&)> openUrl,
+                     QWidget* parent)
     : FilledBackground(WindowColors::background(), parent)
 {
     if (!openUrl)
@@ -111,10 +112,12 @@ AboutView::AboutView(std::function<void()> openShopChat, std::function<void(cons
     auto* nameRow = new QHBoxLayout(name);
     nameRow->setContentsMargins(0, 0, 0, 0);
     nameRow->setSpacing(6);
-    nameRow->addWidget(new TextLabel(L("{app}"), 24, QFont::Bold, WindowColors::title()), 0, Qt::AlignVCenter);
+    nameRow->addWidget(new TextLabel(L("{app}"), 24, QFont::Bold, WindowColors::title()), 0,
+                       Qt::AlignVCenter);
     nameRow->addWidget(new TextLabel(QStringLiteral("·"), 20, QFont::Normal, WindowColors::faint()), 0,
                        Qt::AlignVCenter);
-    nameRow->addWidget(new TextLabel(L("{by}"), 15, QFont::Medium, WindowColors::secondary()), 0, Qt::AlignVCenter);
+    nameRow->addWidget(new TextLabel(L("{by}"), 15, QFont::Medium, WindowColors::secondary()), 0,
+                       Qt::AlignVCenter);
     box->addWidget(name, 0, Qt::AlignHCenter);
 
     box->addSpacing(4);
@@ -123,9 +126,10 @@ AboutView::AboutView(std::function<void()> openShopChat, std::function<void(cons
                    0, Qt::AlignHCenter);
 
     box->addSpacing(12);
-    auto* description = wrapped(L("Theo dõi, dọn dẹp và kiểm tra sức khoẻ máy Mac — gọn nhẹ, dễ hiểu, bạn duyệt "
-                                  "trước khi xoá."),
-                                13, WindowColors::title(), Qt::AlignHCenter);
+    auto* description =
+        wrapped(L("Theo dõi, dọn dẹp và kiểm tra sức khoẻ máy Mac — gọn nhẹ, dễ hiểu, bạn duyệt "
+                  "trước khi xoá."),
+                13, WindowColors::title(), Qt::AlignHCenter);
     description->setContentsMargins(30, 0, 30, 0);
     box->addWidget(description);
 
@@ -156,11 +160,12 @@ AboutView::AboutView(std::function<void()> openShopChat, std::function<void(cons
     privacyRow->setSpacing(8);
     privacyRow->addWidget(new SymbolLabel(QStringLiteral("lock.shield.fill"), 14, WindowColors::green()), 0,
                           Qt::AlignTop);
-    privacyRow->addWidget(wrapped(L("Riêng tư: mọi kiểm tra chạy ngay trên máy bạn. Không tài khoản, không thu thập "
-                                    "hay tự gửi dữ liệu đi đâu — chỉ mở %@ hoặc Zalo khi bạn bấm.",
-                                    MakerLinks::privacyDomains()),
-                                  11.5, WindowColors::secondary(), Qt::AlignLeft),
-                          1);
+    privacyRow->addWidget(
+        wrapped(L("Riêng tư: mọi kiểm tra chạy ngay trên máy bạn. Không tài khoản, không thu thập "
+                  "hay tự gửi dữ liệu đi đâu — chỉ mở %@ hoặc Zalo khi bạn bấm.",
+                  MakerLinks::privacyDomains()),
+                11.5, WindowColors::secondary(), Qt::AlignLeft),
+        1);
     auto* privacyPad = new QWidget;
     auto* privacyBox = new QHBoxLayout(privacyPad);
     privacyBox->setContentsMargins(26, 0, 26, 0);
@@ -175,7 +180,8 @@ AboutView::AboutView(std::function<void()> openShopChat, std::function<void(cons
     box->addWidget(catalog_, 0, Qt::AlignHCenter);
     box->addSpacing(6);
 
-    box->addWidget(new TextLabel(L("© 2025 Quenmart. Bảo lưu mọi quyền."), 11, QFont::Normal, WindowColors::faint()),
-                   0, Qt::AlignHCenter);
+    box->addWidget(
+        new TextLabel(L("© 2025 Quenmart. Bảo lưu mọi quyền."), 11, QFont::Normal, WindowColors::faint()), 0,
+        Qt::AlignHCenter);
     box->addSpacing(18);
 }

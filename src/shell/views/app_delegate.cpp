@@ -1,14 +1,13 @@
 #include "shell/views/app_delegate.h"
 
 #include "clean/cleaner.h"
-#include "foundation/launch_log.h"
 #include "foundation/lang.h"
+#include "foundation/launch_log.h"
 #include "platform/file_reveal.h"
 #include "shell/app_state.h"
 #include "shell/maker_links.h"
 #include "shell/prefs.h"
 #include "shell/todos.h"
-#include "shell/window_frame.h"
 #include "shell/views/about_view.h"
 #include "shell/views/aux_windows.h"
 #include "shell/views/main_menu.h"
@@ -18,6 +17,7 @@
 #include "shell/views/shell_window.h"
 #include "shell/views/status_item.h"
 #include "shell/views/themed.h"
+#include "shell/window_frame.h"
 #include "ui/theme.h"
 
 #include <QAction>
@@ -32,7 +32,10 @@
 
 namespace {
 
-int ms(double seconds) { return int(seconds * 1000 + 0.5); }
+int ms(double seconds)
+{
+    return int(seconds * 1000 + 0.5);
+}
 
 // Keeps a window on a screen that exists, shrunk to it when larger.
 void ensureOnScreen(QWidget& window)
@@ -42,8 +45,9 @@ void ensureOnScreen(QWidget& window)
     for (QScreen* s : screens)
         frames << QRectF(s->availableGeometry());
     const std::optional<qsizetype> primary =
-        QGuiApplication::primaryScreen() ? std::optional<qsizetype>(screens.indexOf(QGuiApplication::primaryScreen()))
-                                         : std::nullopt;
+        QGuiApplication::primaryScreen()
+            ? std::optional<qsizetype>(screens.indexOf(QGuiApplication::primaryScreen()))
+            : std::nullopt;
     const QRectF frame(window.frameGeometry());
     if (const auto target = onScreenFrame(frame, frames, primary)) {
         const QSize chrome = window.frameGeometry().size() - window.geometry().size();
@@ -195,15 +199,16 @@ void AppDelegate::watchdog()
         return;
     bool otherVisible = false;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != window_ && w != popover_ && w->isVisible() && w->windowType() != Qt::Popup
-            && !w->inherits("QMenu"))
+        if (w != window_ && w != popover_ && w->isVisible() && w->windowType() != Qt::Popup &&
+            !w->inherits("QMenu"))
             otherVisible = true;
     if (!window_->isVisible() && !otherVisible) {
         LaunchLog::write(QStringLiteral("watchdog: main window not visible → showing again"));
         showWindow();
         return;
     }
-    LaunchLog::write(QStringLiteral("ok: window visible after 3 s, frame ") + rectText(window_->frameGeometry()));
+    LaunchLog::write(QStringLiteral("ok: window visible after 3 s, frame ") +
+                     rectText(window_->frameGeometry()));
 }
 
 void AppDelegate::willTerminate()
@@ -255,13 +260,15 @@ void AppDelegate::showWindow()
         else
             installMainMenu();
         centre(*window_);
-        connect(window_, &ShellWindow::willClose, this, [this] { QTimer::singleShot(0, this, &AppDelegate::windowClosed); });
+        connect(window_, &ShellWindow::willClose, this,
+                [this] { QTimer::singleShot(0, this, &AppDelegate::windowClosed); });
     }
     ensureOnScreen(*window_);
     policy_ = Policy::regular;
     front(window_);
-    LaunchLog::write(QStringLiteral("window shown (visible=") + (window_->isVisible() ? QStringLiteral("true") : QStringLiteral("false"))
-                     + QStringLiteral(", frame ") + rectText(window_->frameGeometry()) + u')');
+    LaunchLog::write(QStringLiteral("window shown (visible=") +
+                     (window_->isVisible() ? QStringLiteral("true") : QStringLiteral("false")) +
+                     QStringLiteral(", frame ") + rectText(window_->frameGeometry()) + u')');
 }
 
 void AppDelegate::front(QWidget* window)
@@ -289,12 +296,14 @@ ShellWindow* AppDelegate::makeAuxWindow(const QString& id, const QString& title,
     w->setCentralWidget(content);
     // Sized to its whole content: the views fix their width, their height follows their texts.
     const int width = std::max(content->sizeHint().width(), content->minimumWidth());
-    const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    const int height =
+        content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
     w->setFixedSize(width, std::max(height, content->minimumHeight()));
     centre(*w);
     AuxWindows::insert(id, w);
     shareShortcuts(w);
-    connect(w, &ShellWindow::willClose, this, [this] { QTimer::singleShot(0, this, &AppDelegate::windowClosed); });
+    connect(w, &ShellWindow::willClose, this,
+            [this] { QTimer::singleShot(0, this, &AppDelegate::windowClosed); });
     return w;
 }
 
@@ -309,10 +318,13 @@ void AppDelegate::showSettings()
         auto* themed = new Themed(prefs, [self, &prefs](QWidget* parent) -> QWidget* {
             if (!self)
                 return new QWidget(parent);
-            return new SettingsWindowView(prefs, self->config_.services, [self] {
-                if (self)
-                    self->showOnboarding();
-            }, parent);
+            return new SettingsWindowView(
+                prefs, self->config_.services,
+                [self] {
+                    if (self)
+                        self->showOnboarding();
+                },
+                parent);
         });
         w = makeAuxWindow(QStringLiteral("settings"), L("Cài đặt {app}"), themed);
     }
@@ -358,9 +370,15 @@ void AppDelegate::quitApp()
     config_.terminate();
 }
 
-void AppDelegate::openTalboHome() { config_.openUrl(MakerLinks::homePage()); }
+void AppDelegate::openTalboHome()
+{
+    config_.openUrl(MakerLinks::homePage());
+}
 
-void AppDelegate::openTalboApps() { config_.openUrl(MakerLinks::appsPage()); }
+void AppDelegate::openTalboApps()
+{
+    config_.openUrl(MakerLinks::appsPage());
+}
 
 void AppDelegate::localizeAuxWindows()
 {
@@ -386,13 +404,19 @@ void AppDelegate::windowClosed()
         if (statusItem_)
             policy_ = Policy::accessory;
         else
-            quitApp();  // no tray: nothing else leads back into the program
+            quitApp(); // no tray: nothing else leads back into the program
     });
 }
 
-QMenuBar* AppDelegate::mainMenu() const { return menu_; }
+QMenuBar* AppDelegate::mainMenu() const
+{
+    return menu_;
+}
 
-ShellWindow* AppDelegate::window() const { return window_; }
+ShellWindow* AppDelegate::window() const
+{
+    return window_;
+}
 
 void AppDelegate::installMainMenu()
 {
@@ -409,7 +433,7 @@ void AppDelegate::installMainMenu()
     QMenuBar* bar = makeMainMenu(t);
     // The bar shows in the main window; until that exists its keys work through the other windows.
     if (window_)
-        window_->setMenuBar(bar);  // deletes the old one
+        window_->setMenuBar(bar); // deletes the old one
     else
         delete menu_;
     menu_ = bar;
@@ -465,7 +489,7 @@ void AppDelegate::setupStatusItem()
     const QPointer<AppDelegate> self(this);
     connect(statusItem_, &StatusItem::clicked, this, [this](bool menuWanted) {
         if (!menuWanted && popover_ && popover_->justClosed())
-            return;  // this click is what closed it
+            return; // this click is what closed it
         statusClicked(menuWanted);
     });
     connect(statusItem_, &StatusItem::menuAboutToShow, this, [this] {
@@ -485,7 +509,8 @@ void AppDelegate::setupStatusItem()
 
 void AppDelegate::updateStatusTitle()
 {
-    const QList<StatusAlert> alerts = config_.services.alerts ? config_.services.alerts() : QList<StatusAlert>();
+    const QList<StatusAlert> alerts =
+        config_.services.alerts ? config_.services.alerts() : QList<StatusAlert>();
     title_ = ::statusTitle(alerts, monitor_.menuTitle());
     if (statusItem_)
         statusItem_->setTitle(title_);

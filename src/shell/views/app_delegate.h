@@ -45,17 +45,17 @@ public:
         LaunchOptions options;
         Timing timing;
         bool trayAvailable = false;
-        Prefs* prefs = nullptr;            // the program's: Prefs::shared()
-        UserDefaults* defaults = nullptr;  // the program's: UserDefaults::standard()
-        JunkLayout junkLayout;             // the home folder that is cleaned
+        Prefs* prefs = nullptr;           // the program's: Prefs::shared()
+        UserDefaults* defaults = nullptr; // the program's: UserDefaults::standard()
+        JunkLayout junkLayout;            // the home folder that is cleaned
         Monitor::Sources monitorSources;
         ShellServices services;
         // The content of the windows over the state; placeholders when empty.
         std::function<WindowContents(AppState&, Monitor&, const ShellActions&)> contents;
-        std::function<void(const QUrl&)> openUrl;     // the default browser when empty
-        std::function<void()> terminate;              // QCoreApplication::quit when empty
-        std::function<void(const QString&)> reveal;   // shows a written file; FileReveal when empty
-        std::function<QString()> desktopFolder;       // the share image's folder; the user's Desktop when empty
+        std::function<void(const QUrl&)> openUrl;   // the default browser when empty
+        std::function<void()> terminate;            // QCoreApplication::quit when empty
+        std::function<void(const QString&)> reveal; // shows a written file; FileReveal when empty
+        std::function<QString()> desktopFolder;     // the share image's folder; the user's Desktop when empty
     };
 
     explicit AppDelegate(Config config, QObject* parent = nullptr);
@@ -127,5 +127,5 @@ private:
     QTimer* rescanTimer_ = nullptr;
     Policy policy_ = Policy::regular;
     bool terminated_ = false;
-    QList<QPointer<QWidget>> hidden_;  // what "hide" hid, for "show all"
+    QList<QPointer<QWidget>> hidden_; // what "hide" hid, for "show all"
 };

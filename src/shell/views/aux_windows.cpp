@@ -16,11 +16,20 @@ QHash<QString, QPointer<QWidget>>& table()
 
 namespace AuxWindows {
 
-QWidget* find(const QString& id) { return table().value(id).data(); }
+QWidget* find(const QString& id)
+{
+    return table().value(id).data();
+}
 
-void insert(const QString& id, QWidget* window) { table().insert(id, window); }
+void insert(const QString& id, QWidget* window)
+{
+    table().insert(id, window);
+}
 
-void remove(const QString& id) { table().remove(id); }
+void remove(const QString& id)
+{
+    table().remove(id);
+}
 
 QList<QWidget*> all()
 {

@@ -56,8 +56,14 @@ Run toActiveWindow(const std::function<void(QWidget&)>& act)
     };
 }
 
-QString homeTitle() { return L("Trang chủ") + u' ' + MakerLinks::siteDomain(); }
-QString appsTitle() { return L("Ứng dụng khác từ") + u' ' + MakerLinks::siteDomain() + QStringLiteral("…"); }
+QString homeTitle()
+{
+    return L("Trang chủ") + u' ' + MakerLinks::siteDomain();
+}
+QString appsTitle()
+{
+    return L("Ứng dụng khác từ") + u' ' + MakerLinks::siteDomain() + QStringLiteral("…");
+}
 
 } // namespace
 
@@ -75,7 +81,7 @@ QMenuBar* makeMainMenu(const MenuTarget& t, QWidget* parent)
     item(app, L("Cài đặt…"), t.showSettings, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     app->addSeparator();
     QMenu* services = app->addMenu(L("Dịch vụ"));
-    services->setEnabled(false);  // the desktop offers no services menu
+    services->setEnabled(false); // the desktop offers no services menu
     app->addSeparator();
     item(app, L("Ẩn {app}"), t.hideApp, QKeySequence(Qt::CTRL | Qt::Key_H));
     // The desktop does not let one program hide the others.
@@ -87,7 +93,8 @@ QMenuBar* makeMainMenu(const MenuTarget& t, QWidget* parent)
     QMenu* file = bar->addMenu(L("Tệp"));
     item(file, L("Mở cửa sổ {app}"), t.openMainWindow, QKeySequence(Qt::CTRL | Qt::Key_0));
     file->addSeparator();
-    item(file, L("Đóng cửa sổ"), toActiveWindow([](QWidget& w) { w.close(); }), QKeySequence(Qt::CTRL | Qt::Key_W));
+    item(file, L("Đóng cửa sổ"), toActiveWindow([](QWidget& w) { w.close(); }),
+         QKeySequence(Qt::CTRL | Qt::Key_W));
     file->addSeparator();
     shownKeyItem(file, L("Thoát"), t.quitApp, QKeySequence(Qt::CTRL | Qt::Key_Q));
 

@@ -41,7 +41,10 @@ void PopoverHost::performClose()
         hide();
 }
 
-bool PopoverHost::justClosed() const { return closedAt_.isValid() && closedAt_.elapsed() < 250; }
+bool PopoverHost::justClosed() const
+{
+    return closedAt_.isValid() && closedAt_.elapsed() < 250;
+}
 
 void PopoverHost::hideEvent(QHideEvent* event)
 {

@@ -29,7 +29,9 @@ QWidget* stack(std::initializer_list<QWidget*> items, int spacing)
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(spacing);
     for (QWidget* item : items)
-        box->addWidget(item, 0, item->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed ? Qt::AlignLeft : Qt::Alignment());
+        box->addWidget(item, 0,
+                       item->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed ? Qt::AlignLeft
+                                                                                   : Qt::Alignment());
     return w;
 }
 
@@ -39,7 +41,8 @@ QWidget* header()
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(new SymbolLabel(QStringLiteral("gearshape.fill"), 20, WindowColors::green()), 0, Qt::AlignVCenter);
+    row->addWidget(new SymbolLabel(QStringLiteral("gearshape.fill"), 20, WindowColors::green()), 0,
+                   Qt::AlignVCenter);
     row->addWidget(stack({new TextLabel(L("Cài đặt"), 18, QFont::Bold, WindowColors::title()),
                           new TextLabel(L("{app} · {by}"), 11.5, QFont::Normal, WindowColors::secondary())},
                          1),
@@ -73,11 +76,12 @@ SettingsWindowView::SettingsWindowView(Prefs& prefs, const ShellServices& servic
     box->addWidget(header());
 
     appearance_ = makeAppearanceSelector(prefs);
-    box->addWidget(section(L("Giao diện"),
-                           stack({appearance_, note(L("Tự động = theo Cài đặt hệ thống của macOS. Đổi có hiệu lực "
-                                                      "ngay cho cửa sổ và thanh menu."),
-                                                    11)},
-                                 8)));
+    box->addWidget(
+        section(L("Giao diện"),
+                stack({appearance_, note(L("Tự động = theo Cài đặt hệ thống của macOS. Đổi có hiệu lực "
+                                           "ngay cho cửa sổ và thanh menu."),
+                                         11)},
+                      8)));
 
     language_ = makeLanguageSelector(prefs);
     box->addWidget(section(L("Ngôn ngữ"), stack({language_}, 0)));
@@ -101,12 +105,13 @@ SettingsWindowView::SettingsWindowView(Prefs& prefs, const ShellServices& servic
         if (setNotify)
             setNotify(on);
     });
-    box->addWidget(section(L("Cảnh báo sức khoẻ"),
-                           stack({notify_, note(L("Kiểm tra nhẹ mỗi giờ: ổ gần đầy, SSD hao mòn, pin cần thay, máy "
-                                                  "nóng lâu. Tối đa 1 thông báo mỗi ngày cho mỗi loại. Chấm màu trên "
-                                                  "thanh menu luôn hiện."),
-                                                11)},
-                                 6)));
+    box->addWidget(
+        section(L("Cảnh báo sức khoẻ"),
+                stack({notify_, note(L("Kiểm tra nhẹ mỗi giờ: ổ gần đầy, SSD hao mòn, pin cần thay, máy "
+                                       "nóng lâu. Tối đa 1 thông báo mỗi ngày cho mỗi loại. Chấm màu trên "
+                                       "thanh menu luôn hiện."),
+                                     11)},
+                      6)));
 
     const QString status = services.loginStatus ? services.loginStatus() : QStringLiteral("—");
     login_ = note(L("{app}: %@. Bật/tắt trong Cài đặt hệ thống › Chung › Mục đăng nhập.", status), 11.5);

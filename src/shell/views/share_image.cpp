@@ -11,7 +11,10 @@
 
 namespace ShareImage {
 
-QString baseName(std::int64_t score) { return baseNameFrom(L("Kelvaro-%@-diem.png", score)); }
+QString baseName(std::int64_t score)
+{
+    return baseNameFrom(L("Kelvaro-%@-diem.png", score));
+}
 
 QString baseNameFrom(QString name)
 {
@@ -38,7 +41,8 @@ QString save(const HealthReport& report, const QString& folder,
 {
     if (folder.isEmpty())
         return {};
-    const QString target = Exporter::uniqueURL(folder, baseName(report.overallScore()), QStringLiteral("png"));
+    const QString target =
+        Exporter::uniqueURL(folder, baseName(report.overallScore()), QStringLiteral("png"));
     ShareCard card(report);
     if (!Exporter::writePNG(card, target, 2.0, true, true))
         return L("Không tạo được ảnh");

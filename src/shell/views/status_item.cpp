@@ -24,7 +24,10 @@ StatusItem::StatusItem(Prefs& prefs, QObject* parent) : QObject(parent), prefs_(
     tray_->show();
 }
 
-StatusItem::~StatusItem() { delete menu_; }
+StatusItem::~StatusItem()
+{
+    delete menu_;
+}
 
 QImage StatusItem::image(const StatusTitle& title, bool darkPanel, qreal dpr)
 {

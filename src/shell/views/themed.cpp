@@ -49,7 +49,7 @@ Themed::Themed(Prefs& prefs, Factory content, QWidget* parent)
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
-    setAutoFillBackground(true);  // popovers show the window colour behind their content
+    setAutoFillBackground(true); // popovers show the window colour behind their content
     connect(&prefs_, &Prefs::changed, this, &Themed::follow);
     rebuild();
 }

@@ -12,9 +12,9 @@ struct ShellActions {
     std::function<void()> showMainWindow; // create or front the main window
     std::function<void()> closePopover;   // close the status item's popover, if it is open
     // The popover's three buttons: each closes the popover first.
-    std::function<void()> openApp;        // then shows the main window
-    std::function<void()> openSettings;   // then shows the settings window
-    std::function<void()> quit;           // then ends the program through the quit sequence
+    std::function<void()> openApp;      // then shows the main window
+    std::function<void()> openSettings; // then shows the settings window
+    std::function<void()> quit;         // then ends the program through the quit sequence
 };
 
 // The content the shell's windows host. Each factory builds a fresh root widget under `parent`; the

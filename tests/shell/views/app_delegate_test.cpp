@@ -22,7 +22,10 @@
 
 #include <memory>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << s.toStdString();
+}
 
 namespace {
 
@@ -107,7 +110,8 @@ protected:
     QStringList logLines() const
     {
         QStringList out;
-        const QStringList lines = QString::fromUtf8(readAll(logs.path(QStringLiteral("launch.log")))).split(u'\n');
+        const QStringList lines =
+            QString::fromUtf8(readAll(logs.path(QStringLiteral("launch.log")))).split(u'\n');
         for (qsizetype i = 2; i < lines.size(); ++i)
             if (!lines[i].isEmpty())
                 out << lines[i].mid(25);
@@ -119,7 +123,8 @@ protected:
         return QTest::qWaitFor(
             [&] {
                 const QStringList lines = logLines();
-                return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(prefix); });
+                return std::any_of(lines.begin(), lines.end(),
+                                   [&](const QString& l) { return l.startsWith(prefix); });
             },
             ms);
     }
@@ -167,11 +172,12 @@ TEST_F(AppDelegateTest, ANormalStartLogsItsLinesInOrderAndStartsEverything)
     EXPECT_EQ(withoutFrames(logLines()),
               QStringList({"did finish launching", "window shown (visible=true", "window shown (visible=true",
                            "monitor started", "ok: window visible after 3 s"}));
-    EXPECT_TRUE(logLines().last().contains(QRegularExpression(QStringLiteral(R"(frame \{\{-?\d+, -?\d+\}, \{\d+, \d+\}\}$)"))));
+    EXPECT_TRUE(logLines().last().contains(
+        QRegularExpression(QStringLiteral(R"(frame \{\{-?\d+, -?\d+\}, \{\d+, \d+\}\}$)"))));
     EXPECT_GE(d.monitor().tickCount(), 1);
 
     d.willTerminate();
-    d.willTerminate();  // the quit sequence runs once
+    d.willTerminate(); // the quit sequence runs once
     EXPECT_EQ(logLines().last(), QStringLiteral("quit"));
     EXPECT_EQ(logLines().count(QStringLiteral("quit")), 1);
     EXPECT_EQ(calls.stopSpeedTest, 1);
@@ -224,8 +230,9 @@ TEST_F(AppDelegateTest, TheWatchdogShowsAHiddenWindowAgainOnce)
     ASSERT_TRUE(waitForLine(QStringLiteral("watchdog: ")));
     EXPECT_TRUE(d.window()->isVisible());
     const QStringList lines = withoutFrames(logLines());
-    EXPECT_EQ(lines.mid(lines.indexOf(QStringLiteral("watchdog: main window not visible → showing again"))),
-              QStringList({"watchdog: main window not visible → showing again", "window shown (visible=true"}));
+    EXPECT_EQ(
+        lines.mid(lines.indexOf(QStringLiteral("watchdog: main window not visible → showing again"))),
+        QStringList({"watchdog: main window not visible → showing again", "window shown (visible=true"}));
     EXPECT_FALSE(lines.contains(QStringLiteral("ok: window visible after 3 s")));
 }
 
@@ -254,8 +261,8 @@ TEST_F(AppDelegateTest, WithoutATrayClosingTheLastWindowEndsTheProgram)
     ColorTestWindow::setCurrent([&] { ++closedColourTests; });
     d.window()->close();
     QTest::qWait(20);
-    EXPECT_EQ(closedColourTests, 1);  // closing a window stops the checklist's work
-    EXPECT_EQ(calls.terminate, 0);    // the settings window is still open
+    EXPECT_EQ(closedColourTests, 1); // closing a window stops the checklist's work
+    EXPECT_EQ(calls.terminate, 0);   // the settings window is still open
     EXPECT_EQ(d.policy(), AppDelegate::Policy::regular);
 
     settings->close();
@@ -269,7 +276,7 @@ TEST_F(AppDelegateTest, SettingsAndAboutOpenOnceAndFollowTheLanguage)
     d.didFinishLaunching();
     prefs.setShowSettings(true);
     d.showSettings();
-    EXPECT_FALSE(prefs.showSettings());  // the toolbar's panel closes
+    EXPECT_FALSE(prefs.showSettings()); // the toolbar's panel closes
     QWidget* settings = AuxWindows::find(QStringLiteral("settings"));
     ASSERT_NE(settings, nullptr);
     d.showSettings();
@@ -316,17 +323,20 @@ TEST_F(AppDelegateTest, TheMainMenuHasEveryItemKeyAndTarget)
         shown << top->text() + QStringLiteral(": ") + items.join(QStringLiteral(" | "));
     }
     const QString site = makerSiteURL().host();
-    EXPECT_EQ(shown, QStringList({
-                         QStringLiteral("Kelvaro: Giới thiệu Kelvaro | — | Trang chủ %1 | Ứng dụng khác từ %1… | — | "
-                                        "Cài đặt… Ctrl+, | — | Dịch vụ | — | Ẩn Kelvaro Ctrl+H | Ẩn ứng dụng khác "
-                                        "Ctrl+Alt+H | Hiện tất cả | — | Thoát Kelvaro Ctrl+Q")
-                             .arg(site),
-                         QStringLiteral("Tệp: Mở cửa sổ Kelvaro Ctrl+0 | — | Đóng cửa sổ Ctrl+W | — | Thoát (Ctrl+Q)"),
-                         QStringLiteral("Sửa: Hoàn tác Ctrl+Z | Làm lại Ctrl+Shift+Z | — | Cắt Ctrl+X | Sao chép "
-                                        "Ctrl+C | Dán Ctrl+V | Chọn tất cả Ctrl+A"),
-                         QStringLiteral("Cửa sổ: Thu nhỏ Ctrl+M | Phóng to | — | Đưa tất cả ra trước"),
-                         QStringLiteral("Trợ giúp: Giới thiệu tính năng | — | Trang chủ %1 | Ứng dụng khác từ %1…").arg(site),
-                     }));
+    EXPECT_EQ(
+        shown,
+        QStringList({
+            QStringLiteral("Kelvaro: Giới thiệu Kelvaro | — | Trang chủ %1 | Ứng dụng khác từ %1… | — | "
+                           "Cài đặt… Ctrl+, | — | Dịch vụ | — | Ẩn Kelvaro Ctrl+H | Ẩn ứng dụng khác "
+                           "Ctrl+Alt+H | Hiện tất cả | — | Thoát Kelvaro Ctrl+Q")
+                .arg(site),
+            QStringLiteral("Tệp: Mở cửa sổ Kelvaro Ctrl+0 | — | Đóng cửa sổ Ctrl+W | — | Thoát (Ctrl+Q)"),
+            QStringLiteral("Sửa: Hoàn tác Ctrl+Z | Làm lại Ctrl+Shift+Z | — | Cắt Ctrl+X | Sao chép "
+                           "Ctrl+C | Dán Ctrl+V | Chọn tất cả Ctrl+A"),
+            QStringLiteral("Cửa sổ: Thu nhỏ Ctrl+M | Phóng to | — | Đưa tất cả ra trước"),
+            QStringLiteral("Trợ giúp: Giới thiệu tính năng | — | Trang chủ %1 | Ứng dụng khác từ %1…")
+                .arg(site),
+        }));
 
     // The delegate's items reach it.
     auto find = [&](const QString& title) -> QAction* {
@@ -339,8 +349,10 @@ TEST_F(AppDelegateTest, TheMainMenuHasEveryItemKeyAndTarget)
     find(QStringLiteral("Trang chủ ") + site)->trigger();
     find(QStringLiteral("Ứng dụng khác từ ") + site + QStringLiteral("…"))->trigger();
     ASSERT_EQ(calls.opened.size(), 2);
-    EXPECT_EQ(calls.opened[0].toString(), QStringLiteral("https://%1/?utm_source=kelvaro&utm_medium=app").arg(site));
-    EXPECT_EQ(calls.opened[1].toString(), QStringLiteral("https://%1/apps?utm_source=kelvaro&utm_medium=app").arg(site));
+    EXPECT_EQ(calls.opened[0].toString(),
+              QStringLiteral("https://%1/?utm_source=kelvaro&utm_medium=app").arg(site));
+    EXPECT_EQ(calls.opened[1].toString(),
+              QStringLiteral("https://%1/apps?utm_source=kelvaro&utm_medium=app").arg(site));
     find(QStringLiteral("Giới thiệu tính năng"))->trigger();
     EXPECT_TRUE(calls.order.contains(QStringLiteral("showOnboarding")));
     find(QStringLiteral("Thoát"))->trigger();
@@ -379,7 +391,7 @@ TEST_F(AppDelegateTest, TheShareImageIsANewLightFileEveryTime)
 
     Ink::setDark(true);
     EXPECT_EQ(state.shareImage(), QStringLiteral("Đã lưu ảnh ra Desktop"));
-    EXPECT_TRUE(Ink::dark());  // the interface stays dark
+    EXPECT_TRUE(Ink::dark()); // the interface stays dark
     EXPECT_EQ(state.shareImage(), QStringLiteral("Đã lưu ảnh ra Desktop"));
     const QString first = folder.path(QStringLiteral("Kelvaro-%1-diem.png").arg(score));
     const QString second = folder.path(QStringLiteral("Kelvaro-%1-diem-2.png").arg(score));

@@ -18,7 +18,10 @@
 
 #include <QAbstractButton>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << s.toStdString();
+}
 
 TEST(SettingsWindowView, ShowsAndChangesTheSettings)
 {
@@ -87,7 +90,8 @@ TEST(ShareImage, TheNameStaysOneFileInTheFolder)
         {QStringLiteral("Kelvaro-87-diem.png"), QStringLiteral("Kelvaro-87-diem")},
         {QStringLiteral("../../etc/Kelvaro-87.png"), QStringLiteral("etcKelvaro-87")},
         {QStringLiteral("a\\b\nc.png"), QStringLiteral("abc")},
-        {QStringLiteral("/.png"), QStringLiteral("png")}, {QStringLiteral(" . .png"), QStringLiteral("Kelvaro")},
+        {QStringLiteral("/.png"), QStringLiteral("png")},
+        {QStringLiteral(" . .png"), QStringLiteral("Kelvaro")},
         {QStringLiteral(".."), QStringLiteral("Kelvaro")},
         {QStringLiteral("score"), QStringLiteral("score")},
     };
@@ -100,9 +104,10 @@ TEST(ShareImage, TheNameStaysOneFileInTheFolder)
 TEST(StatusItem, TheTrayImageCarriesTheDot)
 {
     const QImage quiet = StatusItem::image(statusTitle({}, QStringLiteral("CPU 1%")), false, 2.0);
-    const QImage bad = StatusItem::image(statusTitle({{Level::bad, QStringLiteral("x")}}, QStringLiteral("CPU 1%")), true, 2.0);
+    const QImage bad = StatusItem::image(
+        statusTitle({{Level::bad, QStringLiteral("x")}}, QStringLiteral("CPU 1%")), true, 2.0);
     EXPECT_EQ(quiet.size(), QSize(36, 36));
-    EXPECT_EQ(quiet.pixelColor(29, 29).alpha(), 0);  // no dot in the corner
+    EXPECT_EQ(quiet.pixelColor(29, 29).alpha(), 0); // no dot in the corner
     const QColor dot = bad.pixelColor(29, 29);
     EXPECT_EQ(dot.red(), 255);
     EXPECT_LT(dot.green(), 80);

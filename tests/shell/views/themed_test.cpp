@@ -62,7 +62,7 @@ TEST_F(ThemedTest, RebuildsOnTheNextTurnWithTheNewSwitches)
 
     QSignalSpy rebuilt(&host, &Themed::rebuilt);
     ASSERT_TRUE(rebuilt.wait(1000));
-    EXPECT_EQ(built.count, 2);  // two changes, one rebuild
+    EXPECT_EQ(built.count, 2); // two changes, one rebuild
     EXPECT_TRUE(built.sawDark);
     EXPECT_TRUE(built.sawEn);
     EXPECT_EQ(host.builtToken(), prefs.token());
@@ -70,7 +70,7 @@ TEST_F(ThemedTest, RebuildsOnTheNextTurnWithTheNewSwitches)
     EXPECT_EQ(host.locale().name(), QStringLiteral("en_US"));
     EXPECT_EQ(host.palette().color(QPalette::Window), themedPalette(true).color(QPalette::Window));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(first);  // the old content is gone
+    EXPECT_FALSE(first); // the old content is gone
 
     prefs.setLang(AppLang::Vi);
     ASSERT_TRUE(rebuilt.wait(1000));
@@ -94,8 +94,8 @@ TEST_F(ThemedTest, APanelChoiceRebuildsThePanelAfterItsOwnHandler)
     EXPECT_EQ(panel->appearanceSelector()->selected(), 0);
 
     QPointer<SettingsPanel> old = panel;
-    panel->appearanceSelector()->segment(2)->click();  // "Tối", from inside the panel
-    EXPECT_TRUE(old);  // still alive while its handler runs
+    panel->appearanceSelector()->segment(2)->click(); // "Tối", from inside the panel
+    EXPECT_TRUE(old);                                 // still alive while its handler runs
     EXPECT_EQ(prefs.look(), AppLook::Dark);
     EXPECT_TRUE(Ink::dark());
     EXPECT_EQ(store.stringValue(Prefs::kAppearanceKey), QStringLiteral("dark"));
@@ -107,7 +107,7 @@ TEST_F(ThemedTest, APanelChoiceRebuildsThePanelAfterItsOwnHandler)
     EXPECT_NE(panel, old.data());
     EXPECT_EQ(panel->appearanceSelector()->selected(), 2);
 
-    panel->languageSelector()->segment(2)->click();  // "English"
+    panel->languageSelector()->segment(2)->click(); // "English"
     EXPECT_EQ(store.stringValue(Prefs::kLanguageKey), QStringLiteral("en"));
     EXPECT_TRUE(Lang::en());
     ASSERT_TRUE(rebuilt.wait(1000));
