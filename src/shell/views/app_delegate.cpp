@@ -64,6 +64,16 @@ void centre(QWidget& window)
     }
 }
 
+// Sized to its whole content: the views fix their width, their height follows their texts, also
+// after a rebuild in another language.
+void fitToContent(QWidget& window, QWidget& content)
+{
+    const int width = std::max(content.sizeHint().width(), content.minimumWidth());
+    const int height =
+        content.hasHeightForWidth() ? content.heightForWidth(width) : content.sizeHint().height();
+    window.setFixedSize(width, std::max(height, content.minimumHeight()));
+}
+
 } // namespace
 
 AppDelegate::AppDelegate(Config config, QObject* parent)
@@ -285,7 +295,7 @@ ShellWindow* AppDelegate::auxWindow(const QString& id) const
     return qobject_cast<ShellWindow*>(AuxWindows::find(id));
 }
 
-ShellWindow* AppDelegate::makeAuxWindow(const QString& id, const QString& title, QWidget* content)
+ShellWindow* AppDelegate::makeAuxWindow(const QString& id, const QString& title, Themed* content)
 {
     if (ShellWindow* existing = auxWindow(id))
         return existing;
@@ -294,11 +304,8 @@ ShellWindow* AppDelegate::makeAuxWindow(const QString& id, const QString& title,
     w->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     w->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     w->setCentralWidget(content);
-    // Sized to its whole content: the views fix their width, their height follows their texts.
-    const int width = std::max(content->sizeHint().width(), content->minimumWidth());
-    const int height =
-        content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
-    w->setFixedSize(width, std::max(height, content->minimumHeight()));
+    fitToContent(*w, *content);
+    connect(content, &Themed::rebuilt, w, [w, content] { fitToContent(*w, *content); });
     centre(*w);
     AuxWindows::insert(id, w);
     shareShortcuts(w);

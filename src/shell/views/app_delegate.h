@@ -21,6 +21,7 @@ class QMenuBar;
 class QTimer;
 class ShellWindow;
 class StatusItem;
+class Themed;
 class UserDefaults;
 
 // The program's spine: it brings the program up in a fixed order, owns the monitor, the central
@@ -103,7 +104,7 @@ public:
     const QTimer* rescanTimer() const { return rescanTimer_; }
 
 private:
-    ShellWindow* makeAuxWindow(const QString& id, const QString& title, QWidget* content);
+    ShellWindow* makeAuxWindow(const QString& id, const QString& title, Themed* content);
     void front(QWidget* window);
     void installMainMenu();
     void shareShortcuts(QWidget* window);

@@ -73,6 +73,7 @@ void Themed::rebuild()
     builtToken_ = prefs_.token();
     applyLook();
     if (content_) {
+        layout()->removeWidget(content_);
         content_->hide();
         content_->deleteLater();
     }

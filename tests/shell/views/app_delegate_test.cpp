@@ -298,6 +298,17 @@ TEST_F(AppDelegateTest, SettingsAndAboutOpenOnceAndFollowTheLanguage)
     EXPECT_EQ(d.window()->windowTitle(), QStringLiteral("Kelvaro"));
     ASSERT_NE(d.mainMenu(), nullptr);
     EXPECT_EQ(d.mainMenu()->actions().at(1)->text(), QStringLiteral("File"));
+
+    // Rebuilt in English, the settings view still shows whole.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return settings->findChild<SettingsWindowView*>() != nullptr &&
+                   settings->findChild<SettingsWindowView*>()->isVisible();
+        },
+        1000));
+    QTest::qWait(10);
+    auto* view = settings->findChild<SettingsWindowView*>();
+    EXPECT_GE(settings->height(), view->heightForWidth(SettingsWindowView::kWidth));
 }
 
 TEST_F(AppDelegateTest, TheMainMenuHasEveryItemKeyAndTarget)
