@@ -96,6 +96,27 @@ TEST(SparkGeometry, OddValuesStayDrawable)
         EXPECT_TRUE(std::isfinite(p.y()));
 }
 
+TEST(SparkGeometry, ThinningKeepsTheShapeOfEachPixelColumn)
+{
+    using P = QList<QPointF>;
+    // Short lines are kept whole.
+    const P few = {{0, 40}, {50, 20}, {100, 0}};
+    EXPECT_EQ(SparkGeometry::thinned(few), few);
+    EXPECT_TRUE(SparkGeometry::thinned({}).isEmpty());
+    // One column: first, lowest and highest (in order), last.
+    EXPECT_EQ(SparkGeometry::thinned({{3.1, 5}, {3.2, 1}, {3.3, 9}, {3.4, 4}, {3.5, 6}}),
+              (P{{3.1, 5}, {3.2, 1}, {3.3, 9}, {3.5, 6}}));
+    // A long history in a narrow area: at most four points per column, the ends kept.
+    QList<double> many;
+    for (int i = 0; i < 20000; ++i)
+        many.append(i % 7);
+    const P pts = SparkGeometry::points(many, std::nullopt, QSizeF(300, 40));
+    const P thin = SparkGeometry::thinned(pts);
+    EXPECT_LE(thin.size(), 4 * 301);
+    EXPECT_EQ(thin.first(), pts.first());
+    EXPECT_EQ(thin.last(), pts.last());
+}
+
 TEST(Pastel, BlobsOfAStandardWindow)
 {
     const QList<PastelBlob> blobs = Pastel::blobs(QSizeF(1120, 700), false);
