@@ -67,6 +67,20 @@ void IconSquare::setTint(const QColor& tint)
 
 qreal IconSquare::hoverProgress() const { return tilt_->value(); }
 
+QTransform IconSquare::hoverTransform() const
+{
+    const qreal t = tilt_->value();
+    if (t == 0 || Accessibility::reduceMotion())
+        return {};
+    const qreal scale = 1 + 0.1 * t;
+    QTransform m;
+    m.translate(size_ / 2, size_ / 2);
+    m.scale(scale, scale);
+    m.rotate(kTiltDegrees * t);
+    m.translate(-size_ / 2, -size_ / 2);
+    return m;
+}
+
 bool IconSquare::event(QEvent* event)
 {
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
@@ -93,20 +107,10 @@ void IconSquare::paintSquare(QPainter& p) const
     const qreal s = size_;
     const QRectF square(0, 0, s, s);
     const qreal t = tilt_->value();
-    const bool still = Accessibility::reduceMotion();
 
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (t != 0) {
-        const QPointF c = square.center();
-        p.translate(c);
-        if (!still) {
-            const qreal scale = 1 + 0.1 * t;
-            p.scale(scale, scale);
-            p.rotate(kTiltDegrees * t);
-        }
-        p.translate(-c);
-    }
+    p.setTransform(hoverTransform(), true);
     const qreal radius = 0.3 * s;
     if (t > 0) {
         Shadow::paintRounded(p, square, radius,
