@@ -8,8 +8,9 @@
 class QScrollArea;
 class QVBoxLayout;
 
-// A vertical stack of rows made by a factory. When lazy, rows are made only as the enclosing
-// scroll area comes near them, so a list of thousands opens at once. setRows with an updater
+// A vertical stack of rows made by a factory. When lazy, rows are made from the next turn of the
+// event loop on, and only as the enclosing scroll area comes near them, so a list of thousands
+// opens at once. setRows with an updater
 // refreshes the rows that exist in place, keeping their hover and press state.
 class RowStack : public QWidget {
     Q_OBJECT
@@ -33,6 +34,7 @@ private:
     void scheduleFill();
     void watchScrollArea();
     void append(int index);
+    int rowHeight(const QWidget* row) const;
 
     QVBoxLayout* column_;
     Qt::Alignment alignment_;
@@ -42,4 +44,5 @@ private:
     QList<QWidget*> rows_;
     QScrollArea* scroll_ = nullptr;
     bool fillQueued_ = false;
+    int builtHeight_ = 0;
 };
