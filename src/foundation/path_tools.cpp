@@ -1,14 +1,18 @@
 #include "foundation/path_tools.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <set>
-#include <utility>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
 QString npath(const QString& path)
@@ -38,62 +42,168 @@ bool isInside(const QString& path, const QString& root)
 
 namespace {
 
-using FileKey = std::pair<dev_t, ino_t>;
+struct FileKey {
+    std::uint64_t dev;
+    std::uint64_t ino;
+    bool operator==(const FileKey&) const = default;
+};
 
-std::int64_t allocated(const struct stat& st) { return static_cast<std::int64_t>(st.st_blocks) * 512; }
+struct FileKeyHash {
+    std::size_t operator()(const FileKey& k) const { return std::hash<std::uint64_t>()(k.ino * 31 + k.dev); }
+};
 
-// Takes ownership of dirFd. Holds one descriptor per level of depth.
-std::int64_t dirSize(int dirFd, std::set<FileKey>& seen)
-{
-    std::int64_t total = 0;
-    const int listFd = dup(dirFd);
-    DIR* dir = listFd >= 0 ? fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0)
-            ::close(listFd);
-        ::close(dirFd);
-        return 0;
+constexpr unsigned kStatxWanted =
+    STATX_TYPE | STATX_INO | STATX_NLINK | STATX_MTIME | STATX_BLOCKS | STATX_MNT_ID;
+
+// The mount an entry lies on: its mount id where the kernel gives one, else its device.
+struct MountKey {
+    std::uint64_t dev = 0;
+    std::optional<std::uint64_t> id;
+    static MountKey of(const struct statx& sx)
+    {
+        MountKey k;
+        k.dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+        if (sx.stx_mask & STATX_MNT_ID)
+            k.id = sx.stx_mnt_id;
+        return k;
     }
-    std::vector<QByteArray> subdirs;
-    while (dirent* e = readdir(dir)) {
-        const char* name = e->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        struct stat st {};
-        if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISREG(st.st_mode)) {
-            if (st.st_nlink < 2 || seen.insert({st.st_dev, st.st_ino}).second)
-                total += allocated(st);
-        } else if (S_ISDIR(st.st_mode)) {
-            subdirs.emplace_back(name);
+    bool sameAs(const struct statx& sx) const
+    {
+        const MountKey other = of(sx);
+        return dev == other.dev && (!id || !other.id || *id == *other.id);
+    }
+};
+
+std::int64_t nanos(const struct statx_timestamp& t)
+{
+    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
+}
+
+class TreeWalker {
+public:
+    TreeWalker(TreeStats& out, MountKey mount) : out_(out), mount_(mount) {}
+
+    // Takes ownership of fd. Holds one open folder per level of depth.
+    void walk(int fd)
+    {
+        DIR* dir = fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            out_.unreadable = true;
+            return;
+        }
+        const int dirFd = dirfd(dir);
+        std::vector<QByteArray> subdirs;
+        errno = 0;
+        while (dirent* e = readdir(dir)) {
+            const char* name = e->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            struct statx sx {};
+            if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxWanted, &sx) != 0)
+                continue;
+            note(sx);
+            const mode_t type = sx.stx_mode & S_IFMT;
+            if (type == S_IFREG) {
+                if (sx.stx_nlink < 2 ||
+                    seen_.insert({makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino}).second)
+                    out_.bytes += static_cast<std::int64_t>(sx.stx_blocks) * 512;
+            } else if (type == S_IFDIR && mount_.sameAs(sx)) {
+                subdirs.emplace_back(name);
+            }
+            errno = 0;
+        }
+        if (errno != 0)
+            out_.unreadable = true;
+        for (const QByteArray& name : subdirs) {
+            const int sub = openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub >= 0)
+                walk(sub);
+            else if (errno != ENOENT)
+                out_.unreadable = true;
+        }
+        closedir(dir);
+    }
+
+    void finish()
+    {
+        if (haveNewest_)
+            out_.newest = QDateTime::fromMSecsSinceEpoch(newest_ / 1'000'000, Qt::UTC);
+    }
+
+private:
+    void note(const struct statx& sx)
+    {
+        const std::int64_t t = nanos(sx.stx_mtime);
+        if (!haveNewest_ || t > newest_) {
+            newest_ = t;
+            haveNewest_ = true;
         }
     }
-    closedir(dir);
-    for (const QByteArray& name : subdirs) {
-        const int fd = openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0)
-            total += dirSize(fd, seen);
-    }
-    ::close(dirFd);
-    return total;
-}
+
+    TreeStats& out_;
+    MountKey mount_;
+    std::unordered_set<FileKey, FileKeyHash> seen_;
+    std::int64_t newest_ = 0;
+    bool haveNewest_ = false;
+};
 
 } // namespace
 
-std::int64_t treeSize(const QString& path)
+TreeStats treeStats(const QString& path)
 {
-    const QByteArray p = path.toLocal8Bit();
-    struct stat st {};
-    if (lstat(p.constData(), &st) != 0 || S_ISLNK(st.st_mode))
-        return 0;
-    if (!S_ISDIR(st.st_mode))
-        return allocated(st);
+    TreeStats out;
+    const QByteArray p = QFile::encodeName(path);
+    struct statx sx {};
+    if (statx(AT_FDCWD, p.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxWanted, &sx) != 0) {
+        out.unreadable = true;
+        return out;
+    }
+    const mode_t type = sx.stx_mode & S_IFMT;
+    if (type == S_IFLNK)
+        return out;
+    if (type != S_IFDIR) {
+        if (type == S_IFREG)
+            out.bytes = static_cast<std::int64_t>(sx.stx_blocks) * 512;
+        return out;
+    }
     const int fd = open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    std::set<FileKey> seen;
-    return dirSize(fd, seen);
+    if (fd < 0) {
+        out.unreadable = true;
+        return out;
+    }
+    TreeWalker walker(out, MountKey::of(sx));
+    walker.walk(fd);
+    walker.finish();
+    return out;
 }
 
-std::optional<QDateTime> lastUsedDate(const QString&) { return std::nullopt; }
+std::int64_t treeSize(const QString& path)
+{
+    return treeStats(path).bytes;
+}
+
+QString resolvedPath(const QString& path)
+{
+    char buf[PATH_MAX];
+    if (realpath(QFile::encodeName(path).constData(), buf))
+        return QFile::decodeName(buf);
+    return npath(path);
+}
+
+QString shownName(const QString& name)
+{
+    QString out = name;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029 ||
+            (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
+            c = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
+std::optional<QDateTime> lastUsedDate(const QString&)
+{
+    return std::nullopt;
+}
