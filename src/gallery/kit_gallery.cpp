@@ -5,6 +5,7 @@
 #include "platform/accessibility.h"
 #include "ui/theme.h"
 #include "ui/views/bar.h"
+#include "ui/views/card_row.h"
 #include "ui/views/big_ring.h"
 #include "ui/views/card.h"
 #include "ui/views/check_box.h"
@@ -16,11 +17,14 @@
 #include "ui/views/mini_switch.h"
 #include "ui/views/notice.h"
 #include "ui/views/page_header.h"
+#include "ui/views/pair_row.h"
 #include "ui/views/pastel_background.h"
 #include "ui/views/pill.h"
 #include "ui/views/ring.h"
 #include "ui/views/row_stack.h"
 #include "ui/views/rows.h"
+#include "ui/views/scan_beacon.h"
+#include "ui/views/scan_panel.h"
 #include "ui/views/scroller.h"
 #include "ui/views/segmented.h"
 #include "ui/views/spark.h"
@@ -94,6 +98,30 @@ QWidget* tile(const QString& icon, const QColor& tint, const QString& value, con
     box->addWidget(new TextLabel(label, TextStyle{12.5, QFont::Normal, Tone::secondaryText()}));
     hoverLift(frame, QStringLiteral("tile.") + icon, 22, true);
     return frame;
+}
+
+ScanProgress junkScan()
+{
+    ScanProgress p;
+    const auto phase = [](const char* id, const char* label, const char* done, double weight, bool finished) {
+        return ScanPhase{QString::fromLatin1(id), QString::fromUtf8(label), QString::fromUtf8(done), weight, finished};
+    };
+    p.phases = {phase("caches", "Đang xem bộ nhớ đệm…", "Bộ nhớ đệm", 3, true),
+                phase("downloads", "Đang xem file tải về…", "File tải về", 1, true),
+                phase("logs", "Đang xem nhật ký…", "Nhật ký", 1, false),
+                phase("trash", "Đang xem Thùng rác…", "Thùng rác", 1, false),
+                phase("iosBackup", "Đang xem bản sao lưu iPhone…", "Bản sao lưu iPhone", 1, false)};
+    p.started = QDateTime::currentDateTime().addSecs(-12);
+    p.counter = QStringLiteral("2,4 GB · 1.204 file");
+    return p;
+}
+
+QWidget* labelledBox(const QString& text, int height)
+{
+    auto* card = new Card(12);
+    card->setMinimumHeight(height);
+    card->addWidget(new TextLabel(text, 13, QFont::DemiBold, Tone::primaryText()));
+    return card;
 }
 
 QList<Piece> pieces()
@@ -288,6 +316,41 @@ QList<Piece> pieces()
              });
              return stack;
          }},
+        {QStringLiteral("scan-panel"),
+         [] {
+             auto* card = new Card(18);
+             card->addWidget(new ScanPanel(QStringLiteral("Đang quét rác"), junkScan(), [] {}));
+             return card;
+         },
+         false, 560},
+        {QStringLiteral("scan-beacon"),
+         [] { return row({new ScanBeacon(48, QStringLiteral("laptopcomputer")), new ScanBeacon(64, QStringLiteral("sparkles"))}, 16); }},
+        {QStringLiteral("pair-row"),
+         [] {
+             auto* wide = new QWidget;
+             auto* pair = new PairRow(PairRowSpec{14, 700, 280, 380}, wide);
+             pair->addWidget(labelledBox(QStringLiteral("Chính (rộng ≥ 700)"), 90));
+             pair->addWidget(labelledBox(QStringLiteral("Bên"), 60));
+             wide->setFixedWidth(760);
+             auto* narrow = new QWidget;
+             narrow->setFixedWidth(560);
+             auto* stacked = new PairRow(PairRowSpec{14, 700, 280, 380}, narrow);
+             stacked->addWidget(labelledBox(QStringLiteral("Chính (hẹp)"), 60));
+             stacked->addWidget(labelledBox(QStringLiteral("Bên, xếp dưới"), 40));
+             return column({wide, narrow}, 20);
+         },
+         false, 780},
+        {QStringLiteral("card-row"),
+         [] {
+             auto* w = new QWidget;
+             auto* cards = new CardRow(CardRowSpec{14, 330, 200}, w);
+             cards->addWidget(labelledBox(QStringLiteral("Thẻ đầu ≥ 330"), 90));
+             cards->addWidget(labelledBox(QStringLiteral("≥ 200"), 60));
+             cards->addWidget(labelledBox(QStringLiteral("≥ 200"), 40));
+             w->setFixedWidth(800);
+             return w;
+         },
+         false, 800},
         {QStringLiteral("scroller"),
          [] {
              auto* content = new Card(16);

@@ -27,3 +27,11 @@ QList<qreal> CardRowSpec::colWidths(qreal width, int count) const
         widths.append(otherMin + extra);
     return widths;
 }
+
+AdaptiveColumns AdaptiveColumns::fit(qreal available, qreal minWidth, qreal spacing)
+{
+    const qreal w = std::max<qreal>(available, 0);
+    int n = minWidth + spacing > 0 ? int((w + spacing) / (minWidth + spacing)) : 1;
+    n = std::max(n, 1);
+    return {n, std::max<qreal>(0, (w - (n - 1) * spacing) / n)};
+}

@@ -32,3 +32,11 @@ struct CardRowSpec {
     // The spare width is shared equally; each column keeps its own minimum.
     QList<qreal> colWidths(qreal width, int count) const;
 };
+
+// A grid of adaptive columns: as many columns of at least `minWidth` as fit, sharing the width.
+struct AdaptiveColumns {
+    int count;
+    qreal width;
+
+    static AdaptiveColumns fit(qreal available, qreal minWidth, qreal spacing);
+};

@@ -71,6 +71,20 @@ TEST(CardRowSpec, SharesSpareWidthAndStacksBelowTheMinimum)
     EXPECT_DOUBLE_EQ(w[0] + w[1] + w[2] + 2 * 14, 1000);
 }
 
+TEST(AdaptiveColumns, AsManyAsFitAtTheirMinimum)
+{
+    const struct {
+        qreal width;
+        int count;
+        qreal each;
+    } cases[] = {{100, 1, 100}, {308, 2, 150}, {307, 1, 307}, {620, 3, 604.0 / 3}, {0, 1, 0}, {-5, 1, 0}};
+    for (const auto& c : cases) {
+        const AdaptiveColumns cols = AdaptiveColumns::fit(c.width, 150, 8);
+        EXPECT_EQ(cols.count, c.count) << c.width;
+        EXPECT_DOUBLE_EQ(cols.width, c.each) << c.width;
+    }
+}
+
 TEST(SparkGeometry, PlacesPointsOnTheScale)
 {
     const QSizeF area(100, 40);
