@@ -57,27 +57,28 @@ struct Piece {
 
 QString markup() { return QStringLiteral("<b>Ảnh & tài liệu</b> <a href='x'>cũ</a>.zip"); }
 
-QWidget* column(std::initializer_list<QWidget*> items, int spacing = 12)
+QWidget* stack(QBoxLayout::Direction direction, std::initializer_list<QWidget*> items, int spacing)
 {
     auto* w = new QWidget;
-    auto* box = new QVBoxLayout(w);
+    auto* box = new QBoxLayout(direction, w);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(spacing);
+    const bool across = direction == QBoxLayout::LeftToRight;
     for (QWidget* item : items)
-        box->addWidget(item);
+        box->addWidget(item, 0, across ? Qt::AlignVCenter : Qt::Alignment());
+    if (across)
+        box->addStretch();
     return w;
+}
+
+QWidget* column(std::initializer_list<QWidget*> items, int spacing = 12)
+{
+    return stack(QBoxLayout::TopToBottom, items, spacing);
 }
 
 QWidget* row(std::initializer_list<QWidget*> items, int spacing = 12)
 {
-    auto* w = new QWidget;
-    auto* box = new QHBoxLayout(w);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(spacing);
-    for (QWidget* item : items)
-        box->addWidget(item, 0, Qt::AlignVCenter);
-    box->addStretch();
-    return w;
+    return stack(QBoxLayout::LeftToRight, items, spacing);
 }
 
 TextLabel* caption(const QString& text)

@@ -1,23 +1,13 @@
 #include "ui/views/adaptive_grid.h"
 
 #include "ui/row_layouts.h"
-#include "ui/views/layout_items.h"
 
 #include <cmath>
 
-using LayoutItems::heightAt;
-
 AdaptiveGrid::AdaptiveGrid(qreal minColumn, int columnSpacing, int rowSpacing, QWidget* parent)
-    : QLayout(parent), minColumn_(minColumn), columnSpacing_(columnSpacing), rowSpacing_(rowSpacing)
+    : ItemListLayout(parent), minColumn_(minColumn), columnSpacing_(columnSpacing), rowSpacing_(rowSpacing)
 {
-    setContentsMargins(0, 0, 0, 0);
 }
-
-AdaptiveGrid::~AdaptiveGrid() { LayoutItems::deleteAll(items_); }
-
-void AdaptiveGrid::addItem(QLayoutItem* item) { items_.append(item); }
-
-QLayoutItem* AdaptiveGrid::takeAt(int index) { return LayoutItems::take(items_, index); }
 
 int AdaptiveGrid::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
 
@@ -41,9 +31,7 @@ int AdaptiveGrid::arrange(const QRect& rect, bool place) const
     const int cellW = int(std::floor(cols.width));
     int y = rect.y(), rowHeight = 0, column = 0;
     bool any = false;
-    for (QLayoutItem* item : items_) {
-        if (item->isEmpty())
-            continue;
+    for (QLayoutItem* item : shown()) {
         if (column == cols.count) {
             y += rowHeight + rowSpacing_;
             rowHeight = 0;

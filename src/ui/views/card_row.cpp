@@ -1,18 +1,7 @@
 #include "ui/views/card_row.h"
 
-#include "ui/views/layout_items.h"
+CardRow::CardRow(const CardRowSpec& spec, QWidget* parent) : ItemListLayout(parent), spec_(spec) {}
 
-using namespace LayoutItems;
-
-CardRow::CardRow(const CardRowSpec& spec, QWidget* parent) : QLayout(parent), spec_(spec)
-{
-    setContentsMargins(0, 0, 0, 0);
-}
-
-CardRow::~CardRow() { deleteAll(items_); }
-void CardRow::addItem(QLayoutItem* item) { items_.append(item); }
-QLayoutItem* CardRow::takeAt(int index) { return take(items_, index); }
-QList<QLayoutItem*> CardRow::shown() const { return visible(items_); }
 
 bool CardRow::inRow(int width) const { return spec_.fits(width, int(shown().size())); }
 

@@ -1,18 +1,7 @@
 #include "ui/views/pair_row.h"
 
-#include "ui/views/layout_items.h"
+PairRow::PairRow(const PairRowSpec& spec, QWidget* parent) : ItemListLayout(parent), spec_(spec) {}
 
-using namespace LayoutItems;
-
-PairRow::PairRow(const PairRowSpec& spec, QWidget* parent) : QLayout(parent), spec_(spec)
-{
-    setContentsMargins(0, 0, 0, 0);
-}
-
-PairRow::~PairRow() { deleteAll(items_); }
-void PairRow::addItem(QLayoutItem* item) { items_.append(item); }
-QLayoutItem* PairRow::takeAt(int index) { return take(items_, index); }
-QList<QLayoutItem*> PairRow::shown() const { return visible(items_); }
 
 int PairRow::heightForWidth(int width) const
 {
