@@ -30,7 +30,8 @@ QWidget* page()
         auto* tile = new GlassFrame(22, 0.55);
         auto* box = new QVBoxLayout(tile);
         box->addWidget(new IconSquare(QStringLiteral("trash.fill"), QColor(26, 168, 158), 34));
-        box->addWidget(new TextLabel(QStringLiteral("%1,2 GB").arg(i + 1), 27, QFont::Bold, Tone::primaryText()));
+        box->addWidget(
+            new TextLabel(QStringLiteral("%1,2 GB").arg(i + 1), 27, QFont::Bold, Tone::primaryText()));
         hoverLift(tile, QStringLiteral("tile"), 22, true);
         grid->addWidget(tile, 0, i + 1);
     }
@@ -65,8 +66,14 @@ void redraw(benchmark::State& state, bool warm)
     delete w;
 }
 
-void warmRedraw(benchmark::State& state) { redraw(state, true); }
-void coldRedraw(benchmark::State& state) { redraw(state, false); }
+void warmRedraw(benchmark::State& state)
+{
+    redraw(state, true);
+}
+void coldRedraw(benchmark::State& state)
+{
+    redraw(state, false);
+}
 
 } // namespace
 

@@ -7,7 +7,10 @@ qreal PairRowSpec::side(qreal width) const
     return std::min(std::max(0.4 * width, sideMin), sideMax);
 }
 
-qreal PairRowSpec::main(qreal width) const { return width - side(width) - spacing; }
+qreal PairRowSpec::main(qreal width) const
+{
+    return width - side(width) - spacing;
+}
 
 qreal CardRowSpec::minRowWidth(int count) const
 {

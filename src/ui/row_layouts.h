@@ -15,8 +15,8 @@ struct PairRowSpec {
     static constexpr qreal unproposedWidth = 900;
 
     bool wide(qreal width) const { return width >= breakAt; }
-    qreal side(qreal width) const;  // side column of a wide row
-    qreal main(qreal width) const;  // main column of a wide row
+    qreal side(qreal width) const; // side column of a wide row
+    qreal main(qreal width) const; // main column of a wide row
 };
 
 // A row of cards sharing the width, each at least its minimum; stacked when they do not fit.

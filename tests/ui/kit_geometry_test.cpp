@@ -36,7 +36,7 @@ TEST(KitMath, PercentRoundsHalvesAwayFromZero)
     for (const auto& c : cases)
         EXPECT_EQ(KitMath::percentText(c.fraction), QString::fromLatin1(c.text)) << c.fraction;
     EXPECT_EQ(KitMath::roundHalfAway(-2.5), -3);
-    EXPECT_EQ(KitMath::roundHalfAway(1e300), KitMath::roundHalfAway(1e301));  // held, not overflowed
+    EXPECT_EQ(KitMath::roundHalfAway(1e300), KitMath::roundHalfAway(1e301)); // held, not overflowed
 }
 
 TEST(PairRowSpec, JunkScreenColumns)
@@ -47,9 +47,9 @@ TEST(PairRowSpec, JunkScreenColumns)
     EXPECT_EQ(junk.main(1000), 606);
     EXPECT_EQ(junk.side(750), 300);
     EXPECT_EQ(junk.main(750), 436);
-    EXPECT_TRUE(junk.wide(700));  // exactly at the break: wide
+    EXPECT_TRUE(junk.wide(700)); // exactly at the break: wide
     EXPECT_FALSE(junk.wide(699.5));
-    EXPECT_EQ(junk.side(500), 280);  // the minimum holds below 0.4 of the width
+    EXPECT_EQ(junk.side(500), 280); // the minimum holds below 0.4 of the width
 }
 
 TEST(CardRowSpec, SharesSpareWidthAndStacksBelowTheMinimum)
@@ -157,7 +157,7 @@ TEST(GlassStyle, TintLayerPerTheme)
     EXPECT_NEAR(dark.alphaF(), 0.805, 0.002);
     EXPECT_NEAR(dark.redF(), 0.2, 0.002);
     EXPECT_NEAR(dark.blueF(), 0.17, 0.002);
-    EXPECT_NEAR(GlassStyle::make(0.9, true).tint.alphaF(), 0.92, 0.002);  // the cap
+    EXPECT_NEAR(GlassStyle::make(0.9, true).tint.alphaF(), 0.92, 0.002); // the cap
     EXPECT_NEAR(GlassStyle::make(0.55, false).shadow.alphaF(), 0.055, 0.002);
     EXPECT_NEAR(GlassStyle::make(0.55, true).shadow.alphaF(), 0.3, 0.002);
 }
@@ -167,7 +167,7 @@ TEST(MotionCurve, EndsAtOneAndSpringsSettle)
     const MotionCurve ease = Motions::hover();
     EXPECT_EQ(ease.at(0), 0);
     EXPECT_EQ(ease.at(0.15), 1);
-    EXPECT_GT(ease.at(0.075), 0.5);  // an ease-out covers most of the way early
+    EXPECT_GT(ease.at(0.075), 0.5); // an ease-out covers most of the way early
     EXPECT_NEAR(ease.duration(), 0.15, 1e-12);
 
     for (const MotionCurve& spring : {Motions::press(), Motions::iconTilt(), Motions::bigRing(),
@@ -199,7 +199,7 @@ TEST(NumericRoll, LinesDigitsUpFromTheRight)
     ASSERT_EQ(b.size(), 4);
     EXPECT_EQ(b[0].from, QString());
     EXPECT_EQ(b[0].to, QStringLiteral("1"));
-    EXPECT_FALSE(b[3].rolls());  // the unit sign stays
+    EXPECT_FALSE(b[3].rolls()); // the unit sign stays
 
     const QList<S> c = NumericRoll::lineUp(QStringLiteral("—"), QStringLiteral("42"));
     ASSERT_EQ(c.size(), 2);
@@ -209,7 +209,7 @@ TEST(NumericRoll, LinesDigitsUpFromTheRight)
 
     const NumericRoll::Frame start = NumericRoll::frame(0), end = NumericRoll::frame(1);
     EXPECT_EQ(start.fromOffset, 0);
-    EXPECT_EQ(start.toOffset, 1);  // the new digit rises from below
+    EXPECT_EQ(start.toOffset, 1); // the new digit rises from below
     EXPECT_EQ(end.fromOffset, -1);
     EXPECT_EQ(end.toOpacity, 1);
     EXPECT_EQ(NumericRoll::frame(7).toOffset, 0);

@@ -19,8 +19,10 @@ TEST(PhaseMarks, TheFirstUnfinishedPhaseRuns)
         QList<PhaseMark> marks;
     } cases[] = {
         {{}, {}},
-        {{phase("caches", false), phase("logs", false), phase("trash", false)}, {M::running, M::waiting, M::waiting}},
-        {{phase("caches", true), phase("logs", false), phase("trash", false)}, {M::done, M::running, M::waiting}},
+        {{phase("caches", false), phase("logs", false), phase("trash", false)},
+         {M::running, M::waiting, M::waiting}},
+        {{phase("caches", true), phase("logs", false), phase("trash", false)},
+         {M::done, M::running, M::waiting}},
         {{phase("caches", true), phase("logs", true)}, {M::done, M::done}},
         // Out of order: a later phase finished first.
         {{phase("size", false), phase("hash", true)}, {M::running, M::done}},

@@ -9,7 +9,10 @@ AdaptiveGrid::AdaptiveGrid(qreal minColumn, int columnSpacing, int rowSpacing, Q
 {
 }
 
-int AdaptiveGrid::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
+int AdaptiveGrid::heightForWidth(int width) const
+{
+    return arrange(QRect(0, 0, width, 0), false);
+}
 
 QSize AdaptiveGrid::sizeHint() const
 {
@@ -17,7 +20,10 @@ QSize AdaptiveGrid::sizeHint() const
     return QSize(w, heightForWidth(w));
 }
 
-QSize AdaptiveGrid::minimumSize() const { return QSize(0, 0); }
+QSize AdaptiveGrid::minimumSize() const
+{
+    return QSize(0, 0);
+}
 
 void AdaptiveGrid::setGeometry(const QRect& rect)
 {

@@ -43,8 +43,14 @@ void Bar::setTopPadding(int padding)
     update();
 }
 
-QSize Bar::sizeHint() const { return QSize(120, top_ + kHeight); }
-QSize Bar::minimumSizeHint() const { return QSize(0, top_ + kHeight); }
+QSize Bar::sizeHint() const
+{
+    return QSize(120, top_ + kHeight);
+}
+QSize Bar::minimumSizeHint() const
+{
+    return QSize(0, top_ + kHeight);
+}
 
 void Bar::paintEvent(QPaintEvent*)
 {

@@ -2,8 +2,10 @@
 
 CardRow::CardRow(const CardRowSpec& spec, QWidget* parent) : ItemListLayout(parent), spec_(spec) {}
 
-
-bool CardRow::inRow(int width) const { return spec_.fits(width, int(shown().size())); }
+bool CardRow::inRow(int width) const
+{
+    return spec_.fits(width, int(shown().size()));
+}
 
 int CardRow::heightForWidth(int width) const
 {

@@ -18,7 +18,10 @@ namespace {
 constexpr qreal kPadX = 17, kPadY = 9;
 constexpr qreal kDisabledOpacity = 0.45;
 
-QColor rgbaF(float r, float g, float b, float a) { return QColor::fromRgbF(r, g, b, a); }
+QColor rgbaF(float r, float g, float b, float a)
+{
+    return QColor::fromRgbF(r, g, b, a);
+}
 
 } // namespace
 
@@ -35,9 +38,9 @@ GreenButton::GreenButton(const QString& title, bool ghost, QWidget* parent)
         this, [this] { return QRectF(rect()).adjusted(-12, -12, 12, 14); },
         [this](QPainter& p) {
             const QRectF r(rect());
-            const ShadowSpec spec = ghost_ ? ShadowSpec{QColor::fromRgbF(0, 0, 0, 0.05f), 3, QPointF(0, 2)}
-                                           : ShadowSpec{rgbaF(10 / 255.f, 143 / 255.f, 60 / 255.f, 0.28f), 6,
-                                                        QPointF(0, 2)};
+            const ShadowSpec spec =
+                ghost_ ? ShadowSpec{QColor::fromRgbF(0, 0, 0, 0.05f), 3, QPointF(0, 2)}
+                       : ShadowSpec{rgbaF(10 / 255.f, 143 / 255.f, 60 / 255.f, 0.28f), 6, QPointF(0, 2)};
             if (!isEnabled())
                 p.setOpacity(kDisabledOpacity);
             Shadow::paintRounded(p, r, r.height() / 2, spec);

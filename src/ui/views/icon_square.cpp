@@ -65,7 +65,10 @@ void IconSquare::setTint(const QColor& tint)
     underlay_->changed();
 }
 
-qreal IconSquare::hoverProgress() const { return tilt_->value(); }
+qreal IconSquare::hoverProgress() const
+{
+    return tilt_->value();
+}
 
 QTransform IconSquare::hoverTransform() const
 {
@@ -97,7 +100,8 @@ void IconSquare::followRegion()
         disconnect(region_, nullptr, this, nullptr);
     region_ = region;
     if (region_) {
-        connect(region_, &HoverEffect::hoveredChanged, this, [this](bool on) { tilt_->setTarget(on ? 1 : 0); });
+        connect(region_, &HoverEffect::hoveredChanged, this,
+                [this](bool on) { tilt_->setTarget(on ? 1 : 0); });
     }
     tilt_->jump(region_ && region_->hovered() ? 1 : 0);
 }
@@ -133,6 +137,6 @@ void IconSquare::paintSquare(QPainter& p) const
     p.drawPath(border);
 
     const qreal glyph = 0.5 * s;
-    SymbolImage::paint(p, QRectF(square.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph)), icon_,
-                       Qt::white);
+    SymbolImage::paint(p, QRectF(square.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph)),
+                       icon_, Qt::white);
 }

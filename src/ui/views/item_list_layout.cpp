@@ -2,7 +2,10 @@
 
 #include <cmath>
 
-ItemListLayout::ItemListLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+ItemListLayout::ItemListLayout(QWidget* parent) : QLayout(parent)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
 
 ItemListLayout::~ItemListLayout()
 {
@@ -10,9 +13,18 @@ ItemListLayout::~ItemListLayout()
         delete items_.takeLast();
 }
 
-void ItemListLayout::addItem(QLayoutItem* item) { items_.append(item); }
-int ItemListLayout::count() const { return int(items_.size()); }
-QLayoutItem* ItemListLayout::itemAt(int index) const { return items_.value(index); }
+void ItemListLayout::addItem(QLayoutItem* item)
+{
+    items_.append(item);
+}
+int ItemListLayout::count() const
+{
+    return int(items_.size());
+}
+QLayoutItem* ItemListLayout::itemAt(int index) const
+{
+    return items_.value(index);
+}
 
 QLayoutItem* ItemListLayout::takeAt(int index)
 {

@@ -2,7 +2,6 @@
 
 PairRow::PairRow(const PairRowSpec& spec, QWidget* parent) : ItemListLayout(parent), spec_(spec) {}
 
-
 int PairRow::heightForWidth(int width) const
 {
     const QList<QLayoutItem*> two = shown();

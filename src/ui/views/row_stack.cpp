@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kBatch = 200;  // rows made per turn of the event loop at most
+constexpr int kBatch = 200; // rows made per turn of the event loop at most
 
 } // namespace
 
@@ -42,7 +42,7 @@ void RowStack::setRows(int count, Make make, Update update)
         builtHeight_ += rowHeight(rows_[i]) + (i > 0 ? column_->spacing() : 0);
     }
     if (lazy_)
-        scheduleFill();  // once it has found its place
+        scheduleFill(); // once it has found its place
     else
         fill();
 }

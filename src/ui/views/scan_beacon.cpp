@@ -16,7 +16,7 @@
 namespace {
 
 constexpr double kTurnSeconds = 1.6;
-constexpr qint64 kReferenceDateMs = 978307200000;  // 1 January 2001, UTC
+constexpr qint64 kReferenceDateMs = 978307200000; // 1 January 2001, UTC
 constexpr qreal kInset = 4, kLine = 3, kArc = 0.22;
 
 QColor green(qreal opacity)
@@ -49,15 +49,24 @@ QSize ScanBeacon::sizeHint() const
     return QSize(side, side);
 }
 
-bool ScanBeacon::animating() const { return frames_->isActive() && !Accessibility::reduceMotion(); }
+bool ScanBeacon::animating() const
+{
+    return frames_->isActive() && !Accessibility::reduceMotion();
+}
 
 double ScanBeacon::angleAt(double seconds)
 {
     return std::fmod(std::fmod(seconds, kTurnSeconds) + kTurnSeconds, kTurnSeconds) / kTurnSeconds * 360.0;
 }
 
-void ScanBeacon::showEvent(QShowEvent*) { frames_->start(); }
-void ScanBeacon::hideEvent(QHideEvent*) { frames_->stop(); }
+void ScanBeacon::showEvent(QShowEvent*)
+{
+    frames_->start();
+}
+void ScanBeacon::hideEvent(QHideEvent*)
+{
+    frames_->stop();
+}
 
 void ScanBeacon::paintEvent(QPaintEvent*)
 {
@@ -71,9 +80,9 @@ void ScanBeacon::paintEvent(QPaintEvent*)
     p.setBrush(dark ? QColor::fromRgbF(52 / 255.f, 199 / 255.f, 89 / 255.f, 0.18f) : QColor(227, 247, 233));
     p.drawEllipse(whole);
 
-    const QRectF ring = whole.adjusted(kInset, kInset, -kInset, -kInset).adjusted(kLine / 2, kLine / 2, -kLine / 2,
-                                                                                   -kLine / 2);
-    const int span = -int(std::round(kArc * 360 * 16));  // clockwise from 3 o'clock
+    const QRectF ring = whole.adjusted(kInset, kInset, -kInset, -kInset)
+                            .adjusted(kLine / 2, kLine / 2, -kLine / 2, -kLine / 2);
+    const int span = -int(std::round(kArc * 360 * 16)); // clockwise from 3 o'clock
     p.save();
     p.translate(c);
     if (Accessibility::reduceMotion()) {

@@ -83,11 +83,23 @@ ScanPanel::ScanPanel(const QString& title, const ScanProgress& progress, std::fu
     setProgress(progress);
 }
 
-void ScanPanel::setTitle(const QString& title) { title_->setText(title); }
+void ScanPanel::setTitle(const QString& title)
+{
+    title_->setText(title);
+}
 
-QString ScanPanel::percentText() const { return percent_->text(); }
-QString ScanPanel::timeLeftText() const { return timeLeft_->text(); }
-bool ScanPanel::showsCounter() const { return !counter_->isHidden(); }
+QString ScanPanel::percentText() const
+{
+    return percent_->text();
+}
+QString ScanPanel::timeLeftText() const
+{
+    return timeLeft_->text();
+}
+bool ScanPanel::showsCounter() const
+{
+    return !counter_->isHidden();
+}
 
 ScanPanel::Cell ScanPanel::makeCell(const ScanPhase& phase)
 {
@@ -124,7 +136,8 @@ void ScanPanel::setProgress(const ScanProgress& progress)
 
     // Cells are kept by position while the ids agree, so a refresh does not rebuild them.
     qsizetype keep = 0;
-    while (keep < cells_.size() && keep < progress.phases.size() && cells_[keep].id == progress.phases[keep].id)
+    while (keep < cells_.size() && keep < progress.phases.size() &&
+           cells_[keep].id == progress.phases[keep].id)
         ++keep;
     while (cells_.size() > keep)
         delete cells_.takeLast().cell;

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
-
 #include <QScrollArea>
+#include <QWidget>
 
 // The vertical scroll container of the screens. Its content keeps its place in the layout, while
 // the scrolling and clipping area reaches `bleed` further left and right, so the shadows of cards
@@ -25,11 +24,14 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place();
+    void styleIndicator();
 
     int bleed_;
     QWidget* content_;
     QPointer<QScrollArea> area_;
+    bool indicatorDark_ = false;
 };

@@ -16,8 +16,7 @@ constexpr qreal kPadX = 12, kPadY = 6;
 
 class Segment : public QAbstractButton {
 public:
-    Segment(const QString& text, const Segmented* owner, int index)
-        : owner_(owner), index_(index)
+    Segment(const QString& text, const Segmented* owner, int index) : owner_(owner), index_(index)
     {
         setText(text);
         setAccessibleName(KitText::oneLine(text));
@@ -45,7 +44,8 @@ protected:
         const qreal radius = r.height() / 2;
         p.setPen(Qt::NoPen);
         p.setBrush(selected ? Theme::green()
-                            : (dark ? QColor::fromRgbF(0.20f, 0.185f, 0.17f, 0.805f) : QColor::fromRgbF(1, 1, 1, 0.7f)));
+                            : (dark ? QColor::fromRgbF(0.20f, 0.185f, 0.17f, 0.805f)
+                                    : QColor::fromRgbF(1, 1, 1, 0.7f)));
         p.drawRoundedRect(r, radius, radius);
         const qreal s = selected ? 0 : 0.06;
         if (s > 0) {

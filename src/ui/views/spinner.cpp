@@ -14,8 +14,14 @@ Spinner::Spinner(int side, QWidget* parent) : QWidget(parent), timer_(new QTimer
     connect(timer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
-void Spinner::showEvent(QShowEvent*) { timer_->start(); }
-void Spinner::hideEvent(QHideEvent*) { timer_->stop(); }
+void Spinner::showEvent(QShowEvent*)
+{
+    timer_->start();
+}
+void Spinner::hideEvent(QHideEvent*)
+{
+    timer_->stop();
+}
 
 void Spinner::paintEvent(QPaintEvent*)
 {
@@ -25,7 +31,7 @@ void Spinner::paintEvent(QPaintEvent*)
     const QRectF r = QRectF(rect()).adjusted(line, line, -line, -line);
     p.setPen(QPen(Tone::track().now(), line));
     p.drawEllipse(r);
-    const int turn = int(QDateTime::currentMSecsSinceEpoch() % 1000);  // one turn a second
+    const int turn = int(QDateTime::currentMSecsSinceEpoch() % 1000); // one turn a second
     p.setPen(QPen(Tone::secondaryText().now(), line, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(r, -turn * 360 * 16 / 1000, 100 * 16);
 }

@@ -34,7 +34,7 @@ TEST(Segmented, PressingSelectsAndReportsEveryPress)
     QTest::mouseClick(seg.segment(2), Qt::LeftButton);
     QTest::mouseClick(seg.segment(2), Qt::LeftButton);
     EXPECT_EQ(seg.selected(), 2);
-    ASSERT_EQ(picked.count(), 2);  // also when it already was selected
+    ASSERT_EQ(picked.count(), 2); // also when it already was selected
     EXPECT_EQ(picked.at(1).at(0).toInt(), 2);
 
     // New items refresh the segments in place.
@@ -42,7 +42,7 @@ TEST(Segmented, PressingSelectsAndReportsEveryPress)
     seg.setItems({QStringLiteral("Một"), QStringLiteral("Hai")});
     EXPECT_EQ(seg.count(), 2);
     EXPECT_EQ(seg.segment(0), first);
-    seg.setSelected(7);  // matches nothing: no segment selected, nothing fails
+    seg.setSelected(7); // matches nothing: no segment selected, nothing fails
     renderWidget(seg);
 }
 
@@ -56,7 +56,7 @@ TEST(MiniSwitch, TogglesOnPressAndDescribesItsState)
     EXPECT_EQ(sw.accessibleDescription(), QStringLiteral("Đang tắt"));
     QTest::mouseClick(&sw, Qt::LeftButton, {}, QPoint(8, sw.height() / 2));
     EXPECT_TRUE(sw.isOn());
-    EXPECT_EQ(sw.knob(), 1);  // less motion: no animation
+    EXPECT_EQ(sw.knob(), 1); // less motion: no animation
     EXPECT_EQ(toggled.count(), 1);
     EXPECT_EQ(sw.accessibleDescription(), QStringLiteral("Đang bật"));
 
@@ -66,7 +66,7 @@ TEST(MiniSwitch, TogglesOnPressAndDescribesItsState)
     EXPECT_EQ(sw.accessibleDescription(), QStringLiteral("Đang tắt"));
     Accessibility::setReduceMotionOverride(false);
     QTest::mouseClick(&sw, Qt::LeftButton, {}, QPoint(8, sw.height() / 2));
-    EXPECT_LT(sw.knob(), 1);  // springs across
+    EXPECT_LT(sw.knob(), 1); // springs across
     EXPECT_TRUE(QTest::qWaitFor([&] { return sw.knob() == 1; }, 2000));
     Accessibility::setReduceMotionOverride(std::nullopt);
 }
@@ -88,7 +88,8 @@ TEST(Rows, OneDividerBetweenEachPairOfRows)
     Rows rows({{QStringLiteral("A"), QStringLiteral("1")}, {QStringLiteral("B"), QStringLiteral("2")}});
     rows.setItems({{QStringLiteral("A"), QStringLiteral("1")}});
     EXPECT_EQ(rows.dividerCount(), 0);
-    rows.setItems({{QStringLiteral("A"), QStringLiteral("1")}, {QStringLiteral("B"), QStringLiteral("2")},
+    rows.setItems({{QStringLiteral("A"), QStringLiteral("1")},
+                   {QStringLiteral("B"), QStringLiteral("2")},
                    {QStringLiteral("C"), QStringLiteral("3")}});
     EXPECT_EQ(rows.dividerCount(), 2);
     EXPECT_EQ(qobject_cast<TextLabel*>(rows.valueAt(2))->text(), QStringLiteral("3"));
@@ -100,7 +101,7 @@ TEST(Rows, WidgetValuesTakeTheRowsTypeAndColour)
     auto* value = new QWidget;
     rows.addRow(QStringLiteral("Chip"), value);
     EXPECT_EQ(value->font().pointSizeF(), KitText::font(13.5).pointSizeF());
-    EXPECT_TRUE(rows.labelAt(0)->shownHint().has_value());  // "Chip" is in the glossary
+    EXPECT_TRUE(rows.labelAt(0)->shownHint().has_value()); // "Chip" is in the glossary
 }
 
 TEST(TermLabel, ShowsTheCallersHintOrTheGlossarysOrNone)
@@ -109,7 +110,7 @@ TEST(TermLabel, ShowsTheCallersHintOrTheGlossarysOrNone)
     TermLabel glossary(QStringLiteral("FileVault"), std::nullopt, 13, QFont::Normal);
     EXPECT_EQ(glossary.shownHint(), QStringLiteral("Mã hoá ổ đĩa, mất máy không ai đọc được"));
     EXPECT_FALSE(glossary.hintText()->isHidden());
-    EXPECT_EQ(glossary.hintText()->style().size, 11);  // 13 − 4 is below the floor of 11
+    EXPECT_EQ(glossary.hintText()->style().size, 11); // 13 − 4 is below the floor of 11
 
     TermLabel own(QStringLiteral("FileVault"), QStringLiteral("Của màn hình"), 17, QFont::Normal);
     EXPECT_EQ(own.hintText()->text(), QStringLiteral("Của màn hình"));
@@ -130,14 +131,15 @@ TEST(TermLabel, ShowsTheCallersHintOrTheGlossarysOrNone)
 
 TEST(StatusRow, SeveritySymbolOnlyWithALevel)
 {
-    StatusRow plain(QStringLiteral("person.crop.circle"), QStringLiteral("iCloud"), QStringLiteral("Không đọc được"),
-                    std::nullopt, QStringLiteral("<b>Giải thích</b>"));
+    StatusRow plain(QStringLiteral("person.crop.circle"), QStringLiteral("iCloud"),
+                    QStringLiteral("Không đọc được"), std::nullopt, QStringLiteral("<b>Giải thích</b>"));
     EXPECT_TRUE(plain.levelSymbol()->isHidden());
     EXPECT_EQ(plain.valueLabel()->style().tone, Tone::mutedText());
     EXPECT_FALSE(plain.titleHasHint());
-    EXPECT_TRUE(plain.toolTip().contains(QStringLiteral("&lt;b&gt;")));  // the help is plain text
+    EXPECT_TRUE(plain.toolTip().contains(QStringLiteral("&lt;b&gt;"))); // the help is plain text
 
-    StatusRow bad(QStringLiteral("building.2"), QStringLiteral("MDM"), QStringLiteral("Có dấu hiệu"), Level::bad, QString());
+    StatusRow bad(QStringLiteral("building.2"), QStringLiteral("MDM"), QStringLiteral("Có dấu hiệu"),
+                  Level::bad, QString());
     EXPECT_FALSE(bad.levelSymbol()->isHidden());
     EXPECT_EQ(bad.levelSymbol()->symbol(), QStringLiteral("xmark.octagon.fill"));
     EXPECT_EQ(bad.valueLabel()->style().tone, Tone::level(Level::bad));
@@ -156,22 +158,23 @@ TEST(ZaloCard, ItsOwnActionOrTheShopChat)
     int opened = 0, acted = 0;
     ZaloCard::setChatOpener([&] { ++opened; });
 
-    ZaloCard withAction(QStringLiteral("message.fill"), QStringLiteral("T"), QStringLiteral("X"), QStringLiteral("Gửi"),
-                        [&] { ++acted; });
+    ZaloCard withAction(QStringLiteral("message.fill"), QStringLiteral("T"), QStringLiteral("X"),
+                        QStringLiteral("Gửi"), [&] { ++acted; });
     withAction.show();
     QTest::mouseClick(withAction.button(), Qt::LeftButton);
     EXPECT_EQ(acted, 1);
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(withAction.button()->toolTip().isEmpty());
 
-    ZaloCard chat(QStringLiteral("message.fill"), QStringLiteral("T"), QStringLiteral("X"), QStringLiteral("Nhắn"));
+    ZaloCard chat(QStringLiteral("message.fill"), QStringLiteral("T"), QStringLiteral("X"),
+                  QStringLiteral("Nhắn"));
     chat.show();
     QTest::mouseClick(chat.button(), Qt::LeftButton);
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(chat.button()->toolTip().contains(QStringLiteral(KELVARO_SHOP_PHONE)));
     EXPECT_TRUE(chat.button()->toolTip().contains(QStringLiteral("Mở chat Zalo với Quenmart")));
     ZaloCard::setChatOpener({});
-    QTest::mouseClick(chat.button(), Qt::LeftButton);  // nothing installed: nothing happens
+    QTest::mouseClick(chat.button(), Qt::LeftButton); // nothing installed: nothing happens
 }
 
 TEST(Scroller, ScrollsInAnAreaReachingBleedPastItsFrame)
@@ -197,7 +200,7 @@ TEST(Scroller, ScrollsInAnAreaReachingBleedPastItsFrame)
 
     scroller->hide();
     EXPECT_FALSE(area->isVisible());
-    delete scroller;  // takes its scroll area with it
+    delete scroller; // takes its scroll area with it
     EXPECT_TRUE(page.findChildren<QScrollArea*>().isEmpty());
 }
 
@@ -228,8 +231,13 @@ TEST(RowStack, LazyRowsAreMadeAsTheyComeIntoView)
     // A refresh with an updater keeps the rows that exist.
     QWidget* row0 = stack->rowAt(0);
     const int before = made;
-    stack->setRows(5000, [&](int i) { ++made; return new TextLabel(QString::number(i)); },
-                   [](QWidget* row, int i) { static_cast<TextLabel*>(row)->setText(QStringLiteral("#%1").arg(i)); });
+    stack->setRows(
+        5000,
+        [&](int i) {
+            ++made;
+            return new TextLabel(QString::number(i));
+        },
+        [](QWidget* row, int i) { static_cast<TextLabel*>(row)->setText(QStringLiteral("#%1").arg(i)); });
     EXPECT_EQ(stack->rowAt(0), row0);
     EXPECT_EQ(static_cast<TextLabel*>(row0)->text(), QStringLiteral("#0"));
     EXPECT_EQ(made, before);

@@ -41,7 +41,7 @@ struct LiftedCard {
     IconSquare* cardIcon;
     QWidget* row;
     IconSquare* rowIcon;
-    IconSquare* loose;  // outside any hover effect
+    IconSquare* loose; // outside any hover effect
 
     LiftedCard()
     {
@@ -65,7 +65,10 @@ struct LiftedCard {
     }
 };
 
-bool settles(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 2000); }
+bool settles(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, 2000);
+}
 
 } // namespace
 
@@ -77,7 +80,7 @@ TEST(Hover, TheNearestLiftOrRowGovernsTheIconsInsideIt)
 
     enter(f.card);
     EXPECT_TRUE(Hover::isHovered(f.cardIcon));
-    EXPECT_FALSE(Hover::isHovered(f.rowIcon));  // the row's own flag, not the card's
+    EXPECT_FALSE(Hover::isHovered(f.rowIcon)); // the row's own flag, not the card's
     EXPECT_FALSE(Hover::isHovered(f.loose));
     EXPECT_TRUE(settles([&] { return f.cardIcon->hoverProgress() == 1; }));
     EXPECT_EQ(f.rowIcon->hoverProgress(), 0);
@@ -100,10 +103,10 @@ TEST(Hover, OnlyWhereAskedDoesThePointerBecomeAHand)
     leave(f.card);
     EXPECT_FALSE(f.card->testAttribute(Qt::WA_SetCursor));
 
-    enter(f.row);  // pointer false
+    enter(f.row); // pointer false
     EXPECT_FALSE(f.row->testAttribute(Qt::WA_SetCursor));
 
-    auto* button = new GreenButton(QStringLiteral("Dọn"), false);  // the glow always shows the hand
+    auto* button = new GreenButton(QStringLiteral("Dọn"), false); // the glow always shows the hand
     f.bg.layout()->addWidget(button);
     enter(button);
     EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
@@ -123,14 +126,16 @@ TEST(Hover, DisabledWidgetsDoNotAnswerThePointer)
 
 TEST(Hover, RowHoverSurvivesARefreshOfTheRows)
 {
-    Rows rows({{QStringLiteral("SSD"), QStringLiteral("Tốt")}, {QStringLiteral("RAM"), QStringLiteral("16 GB")}});
+    Rows rows(
+        {{QStringLiteral("SSD"), QStringLiteral("Tốt")}, {QStringLiteral("RAM"), QStringLiteral("16 GB")}});
     QWidget* first = rows.rowAt(0);
     enter(first);
     auto* effect = first->findChild<HoverEffect*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(effect, nullptr);
     ASSERT_TRUE(effect->hovered());
 
-    rows.setItems({{QStringLiteral("SSD"), QStringLiteral("Nên xem")}, {QStringLiteral("RAM"), QStringLiteral("8 GB")}});
+    rows.setItems({{QStringLiteral("SSD"), QStringLiteral("Nên xem")},
+                   {QStringLiteral("RAM"), QStringLiteral("8 GB")}});
     EXPECT_EQ(rows.rowAt(0), first);
     EXPECT_TRUE(effect->hovered());
     EXPECT_EQ(rows.count(), 2);
@@ -183,7 +188,7 @@ TEST(Underlay, ACardShadowReachesPastTheCardOnItsHost)
     PastelBackground bg;
     auto* box = new QVBoxLayout(&bg);
     box->setContentsMargins(40, 40, 40, 40);
-    auto* holder = new QWidget;  // a plain container between card and host
+    auto* holder = new QWidget; // a plain container between card and host
     auto* inner = new QVBoxLayout(holder);
     inner->setContentsMargins(0, 0, 0, 0);
     auto* card = new Card(16);
@@ -196,11 +201,11 @@ TEST(Underlay, ACardShadowReachesPastTheCardOnItsHost)
     card->hide();
     const QImage without = renderWidget(bg, 0, 1);
     card->show();
-    const QPoint below = card->mapTo(&bg, QPoint(100, 100 + 8));  // under the card's bottom edge
+    const QPoint below = card->mapTo(&bg, QPoint(100, 100 + 8)); // under the card's bottom edge
     ASSERT_TRUE(QRect(QPoint(), with.size()).contains(below));
     EXPECT_LT(qGray(with.pixel(below)), qGray(without.pixel(below)));
     const QPoint holderBottom = holder->mapTo(&bg, QPoint(0, holder->height()));
-    EXPECT_GT(below.y(), holderBottom.y() - 10);  // past the card: outside its own frame
+    EXPECT_GT(below.y(), holderBottom.y() - 10); // past the card: outside its own frame
 }
 
 TEST(Underlay, PiecesWithoutAHostPaintNoUnderlayAndDoNotFail)
@@ -211,6 +216,6 @@ TEST(Underlay, PiecesWithoutAHostPaintNoUnderlayAndDoNotFail)
     box->addWidget(square);
     EXPECT_EQ(Underlay::hostOf(square), nullptr);
     renderWidget(plain);
-    delete square;  // going away while shown
+    delete square; // going away while shown
     QCoreApplication::processEvents();
 }

@@ -43,33 +43,84 @@ const QString kMarkup = QStringLiteral("<b>bold</b> & <a href='x'>link</a>\n<img
 struct Piece {
     const char* name;
     std::function<QWidget*()> make;
-    bool themed;  // looks different in dark
+    bool themed; // looks different in dark
 };
 
 QList<Piece> pieces()
 {
     return {
-        {"Card", [] { auto* c = new Card(16); c->addWidget(new CardTitle(QStringLiteral("Pin"))); return c; }, true},
-        {"PageHeader", [] { return new PageHeader(QStringLiteral("Dọn máy"), QStringLiteral("Phụ đề")); }, true},
+        {"Card",
+         [] {
+             auto* c = new Card(16);
+             c->addWidget(new CardTitle(QStringLiteral("Pin")));
+             return c;
+         },
+         true},
+        {"PageHeader", [] { return new PageHeader(QStringLiteral("Dọn máy"), QStringLiteral("Phụ đề")); },
+         true},
         {"Pill", [] { return new Pill(QStringLiteral("Tốt"), Level::ok); }, true},
         {"Bar", [] { return new Bar(0.5, Theme::green2()); }, true},
         {"Ring", [] { return new Ring(0.5, Theme::green2(), new TextLabel(QStringLiteral("50%"))); }, true},
-        {"Rows", [] { return new Rows({{QStringLiteral("SSD"), QStringLiteral("Tốt")}, {QStringLiteral("A"), QStringLiteral("B")}}); }, true},
+        {"Rows",
+         [] {
+             return new Rows({{QStringLiteral("SSD"), QStringLiteral("Tốt")},
+                              {QStringLiteral("A"), QStringLiteral("B")}});
+         },
+         true},
         {"GreenButton", [] { return new GreenButton(QStringLiteral("Dọn ngay"), false); }, true},
         {"GhostButton", [] { return new GreenButton(QStringLiteral("Để sau"), true); }, true},
-        {"Tip", [] { return new Tip(QStringLiteral("lightbulb"), QStringLiteral("Mẹo"), QStringLiteral("Nội dung")); }, true},
+        {"Tip",
+         [] {
+             return new Tip(QStringLiteral("lightbulb"), QStringLiteral("Mẹo"), QStringLiteral("Nội dung"));
+         },
+         true},
         {"LogoMark", [] { return new LogoMark(64); }, false},
-        {"Spark", [] { auto* s = new Spark({1, 3, 2, 5}, std::nullopt, Theme::green2(), true, 2); s->setFixedSize(120, 40); return s; }, false},
+        {"Spark",
+         [] {
+             auto* s = new Spark({1, 3, 2, 5}, std::nullopt, Theme::green2(), true, 2);
+             s->setFixedSize(120, 40);
+             return s;
+         },
+         false},
         {"CheckBox", [] { return new CheckBox(true); }, false},
-        {"Segmented", [] { return new Segmented({QStringLiteral("Một"), QStringLiteral("Hai")}, 0); }, true},
+        {"Segmented",
+         [] {
+             return new Segmented({QStringLiteral("Một"), QStringLiteral("Hai")}, 0);
+         },
+         true},
         {"Notice", [] { return new Notice(QStringLiteral("Đã dọn."), Level::warn); }, true},
-        {"StatusRow", [] { return new StatusRow(QStringLiteral("lock.fill"), QStringLiteral("FileVault"), QStringLiteral("Bật"), Level::ok, QString()); }, true},
+        {"StatusRow",
+         [] {
+             return new StatusRow(QStringLiteral("lock.fill"), QStringLiteral("FileVault"),
+                                  QStringLiteral("Bật"), Level::ok, QString());
+         },
+         true},
         {"MiniSwitch", [] { return new MiniSwitch(false, QStringLiteral("Thông báo")); }, true},
-        {"ZaloCard", [] { return new ZaloCard(QStringLiteral("message.fill"), QStringLiteral("Hỏi"), QStringLiteral("Nhắn"), QStringLiteral("Nhắn Zalo")); }, true},
-        {"TermLabel", [] { return new TermLabel(QStringLiteral("SSD"), std::nullopt, 13, QFont::Normal); }, true},
-        {"IconSquare", [] { auto* host = new PastelBackground; auto* box = new QVBoxLayout(host); box->addWidget(new IconSquare(QStringLiteral("trash.fill"), Theme::orange(), 34)); return host; }, true},
-        {"BigRing", [] { return new BigRing(0.7, 164, 17, QStringLiteral("70"), QStringLiteral("/ 100 điểm")); }, true},
-        {"PastelBackground", [] { auto* bg = new PastelBackground; bg->setFixedSize(200, 120); return bg; }, true},
+        {"ZaloCard",
+         [] {
+             return new ZaloCard(QStringLiteral("message.fill"), QStringLiteral("Hỏi"),
+                                 QStringLiteral("Nhắn"), QStringLiteral("Nhắn Zalo"));
+         },
+         true},
+        {"TermLabel", [] { return new TermLabel(QStringLiteral("SSD"), std::nullopt, 13, QFont::Normal); },
+         true},
+        {"IconSquare",
+         [] {
+             auto* host = new PastelBackground;
+             auto* box = new QVBoxLayout(host);
+             box->addWidget(new IconSquare(QStringLiteral("trash.fill"), Theme::orange(), 34));
+             return host;
+         },
+         true},
+        {"BigRing",
+         [] { return new BigRing(0.7, 164, 17, QStringLiteral("70"), QStringLiteral("/ 100 điểm")); }, true},
+        {"PastelBackground",
+         [] {
+             auto* bg = new PastelBackground;
+             bg->setFixedSize(200, 120);
+             return bg;
+         },
+         true},
     };
 }
 
@@ -171,8 +222,8 @@ TEST(KitRender, BigRingHalfEndsAtSixOClock)
         const QRgb px = img.pixel(x, y);
         return qGreen(px) > 100 && qRed(px) < 120 && qAlpha(px) > 200;
     };
-    EXPECT_TRUE(green(95, 50));   // 3 o'clock: inside the arc
-    EXPECT_FALSE(green(5, 50));   // 9 o'clock: track only
+    EXPECT_TRUE(green(95, 50)); // 3 o'clock: inside the arc
+    EXPECT_FALSE(green(5, 50)); // 9 o'clock: track only
     BigRing empty(-0.2, 100, 10, QString(), QString());
     const QImage none = renderWidget(empty, 0, 1);
     EXPECT_FALSE(qGreen(none.pixel(95, 50)) > 100 && qAlpha(none.pixel(95, 50)) > 200);
@@ -181,7 +232,8 @@ TEST(KitRender, BigRingHalfEndsAtSixOClock)
 TEST(KitText, OutsideTextIsNeverMarkup)
 {
     // Tooltips: what the reader sees is the text as written.
-    for (const QString& text : {kMarkup, QStringLiteral("a  b\tc"), QStringLiteral("<qt>x"), QStringLiteral("&amp;")}) {
+    for (const QString& text :
+         {kMarkup, QStringLiteral("a  b\tc"), QStringLiteral("<qt>x"), QStringLiteral("&amp;")}) {
         QTextDocument doc;
         doc.setHtml(KitText::plainToolTip(text));
         EXPECT_EQ(doc.toPlainText(), text) << text.toStdString();
@@ -191,10 +243,11 @@ TEST(KitText, OutsideTextIsNeverMarkup)
     // Labels: the painted width is the width of the literal characters.
     TextLabel label(kMarkup, TextStyle{13});
     EXPECT_EQ(label.accessibleName(), kMarkup);
-    const qreal literal = QFontMetricsF(label.textFont(), &label).horizontalAdvance(KitText::oneLine(kMarkup));
+    const qreal literal =
+        QFontMetricsF(label.textFont(), &label).horizontalAdvance(KitText::oneLine(kMarkup));
     EXPECT_NEAR(label.sizeHint().width(), literal, 2);
     Pill pill(kMarkup, Level::ok);
-    EXPECT_GT(pill.sizeHint().width(), literal * 0.8);  // not shrunk to the words of rendered HTML
+    EXPECT_GT(pill.sizeHint().width(), literal * 0.8); // not shrunk to the words of rendered HTML
 }
 
 TEST(KitText, WrappingTextGrowsDownwardsWhenNarrow)

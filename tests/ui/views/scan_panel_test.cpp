@@ -24,7 +24,8 @@ ScanPhase phase(const char* id, double weight, bool finished = false)
 // Which mark a phase cell shows: "done", "running" or "waiting".
 QString markOf(const ScanPanel& panel, int index)
 {
-    const QList<QWidget*> parts = panel.phaseCell(index)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> parts =
+        panel.phaseCell(index)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     const char* names[] = {"done", "running", "waiting"};
     for (int i = 0; i < 3; ++i) {
         if (!parts[i]->isHidden())
@@ -93,7 +94,7 @@ TEST(ScanPanel, TheSpinnerMovesOnAsPhasesFinishAndCellsAreKept)
     panel.setProgress(p);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(markOf(panel, i), QStringLiteral("done"));
-    EXPECT_EQ(panel.timeLeftText(), QStringLiteral(" "));  // complete: nothing to estimate
+    EXPECT_EQ(panel.timeLeftText(), QStringLiteral(" ")); // complete: nothing to estimate
 
     ASSERT_TRUE(panel.hasCancel());
     QTest::mouseClick(panel.findChild<GreenButton*>(), Qt::LeftButton);
@@ -115,7 +116,7 @@ TEST(ScanBeacon, TurnsOnceEvery1point6SecondsUnlessMotionIsReduced)
     EXPECT_NEAR(ScanBeacon::angleAt(-0.4), 270, 1e-9);
 
     ScanBeacon beacon(64, QStringLiteral("laptopcomputer"));
-    EXPECT_FALSE(beacon.animating());  // not shown yet
+    EXPECT_FALSE(beacon.animating()); // not shown yet
     Accessibility::setReduceMotionOverride(false);
     beacon.show();
     EXPECT_TRUE(beacon.animating());
@@ -123,7 +124,7 @@ TEST(ScanBeacon, TurnsOnceEvery1point6SecondsUnlessMotionIsReduced)
     EXPECT_FALSE(beacon.animating());
     const QImage a = renderWidget(beacon);
     QTest::qWait(100);
-    EXPECT_EQ(renderWidget(beacon), a);  // stands still
+    EXPECT_EQ(renderWidget(beacon), a); // stands still
     Accessibility::setReduceMotionOverride(std::nullopt);
     beacon.hide();
     EXPECT_FALSE(beacon.animating());
@@ -149,7 +150,7 @@ TEST(PairRow, SideColumnBesideOrUnderTheMain)
     } cases[] = {
         {1000, {0, 0, 606, 100}, {620, 0, 380, 100}, 100},
         {750, {0, 0, 436, 100}, {450, 0, 300, 100}, 100},
-        {700, {0, 0, 406, 100}, {420, 0, 280, 100}, 100},  // at the break: still side by side
+        {700, {0, 0, 406, 100}, {420, 0, 280, 100}, 100}, // at the break: still side by side
         {699, {0, 0, 699, 100}, {0, 114, 699, 60}, 174},
     };
     for (const auto& c : cases) {
@@ -160,7 +161,7 @@ TEST(PairRow, SideColumnBesideOrUnderTheMain)
     }
     EXPECT_EQ(row->sizeHint(), QSize(900, 100));
 
-    row->addWidget(box(5, 5));  // three children: nothing is arranged
+    row->addWidget(box(5, 5)); // three children: nothing is arranged
     EXPECT_EQ(row->sizeHint(), QSize(0, 0));
     EXPECT_EQ(row->heightForWidth(1000), 0);
 }
@@ -194,6 +195,6 @@ TEST(CardRow, SharesTheRowOrStacks)
     EXPECT_EQ(cards[1]->geometry(), QRect(0, 64, 757, 80));
     EXPECT_EQ(cards[2]->geometry(), QRect(0, 158, 757, 60));
 
-    cards[1]->hide();  // a hidden card takes no column
+    cards[1]->hide(); // a hidden card takes no column
     EXPECT_TRUE(row->inRow(544));
 }

@@ -25,7 +25,8 @@ TEST(SymbolImage, EveryTableEntryHasItsShippedImage)
 
 TEST(SymbolImage, DrawsInTheRequestedColourOnly)
 {
-    const QPixmap pm = SymbolImage::pixmap(QStringLiteral("checkmark.circle.fill"), 20, QColor(10, 143, 60), 2);
+    const QPixmap pm =
+        SymbolImage::pixmap(QStringLiteral("checkmark.circle.fill"), 20, QColor(10, 143, 60), 2);
     ASSERT_FALSE(pm.isNull());
     EXPECT_EQ(pm.deviceIndependentSize(), QSizeF(20, 20));
     const QImage img = pm.toImage().convertToFormat(QImage::Format_ARGB32);
