@@ -26,9 +26,8 @@ QColor rgbaF(float r, float g, float b, float a)
 } // namespace
 
 GreenButton::GreenButton(const QString& title, bool ghost, QWidget* parent)
-    : QAbstractButton(parent), ghost_(ghost)
+    : QAbstractButton(parent), ghost_(ghost), title_(title)
 {
-    setText(title);
     setFont(KitText::font(13, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(KitText::oneLine(title));
@@ -49,9 +48,9 @@ GreenButton::GreenButton(const QString& title, bool ghost, QWidget* parent)
 
 void GreenButton::setTitle(const QString& title)
 {
-    if (title == text())
+    if (title == title_)
         return;
-    setText(title);
+    title_ = title;
     setAccessibleName(KitText::oneLine(title));
     updateGeometry();
     update();
@@ -61,7 +60,7 @@ void GreenButton::setTitle(const QString& title)
 QSize GreenButton::sizeHint() const
 {
     const QFontMetricsF fm(font(), this);
-    return QSize(int(std::ceil(fm.horizontalAdvance(KitText::oneLine(text())) + 2 * kPadX)),
+    return QSize(int(std::ceil(fm.horizontalAdvance(KitText::oneLine(title_)) + 2 * kPadX)),
                  int(std::ceil(fm.height() + 2 * kPadY)));
 }
 
@@ -96,5 +95,5 @@ void GreenButton::paintEvent(QPaintEvent*)
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
 
     p.setPen(ghost_ ? (dark ? Theme::green2() : Theme::green()) : QColor(Qt::white));
-    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, KitText::oneLine(text()));
+    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, KitText::oneLine(title_));
 }

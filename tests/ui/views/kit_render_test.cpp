@@ -152,6 +152,20 @@ TEST(KitRender, EveryPieceDrawsInBothThemes)
     }
 }
 
+TEST(KitRender, ThePaletteIsReadWhenPainting)
+{
+    // A piece made while the dark palette was on and drawn under the light one (as an export does)
+    // looks exactly like one made and drawn in light.
+    for (const Piece& piece : pieces()) {
+        const QImage light = renderIn(false, piece);
+        Ink::setDark(true);
+        std::unique_ptr<QWidget> w(piece.make());
+        renderWidget(*w); // warm its caches in dark
+        Ink::setDark(false);
+        EXPECT_EQ(renderWidget(*w), light) << piece.name;
+    }
+}
+
 TEST(KitRender, OutOfRangeAndEmptyValuesDoNotBreakThePieces)
 {
     const QString huge = QString(2000, u'W');
