@@ -112,13 +112,14 @@ void RowStack::watchScrollArea()
         return;
     if (scroll_) {
         disconnect(scroll_->verticalScrollBar(), nullptr, this, nullptr);
-        scroll_->viewport()->removeEventFilter(this);
+        if (viewport_)
+            viewport_->removeEventFilter(this);
     }
     scroll_ = found;
+    viewport_ = found ? found->viewport() : nullptr;
     if (scroll_) {
         connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &RowStack::scheduleFill);
-        connect(scroll_, &QObject::destroyed, this, [this] { scroll_ = nullptr; });
-        scroll_->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
     }
 }
 
@@ -131,7 +132,8 @@ bool RowStack::event(QEvent* event)
 
 bool RowStack::eventFilter(QObject* watched, QEvent* event)
 {
-    if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize)
+    // Compared by address only: the scroll area may be on its way out.
+    if (watched == viewport_.data() && event->type() == QEvent::Resize)
         scheduleFill();
     return false;
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <functional>
 
-class QScrollArea;
 class QVBoxLayout;
 
 // A vertical stack of rows made by a factory. When lazy, rows are made from the next turn of the
@@ -42,7 +43,8 @@ private:
     int count_ = 0;
     Make make_;
     QList<QWidget*> rows_;
-    QScrollArea* scroll_ = nullptr;
+    QPointer<QScrollArea> scroll_;
+    QPointer<QWidget> viewport_;
     bool fillQueued_ = false;
     int builtHeight_ = 0;
 };

@@ -33,7 +33,9 @@ Scroller::Scroller(int bleed, QWidget* content, QWidget* parent)
     area_->viewport()->setAutoFillBackground(false);
     area_->setWidget(inner);
     inner->setAutoFillBackground(false); // setWidget turned it on
-    area_->verticalScrollBar()->installEventFilter(this);
+    indicator_ = area_->verticalScrollBar();
+    indicatorObject_ = indicator_.data();
+    indicator_->installEventFilter(this);
     styleIndicator();
     place();
 }
@@ -54,11 +56,13 @@ QSize Scroller::minimumSizeHint() const
 
 void Scroller::styleIndicator()
 {
+    if (!indicator_)
+        return;
     // A thin indicator instead of the desktop's scroll bar, in the palette of the moment.
     indicatorDark_ = Ink::dark();
     const QString thumb =
         indicatorDark_ ? QStringLiteral("rgba(255,255,255,0.28)") : QStringLiteral("rgba(0,0,0,0.25)");
-    area_->verticalScrollBar()->setStyleSheet(
+    indicator_->setStyleSheet(
         QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 1px; }"
                        "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
                        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
@@ -68,9 +72,9 @@ void Scroller::styleIndicator()
 
 bool Scroller::eventFilter(QObject* watched, QEvent* event)
 {
-    // Restyled after the paint that noticed a change of palette, never inside it.
-    if (area_ && watched == area_->verticalScrollBar() && event->type() == QEvent::Paint &&
-        indicatorDark_ != Ink::dark())
+    // Restyled after the paint that noticed a change of palette, never inside it. Compared by
+    // address only: the scroll area may be on its way out.
+    if (watched == indicatorObject_.data() && event->type() == QEvent::Paint && indicatorDark_ != Ink::dark())
         QMetaObject::invokeMethod(this, &Scroller::styleIndicator, Qt::QueuedConnection);
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 // The vertical scroll container of the screens. Its content keeps its place in the layout, while
@@ -33,5 +34,7 @@ private:
     int bleed_;
     QWidget* content_;
     QPointer<QScrollArea> area_;
+    QPointer<QScrollBar> indicator_;
+    QPointer<QObject> indicatorObject_; // the same, for comparing while it is being destroyed
     bool indicatorDark_ = false;
 };
