@@ -1,15 +1,8 @@
 #include "foundation/path_tools.h"
 
+#include "foundation/tree_walk.h"
+
 #include <QStringList>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <set>
-#include <utility>
-#include <vector>
 
 QString npath(const QString& path)
 {
@@ -36,64 +29,22 @@ bool isInside(const QString& path, const QString& root)
     return p.startsWith(prefix) && p.size() > prefix.size();
 }
 
-namespace {
-
-using FileKey = std::pair<dev_t, ino_t>;
-
-std::int64_t allocated(const struct stat& st) { return static_cast<std::int64_t>(st.st_blocks) * 512; }
-
-// Takes ownership of dirFd. Holds one descriptor per level of depth.
-std::int64_t dirSize(int dirFd, std::set<FileKey>& seen)
-{
-    std::int64_t total = 0;
-    const int listFd = dup(dirFd);
-    DIR* dir = listFd >= 0 ? fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0)
-            ::close(listFd);
-        ::close(dirFd);
-        return 0;
-    }
-    std::vector<QByteArray> subdirs;
-    while (dirent* e = readdir(dir)) {
-        const char* name = e->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        struct stat st {};
-        if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISREG(st.st_mode)) {
-            if (st.st_nlink < 2 || seen.insert({st.st_dev, st.st_ino}).second)
-                total += allocated(st);
-        } else if (S_ISDIR(st.st_mode)) {
-            subdirs.emplace_back(name);
-        }
-    }
-    closedir(dir);
-    for (const QByteArray& name : subdirs) {
-        const int fd = openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0)
-            total += dirSize(fd, seen);
-    }
-    ::close(dirFd);
-    return total;
-}
-
-} // namespace
-
 std::int64_t treeSize(const QString& path)
 {
-    const QByteArray p = path.toLocal8Bit();
-    struct stat st {};
-    if (lstat(p.constData(), &st) != 0 || S_ISLNK(st.st_mode))
+    struct statx st {};
+    if (!statNoFollow(path, st) || S_ISLNK(st.stx_mode))
         return 0;
-    if (!S_ISDIR(st.st_mode))
+    const auto allocated = [](const struct statx& s) { return static_cast<std::int64_t>(s.stx_blocks) * 512; };
+    if (!S_ISDIR(st.stx_mode))
         return allocated(st);
-    const int fd = open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    std::set<FileKey> seen;
-    return dirSize(fd, seen);
+    std::int64_t total = 0;
+    SeenFiles seen;
+    walkTree(path, [&](const TreeEntry& e) {
+        if (e.isFile() && seen.first(e.st))
+            total += allocated(e.st);
+        return TreeStep::Enter;
+    });
+    return total;
 }
 
 std::optional<QDateTime> lastUsedDate(const QString&) { return std::nullopt; }
