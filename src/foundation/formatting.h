@@ -12,6 +12,16 @@ QString vnInt(long long value);
 // Decimal units (1 GB = 10^9 bytes): "500 GB", "1.0 TB" ("1,0 TB" in Vietnamese).
 QString fmtBytes(std::int64_t bytes);
 
+// Decimal units with more steps: "1.5 TB", "250 GB", "2.3 GB", "46 MB", "4.5 MB" (commas in
+// Vietnamese).
+QString fmtGB(std::int64_t bytes);
+
+// Bytes per second: "2.5 MB/s", "12 KB/s", "512 B/s" (commas in Vietnamese).
+QString fmtRate(double bytesPerSecond);
+
+// A fan speed with thousands grouped: "1.850 vòng/phút", "1,850 rpm".
+QString fmtRPM(long long rpm);
+
 // A date formatter made for one use, in the interface language.
 struct DateFormatter {
     QLocale locale;

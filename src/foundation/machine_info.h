@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Facts about the Mac. Default values are the placeholders shown until a scan reads better ones.
+struct MachineInfo {
+    QString modelIdentifier; // e.g. MacBookPro18,3; empty when unknown
+    QString marketingName = QStringLiteral("Mac");
+    QString chip;
+    QString memory;                             // e.g. "16 GB"
+    QString macOS;                              // "macOS 14.5.1"; empty on other systems
+    QString serialMasked = QStringLiteral("—"); // first 3 and last 4 characters around five bullets
+    QString serial;
+    std::optional<QString> activationLock; // the hardware report's raw status text
+    QString ssdCapacity;                   // nothing fills it
+
+    // The serial as shown: its first 3 and last 4 characters around five bullets; shorter than
+    // 8 characters it is kept whole; "—" when there is none. Characters as the user sees them.
+    static QString maskSerial(const QString& serial);
+    // "macOS 14.5.1": the patch number only when it is at least 1.
+    static QString macOSText(int major, int minor, int patch);
+};

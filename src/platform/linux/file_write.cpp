@@ -1,0 +1,87 @@
+#include "platform/file_write.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+namespace {
+
+// A temporary file in the target's folder, removed unless it was moved into place.
+class TempBeside {
+public:
+    explicit TempBeside(const QString& target)
+    {
+        const QString dir = QFileInfo(target).absolutePath();
+        pattern_ = QFile::encodeName(dir + QStringLiteral("/.kelvaro-XXXXXX"));
+        fd_ = mkostemp(pattern_.data(), O_CLOEXEC);
+        created_ = fd_ >= 0;
+    }
+    ~TempBeside()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (created_ && !moved_)
+            ::unlink(pattern_.constData());
+    }
+    bool write(const QByteArray& bytes)
+    {
+        if (fd_ < 0)
+            return false;
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+        const bool ok = ::fsync(fd_) == 0 && ::close(fd_) == 0;
+        fd_ = -1;
+        return ok;
+    }
+    const char* path() const { return pattern_.constData(); }
+    void markMoved() { moved_ = true; }
+
+private:
+    QByteArray pattern_;
+    int fd_ = -1;
+    bool created_ = false;
+    bool moved_ = false;
+};
+
+} // namespace
+
+namespace FileWrite {
+
+bool writeNew(const QString& path, const QByteArray& bytes)
+{
+    TempBeside temp(path);
+    if (!temp.write(bytes))
+        return false;
+    const QByteArray target = QFile::encodeName(path);
+    // renameat2 with RENAME_NOREPLACE moves the finished file in only when the name is free.
+    if (renameat2(AT_FDCWD, temp.path(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0)
+        return false;
+    temp.markMoved();
+    return true;
+}
+
+bool writeReplacing(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+} // namespace FileWrite

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// One device under /sys/class/power_supply with its properties, keyed by the lower-case
+// attribute name ("type", "scope", "status", "capacity", "energy_now", "cycle_count" ...).
+// Energies are in µWh, charges in µAh, power in µW, current in µA, voltage in µV.
+struct PowerSupplyDevice {
+    QString name;
+    QHash<QString, QString> props;
+
+    QString prop(const QString& key) const { return props.value(key); }
+    std::optional<std::int64_t> number(const QString& key) const;
+    // Type Battery, not a peripheral's (scope Device) and not an empty slot (present 0).
+    bool isSystemBattery() const;
+    // An external power source (type Mains, USB ...) of the machine itself.
+    bool isAdapter() const;
+    bool online() const { return prop(QStringLiteral("online")) == u"1"; }
+};
+
+// The uevent file: POWER_SUPPLY_NAME=BAT0 lines, one property each.
+QHash<QString, QString> parsePowerSupplyUevent(QByteArrayView text);
+
+// Every device in natural name order. A device whose uevent holds no type (older kernels) has it
+// read from its type file.
+QList<PowerSupplyDevice> readPowerSupplies(const QString& root = QStringLiteral("/"));
+
+// The machine's batteries taken as one, as the system shows them.
+struct CombinedBattery {
+    int percent = 0;                    // charge, 0...100
+    bool charging = false;              // one of them is charging
+    bool discharging = false;           // one of them is discharging and none is charging
+    std::optional<int> minutesToEmpty;  // while discharging, when the draw is reported
+    int count = 0;                      // batteries taken together
+};
+
+// Energies summed (µWh), else charges summed (µAh), else the mean of the capacity percentages;
+// absent without a system battery or without any of these figures.
+std::optional<CombinedBattery> combineBatteries(const QList<PowerSupplyDevice>& devices);
