@@ -2,7 +2,13 @@
 
 #include "foundation/tree_walk.h"
 
+#include <QFile>
 #include <QStringList>
+
+#include <sys/sysmacros.h>
+
+#include <climits>
+#include <cstdlib>
 
 QString npath(const QString& path)
 {
@@ -29,22 +35,97 @@ bool isInside(const QString& path, const QString& root)
     return p.startsWith(prefix) && p.size() > prefix.size();
 }
 
-std::int64_t treeSize(const QString& path)
+namespace {
+
+// The mount an entry lies on: its mount id where the kernel gives one, else its device.
+struct MountKey {
+    std::uint64_t dev = 0;
+    std::optional<std::uint64_t> id;
+    static MountKey of(const struct statx& sx)
+    {
+        MountKey k;
+        k.dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+        if (sx.stx_mask & STATX_MNT_ID)
+            k.id = sx.stx_mnt_id;
+        return k;
+    }
+    bool sameAs(const struct statx& sx) const
+    {
+        const MountKey other = of(sx);
+        return dev == other.dev && (!id || !other.id || *id == *other.id);
+    }
+};
+
+std::int64_t nanos(const struct statx_timestamp& t)
 {
-    struct statx st {};
-    if (!statNoFollow(path, st) || S_ISLNK(st.stx_mode))
-        return 0;
-    const auto allocated = [](const struct statx& s) { return static_cast<std::int64_t>(s.stx_blocks) * 512; };
-    if (!S_ISDIR(st.stx_mode))
-        return allocated(st);
-    std::int64_t total = 0;
-    SeenFiles seen;
-    walkTree(path, [&](const TreeEntry& e) {
-        if (e.isFile() && seen.first(e.st))
-            total += allocated(e.st);
-        return TreeStep::Enter;
-    });
-    return total;
+    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
 }
 
-std::optional<QDateTime> lastUsedDate(const QString&) { return std::nullopt; }
+} // namespace
+
+TreeStats treeStats(const QString& path)
+{
+    TreeStats out;
+    struct statx sx {};
+    if (!statNoFollow(path, sx)) {
+        out.unreadable = true;
+        return out;
+    }
+    const mode_t type = sx.stx_mode & S_IFMT;
+    if (type == S_IFLNK)
+        return out;
+    if (type != S_IFDIR) {
+        if (type == S_IFREG)
+            out.bytes = static_cast<std::int64_t>(sx.stx_blocks) * 512;
+        return out;
+    }
+    const MountKey mount = MountKey::of(sx);
+    SeenFiles seen;
+    std::optional<std::int64_t> newest;
+    const bool walked = walkTree(
+        path,
+        [&](const TreeEntry& e) {
+            const std::int64_t t = nanos(e.st.stx_mtime);
+            if (!newest || t > *newest)
+                newest = t;
+            if (e.isFile() && seen.first(e.st))
+                out.bytes += static_cast<std::int64_t>(e.st.stx_blocks) * 512;
+            return e.isDir() && mount.sameAs(e.st) ? TreeStep::Enter : TreeStep::Skip;
+        },
+        [&](const QString&) { out.unreadable = true; });
+    if (!walked)
+        out.unreadable = true;
+    if (newest)
+        out.newest = QDateTime::fromMSecsSinceEpoch(*newest / 1'000'000, Qt::UTC);
+    return out;
+}
+
+std::int64_t treeSize(const QString& path)
+{
+    return treeStats(path).bytes;
+}
+
+QString resolvedPath(const QString& path)
+{
+    char buf[PATH_MAX];
+    if (realpath(QFile::encodeName(path).constData(), buf))
+        return QFile::decodeName(buf);
+    return npath(path);
+}
+
+QString shownName(const QString& name)
+{
+    QString out = name;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029 ||
+            (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
+            c = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
+std::optional<QDateTime> lastUsedDate(const QString&)
+{
+    return std::nullopt;
+}

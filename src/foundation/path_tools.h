@@ -6,13 +6,32 @@
 #include <cstdint>
 #include <optional>
 
-// Lexical path helpers: nothing here resolves links or touches the disk.
+// Lexical path helpers: these two neither resolve links nor touch the disk.
 QString npath(const QString& path);
 // True when `path` lies strictly below `root`; any "." or ".." piece in `path` gives false.
 bool isInside(const QString& path, const QString& root);
 
-// Allocated bytes of a file or a whole tree; links are never followed, hard links count once.
+// What one walk of a file or a folder tree found.
+struct TreeStats {
+    std::int64_t bytes = 0;          // allocated bytes of the regular files, hard links once
+    bool unreadable = false;         // the top, or a folder below it, could not be read
+    std::optional<QDateTime> newest; // latest modification time of anything below the top
+};
+
+// Walks a file or a whole tree: links are never followed, and the walk never leaves the mount
+// that holds `path` (so a bind mount inside cannot loop or count another disk).
+TreeStats treeStats(const QString& path);
+
+// The real place of a path with every link followed (realpath); the normalised path itself when
+// it cannot be resolved (a missing or unreadable part).
+QString resolvedPath(const QString& path);
+
+// Allocated bytes of a file or a whole tree, as treeStats counts them.
 std::int64_t treeSize(const QString& path);
+
+// A file name made safe to show inside a one-line message: control, line-separator and
+// direction-override characters become U+FFFD.
+QString shownName(const QString& name);
 
 // When the file was last opened; this system keeps no such record, so always absent.
 std::optional<QDateTime> lastUsedDate(const QString& path);

@@ -7,13 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr unsigned kStatMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_SIZE | STATX_BLOCKS
-    | STATX_BTIME;
+    | STATX_MTIME | STATX_CTIME | STATX_BTIME | STATX_MNT_ID;
 
 bool isDotOrDotDot(const char* n) { return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)); }
 
@@ -107,7 +108,7 @@ bool walkTree(const QString& root, const std::function<TreeStep(const TreeEntry&
         } else if (step == TreeStep::Enter && entry.isDir()) {
             const int fd = openat(top.fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (fd < 0) {
-                if (denied)
+                if (denied && errno != ENOENT)  // a folder removed meanwhile was not refused
                     denied(entry.path());
                 continue;
             }

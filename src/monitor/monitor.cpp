@@ -40,11 +40,15 @@ double steadySeconds()
 bool isInteger(const QVariant& v)
 {
     const int t = v.typeId();
-    return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt || t == QMetaType::ULongLong;
+    return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt ||
+           t == QMetaType::ULongLong;
 }
 
 // A counter that went down was reset or wrapped: it adds nothing this time.
-std::uint64_t grown(std::uint64_t now, std::uint64_t before) { return now >= before ? now - before : 0; }
+std::uint64_t grown(std::uint64_t now, std::uint64_t before)
+{
+    return now >= before ? now - before : 0;
+}
 
 } // namespace
 
@@ -93,7 +97,7 @@ void Monitor::tick()
     sampleRAM();
     sampleNet();
     if (tickCount_ % 5 == 0)
-        batteryDue_ = true;  // read with the next sensor read, on the sensor queue
+        batteryDue_ = true; // read with the next sensor read, on the sensor queue
     sampleTemp();
     if (tickCount_ % 15 == 0)
         sampleDisk();
@@ -129,7 +133,8 @@ void Monitor::sampleCPU()
     if (!now)
         return;
     if (prevTicks_) {
-        const std::uint64_t busy = grown(now->user, prevTicks_->user) + grown(now->system, prevTicks_->system) +
+        const std::uint64_t busy = grown(now->user, prevTicks_->user) +
+                                   grown(now->system, prevTicks_->system) +
                                    grown(now->nice, prevTicks_->nice);
         const std::uint64_t idle = grown(now->idle, prevTicks_->idle);
         if (busy + idle > 0) {
@@ -229,12 +234,11 @@ void Monitor::applyBattery(const QList<QVariantMap>& sources)
         const QVariant current = d.value(QStringLiteral("Current Capacity"));
         const QVariant max = d.value(QStringLiteral("Max Capacity"));
         const QVariant type = d.value(QStringLiteral("Type"));
-        const bool internal =
-            type.typeId() == QMetaType::QString && type.toString() == u"InternalBattery";
+        const bool internal = type.typeId() == QMetaType::QString && type.toString() == u"InternalBattery";
         if (!internal || !isInteger(current) || !isInteger(max) || max.toLongLong() < 1)
             continue;
-        batteryPercent_ = static_cast<int>(
-            std::lround(static_cast<double>(current.toLongLong()) / static_cast<double>(max.toLongLong()) * 100));
+        batteryPercent_ = static_cast<int>(std::lround(static_cast<double>(current.toLongLong()) /
+                                                       static_cast<double>(max.toLongLong()) * 100));
         const QVariant charging = d.value(QStringLiteral("Is Charging"));
         batteryCharging_ = charging.typeId() == QMetaType::Bool && charging.toBool();
         const QVariant left = d.value(QStringLiteral("Time to Empty"));

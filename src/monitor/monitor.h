@@ -27,10 +27,10 @@ class Monitor final : public QObject {
 public:
     // Where the figures come from; the defaults read the running machine.
     struct Sources {
-        QString root = QStringLiteral("/");      // folder that holds proc/ and sys/
-        QString disk;                            // volume to measure; empty: root
-        std::shared_ptr<CpuSensors> sensors;     // empty: the machine's sensors under root
-        std::function<double()> clock;          // monotonic seconds; empty: the steady clock
+        QString root = QStringLiteral("/");  // folder that holds proc/ and sys/
+        QString disk;                        // volume to measure; empty: root
+        std::shared_ptr<CpuSensors> sensors; // empty: the machine's sensors under root
+        std::function<double()> clock;       // monotonic seconds; empty: the steady clock
     };
 
     static constexpr int historyLength = 150;
@@ -89,7 +89,7 @@ private:
     static void push(QList<double>& history, double value);
 
     struct NetSample {
-        QHash<QString, std::pair<std::uint64_t, std::uint64_t>> counters;  // name → (rx, tx)
+        QHash<QString, std::pair<std::uint64_t, std::uint64_t>> counters; // name → (rx, tx)
         double time = 0;
     };
 

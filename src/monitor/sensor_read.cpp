@@ -15,7 +15,10 @@ namespace {
 
 const QString dieSource = QStringLiteral("IOHID");
 
-bool validTemp(const std::optional<double>& t) { return t && *t > 5 && *t < 125; }
+bool validTemp(const std::optional<double>& t)
+{
+    return t && *t > 5 && *t < 125;
+}
 
 } // namespace
 

@@ -17,10 +17,10 @@ inline constexpr QStringView fanKey = u"F0Ac";
 // Where the temperature comes from. Only the sensor queue changes key, tried and source; only the
 // main thread touches busy.
 struct SensorState {
-    std::optional<TempKey> key;  // the sensor that gave a valid reading; kept for good
-    bool tried = false;          // the search ran at least once
-    QString source;              // "SMC " + key, "IOHID" or the sensor's own name; empty at first
-    bool busy = false;           // a read is in flight
+    std::optional<TempKey> key; // the sensor that gave a valid reading; kept for good
+    bool tried = false;         // the search ran at least once
+    QString source;             // "SMC " + key, "IOHID" or the sensor's own name; empty at first
+    bool busy = false;          // a read is in flight
 };
 
 // What one sensor read brings back to the main thread.
@@ -28,7 +28,7 @@ struct SensorResult {
     std::optional<double> tempC;
     QString source;
     std::optional<int> fanRPM;
-    bool batteryRead = false;  // the power sources were asked on this read
+    bool batteryRead = false; // the power sources were asked on this read
     QList<QVariantMap> powerSources;
 };
 

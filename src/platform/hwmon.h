@@ -9,8 +9,8 @@
 // One reading of a hardware-monitoring chip: tempN_input or fanN_input with its label.
 struct HwmonInput {
     int index = 0;
-    QString label;  // tempN_label / fanN_label; empty when the chip gives none
-    QString input;  // full path of the *_input file
+    QString label; // tempN_label / fanN_label; empty when the chip gives none
+    QString input; // full path of the *_input file
 };
 
 // A chip under /sys/class/hwmon: its driver name ("applesmc", "coretemp", "k10temp",

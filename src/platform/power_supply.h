@@ -33,11 +33,11 @@ QList<PowerSupplyDevice> readPowerSupplies(const QString& root = QStringLiteral(
 
 // The machine's batteries taken as one, as the system shows them.
 struct CombinedBattery {
-    int percent = 0;                    // charge, 0...100
-    bool charging = false;              // one of them is charging
-    bool discharging = false;           // one of them is discharging and none is charging
-    std::optional<int> minutesToEmpty;  // while discharging, when the draw is reported
-    int count = 0;                      // batteries taken together
+    int percent = 0;                   // charge, 0...100
+    bool charging = false;             // one of them is charging
+    bool discharging = false;          // one of them is discharging and none is charging
+    std::optional<int> minutesToEmpty; // while discharging, when the draw is reported
+    int count = 0;                     // batteries taken together
 };
 
 // Energies summed (µWh), else charges summed (µAh), else the mean of the capacity percentages;

@@ -16,7 +16,7 @@ namespace Sysfs {
 QString at(const QString& root, QStringView path);
 
 // The whole file, or its first maxBytes; absent when it cannot be opened or read.
-std::optional<QByteArray> read(const QString& path, qsizetype maxBytes = 64 * 1024);
+std::optional<QByteArray> read(const QString& path, qsizetype maxBytes = 65536);
 
 // A decimal integer with optional sign and surrounding white space, nothing else.
 std::optional<std::int64_t> parseInt(QByteArrayView text);

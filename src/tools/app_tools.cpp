@@ -15,19 +15,8 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 
 namespace {
-
-// The path with every link resolved, else its lexical normal form.
-QString resolved(const QString& path)
-{
-    char buf[PATH_MAX];
-    if (realpath(QFile::encodeName(path).constData(), buf))
-        return QFile::decodeName(buf);
-    return npath(QDir::cleanPath(path));
-}
 
 // The text after the last "." of a name; empty without one (or for a name starting with it).
 QString extensionOf(const QString& name)
@@ -65,9 +54,9 @@ bool AppEntry::longUnused(const QDateTime& now) const
 AppTools::AppTools(const QString& home, bool testMode) : AppTools(home, testMode, System{}) {}
 
 AppTools::AppTools(const QString& home, bool testMode, System system)
-    : home_(resolved(home)), testMode_(testMode), run_(std::move(system.run)), running_(std::move(system.running))
+    : home_(resolvedPath(home)), testMode_(testMode), run_(std::move(system.run)), running_(std::move(system.running))
 {
-    const QString root = resolved(system.root);
+    const QString root = resolvedPath(system.root);
     if (!testMode)
         appDirs_.append(join(root, QStringLiteral("Applications")));
     appDirs_.append(join(home_, QStringLiteral("Applications")));
@@ -143,7 +132,7 @@ std::optional<AppEntry> AppTools::entry(const QString& bundle, bool withSize) co
 
 std::optional<QString> AppTools::blockReason(const AppEntry& app, bool checkRunning) const
 {
-    const QString real = resolved(app.url);
+    const QString real = resolvedPath(app.url);
     if (real.startsWith(systemFolder_ + u'/'))
         return L("App hệ thống của macOS — không gỡ được.");
     if (app.bundleId.isEmpty())

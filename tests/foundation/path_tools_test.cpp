@@ -1,3 +1,4 @@
+#include "file_helpers.h"
 #include "foundation/path_tools.h"
 #include "test_support.h"
 
@@ -53,11 +54,13 @@ TEST(PathTools, TreeSizeCountsAllocatedBytes)
     // A link to the folder counts nothing; a hard link counts once; nested folders are walked.
     const QString link = t.path(QStringLiteral("link"));
     ASSERT_EQ(symlink(QFile::encodeName(t.path(QStringLiteral("dir"))).constData(),
-                      QFile::encodeName(link).constData()), 0);
+                      QFile::encodeName(link).constData()),
+              0);
     EXPECT_EQ(treeSize(link), 0);
     t.write(QStringLiteral("dir/sub/deeper/two"), "y");
     ASSERT_EQ(::link(QFile::encodeName(one).constData(),
-                     QFile::encodeName(t.path(QStringLiteral("dir/sub/hard"))).constData()), 0);
+                     QFile::encodeName(t.path(QStringLiteral("dir/sub/hard"))).constData()),
+              0);
     EXPECT_EQ(treeSize(t.path(QStringLiteral("dir"))), 2 * block);
 }
 
@@ -72,4 +75,59 @@ TEST(PathTools, TreeSizeOfSparseFileIsAllocated)
     EXPECT_LT(treeSize(sparse), 1024 * 1024);
 }
 
-TEST(PathTools, NoLastUsedDate) { EXPECT_FALSE(lastUsedDate(QStringLiteral("/bin/sh")).has_value()); }
+TEST(PathTools, TreeStatsNewestDateAndUnreadableParts)
+{
+    TempTree t;
+    const QDateTime old = QDateTime::fromSecsSinceEpoch(1'600'000'000, Qt::UTC);
+    const QDateTime later = old.addDays(30);
+    const QString a = t.write(QStringLiteral("top/a"), "a");
+    const QString deep = t.write(QStringLiteral("top/sub/deep"), "b");
+    ASSERT_TRUE(setModified(a, old));
+    ASSERT_TRUE(setModified(deep, later));
+    ASSERT_TRUE(setModified(t.path(QStringLiteral("top/sub")), old));
+    ASSERT_TRUE(setModified(t.path(QStringLiteral("top")), later.addDays(5)));
+
+    // The top folder's own date is not part of what lies below it.
+    TreeStats s = treeStats(t.path(QStringLiteral("top")));
+    EXPECT_EQ(s.newest, later);
+    EXPECT_FALSE(s.unreadable);
+    EXPECT_FALSE(treeStats(t.mkdir(QStringLiteral("empty"))).newest.has_value());
+    EXPECT_TRUE(treeStats(t.path(QStringLiteral("missing"))).unreadable);
+
+    // A folder below that cannot be listed marks the walk, and the readable bytes still count.
+    const QString locked = t.mkdir(QStringLiteral("top/locked"));
+    t.write(QStringLiteral("top/locked/hidden"), QByteArray(10000, 'x'));
+    ASSERT_EQ(chmod(fsName(locked).constData(), 0), 0);
+    withoutAccessOverride([&] { s = treeStats(t.path(QStringLiteral("top"))); });
+    chmod(fsName(locked).constData(), 0755);
+    EXPECT_TRUE(s.unreadable);
+    EXPECT_EQ(s.bytes, treeSize(a) + treeSize(deep));
+}
+
+TEST(PathTools, TreeStatsStaysOnItsMount)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "bind mounts need root";
+    TempTree t;
+    t.write(QStringLiteral("elsewhere/big"), QByteArray(100000, 'x'));
+    const QString inner = t.mkdir(QStringLiteral("cache/inner"));
+    t.write(QStringLiteral("cache/own"), "x");
+    BindMount mount(t.path(QStringLiteral("elsewhere")), inner);
+    if (!mount.ok())
+        GTEST_SKIP() << "mounting is not allowed here";
+    // A mount of the folder itself inside it would loop forever if the walk crossed it.
+    BindMount loop(t.path(QStringLiteral("cache")), t.mkdir(QStringLiteral("cache/loop")));
+    EXPECT_EQ(treeSize(t.path(QStringLiteral("cache"))), treeSize(t.path(QStringLiteral("cache/own"))));
+}
+
+TEST(PathTools, ShownNameNeutralisesLineBreaksAndDirectionMarks)
+{
+    EXPECT_EQ(shownName(QStringLiteral("a\nb\tc")), QStringLiteral("a\uFFFDb\uFFFDc"));
+    EXPECT_EQ(shownName(QStringLiteral("x\u202Egpj.exe")), QStringLiteral("x\uFFFDgpj.exe"));
+    EXPECT_EQ(shownName(QStringLiteral("Ảnh <b>đẹp</b>.png")), QStringLiteral("Ảnh <b>đẹp</b>.png"));
+}
+
+TEST(PathTools, NoLastUsedDate)
+{
+    EXPECT_FALSE(lastUsedDate(QStringLiteral("/bin/sh")).has_value());
+}

@@ -1,5 +1,5 @@
 #include "foundation/tree_walk.h"
-#include "no_access.h"
+#include "file_helpers.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray enc(const QString& p) { return QFile::encodeName(p); }
 
 } // namespace
 
@@ -22,7 +20,7 @@ TEST(TreeWalk, VisitsDepthFirstInNameOrderWithoutFollowingLinks)
     t.write(QStringLiteral("a"), "a");
     t.write(QStringLiteral(".hidden/x"), "x");
     t.write(QStringLiteral("c/d/e"), "e");
-    ASSERT_EQ(symlink(enc(t.path(QStringLiteral("c"))).constData(), enc(t.path(QStringLiteral("b/link"))).constData()), 0);
+    ASSERT_TRUE(makeLink(t.path(QStringLiteral("c")), t.path(QStringLiteral("b/link"))));
 
     QStringList seen;
     ASSERT_TRUE(walkTree(t.root(), [&](const TreeEntry& e) {
@@ -48,14 +46,14 @@ TEST(TreeWalk, ReportsUnreadableFoldersAndGoesOn)
     t.write(QStringLiteral("open/file"), "f");
     QStringList files;
     QStringList denied;
-    {
-        NoAccess lock(t.root(), t.path(QStringLiteral("locked")));
+    ASSERT_EQ(chmod(fsName(t.path(QStringLiteral("locked"))).constData(), 0), 0);
+    withoutAccessOverride([&] {
         walkTree(t.root(), [&](const TreeEntry& e) {
             if (e.isFile())
                 files.append(QString::fromUtf8(e.name));
             return TreeStep::Enter;
         }, [&](const QString& p) { denied.append(p); });
-    }
+    });
     EXPECT_EQ(files, QStringList{QStringLiteral("file")});
     EXPECT_EQ(denied, QStringList{t.path(QStringLiteral("locked"))});
 }
@@ -66,8 +64,8 @@ TEST(TreeWalk, FolderEntriesAndHardLinks)
     const QString one = t.write(QStringLiteral("d/one"), "1");
     t.write(QStringLiteral("d/.dot"), "2");
     t.mkdir(QStringLiteral("d/Sub"));
-    ASSERT_EQ(link(enc(one).constData(), enc(t.path(QStringLiteral("d/two"))).constData()), 0);
-    ASSERT_EQ(symlink(enc(t.path(QStringLiteral("d"))).constData(), enc(t.path(QStringLiteral("dl"))).constData()), 0);
+    ASSERT_EQ(link(fsName(one).constData(), fsName(t.path(QStringLiteral("d/two"))).constData()), 0);
+    ASSERT_TRUE(makeLink(t.path(QStringLiteral("d")), t.path(QStringLiteral("dl"))));
 
     EXPECT_EQ(folderEntries(t.path(QStringLiteral("d")), false),
               QStringList({QStringLiteral("Sub"), QStringLiteral("one"), QStringLiteral("two")}));

@@ -22,7 +22,12 @@ struct Machine {
     {
         t.write(QStringLiteral("proc/stat"),
                 QStringLiteral("cpu  %1 %2 %3 %4 %5 0 0 0 0 0\ncpu0 1 2 3 4 5 0 0 0 0 0\nintr 1 2 3\n")
-                    .arg(user).arg(nice).arg(system).arg(idle).arg(iowait).toLatin1());
+                    .arg(user)
+                    .arg(nice)
+                    .arg(system)
+                    .arg(idle)
+                    .arg(iowait)
+                    .toLatin1());
     }
     // kB figures as /proc/meminfo gives them.
     void mem(std::uint64_t total, std::uint64_t anon, std::uint64_t shmem = 0, std::uint64_t unreclaim = 0,
@@ -31,7 +36,12 @@ struct Machine {
         t.write(QStringLiteral("proc/meminfo"),
                 QStringLiteral("MemTotal: %1 kB\nMemFree: 1 kB\nAnonPages: %2 kB\nShmem: %3 kB\n"
                                "SUnreclaim: %4 kB\nKernelStack: 0 kB\nPageTables: 0 kB\nZswap: %5 kB\n")
-                    .arg(total).arg(anon).arg(shmem).arg(unreclaim).arg(zswap).toLatin1());
+                    .arg(total)
+                    .arg(anon)
+                    .arg(shmem)
+                    .arg(unreclaim)
+                    .arg(zswap)
+                    .toLatin1());
     }
     void nic(const QString& name, std::uint64_t rx, std::uint64_t tx, bool hardware = true) const
     {
@@ -41,7 +51,10 @@ struct Machine {
         if (hardware)
             t.mkdir(dir + QStringLiteral("/device"));
     }
-    void dropNic(const QString& name) const { QDir(t.path(QStringLiteral("sys/class/net/") + name)).removeRecursively(); }
+    void dropNic(const QString& name) const
+    {
+        QDir(t.path(QStringLiteral("sys/class/net/") + name)).removeRecursively();
+    }
     void battery(const QString& name, const QByteArray& uevent) const
     {
         t.write(QStringLiteral("sys/class/power_supply/%1/uevent").arg(name), uevent);
@@ -54,7 +67,10 @@ struct Machine {
 
 struct Clock {
     double now = 1000;
-    std::function<double()> fn() { return [this] { return now; }; }
+    std::function<double()> fn()
+    {
+        return [this] { return now; };
+    }
 };
 
 bool waitFor(const std::function<bool()>& done, int ms = 5000)
@@ -101,7 +117,7 @@ TEST(Monitor, BeforeAndAfterTheFirstTick)
     pc.t.write(QStringLiteral("sys/class/hwmon/hwmon1/fan1_input"), "2400\n");
 
     Monitor m(Monitor::Sources{pc.root(), {}, {}, {}});
-    EXPECT_EQ(m.ramTotal(), 1'000'000u * 1024);  // read at creation
+    EXPECT_EQ(m.ramTotal(), 1'000'000u * 1024); // read at creation
     EXPECT_EQ(m.ramUsed(), 0u);
     EXPECT_EQ(m.tempSource(), QString());
     EXPECT_FALSE(m.batteryPercent());
@@ -110,13 +126,13 @@ TEST(Monitor, BeforeAndAfterTheFirstTick)
 
     tickAndSettle(m);
     EXPECT_EQ(m.tickCount(), 1);
-    EXPECT_EQ(m.cpu(), 0.0);  // a baseline only
+    EXPECT_EQ(m.cpu(), 0.0); // a baseline only
     EXPECT_TRUE(m.cpuHistory().isEmpty());
     EXPECT_EQ(m.netDown(), 0.0);
     EXPECT_EQ(m.netUp(), 0.0);
     EXPECT_TRUE(m.downHistory().isEmpty());
     EXPECT_TRUE(m.upHistory().isEmpty());
-    EXPECT_EQ(m.netIface(), QStringLiteral("wlan0"));  // loopback is never counted
+    EXPECT_EQ(m.netIface(), QStringLiteral("wlan0")); // loopback is never counted
 
     EXPECT_EQ(m.ramApp(), 250'000u * 1024);
     EXPECT_EQ(m.ramWired(), 10'000u * 1024);
@@ -130,7 +146,7 @@ TEST(Monitor, BeforeAndAfterTheFirstTick)
     EXPECT_EQ(m.fanRPM(), 2400);
     EXPECT_EQ(m.batteryPercent(), 75);
     EXPECT_FALSE(m.batteryCharging());
-    EXPECT_EQ(m.batteryMinutesLeft(), 200);  // 30 Wh at 9 W
+    EXPECT_EQ(m.batteryMinutesLeft(), 200); // 30 Wh at 9 W
     EXPECT_GT(m.ssdTotal(), 0);
     EXPECT_LE(m.ssdFree(), m.ssdTotal());
     EXPECT_EQ(m.menuTitle(), QStringLiteral("CPU 0% · 62°"));
@@ -147,14 +163,14 @@ TEST(Monitor, SecondTickGivesRates)
     Monitor m(Monitor::Sources{pc.root(), {}, fakeSensors(), clock.fn()});
     tickAndSettle(m);
 
-    pc.stat(130, 5, 60, 910);  // 40 busy of 100
+    pc.stat(130, 5, 60, 910); // 40 busy of 100
     pc.nic(QStringLiteral("eth0"), 5000, 3000);
     pc.nic(QStringLiteral("wlan0"), 66'000, 100);
     clock.now += 2;
     tickAndSettle(m);
     EXPECT_DOUBLE_EQ(m.cpu(), 0.4);
     EXPECT_EQ(m.cpuHistory(), QList<double>{0.4});
-    EXPECT_DOUBLE_EQ(m.netDown(), 10'000);  // (4000 + 16000) / 2 s
+    EXPECT_DOUBLE_EQ(m.netDown(), 10'000); // (4000 + 16000) / 2 s
     EXPECT_DOUBLE_EQ(m.netUp(), 500);
     EXPECT_EQ(m.downHistory(), QList<double>{10'000});
     EXPECT_EQ(m.upHistory(), QList<double>{500});
@@ -205,9 +221,8 @@ TEST(Monitor, CountersThatWrapAppearOrVanish)
              pc.nic(QStringLiteral("eth0"), 3500, 4'294'966'400);
          },
          500, 0, "eth0"},
-        {"the counters are reset when the link restarts",
-         [&] { pc.nic(QStringLiteral("eth0"), 10, 20); },
-         0, 0, "eth0"},
+        {"the counters are reset when the link restarts", [&] { pc.nic(QStringLiteral("eth0"), 10, 20); }, 0,
+         0, "eth0"},
         {"only virtual interfaces are left",
          [&] {
              pc.dropNic(QStringLiteral("eth0"));
@@ -291,16 +306,17 @@ TEST(Monitor, HistoriesKeepTheLast150)
         m.tick();
     }
     ASSERT_EQ(m.ramHistory().size(), Monitor::historyLength);
-    EXPECT_DOUBLE_EQ(m.ramHistory().front(), 1.0 / 1'000'000);  // the value of tick 0 is gone
+    EXPECT_DOUBLE_EQ(m.ramHistory().front(), 1.0 / 1'000'000); // the value of tick 0 is gone
     EXPECT_DOUBLE_EQ(m.ramHistory().back(), 150.0 / 1'000'000);
-    EXPECT_TRUE(m.cpuHistory().isEmpty());  // no processor figures: nothing pushed
+    EXPECT_TRUE(m.cpuHistory().isEmpty()); // no processor figures: nothing pushed
     ASSERT_TRUE(waitFor([&] { return !m.sensorBusy(); }));
 }
 
 TEST(Monitor, BatteryEveryFifthTick)
 {
     Machine pc;
-    const QByteArray half = "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Charging\nPOWER_SUPPLY_CAPACITY=50\n";
+    const QByteArray half =
+        "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Charging\nPOWER_SUPPLY_CAPACITY=50\n";
     pc.battery(QStringLiteral("BAT0"), half);
     pc.battery(QStringLiteral("hid-mouse-battery"), "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_SCOPE=Device\n"
                                                     "POWER_SUPPLY_CAPACITY=3\n");
@@ -316,7 +332,7 @@ TEST(Monitor, BatteryEveryFifthTick)
         tickAndSettle(m);
         EXPECT_EQ(m.batteryPercent(), 50) << tick;
     }
-    tickAndSettle(m);  // tick 5
+    tickAndSettle(m); // tick 5
     EXPECT_EQ(m.batteryPercent(), 80);
     EXPECT_FALSE(m.batteryCharging());
     EXPECT_EQ(m.batteryMinutesLeft(), 60);
@@ -346,14 +362,14 @@ TEST(Monitor, TemperatureFromTheSensorQueue)
     EXPECT_EQ(m.tempSource(), QStringLiteral("SMC TC0E"));
     EXPECT_EQ(m.fanRPM(), 1850);
 
-    pc.stat(2, 0, 0, 14);  // 1 busy of 8
+    pc.stat(2, 0, 0, 14); // 1 busy of 8
     hw->smc = {};
     hw->fan = 20000;
     tickAndSettle(m);
     EXPECT_EQ(m.menuTitle(), QStringLiteral("CPU 13%"));
     EXPECT_FALSE(m.tempC());
     EXPECT_FALSE(m.fanRPM());
-    EXPECT_EQ(m.tempHistory(), QList<double>{60.5});  // a read with nothing adds nothing
+    EXPECT_EQ(m.tempHistory(), QList<double>{60.5}); // a read with nothing adds nothing
 
     hw->smc = {{"TC0E", 60.5}};
     tickAndSettle(m);
@@ -382,7 +398,7 @@ TEST(Monitor, OneSensorReadAtATime)
         EXPECT_EQ(m.tickCount(), 3);
         gate.release();
         ASSERT_TRUE(waitFor([&] { return !m.sensorBusy(); }));
-        EXPECT_EQ(hw->reads.load(), 1);  // ticks 1 and 2 skipped the read
+        EXPECT_EQ(hw->reads.load(), 1); // ticks 1 and 2 skipped the read
         EXPECT_EQ(m.fanRPM(), 1000);
 
         // The monitor goes away with a read in flight: the late result is dropped.
@@ -401,12 +417,12 @@ TEST(Monitor, StartTicksAtOnceThenOnTheTimer)
     int hooks = 0;
     m.setOnTick([&] {
         ++hooks;
-        EXPECT_EQ(m.tickCount(), hooks);  // the count is raised before the hook
+        EXPECT_EQ(m.tickCount(), hooks); // the count is raised before the hook
     });
     m.start(0.02);
     EXPECT_EQ(m.tickCount(), 1);
     EXPECT_TRUE(waitFor([&] { return m.tickCount() >= 4; }));
-    m.start(10);  // replaces the timer: one tick now, the next in 10 s
+    m.start(10); // replaces the timer: one tick now, the next in 10 s
     const int after = m.tickCount();
     QThread::msleep(100);
     QCoreApplication::processEvents();

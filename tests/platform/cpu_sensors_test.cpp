@@ -25,7 +25,7 @@ TEST(Hwmon, ChipsInNaturalOrder)
     ASSERT_EQ(chips.size(), 4);
     EXPECT_EQ(chips[0].name, QStringLiteral("acpitz"));
     EXPECT_EQ(chips[2].name, QStringLiteral("coretemp"));
-    EXPECT_EQ(chips[3].name, QStringLiteral("nvme"));  // hwmon10 after hwmon2
+    EXPECT_EQ(chips[3].name, QStringLiteral("nvme")); // hwmon10 after hwmon2
     ASSERT_EQ(chips[2].temps.size(), 3);
     EXPECT_EQ(chips[2].temps[0].label, QStringLiteral("Package id 0"));
     EXPECT_EQ(readCelsius(chips[2].temps[0].input), 61.0);
@@ -93,7 +93,7 @@ TEST(CpuSensors, Fans)
 {
     const auto mac = machineCpuSensors(fixturePath(QStringLiteral("linux/macbook")));
     EXPECT_EQ(mac->readFan(QStringLiteral("F0Ac")), 1850.0);
-    EXPECT_EQ(mac->readFan(QStringLiteral("F1Ac")), std::nullopt);  // one fan only
+    EXPECT_EQ(mac->readFan(QStringLiteral("F1Ac")), std::nullopt); // one fan only
     EXPECT_EQ(mac->readFan(QStringLiteral("TC0P")), std::nullopt);
 
     const auto thinkpad = machineCpuSensors(fixturePath(QStringLiteral("linux/thinkpad")));

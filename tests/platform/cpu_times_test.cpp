@@ -11,8 +11,8 @@ TEST(CpuTimes, RecordedProcStat)
     ASSERT_TRUE(t);
     EXPECT_EQ(t->user, 69676u);
     EXPECT_EQ(t->nice, 0u);
-    EXPECT_EQ(t->system, 8874u + 0 + 302 + 37);  // irq, softirq and steal count as system
-    EXPECT_EQ(t->idle, 685131u + 439);           // waiting for I/O counts as idle
+    EXPECT_EQ(t->system, 8874u + 0 + 302 + 37); // irq, softirq and steal count as system
+    EXPECT_EQ(t->idle, 685131u + 439);          // waiting for I/O counts as idle
 }
 
 TEST(CpuTimes, LineShapes)
@@ -22,10 +22,10 @@ TEST(CpuTimes, LineShapes)
         bool ok;
         std::uint64_t user, nice, system, idle;
     } cases[] = {
-        {"cpu  1 2 3 4\n", true, 1, 2, 3, 4},                 // oldest kernels: four fields
+        {"cpu  1 2 3 4\n", true, 1, 2, 3, 4},                   // oldest kernels: four fields
         {"cpu 10 20 30 40 5 6 7 8 9 10", true, 10, 20, 51, 45}, // no line end
         {"cpu\t1\t0\t1\t8\n", true, 1, 0, 1, 8},
-        {"cpu0 1 2 3 4\ncpu  5 6 7 8\n", true, 5, 6, 7, 8},   // the aggregate line is the one read
+        {"cpu0 1 2 3 4\ncpu  5 6 7 8\n", true, 5, 6, 7, 8}, // the aggregate line is the one read
         {"cpu  1 2 3\n", false, 0, 0, 0, 0},
         {"cpu  1 2 x 4\n", false, 0, 0, 0, 0},
         {"cpu0 1 2 3 4\n", false, 0, 0, 0, 0},

@@ -26,7 +26,7 @@ TEST(MemoryInfo, RecordedKernels)
         EXPECT_EQ(use.compressed, c.compressed) << c.file;
     }
     const auto old = parseMemInfo(readAll(fixturePath(QStringLiteral("linux/text/meminfo_5_10"))));
-    EXPECT_EQ(old->field("HugePages_Total"), std::uint64_t(0));  // a line without a unit
+    EXPECT_EQ(old->field("HugePages_Total"), std::uint64_t(0)); // a line without a unit
     EXPECT_EQ(old->field("Zswap"), std::nullopt);
 }
 
@@ -46,14 +46,14 @@ TEST(MemoryInfo, CompressedMemory)
     t.write(QStringLiteral("sys/block/zram0/mm_stat"), "100 50 700 0 700 0 0 0\n");
     t.write(QStringLiteral("sys/block/zram1/mm_stat"), "100 50 300 0 300 0 0 0\n");
     t.write(QStringLiteral("sys/block/loop0/mm_stat"), "100 50 999999 0 0 0 0 0\n");
-    t.mkdir(QStringLiteral("sys/block/zram2"));  // set up but not yet sized: no mm_stat
+    t.mkdir(QStringLiteral("sys/block/zram2")); // set up but not yet sized: no mm_stat
     EXPECT_EQ(readZramBytes(t.root()), 1000u);
 }
 
 TEST(MemoryInfo, BadText)
 {
     EXPECT_FALSE(parseMemInfo(""));
-    EXPECT_FALSE(parseMemInfo("MemFree: 10 kB\n"));  // no total
+    EXPECT_FALSE(parseMemInfo("MemFree: 10 kB\n")); // no total
     const auto info = parseMemInfo("garbage\nMemTotal: 2048 kB\nAnonPages: lots kB\nShmem: 1 kB");
     ASSERT_TRUE(info);
     EXPECT_EQ(info->value("MemTotal"), 2048u * 1024);

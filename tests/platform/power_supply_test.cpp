@@ -40,13 +40,14 @@ TEST(PowerSupply, Kinds)
         if (d.isAdapter())
             adapters.append(d.name);
     }
-    EXPECT_EQ(batteries, (QStringList{"BAT0", "BAT1"}));  // the mouse's battery is a device's
+    EXPECT_EQ(batteries, (QStringList{"BAT0", "BAT1"})); // the mouse's battery is a device's
     EXPECT_EQ(adapters, (QStringList{"AC"}));
     EXPECT_FALSE(devices[0].online());
 
     // Older kernels leave the type out of uevent; it is read from its own file.
     TempTree t;
-    t.write(QStringLiteral("sys/class/power_supply/BAT0/uevent"), "POWER_SUPPLY_NAME=BAT0\nPOWER_SUPPLY_CAPACITY=80\n");
+    t.write(QStringLiteral("sys/class/power_supply/BAT0/uevent"),
+            "POWER_SUPPLY_NAME=BAT0\nPOWER_SUPPLY_CAPACITY=80\n");
     t.write(QStringLiteral("sys/class/power_supply/BAT0/type"), "Battery\n");
     const auto old = readPowerSupplies(t.root());
     ASSERT_EQ(old.size(), 1);
@@ -64,47 +65,70 @@ TEST(PowerSupply, CombinedBatteries)
     };
     const Case cases[] = {
         {"one in charge units, charging",
-         {{"BAT0", "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Charging\nPOWER_SUPPLY_CHARGE_NOW=3900000\n"
-                   "POWER_SUPPLY_CHARGE_FULL=5200000\nPOWER_SUPPLY_CURRENT_NOW=2100000\n"}},
-         75, true, std::nullopt},
+         {{"BAT0",
+           "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Charging\nPOWER_SUPPLY_CHARGE_NOW=3900000\n"
+           "POWER_SUPPLY_CHARGE_FULL=5200000\nPOWER_SUPPLY_CURRENT_NOW=2100000\n"}},
+         75,
+         true,
+         std::nullopt},
         {"discharging, draw reported negative",
-         {{"BAT0", "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Discharging\nPOWER_SUPPLY_CHARGE_NOW=2000000\n"
-                   "POWER_SUPPLY_CHARGE_FULL=4000000\nPOWER_SUPPLY_CURRENT_NOW=-1000000\n"}},
-         50, false, 120},
+         {{"BAT0",
+           "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Discharging\nPOWER_SUPPLY_CHARGE_NOW=2000000\n"
+           "POWER_SUPPLY_CHARGE_FULL=4000000\nPOWER_SUPPLY_CURRENT_NOW=-1000000\n"}},
+         50,
+         false,
+         120},
         {"capacity only, no draw",
          {{"BAT0", "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Discharging\nPOWER_SUPPLY_CAPACITY=67\n"}},
-         67, false, std::nullopt},
+         67,
+         false,
+         std::nullopt},
         {"time to empty from the driver",
          {{"BAT0", "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Discharging\nPOWER_SUPPLY_CAPACITY=67\n"
                    "POWER_SUPPLY_TIME_TO_EMPTY_NOW=5430\n"}},
-         67, false, 90},
+         67,
+         false,
+         90},
         {"one charging, one idle: charging",
          {{"BAT0", "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Charging\nPOWER_SUPPLY_ENERGY_NOW=10\n"
                    "POWER_SUPPLY_ENERGY_FULL=40\n"},
           {"BAT1", "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Discharging\nPOWER_SUPPLY_ENERGY_NOW=30\n"
                    "POWER_SUPPLY_ENERGY_FULL=40\nPOWER_SUPPLY_POWER_NOW=5\n"}},
-         50, true, std::nullopt},
+         50,
+         true,
+         std::nullopt},
         {"an empty second slot is no battery",
          {{"BAT0", "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Full\nPOWER_SUPPLY_CAPACITY=100\n"},
           {"BAT1", "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_PRESENT=0\n"}},
-         100, false, std::nullopt},
+         100,
+         false,
+         std::nullopt},
         {"mixed units: mean of the capacities",
          {{"BAT0", "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_ENERGY_NOW=10\nPOWER_SUPPLY_ENERGY_FULL=20\n"
                    "POWER_SUPPLY_CAPACITY=50\n"},
           {"BAT1", "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_CHARGE_NOW=10\nPOWER_SUPPLY_CHARGE_FULL=10\n"
                    "POWER_SUPPLY_CAPACITY=100\n"}},
-         75, false, std::nullopt},
+         75,
+         false,
+         std::nullopt},
         {"full figure above the full capacity is 100 %",
          {{"BAT0", "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_ENERGY_NOW=41\nPOWER_SUPPLY_ENERGY_FULL=40\n"}},
-         100, false, std::nullopt},
+         100,
+         false,
+         std::nullopt},
         {"a full capacity of 0 gives no figure",
          {{"BAT0", "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_ENERGY_NOW=0\nPOWER_SUPPLY_ENERGY_FULL=0\n"}},
-         std::nullopt, false, std::nullopt},
+         std::nullopt,
+         false,
+         std::nullopt},
         {"only a peripheral's battery",
-         {{"hidpp_battery_0", "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_SCOPE=Device\nPOWER_SUPPLY_CAPACITY=40\n"
-                              "POWER_SUPPLY_STATUS=Discharging\n"},
+         {{"hidpp_battery_0",
+           "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_SCOPE=Device\nPOWER_SUPPLY_CAPACITY=40\n"
+           "POWER_SUPPLY_STATUS=Discharging\n"},
           {"AC", "POWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=1\n"}},
-         std::nullopt, false, std::nullopt},
+         std::nullopt,
+         false,
+         std::nullopt},
         {"no power supply at all", {}, std::nullopt, false, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -129,7 +153,7 @@ TEST(PowerSources, TwoBatteriesAndAMouse)
     EXPECT_EQ(d.value(QStringLiteral("Current Capacity")), 50);
     EXPECT_EQ(d.value(QStringLiteral("Max Capacity")), 100);
     EXPECT_EQ(d.value(QStringLiteral("Is Charging")), false);
-    EXPECT_EQ(d.value(QStringLiteral("Time to Empty")), 225);  // 30 Wh at 8 W
+    EXPECT_EQ(d.value(QStringLiteral("Time to Empty")), 225); // 30 Wh at 8 W
 
     const QList<QVariantMap> charging = readPowerSources(fixturePath(QStringLiteral("linux/macbook")));
     ASSERT_EQ(charging.size(), 1);

@@ -12,8 +12,9 @@ TEST(Sysfs, NumbersAreWholeDecimalIntegers)
         const char* text;
         std::optional<std::int64_t> value;
     } cases[] = {
-        {"45000\n", 45000}, {"  -12 \n", -12}, {"0", 0}, {"", std::nullopt}, {"\n", std::nullopt},
-        {"12abc", std::nullopt}, {"1.5", std::nullopt}, {"N/A\n", std::nullopt},
+        {"45000\n", 45000},    {"  -12 \n", -12},       {"0", 0},
+        {"", std::nullopt},    {"\n", std::nullopt},    {"12abc", std::nullopt},
+        {"1.5", std::nullopt}, {"N/A\n", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Sysfs::parseInt(c.text), c.value) << c.text;
@@ -46,7 +47,8 @@ TEST(Sysfs, NaturalOrder)
 {
     QStringList names = {"temp10_input", "temp2_input", "temp1_input", "zram0", "hwmon007", "hwmon8", "a"};
     std::sort(names.begin(), names.end(), Sysfs::naturalLess);
-    EXPECT_EQ(names, (QStringList{"a", "hwmon007", "hwmon8", "temp1_input", "temp2_input", "temp10_input", "zram0"}));
+    EXPECT_EQ(names, (QStringList{"a", "hwmon007", "hwmon8", "temp1_input", "temp2_input", "temp10_input",
+                                  "zram0"}));
     EXPECT_FALSE(Sysfs::naturalLess(QStringLiteral("x"), QStringLiteral("x")));
     EXPECT_TRUE(Sysfs::naturalLess(QStringLiteral("x"), QStringLiteral("x1")));
 }

@@ -1,5 +1,6 @@
 #include "tools/app_tools.h"
 #include "foundation/lang.h"
+#include "file_helpers.h"
 #include "plist_fixtures.h"
 #include "test_support.h"
 
@@ -11,8 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray enc(const QString& p) { return QFile::encodeName(p); }
 
 QString info(const char* id, const char* version = nullptr, const char* extra = "")
 {
@@ -149,9 +148,7 @@ TEST(AppToolsRules, BlockReasons)
     f.runningIds = {QStringLiteral("dev.sample.busy")};
     bundle(f.t, QStringLiteral("root/System/Applications/Calculator.app"), info("dev.sample.calc"));
     f.t.mkdir(QStringLiteral("root/Applications"));
-    ASSERT_EQ(symlink(enc(f.t.path(QStringLiteral("root/System/Applications/Calculator.app"))).constData(),
-                      enc(f.t.path(QStringLiteral("root/Applications/Calculator.app"))).constData()),
-              0);
+    ASSERT_TRUE(makeLink(f.t.path(QStringLiteral("root/System/Applications/Calculator.app")), f.t.path(QStringLiteral("root/Applications/Calculator.app"))));
     const struct {
         const char* rel;
         const char* id;

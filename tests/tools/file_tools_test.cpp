@@ -1,5 +1,5 @@
 #include "tools/file_tools.h"
-#include "no_access.h"
+#include "file_helpers.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray enc(const QString& p) { return QFile::encodeName(p); }
 
 // A file of `size` bytes that takes no room: the walk reads sizes only.
 QString sparse(const TempTree& t, const QString& rel, qint64 size)
@@ -117,9 +115,9 @@ TEST(FileToolsWalk, HardAndSymbolicLinks)
     TempTree t;
     const QString big = sparse(t, QStringLiteral("a/big"), 200'000'000);
     t.mkdir(QStringLiteral("b"));
-    ASSERT_EQ(link(enc(big).constData(), enc(t.path(QStringLiteral("b/big-again"))).constData()), 0);
-    ASSERT_EQ(symlink(enc(big).constData(), enc(t.path(QStringLiteral("b/big-link"))).constData()), 0);
-    ASSERT_EQ(symlink(enc(t.path(QStringLiteral("a"))).constData(), enc(t.path(QStringLiteral("c"))).constData()), 0);
+    ASSERT_EQ(link(fsName(big).constData(), fsName(t.path(QStringLiteral("b/big-again"))).constData()), 0);
+    ASSERT_TRUE(makeLink(big, t.path(QStringLiteral("b/big-link"))));
+    ASSERT_TRUE(makeLink(t.path(QStringLiteral("a")), t.path(QStringLiteral("c"))));
     const auto [scan, candidates] = FileTools(t.root()).walk();
     EXPECT_EQ(relPaths(t, scan.large), QStringList{QStringLiteral("a/big")});
     EXPECT_EQ(candidates.size(), 1);
@@ -156,10 +154,8 @@ TEST(FileToolsWalk, UnreadableFolderIsReportedAndSiblingsWalked)
     sparse(t, QStringLiteral("locked/big"), 2'000'000);
     sparse(t, QStringLiteral("open/big"), 2'000'000);
     std::pair<FileScanResult, QList<BigFile>> r;
-    {
-        NoAccess lock(t.root(), t.path(QStringLiteral("locked")));
-        r = FileTools(t.root()).walk();
-    }
+    ASSERT_EQ(chmod(fsName(t.path(QStringLiteral("locked"))).constData(), 0), 0);
+    withoutAccessOverride([&] { r = FileTools(t.root()).walk(); });
     EXPECT_EQ(r.first.deniedDirs, QStringList{t.path(QStringLiteral("locked"))});
     EXPECT_EQ(relPaths(t, r.second), QStringList{QStringLiteral("open/big")});
 
@@ -199,7 +195,7 @@ TEST(FileToolsHash, NoDigestWithoutAWholeRead)
     const QString empty = t.write(QStringLiteral("empty"), QByteArray());
     ASSERT_TRUE(FileTools::contentDigest(empty, 0).has_value());
     const QString link = t.path(QStringLiteral("link"));
-    ASSERT_EQ(symlink(enc(file).constData(), enc(link).constData()), 0);
+    ASSERT_TRUE(makeLink(file, link));
     CancelFlag cancel;
     cancel.set();
 
@@ -221,11 +217,11 @@ TEST(FileToolsHash, NoDigestWithoutAWholeRead)
         EXPECT_FALSE(FileTools::contentDigest(c.path, c.size, c.cancel).has_value()) << c.name;
     EXPECT_FALSE(FileTools::partialHash(QStringLiteral("/proc/self/mem")).has_value());
 
-    {
-        NoAccess lock(t.root(), file);
+    ASSERT_EQ(chmod(fsName(file).constData(), 0), 0);
+    withoutAccessOverride([&] {
         EXPECT_FALSE(FileTools::partialHash(file).has_value());
         EXPECT_FALSE(FileTools::contentDigest(file, 5'000'000).has_value());
-    }
+    });
     EXPECT_TRUE(FileTools::contentDigest(file, 5'000'000).has_value());
 }
 
@@ -273,6 +269,14 @@ TEST(FileToolsDuplicates, Groups)
     }
     EXPECT_EQ(groupPaths(t, FileTools(t.root()).duplicates(changed)),
               QList<QStringList>({{QStringLiteral("z/one-oldest"), QStringLiteral("a/one")}}));
+
+    // So does a copy that cannot be read.
+    ASSERT_EQ(chmod(fsName(t.path(QStringLiteral("a/one"))).constData(), 0), 0);
+    QList<DupGroup> unreadable;
+    withoutAccessOverride([&] { unreadable = FileTools(t.root()).duplicates(candidates); });
+    EXPECT_EQ(groupPaths(t, unreadable),
+              QList<QStringList>({{QStringLiteral("big-1"), QStringLiteral("big-2")},
+                                  {QStringLiteral("z/one-oldest"), QStringLiteral("b/one")}}));
 }
 
 TEST(FileToolsDuplicates, NothingToCompareAndCancel)

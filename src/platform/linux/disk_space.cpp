@@ -8,5 +8,6 @@ std::optional<DiskSpace> diskSpace(const QString& path)
     if (::statvfs(path.toLocal8Bit().constData(), &st) != 0)
         return std::nullopt;
     const auto unit = static_cast<std::int64_t>(st.f_frsize ? st.f_frsize : st.f_bsize);
-    return DiskSpace{static_cast<std::int64_t>(st.f_blocks) * unit, static_cast<std::int64_t>(st.f_bavail) * unit};
+    return DiskSpace{static_cast<std::int64_t>(st.f_blocks) * unit,
+                     static_cast<std::int64_t>(st.f_bavail) * unit};
 }

@@ -27,9 +27,11 @@ QList<HwmonInput> inputs(const QString& dir, const QStringList& files, QStringVi
         if (!n)
             continue;
         const QString stem = dir + u'/' + prefix.toString() + QString::number(*n);
-        out.append({*n, Sysfs::readLine(stem + QStringLiteral("_label")).value_or(QString()), dir + u'/' + file});
+        out.append(
+            {*n, Sysfs::readLine(stem + QStringLiteral("_label")).value_or(QString()), dir + u'/' + file});
     }
-    std::sort(out.begin(), out.end(), [](const HwmonInput& a, const HwmonInput& b) { return a.index < b.index; });
+    std::sort(out.begin(), out.end(),
+              [](const HwmonInput& a, const HwmonInput& b) { return a.index < b.index; });
     return out;
 }
 
@@ -67,7 +69,8 @@ QList<ThermalZone> readThermalZones(const QString& root)
         if (!name.startsWith(u"thermal_zone"))
             continue;
         const QString dir = base + u'/' + name;
-        zones.append({Sysfs::readLine(dir + QStringLiteral("/type")).value_or(QString()), dir + QStringLiteral("/temp")});
+        zones.append({Sysfs::readLine(dir + QStringLiteral("/type")).value_or(QString()),
+                      dir + QStringLiteral("/temp")});
     }
     return zones;
 }

@@ -1,0 +1,115 @@
+#include "clean/clean_log.h"
+
+#include <QList>
+#include <QTimeZone>
+#include <QVariantList>
+
+#include <utility>
+
+namespace CleanLog {
+namespace {
+
+const QString kLogKey = QStringLiteral("cleanLog");
+const QString kLastJunkKey = QStringLiteral("lastJunkBytes");
+const QString kLastCareKey = QStringLiteral("lastCare");
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+using Entry = std::pair<double, double>; // seconds since 1970, bytes
+
+// The stored log; anything that is not entirely lists of numbers counts as an empty log. An entry
+// with fewer than two numbers means nothing and is left out (and so dropped at the next record).
+QList<Entry> readLog(const Store& store)
+{
+    QList<Entry> out;
+    const QVariant stored = store.value(kLogKey);
+    if (stored.typeId() != QMetaType::QVariantList)
+        return out;
+    const QVariantList rows = stored.toList();
+    for (const QVariant& row : rows) {
+        if (row.typeId() != QMetaType::QVariantList)
+            return {};
+        const QVariantList numbers = row.toList();
+        for (const QVariant& n : numbers) {
+            if (!isNumber(n))
+                return {};
+        }
+        if (numbers.size() >= 2)
+            out.append({numbers[0].toDouble(), numbers[1].toDouble()});
+    }
+    return out;
+}
+
+} // namespace
+
+void record(Store& store, std::int64_t bytes, const QDateTime& now)
+{
+    if (bytes < 1)
+        return;
+    QList<Entry> log = readLog(store);
+    const double nowSeconds = static_cast<double>(now.toMSecsSinceEpoch()) / 1000.0;
+    log.append({nowSeconds, static_cast<double>(bytes)});
+    QVariantList kept;
+    for (const Entry& e : log) {
+        if (e.first > nowSeconds - static_cast<double>(kRetentionSeconds))
+            kept.append(QVariant(QVariantList{e.first, e.second}));
+    }
+    store.setValue(kLogKey, kept);
+}
+
+std::int64_t thisWeek(const Store& store, const QDateTime& now)
+{
+    const QDate today = now.date();
+    const QDateTime monday(today.addDays(1 - today.dayOfWeek()), QTime(0, 0), now.timeZone());
+    if (!monday.isValid())
+        return 0;
+    const double start = static_cast<double>(monday.toMSecsSinceEpoch()) / 1000.0;
+    double sum = 0;
+    for (const Entry& e : readLog(store)) {
+        if (e.first >= start)
+            sum += e.second;
+    }
+    return static_cast<std::int64_t>(sum);
+}
+
+std::int64_t lastJunk(const Store& store)
+{
+    const QVariant v = store.value(kLastJunkKey);
+    return isNumber(v) ? static_cast<std::int64_t>(v.toDouble()) : 0;
+}
+
+void setLastJunk(Store& store, std::int64_t bytes)
+{
+    store.setValue(kLastJunkKey, static_cast<double>(bytes));
+}
+
+std::optional<QDateTime> lastCare(const Store& store)
+{
+    const QVariant v = store.value(kLastCareKey);
+    if (v.typeId() != QMetaType::QDateTime)
+        return std::nullopt;
+    return v.toDateTime();
+}
+
+void setLastCare(Store& store, const std::optional<QDateTime>& when)
+{
+    if (when)
+        store.setValue(kLastCareKey, *when);
+    else
+        store.remove(kLastCareKey);
+}
+
+} // namespace CleanLog

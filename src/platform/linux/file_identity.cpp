@@ -1,0 +1,35 @@
+#include "platform/file_identity.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace {
+
+QDateTime utc(const struct timespec& t)
+{
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000,
+                                          Qt::UTC);
+}
+
+} // namespace
+
+FileIdentity FileIdentity::of(const struct stat& st)
+{
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint32_t>(st.st_mode & S_IFMT), static_cast<std::int64_t>(st.st_ctim.tv_sec),
+            static_cast<std::int64_t>(st.st_ctim.tv_nsec)};
+}
+
+FileStatus FileStatus::of(const struct stat& st)
+{
+    return {FileIdentity::of(st), utc(st.st_mtim), utc(st.st_ctim), S_ISDIR(st.st_mode), S_ISLNK(st.st_mode)};
+}
+
+std::optional<FileStatus> fileStatus(const QString& path)
+{
+    struct stat st {};
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileStatus::of(st);
+}

@@ -1,0 +1,280 @@
+#include "clean/junk_rules.h"
+#include "clean/junk_scanner.h"
+#include "foundation/path_tools.h"
+#include "junk_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+
+namespace {
+
+const QDateTime kNow = QDateTime::currentDateTimeUtc();
+
+QStringList urls(const JunkCategory& c)
+{
+    QStringList out;
+    for (const JunkItem& i : c.items)
+        out.append(i.url.section(u'/', -1));
+    return out;
+}
+
+QStringList listingOrder(const QString& dir)
+{
+    QStringList out;
+    DIR* d = opendir(fsName(dir).constData());
+    while (dirent* e = readdir(d)) {
+        const QString n = QFile::decodeName(e->d_name);
+        if (n != u"." && n != u"..")
+            out.append(n);
+    }
+    closedir(d);
+    return out;
+}
+
+} // namespace
+
+TEST(JunkScanner, RootThatIsALinkIsSkippedWhole)
+{
+    MacHome h;
+    h.t.write(QStringLiteral("elsewhere/big"), QByteArray(50000, 'x'));
+    h.t.mkdir(QStringLiteral("Library"));
+    ASSERT_TRUE(makeLink(h.t.path(QStringLiteral("elsewhere")), h.t.path(QStringLiteral("Library/Caches"))));
+    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::caches, kNow);
+    EXPECT_TRUE(c.items.isEmpty());
+    EXPECT_FALSE(c.denied);
+    EXPECT_EQ(c.skipped,
+              QStringList{QStringLiteral("Caches là liên kết (symlink) tới nơi khác — bỏ qua để an toàn.")});
+
+    // A link higher up names that folder.
+    MacHome h2;
+    h2.t.mkdir(QStringLiteral("real-library/Logs/app"));
+    ASSERT_TRUE(makeLink(h2.t.path(QStringLiteral("real-library")), h2.t.path(QStringLiteral("Library"))));
+    EXPECT_EQ(JunkScanner::scan(h2.layout, JunkKind::logs, kNow).skipped,
+              QStringList{QStringLiteral("Library là liên kết (symlink) tới nơi khác — bỏ qua để an toàn.")});
+}
+
+TEST(JunkScanner, MissingAndUnavailableFolders)
+{
+    MacHome mac;
+    const JunkCategory backups = JunkScanner::scan(mac.layout, JunkKind::iosBackup, kNow);
+    EXPECT_EQ(backups.skipped, QStringList{QStringLiteral("Không có bản sao lưu iPhone trên máy.")});
+    EXPECT_FALSE(backups.denied);
+    const JunkCategory logs = JunkScanner::scan(mac.layout, JunkKind::logs, kNow);
+    EXPECT_TRUE(logs.items.isEmpty() && logs.skipped.isEmpty() && !logs.denied);
+    // A file where the folder should be counts as no folder.
+    mac.t.write(QStringLiteral("Downloads"), "not a folder");
+    EXPECT_TRUE(JunkScanner::scan(mac.layout, JunkKind::downloads, kNow).skipped.isEmpty());
+
+    XdgHome x;
+    x.t.write(QStringLiteral(".local/state/app/log.txt"), "state, not junk");
+    const JunkLayout l = x.layout();
+    EXPECT_TRUE(JunkScanner::scan(l, JunkKind::logs, kNow).skipped.isEmpty());
+    EXPECT_EQ(JunkScanner::scan(l, JunkKind::iosBackup, kNow).skipped,
+              QStringList{QStringLiteral("Không có bản sao lưu iPhone trên máy.")});
+}
+
+TEST(JunkScanner, UnsafeRootIsNamedAndNotListed)
+{
+    XdgHome x;
+    x.t.write(QStringLiteral("Documents/thesis.odt"), "precious");
+    x.env.insert(QStringLiteral("XDG_CACHE_HOME"), x.t.root());
+    const JunkLayout l = x.layout();
+    const JunkCategory c = JunkScanner::scan(l, JunkKind::caches, kNow);
+    EXPECT_TRUE(c.items.isEmpty());
+    EXPECT_EQ(c.skipped,
+              QStringList{l.home + QStringLiteral(": không phải thư mục rác an toàn để dọn — bỏ qua.")});
+}
+
+TEST(JunkScanner, ProtectedCachesAreCountedNotListed)
+{
+    MacHome h;
+    for (const char* name :
+         {"com.apple.Safari", "CloudKit", "Kelvaro", "net.dovrek.kelvaro.agent", "org.example"})
+        h.put(JunkKind::caches, QString::fromUtf8(name) + QStringLiteral("/blob"));
+    h.put(JunkKind::caches, QStringLiteral(".DS_Store"));
+    h.put(JunkKind::caches, QStringLiteral(".localized"));
+    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::caches, kNow);
+    EXPECT_EQ(urls(c), QStringList{QStringLiteral("org.example")});
+    EXPECT_EQ(c.skipped,
+              QStringList{QStringLiteral(
+                  "Bỏ qua 4 thư mục cache của Apple: macOS tự quản lý, xoá chỉ làm máy phải tạo lại.")});
+}
+
+TEST(JunkScanner, ItemsCarrySizeDateAndIdentity)
+{
+    MacHome h;
+    const QString a = h.put(JunkKind::logs, QStringLiteral("a.log"), QByteArray(30000, 'a'));
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(1'650'000'000, Qt::UTC);
+    ASSERT_TRUE(setModified(a, when));
+    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
+    ASSERT_EQ(c.items.size(), 1);
+    const JunkItem& item = c.items[0];
+    EXPECT_EQ(item.url, h.layout.root(JunkKind::logs).path + QStringLiteral("/a.log"));
+    EXPECT_EQ(item.size, treeSize(a));
+    EXPECT_EQ(item.date, when);
+    ASSERT_TRUE(item.identity.has_value());
+    EXPECT_EQ(*item.identity, fileStatus(a)->identity);
+    EXPECT_EQ(item.inode(), inodeOf(a));
+}
+
+TEST(JunkScanner, LargestFirstAndEqualSizesInListingOrder)
+{
+    MacHome h;
+    h.put(JunkKind::logs, QStringLiteral("small"), QByteArray(100, 's'));
+    h.put(JunkKind::logs, QStringLiteral("twin-a"), QByteArray(40000, 'a'));
+    h.put(JunkKind::logs, QStringLiteral("big"), QByteArray(90000, 'b'));
+    h.put(JunkKind::logs, QStringLiteral("twin-b"), QByteArray(40000, 'b'));
+    QStringList twins;
+    for (const QString& n : listingOrder(h.layout.root(JunkKind::logs).path)) {
+        if (n.startsWith(QStringLiteral("twin")))
+            twins.append(n);
+    }
+    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
+    EXPECT_EQ(urls(c), (QStringList{QStringLiteral("big"), twins[0], twins[1], QStringLiteral("small")}));
+}
+
+TEST(JunkScanner, LinksPointingIntoProtectedPlaces)
+{
+    MacHome h;
+    const QString doc = h.t.write(QStringLiteral("Documents/secret.txt"), "secret");
+    const QString other = h.t.mkdir(QStringLiteral("Projects/build"));
+    h.t.mkdir(h.rel(JunkKind::logs));
+    const QString logs = h.layout.root(JunkKind::logs).path;
+    ASSERT_TRUE(makeLink(doc, logs + QStringLiteral("/to-doc")));
+    ASSERT_TRUE(makeLink(other, logs + QStringLiteral("/to-build")));
+    ASSERT_TRUE(makeLink(QStringLiteral("/etc/hostname"), logs + QStringLiteral("/to-system")));
+    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
+    ASSERT_EQ(urls(c), QStringList{QStringLiteral("to-build")});
+    EXPECT_EQ(c.items[0].size, 0);
+    EXPECT_TRUE(
+        c.skipped.contains(QStringLiteral("to-doc: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.")));
+    EXPECT_TRUE(
+        c.skipped.contains(QStringLiteral("to-system: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.")));
+}
+
+TEST(JunkScanner, DownloadsAgeRules)
+{
+    // Files made now have a status-change ("arrived") time of now; scanning with a later clock
+    // makes them as old as needed.
+    const QDateTime realNow = QDateTime::currentDateTimeUtc();
+    MacHome h;
+    const auto put = [&](const QString& name, int daysOld) {
+        const QString p = h.put(JunkKind::downloads, name, QByteArray(5000, 'd'));
+        setModified(p, realNow.addDays(200 - daysOld));
+        return p;
+    };
+    put(QStringLiteral("old.zip"), 100);
+    put(QStringLiteral("young.zip"), 10);
+    put(QStringLiteral("old.zip.download"), 120);
+    put(QStringLiteral("old.crdownload"), 120);
+    put(QStringLiteral("old.iso.part"), 120);
+    const QString recentInside = h.put(JunkKind::downloads, QStringLiteral("unpacked/new.txt"));
+    setModified(recentInside, realNow.addDays(200 - 1));
+    setModified(h.layout.root(JunkKind::downloads).path + QStringLiteral("/unpacked"),
+                realNow.addDays(200 - 100));
+    const QString oldInside = h.put(JunkKind::downloads, QStringLiteral("album/song.mp3"));
+    setModified(oldInside, realNow.addDays(200 - 300));
+    setModified(h.layout.root(JunkKind::downloads).path + QStringLiteral("/album"),
+                realNow.addDays(200 - 100));
+    h.folder(JunkKind::downloads, QStringLiteral("empty-old"));
+    setModified(h.layout.root(JunkKind::downloads).path + QStringLiteral("/empty-old"),
+                realNow.addDays(200 - 100));
+
+    QStringList listed = urls(JunkScanner::scan(h.layout, JunkKind::downloads, realNow.addDays(200)));
+    listed.sort();
+    EXPECT_EQ(listed,
+              (QStringList{QStringLiteral("album"), QStringLiteral("empty-old"), QStringLiteral("old.zip")}));
+
+    // The same entries arrived only 10 days before this clock: nothing is old enough.
+    EXPECT_TRUE(JunkScanner::scan(h.layout, JunkKind::downloads, realNow.addDays(10)).items.isEmpty());
+}
+
+TEST(JunkScanner, UnreadablePlaces)
+{
+    MacHome h;
+    h.put(JunkKind::caches, QStringLiteral("partly/readable"), QByteArray(20000, 'r'));
+    const QString hidden = h.folder(JunkKind::caches, QStringLiteral("partly/locked"));
+    h.put(JunkKind::caches, QStringLiteral("partly/locked/x"), QByteArray(20000, 'x'));
+    const QString locked = h.folder(JunkKind::caches, QStringLiteral("locked"));
+    h.put(JunkKind::caches, QStringLiteral("locked/y"), QByteArray(20000, 'y'));
+    ASSERT_EQ(chmod(fsName(hidden).constData(), 0), 0);
+    ASSERT_EQ(chmod(fsName(locked).constData(), 0), 0);
+    JunkCategory c;
+    withoutAccessOverride([&] { c = JunkScanner::scan(h.layout, JunkKind::caches, kNow); });
+    ASSERT_EQ(urls(c), QStringList{QStringLiteral("partly")});
+    EXPECT_EQ(c.items[0].size,
+              treeSize(h.layout.root(JunkKind::caches).path + QStringLiteral("/partly/readable")));
+    EXPECT_EQ(c.skipped, QStringList{QStringLiteral("locked: không có quyền đọc (bỏ qua).")});
+
+    // A root that exists but cannot be listed asks for access.
+    const QString logs = h.folder(JunkKind::logs, QStringLiteral("app"));
+    const QString logRoot = h.layout.root(JunkKind::logs).path;
+    ASSERT_EQ(chmod(fsName(logRoot).constData(), 0), 0);
+    withoutAccessOverride([&] { c = JunkScanner::scan(h.layout, JunkKind::logs, kNow); });
+    EXPECT_TRUE(c.denied);
+    EXPECT_TRUE(c.items.isEmpty());
+    ASSERT_EQ(c.skipped.size(), 1);
+    EXPECT_TRUE(c.skipped[0].startsWith(QStringLiteral("Chưa có quyền đọc.")));
+    EXPECT_TRUE(c.skipped[0].contains(QStringLiteral("bật Kelvaro")));
+    for (const QString& p : {hidden, locked, logRoot})
+        chmod(fsName(p).constData(), 0755);
+    Q_UNUSED(logs);
+}
+
+TEST(JunkScanner, AwkwardNamesAreListedAndShownOnOneLine)
+{
+    MacHome h;
+    h.put(JunkKind::logs, QStringLiteral("line\nbreak <b>bold<i>"), QByteArray(4000, 'n'));
+    const QString doc = h.t.write(QStringLiteral("Documents/d"), "d");
+    ASSERT_TRUE(makeLink(doc, h.layout.root(JunkKind::logs).path + QStringLiteral("/evil\nTừ chối")));
+    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
+    EXPECT_EQ(urls(c), QStringList{QStringLiteral("line\nbreak <b>bold<i>")});
+    EXPECT_EQ(c.skipped, QStringList{QStringLiteral(
+                             "evil\uFFFDTừ chối: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.")});
+}
+
+TEST(JunkScanner, XdgCachesAndTrash)
+{
+    XdgHome x;
+    x.t.write(QStringLiteral(".cache/thumbnails/a.png"), QByteArray(8000, 't'));
+    x.t.write(QStringLiteral(".local/share/Trash/files/old.txt"), "o");
+    x.t.write(QStringLiteral(".local/share/Trash/info/old.txt.trashinfo"), "[Trash Info]\n");
+    const JunkLayout l = x.layout();
+    EXPECT_EQ(urls(JunkScanner::scan(l, JunkKind::caches, kNow)), QStringList{QStringLiteral("thumbnails")});
+    EXPECT_EQ(urls(JunkScanner::scan(l, JunkKind::trash, kNow)), QStringList{QStringLiteral("old.txt")});
+}
+
+TEST(JunkScanner, NameThatIsNotUtf8IsLeftAlone)
+{
+    MacHome h;
+    h.t.mkdir(h.rel(JunkKind::logs));
+    const QByteArray raw = fsName(h.layout.root(JunkKind::logs).path) + "/bad\xff.log";
+    FILE* f = fopen(raw.constData(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("data", f);
+    fclose(f);
+    // Its name cannot be written back, so it can never be acted on: it is named and skipped.
+    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
+    EXPECT_TRUE(c.items.isEmpty());
+    EXPECT_EQ(c.skipped.size(), 1);
+    struct stat st {};
+    EXPECT_EQ(lstat(raw.constData(), &st), 0);
+}
+
+TEST(JunkKind, StableKeysInScanOrder)
+{
+    QStringList keys;
+    for (JunkKind k : kAllJunkKinds) {
+        keys.append(rawValue(k));
+        EXPECT_EQ(junkKindFromRaw(rawValue(k)), k);
+    }
+    EXPECT_EQ(keys,
+              (QStringList{QStringLiteral("caches"), QStringLiteral("downloads"), QStringLiteral("logs"),
+                           QStringLiteral("trash"), QStringLiteral("iosBackup")}));
+    EXPECT_FALSE(junkKindFromRaw(QStringLiteral("Caches")).has_value());
+    EXPECT_FALSE(junkKindFromRaw(QString()).has_value());
+}

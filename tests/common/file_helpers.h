@@ -1,0 +1,97 @@
+#pragma once
+
+// Small file-system helpers for tests that plant dated, linked, unreadable or mounted entries.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <functional>
+#include <ostream>
+#include <thread>
+
+inline QByteArray fsName(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+// Sets the access and modification times of an entry (of a link itself, not its target).
+inline bool setModified(const QString& path, const QDateTime& when)
+{
+    const qint64 ms = when.toMSecsSinceEpoch();
+    const struct timespec t {
+        static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1'000'000)
+    };
+    const struct timespec times[2] = {t, t};
+    return utimensat(AT_FDCWD, fsName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+inline bool makeLink(const QString& target, const QString& link)
+{
+    return ::symlink(fsName(target).constData(), fsName(link).constData()) == 0;
+}
+
+inline bool exists(const QString& path)
+{
+    struct stat st {};
+    return lstat(fsName(path).constData(), &st) == 0;
+}
+
+inline ino_t inodeOf(const QString& path)
+{
+    struct stat st {};
+    return lstat(fsName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Runs fn with the permission bits enforced even for root: on a thread of its own that drops the
+// capabilities which bypass them (capabilities belong to a thread on Linux).
+inline void withoutAccessOverride(const std::function<void()>& fn)
+{
+    std::thread worker([&] {
+        if (geteuid() == 0) {
+            __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+            __user_cap_data_struct data[2]{};
+            if (syscall(SYS_capget, &header, data) == 0) {
+                data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+                syscall(SYS_capset, &header, data);
+            }
+        }
+        fn();
+    });
+    worker.join();
+}
+
+// A bind mount that lasts as long as the object; only root can make one.
+class BindMount {
+public:
+    BindMount(const QString& source, const QString& target) : target_(fsName(target))
+    {
+        ok_ = ::mount(fsName(source).constData(), target_.constData(), nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~BindMount()
+    {
+        if (ok_)
+            ::umount2(target_.constData(), MNT_DETACH);
+    }
+    bool ok() const { return ok_; }
+    // The mount travels with its folder when that is renamed.
+    void movedTo(const QString& target) { target_ = fsName(target); }
+
+private:
+    QByteArray target_;
+    bool ok_ = false;
+};
