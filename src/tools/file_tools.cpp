@@ -1,7 +1,11 @@
 #include "tools/file_tools.h"
 
 #include "foundation/path_tools.h"
+#include "foundation/lang.h"
 #include "foundation/tree_walk.h"
+#include "platform/file_guard.h"
+#include "platform/file_guard_text.h"
+#include "platform/xdg_dirs.h"
 
 #include <QFile>
 #include <QHash>
@@ -107,12 +111,15 @@ struct Sha256 {
 bool cancelled(const CancelFlag* cancel) { return cancel && cancel->isSet(); }
 
 // The whole-content digest with a caller's buffer of FileTools::kChunk bytes.
-std::optional<QString> digestWith(const QString& path, std::int64_t size, const CancelFlag* cancel, char* buf)
+std::optional<QString> digestWith(const QString& path, std::int64_t size, const CancelFlag* cancel, char* buf,
+                                  FileIdentity* identity = nullptr)
 {
     struct stat st {};
     const int fd = openRegular(path, st);
     if (fd < 0)
         return std::nullopt;
+    if (identity)
+        *identity = FileIdentity::of(st);
     if (st.st_size != size) {
         ::close(fd);
         return std::nullopt;
@@ -200,6 +207,8 @@ std::optional<QList<DupGroup>> groupsOfOneSize(const QList<BigFile>& files, cons
 
 } // namespace
 
+FileTools::FileTools(const QString& home) : FileTools(home, Trash::inDataHome(XdgDirs::forThisUser().dataHome)) {}
+
 std::pair<FileScanResult, QList<BigFile>> FileTools::walk(const std::function<void(int)>& progress,
                                                           const CancelFlag* cancel) const
 {
@@ -227,7 +236,7 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(const std::function<vo
                 progress(result.scannedFiles);
             const auto size = static_cast<std::int64_t>(e.st.stx_size);
             if (size >= kCandidateFloor)
-                candidates.append(BigFile{e.path(), size, birthTime(e.st), std::nullopt});
+                candidates.append(BigFile{e.path(), size, birthTime(e.st), std::nullopt, FileIdentity::of(e.st)});
             return TreeStep::Skip;
         },
         [&](const QString& path) { result.deniedDirs.append(path); });
@@ -345,10 +354,11 @@ std::optional<QString> FileTools::partialHash(const QString& path)
     return sha.hex();
 }
 
-std::optional<QString> FileTools::contentDigest(const QString& path, std::int64_t size, const CancelFlag* cancel)
+std::optional<QString> FileTools::contentDigest(const QString& path, std::int64_t size, const CancelFlag* cancel,
+                                                FileIdentity* identity)
 {
     std::unique_ptr<char[]> buf(new char[kChunk]);
-    return digestWith(path, size, cancel, buf.get());
+    return digestWith(path, size, cancel, buf.get(), identity);
 }
 
 bool FileTools::allowed(const QString& path) const
@@ -366,4 +376,70 @@ bool FileTools::allowed(const QString& path) const
             return false;
     }
     return true;
+}
+
+TrashOutcome FileTools::trash(const QList<BigFile>& files, const QDateTime& now) const
+{
+    TrashOutcome out;
+    const FileGuard::AreaTest area = [this](const QString& p) { return allowed(p); };
+    for (const BigFile& f : files) {
+        if (!allowed(f.url)) {
+            out.errors.append(FileGuard::refusedLine(f.url));
+            continue;
+        }
+        std::optional<FileIdentity> identity = f.identity;
+        if (!identity) {
+            if (const std::optional<FileStatus> current = fileStatus(f.url))
+                identity = current->identity;
+        }
+        if (!identity) {
+            out.errors.append(FileGuard::changedLine(f.url));
+            continue;
+        }
+        const FileGuard::Result moved = FileGuard::moveToTrash(f.url, *identity, area, trash_, now);
+        if (moved.outcome == FileGuard::Outcome::done)
+            out.ok.append(moved.newPath);
+        else
+            out.errors.append(FileGuard::resultLine(moved, f.url));
+    }
+    return out;
+}
+
+TrashOutcome FileTools::trashDuplicates(const QList<DupGroup>& groups, const QSet<QString>& picked,
+                                        const QDateTime& now) const
+{
+    QStringList groupErrors;
+    QList<BigFile> toMove;
+    std::unique_ptr<char[]> buf(new char[kChunk]);
+    for (const DupGroup& g : groups) {
+        QList<BigFile> chosen;
+        QList<BigFile> staying;
+        for (const BigFile& f : g.files)
+            (picked.contains(f.id()) ? chosen : staying).append(f);
+        if (chosen.isEmpty())
+            continue;
+        const QString name = g.files.isEmpty() ? QString() : FileGuard::shownFileName(g.files.first().url);
+        if (staying.isEmpty()) {
+            groupErrors.append(L("Nhóm %@: đã chọn tất cả bản sao — bỏ qua, luôn giữ ít nhất 1 bản.", name));
+            continue;
+        }
+        // Every copy is read again, the ones that stay first; each picked copy then moves only while
+        // it is still the very file that was read.
+        const auto stillSame = [&](BigFile& f) {
+            FileIdentity read;
+            if (digestWith(f.url, g.size, nullptr, buf.get(), &read) != g.hash)
+                return false;
+            f.identity = read;
+            return true;
+        };
+        if (!std::all_of(staying.begin(), staying.end(), stillSame)
+            || !std::all_of(chosen.begin(), chosen.end(), stillSame)) {
+            groupErrors.append(L("Nhóm %@: file đã thay đổi từ lúc quét — bỏ qua cả nhóm, hãy tìm lại.", name));
+            continue;
+        }
+        toMove.append(chosen);
+    }
+    TrashOutcome out = trash(toMove, now);
+    out.errors = groupErrors + out.errors;
+    return out;
 }

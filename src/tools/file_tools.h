@@ -1,6 +1,8 @@
 #pragma once
 
 #include "foundation/cancel_flag.h"
+#include "platform/file_identity.h"
+#include "platform/trash.h"
 
 #include <QDateTime>
 #include <QHashFunctions>
@@ -20,6 +22,7 @@ struct BigFile {
     std::int64_t size = 0;                // logical size in bytes
     std::optional<QDateTime> created;     // birth time, when the file system keeps one
     std::optional<QDateTime> lastOpened;  // only for the large list; this system keeps none
+    std::optional<FileIdentity> identity; // as the walk met it; a move acts only while it still holds
 
     const QString& id() const { return url; }
     bool operator==(const BigFile&) const = default;
@@ -49,7 +52,7 @@ struct TrashOutcome {
 };
 
 // The large-file scan, the duplicate search and the guarded moves of what they found, all below one
-// home folder. A plain value: every call works from its arguments and the disk.
+// home folder, into one Trash. A plain value: every call works from its arguments and the disk.
 class FileTools {
 public:
     static constexpr std::int64_t kCandidateFloor = 1'000'000;
@@ -58,8 +61,11 @@ public:
     static constexpr std::int64_t kChunk = 4 * 1024 * 1024;
     static constexpr std::int64_t kEdge = 65536;
 
-    explicit FileTools(const QString& home) : home_(home) {}
+    // The Trash is the user's own (the freedesktop.org Trash of the data folder).
+    explicit FileTools(const QString& home);
+    FileTools(const QString& home, const Trash& trash) : home_(home), trash_(trash) {}
     const QString& home() const { return home_; }
+    const Trash& trash() const { return trash_; }
 
     // One walk of the home folder: the scan result, and every file of at least kCandidateFloor bytes
     // in the order met (the input of `duplicates`). `progress` hears the count of files every
@@ -77,13 +83,25 @@ public:
     // SHA-256 of the whole file, read in kChunk pieces. Absent unless the path names a regular file
     // (no link followed) of exactly `size` bytes and every read succeeded: a file that cannot be read
     // to its end has no digest, never the digest of a part. Absent too once `cancel` is set.
+    // `identity` receives the identity of the file that was read.
     static std::optional<QString> contentDigest(const QString& path, std::int64_t size,
-                                                const CancelFlag* cancel = nullptr);
+                                                const CancelFlag* cancel = nullptr,
+                                                FileIdentity* identity = nullptr);
 
     // Whether a found file may be moved to the Trash: strictly inside home, not under its Library or
     // .Trash folder, and not inside a hidden folder, an application bundle or a photo library.
     bool allowed(const QString& path) const;
 
+    // Moves each file to the Trash through the file guard, after `allowed`, and only while it is
+    // still the file the walk met (its identity; a file without one is taken as it is now).
+    // `ok` holds the paths the files now have in the Trash.
+    TrashOutcome trash(const QList<BigFile>& files, const QDateTime& now) const;
+    // Moves the picked copies (by path) of each group, never every copy of a group, and only after
+    // every copy of the group was read again and still has the group's size and digest.
+    TrashOutcome trashDuplicates(const QList<DupGroup>& groups, const QSet<QString>& picked,
+                                 const QDateTime& now) const;
+
 private:
     QString home_;
+    Trash trash_;
 };

@@ -1,4 +1,6 @@
 #include "tools/file_tools.h"
+#include "foundation/lang.h"
+#include "foundation/tree_walk.h"
 #include "file_helpers.h"
 #include "test_support.h"
 
@@ -326,4 +328,104 @@ TEST(FileToolsRules, Allowed)
     };
     for (const auto& c : cases)
         EXPECT_EQ(tools.allowed(QString::fromUtf8(c.path)), c.allowed) << c.path;
+}
+
+namespace {
+
+// A home with its own Trash in its data folder, as on this system.
+struct TrashHome {
+    TempTree t;
+    QString home = t.mkdir(QStringLiteral("home"));
+    Trash trash = Trash::inDataHome(home + QStringLiteral("/.local/share"));
+    FileTools tools{home, trash};
+    QDateTime now = QDateTime::currentDateTime();
+
+    QString put(const QString& rel, const QByteArray& bytes) const { return t.write(QStringLiteral("home/") + rel, bytes); }
+    QList<BigFile> candidates() const { return tools.walk().second; }
+    QStringList inTrash() const { return folderEntries(trash.files, true); }
+};
+
+} // namespace
+
+TEST(FileToolsTrash, MovesWhatIsAllowedAndStillTheSame)
+{
+    TrashHome h;
+    h.put(QStringLiteral("Movies/movie.mkv"), pattern(1'000'000, 1));
+    h.put(QStringLiteral("Downloads/movie.mkv"), pattern(1'000'000, 2));
+    h.put(QStringLiteral("Downloads/edited.mov"), pattern(1'000'000, 3));
+    const QList<BigFile> found = h.candidates();
+    ASSERT_EQ(found.size(), 3);
+    // Changed after the walk: rewritten in place.
+    QThread::msleep(5);
+    h.put(QStringLiteral("Downloads/edited.mov"), pattern(1'000'000, 4));
+
+    QList<BigFile> asked = found;
+    for (const char* rel : {"Library/Caches/x", ".config/x", "Applications/A.app/x"})
+        asked.append(BigFile{h.put(QString::fromUtf8(rel), "x"), 1, {}, {}, {}});
+    asked.append(BigFile{h.t.write(QStringLiteral("outside"), "x"), 1, {}, {}, {}});
+
+    const TrashOutcome r = h.tools.trash(asked, h.now);
+    EXPECT_EQ(r.ok, QStringList({h.trash.files + QStringLiteral("/movie.mkv"),
+                                 h.trash.files + QStringLiteral("/movie.mkv.2")}));
+    EXPECT_EQ(r.errors, QStringList({
+                            L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "edited.mov"),
+                            L("Từ chối (ngoài vùng cho phép): %@", h.home + QStringLiteral("/Library/Caches/x")),
+                            L("Từ chối (ngoài vùng cho phép): %@", h.home + QStringLiteral("/.config/x")),
+                            L("Từ chối (ngoài vùng cho phép): %@", h.home + QStringLiteral("/Applications/A.app/x")),
+                            L("Từ chối (ngoài vùng cho phép): %@", h.t.path(QStringLiteral("outside"))),
+                        }));
+    EXPECT_TRUE(QFile::exists(h.home + QStringLiteral("/Downloads/edited.mov")));
+    EXPECT_FALSE(QFile::exists(h.home + QStringLiteral("/Movies/movie.mkv")));
+    EXPECT_TRUE(QFile::exists(h.trash.info + QStringLiteral("/movie.mkv.2.trashinfo")));
+    // A file without a recorded identity is taken as it is now.
+    const TrashOutcome late = h.tools.trash({BigFile{h.home + QStringLiteral("/Downloads/edited.mov"), 1, {}, {}, {}}}, h.now);
+    EXPECT_EQ(late.ok.size(), 1);
+    EXPECT_TRUE(late.errors.isEmpty());
+}
+
+TEST(FileToolsTrash, DuplicatesAreCheckedAgainBeforeAnyMove)
+{
+    TrashHome h;
+    const QByteArray a = pattern(1'000'000, 1);
+    const QByteArray b = pattern(1'200'000, 2);
+    const QByteArray c = pattern(1'400'000, 3);
+    const QByteArray d = pattern(1'600'000, 4);
+    for (const char* rel : {"a/keep", "a/copy", "b/keep", "b/copy", "c/keep", "c/copy", "d/keep", "d/copy", "e/one", "e/two"}) {
+        const char g = rel[0];
+        h.put(QString::fromUtf8(rel), g == 'a' ? a : g == 'b' ? b : g == 'c' ? c : g == 'd' ? d : pattern(1'800'000, 5));
+    }
+    const QList<DupGroup> groups = h.tools.duplicates(h.candidates());
+    ASSERT_EQ(groups.size(), 5);
+
+    // After the search: a kept copy grows by a byte; a picked copy is rewritten with other bytes of
+    // the same size (changed between hashing and removal); another picked copy is deleted.
+    QFile grow(h.home + QStringLiteral("/b/keep"));
+    ASSERT_TRUE(grow.open(QIODevice::Append));
+    grow.write("!");
+    grow.close();
+    QByteArray other = c;
+    other[500'000] = static_cast<char>(other[500'000] ^ 1);
+    h.put(QStringLiteral("c/copy"), other);
+    QFile::remove(h.home + QStringLiteral("/d/copy"));
+
+    QSet<QString> picked;
+    for (const char* rel : {"a/copy", "b/copy", "c/copy", "d/copy", "e/one", "e/two"})
+        picked.insert(h.home + u'/' + QString::fromUtf8(rel));
+    const TrashOutcome r = h.tools.trashDuplicates(groups, picked, h.now);
+
+    EXPECT_EQ(r.ok, QStringList{h.trash.files + QStringLiteral("/copy")});
+    QStringList want;
+    for (const DupGroup& g : groups) {
+        const QString first = g.files.first().url.section(u'/', -1);
+        const QString dir = g.files.first().url.section(u'/', -2, -2);
+        if (dir == u"e")
+            want.append(L("Nhóm %@: đã chọn tất cả bản sao — bỏ qua, luôn giữ ít nhất 1 bản.", first));
+        else if (dir != u"a")
+            want.append(L("Nhóm %@: file đã thay đổi từ lúc quét — bỏ qua cả nhóm, hãy tìm lại.", first));
+    }
+    EXPECT_EQ(r.errors, want);
+    for (const char* rel : {"a/keep", "b/keep", "b/copy", "c/keep", "c/copy", "d/keep", "e/one", "e/two"})
+        EXPECT_TRUE(QFile::exists(h.home + u'/' + QString::fromUtf8(rel))) << rel;
+    EXPECT_FALSE(QFile::exists(h.home + QStringLiteral("/a/copy")));
+    EXPECT_EQ(h.inTrash(), QStringList{QStringLiteral("copy")});
 }
