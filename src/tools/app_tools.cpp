@@ -4,8 +4,11 @@
 #include "foundation/launch_log.h"
 #include "foundation/path_tools.h"
 #include "foundation/tree_walk.h"
+#include "platform/file_guard.h"
+#include "platform/file_guard_text.h"
 #include "platform/plist_reader.h"
 #include "platform/running_apps.h"
+#include "platform/xdg_dirs.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -13,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -67,6 +72,7 @@ AppTools::AppTools(const QString& home, bool testMode, System system)
         run_ = runTool;
     if (!running_)
         running_ = [](const AppEntry& app) { return RunningApps::anyFrom(app.url); };
+    trash_ = system.trash.value_or(Trash::inDataHome(XdgDirs::forThisUser().dataHome));
 }
 
 QList<AppEntry> AppTools::list(bool withSizes) const
@@ -127,6 +133,8 @@ std::optional<AppEntry> AppTools::entry(const QString& bundle, bool withSize) co
         e.name = textOf(dict, "CFBundleName");
     e.lastUsed = lastUsedDate(bundle);
     e.size = withSize ? treeSize(bundle) : 0;
+    if (const std::optional<FileStatus> status = fileStatus(bundle))
+        e.identity = status->identity;
     return e;
 }
 
@@ -231,4 +239,77 @@ bool AppTools::validBundleId(const QString& id)
         }
     }
     return true;
+}
+
+std::optional<QString> AppTools::libFolderOf(const QString& path) const
+{
+    const QString lib = join(home_, QStringLiteral("Library"));
+    const QString parent = npath(path).section(u'/', 0, -2);
+    for (const LibDir& row : libDirs()) {
+        const QString folder = join(lib, row.folder);
+        if (isInside(path, folder) && parent == npath(folder))
+            return row.folder;
+    }
+    return std::nullopt;
+}
+
+UninstallResult AppTools::uninstall(const AppEntry& app, const QList<Leftover>& leftovers, bool checkRunning,
+                                    const QDateTime& now) const
+{
+    UninstallResult r;
+    if (std::optional<QString> why = blockReason(app, checkRunning)) {
+        r.blocked = why;
+        return r;
+    }
+    const auto current = [](const QString& path) -> std::optional<FileIdentity> {
+        const std::optional<FileStatus> s = fileStatus(path);
+        return s ? std::optional<FileIdentity>(s->identity) : std::nullopt;
+    };
+
+    const FileGuard::AreaTest inAppFolder = [this](const QString& p) {
+        return std::any_of(appDirs_.cbegin(), appDirs_.cend(), [&](const QString& dir) { return isInside(p, dir); });
+    };
+    const std::optional<FileIdentity> bundleId = app.identity ? app.identity : current(app.url);
+    FileGuard::Result moved;
+    if (bundleId)
+        moved = FileGuard::moveToTrash(app.url, *bundleId, inAppFolder, trash_, now);
+    else
+        moved.outcome = FileGuard::Outcome::changed;
+    if (moved.outcome != FileGuard::Outcome::done) {
+        if (moved.outcome == FileGuard::Outcome::failed && (moved.code == EACCES || moved.code == EPERM))
+            r.blocked = L("%@ cần quyền quản trị để gỡ. Mở Finder › Ứng dụng, kéo %@ vào Thùng rác và nhập mật "
+                          "khẩu máy — rồi quay lại để dọn file đi kèm.",
+                          app.name, app.name);
+        else if (moved.outcome == FileGuard::Outcome::failed)
+            r.blocked = L("Không gỡ được %@: %@", app.name, moved.error);
+        else
+            r.blocked = L("Không gỡ được %@: %@", app.name, FileGuard::resultLine(moved, app.url));
+        return r;
+    }
+    r.trashed.append(moved.newPath);
+
+    const FileGuard::AreaTest inLibFolder = [this](const QString& p) { return libFolderOf(p).has_value(); };
+    for (const Leftover& item : leftovers) {
+        if (!libFolderOf(item.url)) {
+            r.errors.append(FileGuard::refusedLine(item.url));
+            continue;
+        }
+        if (item.dir == u"LaunchAgents" && !testMode_ && item.url.endsWith(QStringLiteral(".plist"))) {
+            // Stopped before it goes; the file moves whatever launchctl says.
+            run_(QStringLiteral("/bin/launchctl"),
+                 {QStringLiteral("bootout"), QStringLiteral("gui/%1").arg(getuid()), item.url}, 20);
+        }
+        // A leftover is taken as it is now: folders such as caches change while the search result waits.
+        const std::optional<FileIdentity> identity = current(item.url);
+        FileGuard::Result done;
+        if (identity)
+            done = FileGuard::moveToTrash(item.url, *identity, inLibFolder, trash_, now);
+        else
+            done.outcome = FileGuard::Outcome::changed;
+        if (done.outcome == FileGuard::Outcome::done)
+            r.trashed.append(done.newPath);
+        else
+            r.errors.append(FileGuard::resultLine(done, item.url));
+    }
+    return r;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "foundation/tool_runner.h"
+#include "platform/file_identity.h"
+#include "platform/trash.h"
 
 #include <QDateTime>
 #include <QList>
@@ -20,6 +22,7 @@ struct AppEntry {
     QString version;   // CFBundleShortVersionString; empty when absent
     std::int64_t size = 0;
     std::optional<QDateTime> lastUsed;
+    std::optional<FileIdentity> identity;  // of the bundle when listed; its removal acts only while it holds
 
     const QString& id() const { return url; }
     // Whole days from the last use to `now`; absent without a last use.
@@ -55,6 +58,7 @@ public:
         QString ownBundle;                                       // empty: the program's own folder
         ToolRunner run;                                          // empty: runTool
         std::function<bool(const AppEntry&)> running;            // empty: RunningApps::anyFrom
+        std::optional<Trash> trash;                              // empty: the user's own Trash
     };
 
     struct LibDir {
@@ -78,6 +82,14 @@ public:
     // Items named after the application directly inside the Library folders, in table order.
     QList<Leftover> leftovers(const AppEntry& app) const;
 
+    // Applies the removal rules again, moves the bundle to the Trash and then each leftover that is
+    // still a direct child of one of the Library folders; a launch agent among them is stopped
+    // first (not in test mode). Nothing is deleted outright.
+    UninstallResult uninstall(const AppEntry& app, const QList<Leftover>& leftovers, bool checkRunning,
+                              const QDateTime& now) const;
+    // The Library folder of `libDirs` that holds the path as a direct child, by path text.
+    std::optional<QString> libFolderOf(const QString& path) const;
+
     // The ten Library folders searched, in order, with their labels in the current language.
     static const QList<LibDir>& libDirs();
     static const QSet<QString>& preCheckedDirs();
@@ -95,4 +107,5 @@ private:
     QString ownBundle_;
     ToolRunner run_;
     std::function<bool(const AppEntry&)> running_;
+    Trash trash_;
 };

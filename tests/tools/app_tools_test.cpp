@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimeZone>
 
 #include <unistd.h>
+
+#include <memory>
 
 namespace {
 
@@ -37,7 +41,9 @@ struct Fixture {
     TempTree t;
     QString home = t.mkdir(QStringLiteral("home"));
     QString root = t.mkdir(QStringLiteral("root"));
+    Trash trash = Trash::inDataHome(home + QStringLiteral("/.local/share"));
     QSet<QString> runningIds;
+    std::shared_ptr<QList<QStringList>> calls = std::make_shared<QList<QStringList>>();
 
     AppTools tools(bool testMode = false) const
     {
@@ -45,7 +51,11 @@ struct Fixture {
         sys.root = root;
         sys.ownBundle = t.path(QStringLiteral("root/Applications/Kelvaro.app"));
         sys.running = [ids = runningIds](const AppEntry& a) { return ids.contains(a.bundleId); };
-        sys.run = [](const QString&, const QStringList&, double) { return ToolResult{-1, {}, {}}; };
+        sys.run = [calls = calls](const QString& path, const QStringList& args, double timeout) {
+            calls->append(QStringList{path} + args + QStringList{QString::number(timeout)});
+            return ToolResult{-1, {}, QStringLiteral("No such file or directory")};
+        };
+        sys.trash = trash;
         return AppTools(home, testMode, sys);
     }
 };
@@ -272,4 +282,111 @@ TEST(AppToolsRules, BundleIdentifiers)
     for (const auto& c : cases)
         EXPECT_EQ(AppTools::validBundleId(QString::fromUtf8(c.id)), c.valid) << c.id;
     EXPECT_FALSE(AppTools::validBundleId(QString(256, u'a')));
+}
+
+namespace {
+
+// Notes Pro in the home Applications folder with leftovers in five Library folders.
+struct NotesPro : Fixture {
+    QString bundlePath = bundle(t, QStringLiteral("home/Applications/Notes Pro.app"), info("dev.sample.notes"));
+    QString lib = home + QStringLiteral("/Library/");
+
+    NotesPro()
+    {
+        for (const char* rel : {"Caches/dev.sample.notes/c.db", "Preferences/dev.sample.notes.plist",
+                                "Application Support/Notes Pro/cache.db", "LaunchAgents/dev.sample.notes.plist"})
+            t.write(QStringLiteral("home/Library/") + QString::fromUtf8(rel), "x");
+    }
+    AppEntry app(bool testMode = false) const { return *tools(testMode).entry(bundlePath, false); }
+};
+
+} // namespace
+
+TEST(AppToolsUninstall, BundleFirstThenTheDirectChildrenOfTheLibraryFolders)
+{
+    NotesPro n;
+    const AppTools tools = n.tools();
+    QList<Leftover> picked = tools.leftovers(n.app());
+    ASSERT_EQ(picked.size(), 4);
+    // Two levels deep, and outside the Library: refused by path, the rest still moves.
+    picked.insert(1, Leftover{n.lib + QStringLiteral("Application Support/Notes Pro/cache.db"), {}, 1,
+                              QStringLiteral("Application Support")});
+    picked.append(Leftover{n.home + QStringLiteral("/Documents"), {}, 1, QStringLiteral("Caches")});
+    picked.append(Leftover{n.lib + QStringLiteral("Caches/../Preferences"), {}, 1, QStringLiteral("Caches")});
+
+    const UninstallResult r = tools.uninstall(n.app(), picked, true, QDateTime::currentDateTime());
+    EXPECT_FALSE(r.blocked.has_value());
+    EXPECT_EQ(r.trashed, QStringList({n.trash.files + QStringLiteral("/Notes Pro.app"),
+                                      n.trash.files + QStringLiteral("/Notes Pro"),
+                                      n.trash.files + QStringLiteral("/dev.sample.notes"),
+                                      n.trash.files + QStringLiteral("/dev.sample.notes.plist"),
+                                      n.trash.files + QStringLiteral("/dev.sample.notes.plist.2")}));
+    EXPECT_EQ(r.errors, QStringList({
+                            L("Từ chối (ngoài vùng cho phép): %@", n.lib + QStringLiteral("Application Support/Notes Pro/cache.db")),
+                            L("Từ chối (ngoài vùng cho phép): %@", n.home + QStringLiteral("/Documents")),
+                            L("Từ chối (ngoài vùng cho phép): %@", n.lib + QStringLiteral("Caches/../Preferences")),
+                        }));
+    EXPECT_FALSE(QFileInfo::exists(n.bundlePath));
+    // The agent was stopped in the user's launch domain before its file moved.
+    ASSERT_EQ(n.calls->size(), 1);
+    EXPECT_EQ(n.calls->first(), QStringList({QStringLiteral("/bin/launchctl"), QStringLiteral("bootout"),
+                                             QStringLiteral("gui/%1").arg(getuid()),
+                                             n.lib + QStringLiteral("LaunchAgents/dev.sample.notes.plist"),
+                                             QStringLiteral("20")}));
+}
+
+TEST(AppToolsUninstall, TestModeRunsNothing)
+{
+    NotesPro n;
+    const AppTools tools = n.tools(true);
+    const UninstallResult r = tools.uninstall(n.app(true), tools.leftovers(n.app(true)), false, QDateTime::currentDateTime());
+    EXPECT_EQ(r.trashed.size(), 5);
+    EXPECT_TRUE(r.errors.isEmpty());
+    EXPECT_TRUE(n.calls->isEmpty());
+}
+
+TEST(AppToolsUninstall, NothingMovesWhenTheBundleCannot)
+{
+    // Blocked: running, asked with the running check.
+    {
+        NotesPro n;
+        n.runningIds = {QStringLiteral("dev.sample.notes")};
+        const AppTools tools = n.tools();
+        const UninstallResult r = tools.uninstall(n.app(), tools.leftovers(n.app()), true, QDateTime::currentDateTime());
+        EXPECT_EQ(r.blocked, L("App đang chạy — hãy thoát app trước rồi gỡ."));
+        EXPECT_TRUE(r.trashed.isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(n.bundlePath));
+        EXPECT_EQ(tools.leftovers(n.app()).size(), 4);
+    }
+    // The folder may not be written by this user.
+    {
+        NotesPro n;
+        const AppTools tools = n.tools();
+        const AppEntry app = n.app();
+        const QList<Leftover> left = tools.leftovers(app);
+        const QString apps = n.home + QStringLiteral("/Applications");
+        ASSERT_EQ(chmod(fsName(apps).constData(), 0555), 0);
+        UninstallResult r;
+        withoutAccessOverride([&] { r = tools.uninstall(app, left, true, QDateTime::currentDateTime()); });
+        chmod(fsName(apps).constData(), 0755);
+        EXPECT_EQ(r.blocked, L("%@ cần quyền quản trị để gỡ. Mở Finder › Ứng dụng, kéo %@ vào Thùng rác và nhập mật "
+                               "khẩu máy — rồi quay lại để dọn file đi kèm.",
+                               "Notes Pro", "Notes Pro"));
+        EXPECT_TRUE(r.trashed.isEmpty());
+        EXPECT_TRUE(r.errors.isEmpty());
+        EXPECT_EQ(tools.leftovers(app).size(), 4);
+        EXPECT_TRUE(n.calls->isEmpty());
+    }
+    // Replaced since it was listed.
+    {
+        NotesPro n;
+        const AppTools tools = n.tools();
+        const AppEntry app = n.app();
+        QDir(n.bundlePath).removeRecursively();
+        bundle(n.t, QStringLiteral("home/Applications/Notes Pro.app"), info("dev.sample.notes"));
+        const UninstallResult r = tools.uninstall(app, tools.leftovers(app), true, QDateTime::currentDateTime());
+        EXPECT_EQ(r.blocked, L("Không gỡ được %@: %@", "Notes Pro",
+                               L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "Notes Pro.app")));
+        EXPECT_TRUE(QFileInfo::exists(n.bundlePath));
+    }
 }
