@@ -4,10 +4,14 @@
 #include "foundation/launch_log.h"
 #include "foundation/path_tools.h"
 #include "foundation/tree_walk.h"
+#include "platform/file_guard.h"
+#include "platform/file_guard_text.h"
 #include "platform/plist_reader.h"
 
 #include <QFileInfo>
 #include <QVariantList>
+
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -20,6 +24,32 @@ QString join(const QString& folder, const QString& name)
 
 const QString kDisabled = QStringLiteral(".plist.disabled");
 const QString kPlist = QStringLiteral(".plist");
+
+QString userDomain() { return QStringLiteral("gui/%1").arg(getuid()); }
+
+bool exists(const QString& path) { return fileStatus(path).has_value(); }
+
+QString nameOf(const QString& path) { return npath(path).section(u'/', -1); }
+
+// Renames within the user's folder through the file guard; the error text when it did not happen.
+std::optional<QString> guardedRename(const StartupItem& item, const QString& to, const FileGuard::AreaTest& area)
+{
+    std::optional<FileIdentity> identity = item.identity;
+    if (!identity) {
+        if (const std::optional<FileStatus> status = fileStatus(item.url))
+            identity = status->identity;
+    }
+    if (!identity)
+        return FileGuard::changedLine(item.url);
+    const FileGuard::Result r = FileGuard::renameInPlace(item.url, nameOf(to), *identity, area);
+    if (r.outcome == FileGuard::Outcome::done)
+        return std::nullopt;
+    if (r.outcome == FileGuard::Outcome::failed && r.code == EEXIST)
+        return L("Đã có file %@.", shownName(nameOf(to)));
+    if (r.outcome == FileGuard::Outcome::failed)
+        return r.error;
+    return FileGuard::resultLine(r, item.url);
+}
 
 } // namespace
 
@@ -97,7 +127,7 @@ bool StartupItem::isUnknownSource() const
 StartupTools::StartupTools(const QString& home, bool testMode) : StartupTools(home, testMode, System{}) {}
 
 StartupTools::StartupTools(const QString& home, bool testMode, System system)
-    : home_(home), testMode_(testMode), root_(system.root), run_(std::move(system.run))
+    : home_(resolvedPath(home)), testMode_(testMode), root_(system.root), run_(std::move(system.run))
 {
     if (!run_)
         run_ = runTool;
@@ -152,6 +182,8 @@ QList<StartupItem> StartupTools::list() const
             const QVariant runAtLoad = dict.value(QStringLiteral("RunAtLoad"));
             item.runAtLoad = (runAtLoad.typeId() == QMetaType::Bool && runAtLoad.toBool())
                 || dict.contains(QStringLiteral("KeepAlive"));
+            if (const std::optional<FileStatus> status = fileStatus(item.url))
+                item.identity = status->identity;
             items.append(item);
         }
     }
@@ -194,6 +226,71 @@ bool StartupTools::guardUser(const QString& url) const
         return false;
     const QString p = npath(url);
     return p.left(p.lastIndexOf(u'/')) == npath(folder);
+}
+
+DisableResult StartupTools::disable(const StartupItem& item, const QSet<QString>& pinned) const
+{
+    DisableResult r;
+    if (item.scope != StartupScope::user || !guardUser(item.url) || !item.url.endsWith(kPlist)) {
+        r.error = L("Chỉ tắt được mục trong LaunchAgents của bạn.");
+        return r;
+    }
+    if (item.label.startsWith(QStringLiteral("com.apple."))) {
+        r.error = L("Mục của Apple — không tắt.");
+        return r;
+    }
+    if (pinned.contains(item.label)) {
+        r.error = L("%@ đã được ghim là Dịch vụ quan trọng — bỏ ghim trước nếu thật sự muốn tắt.", item.displayName());
+        return r;
+    }
+    const QString off = item.url + QStringLiteral(".disabled");
+    if (exists(off)) {
+        r.error = L("Đã có file %@.", shownName(nameOf(off)));
+        return r;
+    }
+    std::optional<QString> note;
+    if (!testMode_ && item.loaded) {
+        const ToolResult out
+            = run_(QStringLiteral("/bin/launchctl"), {QStringLiteral("bootout"), userDomain(), item.url}, kToolTimeout);
+        if (out.code != 0)
+            note = L("Không dừng được ngay (launchctl mã %@) — dịch vụ sẽ dừng từ lần đăng nhập tới.", out.code);
+    }
+    if (std::optional<QString> failed
+        = guardedRename(item, off, [this](const QString& p) { return guardUser(p); })) {
+        r.error = failed;
+        return r;
+    }
+    r.url = off;
+    r.note = note;
+    return r;
+}
+
+EnableResult StartupTools::enable(const StartupItem& item) const
+{
+    EnableResult r;
+    if (item.scope != StartupScope::user || !guardUser(item.url) || !item.url.endsWith(kDisabled)) {
+        r.message = L("Chỉ bật lại được mục {app} đã tắt.");
+        return r;
+    }
+    const QString on = item.url.chopped(QStringLiteral(".disabled").size());
+    if (exists(on)) {
+        r.message = L("Đã có file %@.", shownName(nameOf(on)));
+        return r;
+    }
+    if (std::optional<QString> failed
+        = guardedRename(item, on, [this](const QString& p) { return guardUser(p); })) {
+        r.message = failed;
+        return r;
+    }
+    r.url = on;
+    if (testMode_)
+        return r;
+    const ToolResult out
+        = run_(QStringLiteral("/bin/launchctl"), {QStringLiteral("bootstrap"), userDomain(), on}, kToolTimeout);
+    const QString err = out.err.trimmed();
+    if (out.code != 0 && !err.isEmpty())
+        r.message = L("Đã bật lại; sẽ chạy từ lần đăng nhập tới (%@).", err);
+    return r;
 }
 
 QString StartupTools::selfLoginStatus() { return loginStatusText(LoginItem::status()); }

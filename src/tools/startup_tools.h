@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/tool_runner.h"
+#include "platform/file_identity.h"
 #include "platform/login_item.h"
 
 #include <QList>
@@ -25,12 +26,24 @@ struct StartupItem {
     bool enabled = true;
     bool loaded = false;
     bool runAtLoad = false;
+    std::optional<FileIdentity> identity;  // of the file when listed; a rename acts only while it holds
 
     const QString& id() const { return url; }
     QString displayName() const;
     bool editable() const;
     bool isDriver() const;
     bool isUnknownSource() const;
+};
+
+struct DisableResult {
+    std::optional<QString> url;    // the file's new path; present exactly on success
+    std::optional<QString> error;  // why nothing changed
+    std::optional<QString> note;   // on success: the agent could not be stopped at once
+};
+
+struct EnableResult {
+    std::optional<QString> url;      // the file's restored path, when it got its name back
+    std::optional<QString> message;  // without url: why not; with it: launchd refused to load it
 };
 
 // The launch agents and daemons of three folders, and switching the user's own agents off and on by
@@ -57,6 +70,12 @@ public:
     QSet<QString> loadedLabels() const;
     // The path names a file directly inside the user's LaunchAgents folder (path text only).
     bool guardUser(const QString& url) const;
+
+    // Turns one of the user's own agents off: stops it when loaded, then adds ".disabled" to its
+    // file name. Never replaces an existing file.
+    DisableResult disable(const StartupItem& item, const QSet<QString>& pinned) const;
+    // Gives a file this engine turned off its name back and loads it again.
+    EnableResult enable(const StartupItem& item) const;
 
     // The labels of "launchctl list": the last column of every line after the header.
     static QSet<QString> parseLoadedLabels(const QString& out);

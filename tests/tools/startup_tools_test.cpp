@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QThread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -252,4 +255,192 @@ TEST(StartupToolsRules, SelfLoginStatus)
     EXPECT_EQ(LoginItem::status(t.root()), LoginItemStatus::notRegistered);
     t.write(QStringLiteral("kelvaro.desktop"), "[Desktop Entry]\nExec=kelvaro\nHidden=true\n");
     EXPECT_EQ(LoginItem::status(t.root()), LoginItemStatus::notRegistered);
+}
+
+namespace {
+
+StartupItem listed(Fixture& f, const QString& name)
+{
+    const QList<StartupItem> items = f.tools().list();
+    for (const StartupItem& i : items) {
+        if (i.url.endsWith(u'/' + name))
+            return i;
+    }
+    ADD_FAILURE() << "not listed: " << name.toStdString();
+    return {};
+}
+
+QString agentBody(const char* label, const char* extra = "")
+{
+    return QStringLiteral("<key>Label</key><string>%1</string>").arg(QString::fromUtf8(label)) + QString::fromUtf8(extra);
+}
+
+} // namespace
+
+TEST(StartupToolsSwitch, DisableAndEnableRoundTrip)
+{
+    Fixture f;
+    const QString on = f.agent(QStringLiteral("dev.sample.sync.plist"),
+                               agentBody("dev.sample.sync", "<key>Program</key><string>/opt/sync</string>"));
+    const QByteArray content = readAll(on);
+    const QString off = on + QStringLiteral(".disabled");
+    f.launchctl.answer = {0, QStringLiteral("PID\tStatus\tLabel\n42\t0\tdev.sample.sync\n"), {}};
+    const StartupItem item = listed(f, QStringLiteral("dev.sample.sync.plist"));
+    ASSERT_TRUE(item.loaded);
+    f.launchctl.calls.clear();
+
+    const DisableResult d = f.tools().disable(item, {});
+    EXPECT_EQ(d.url, off);
+    EXPECT_FALSE(d.error.has_value());
+    EXPECT_FALSE(d.note.has_value());
+    ASSERT_EQ(f.launchctl.calls.size(), 1);
+    EXPECT_EQ(f.launchctl.calls[0].args,
+              QStringList({QStringLiteral("bootout"), QStringLiteral("gui/%1").arg(getuid()), on}));
+    EXPECT_FALSE(QFile::exists(on));
+    EXPECT_EQ(readAll(off), content);
+
+    const StartupItem disabled = listed(f, QStringLiteral("dev.sample.sync.plist.disabled"));
+    EXPECT_FALSE(disabled.enabled);
+    f.launchctl.calls.clear();
+    f.launchctl.answer = {0, {}, {}};
+    const EnableResult e = f.tools().enable(disabled);
+    EXPECT_EQ(e.url, on);
+    EXPECT_FALSE(e.message.has_value());
+    ASSERT_EQ(f.launchctl.calls.size(), 1);
+    EXPECT_EQ(f.launchctl.calls[0].args,
+              QStringList({QStringLiteral("bootstrap"), QStringLiteral("gui/%1").arg(getuid()), on}));
+    EXPECT_EQ(readAll(on), content);
+    EXPECT_FALSE(QFile::exists(off));
+}
+
+TEST(StartupToolsSwitch, LaunchctlOutcomes)
+{
+    const struct {
+        const char* name;
+        bool enabling;
+        ToolResult answer;
+        const char* message;  // the note of disable, the message of enable; nullptr: none
+    } cases[] = {
+        {"boot-out refused", false, {3, {}, QStringLiteral("Boot-out failed: 3: No such process")},
+         "Không dừng được ngay (launchctl mã 3) — dịch vụ sẽ dừng từ lần đăng nhập tới."},
+        {"launchctl missing", false, {-1, {}, QStringLiteral("No such file or directory")},
+         "Không dừng được ngay (launchctl mã -1) — dịch vụ sẽ dừng từ lần đăng nhập tới."},
+        {"bootstrap refused", true, {5, {}, QStringLiteral("  Bootstrap failed: 5: Input/output error\n")},
+         "Đã bật lại; sẽ chạy từ lần đăng nhập tới (Bootstrap failed: 5: Input/output error)."},
+        {"bootstrap silent failure", true, {5, {}, {}}, nullptr},
+        {"bootstrap timed out", true, {-2, {}, QStringLiteral("timeout")},
+         "Đã bật lại; sẽ chạy từ lần đăng nhập tới (timeout)."},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        const QString name = QStringLiteral("dev.sample.a.plist") + QString::fromUtf8(c.enabling ? ".disabled" : "");
+        f.agent(name, agentBody("dev.sample.a"));
+        f.launchctl.answer = {0, QStringLiteral("PID\tStatus\tLabel\n-\t0\tdev.sample.a\n"), {}};
+        const StartupItem item = listed(f, name);
+        f.launchctl.answer = c.answer;
+        std::optional<QString> text;
+        if (c.enabling) {
+            const EnableResult r = f.tools().enable(item);
+            EXPECT_TRUE(r.url.has_value()) << c.name;
+            text = r.message;
+        } else {
+            const DisableResult r = f.tools().disable(item, {});
+            EXPECT_TRUE(r.url.has_value()) << c.name;
+            text = r.note;
+        }
+        EXPECT_EQ(text.value_or(QString()), c.message ? QString::fromUtf8(c.message) : QString()) << c.name;
+    }
+
+    // Not loaded: nothing to stop, no note.
+    Fixture f;
+    f.agent(QStringLiteral("dev.sample.b.plist"), agentBody("dev.sample.b"));
+    const StartupItem item = listed(f, QStringLiteral("dev.sample.b.plist"));
+    f.launchctl.calls.clear();
+    const DisableResult r = f.tools().disable(item, {});
+    EXPECT_TRUE(r.url.has_value());
+    EXPECT_FALSE(r.note.has_value());
+    EXPECT_TRUE(f.launchctl.calls.isEmpty());
+}
+
+TEST(StartupToolsSwitch, Refusals)
+{
+    Fixture f;
+    f.agent(QStringLiteral("mine.plist"), agentBody("dev.sample.mine",
+                                                    "<key>Program</key><string>/Applications/Mine Pro.app/x</string>"));
+    f.agent(QStringLiteral("apple.plist"), agentBody("com.apple.thing"));
+    f.agent(QStringLiteral("taken.plist"), agentBody("dev.sample.taken"));
+    f.agent(QStringLiteral("taken.plist.disabled"), agentBody("dev.sample.other"));
+    f.agent(QStringLiteral("keyed.plist"), agentBody("dev.sample.keyed", "<key>Disabled</key><true/>"));
+    f.agent(QStringLiteral("sub/deep.plist"), agentBody("dev.sample.deep"));
+    f.t.write(QStringLiteral("root/Library/LaunchAgents/dev.sample.sys.plist"),
+              xmlPlist(agentBody("dev.sample.sys")));
+
+    StartupItem deep = listed(f, QStringLiteral("mine.plist"));
+    deep.url = f.home + QStringLiteral("/Library/LaunchAgents/sub/deep.plist");
+    StartupItem dotted = listed(f, QStringLiteral("mine.plist"));
+    dotted.url = f.home + QStringLiteral("/Library/LaunchAgents/../LaunchAgents/mine.plist");
+    const QSet<QString> pinned = {QStringLiteral("dev.sample.mine")};
+    const QString onlyMine = L("Chỉ tắt được mục trong LaunchAgents của bạn.");
+
+    const struct {
+        const char* name;
+        StartupItem item;
+        QSet<QString> pinned;
+        QString error;
+    } cases[] = {
+        {"system folder", listed(f, QStringLiteral("dev.sample.sys.plist")), {}, onlyMine},
+        {"subfolder", deep, {}, onlyMine},
+        {"through ..", dotted, {}, onlyMine},
+        {"already off", listed(f, QStringLiteral("taken.plist.disabled")), {}, onlyMine},
+        {"Apple's", listed(f, QStringLiteral("apple.plist")), {}, L("Mục của Apple — không tắt.")},
+        {"pinned", listed(f, QStringLiteral("mine.plist")), pinned,
+         L("%@ đã được ghim là Dịch vụ quan trọng — bỏ ghim trước nếu thật sự muốn tắt.", "Mine Pro")},
+        {"target taken", listed(f, QStringLiteral("taken.plist")), {}, L("Đã có file %@.", "taken.plist.disabled")},
+    };
+    for (const auto& c : cases) {
+        f.launchctl.calls.clear();
+        const DisableResult r = f.tools().disable(c.item, c.pinned);
+        EXPECT_FALSE(r.url.has_value()) << c.name;
+        EXPECT_EQ(r.error.value_or(QString()), c.error) << c.name;
+        EXPECT_TRUE(f.launchctl.calls.isEmpty()) << c.name;
+    }
+
+    // Turned off by its own key, not by its name: not ours to turn on.
+    const EnableResult keyed = f.tools().enable(listed(f, QStringLiteral("keyed.plist")));
+    EXPECT_EQ(keyed.message, L("Chỉ bật lại được mục {app} đã tắt."));
+    // The old name is taken again: both files stay as they are.
+    f.agent(QStringLiteral("back.plist.disabled"), agentBody("dev.sample.back"));
+    const QString mine = f.agent(QStringLiteral("back.plist"), agentBody("dev.sample.new"));
+    const EnableResult taken = f.tools().enable(listed(f, QStringLiteral("back.plist.disabled")));
+    EXPECT_FALSE(taken.url.has_value());
+    EXPECT_EQ(taken.message, L("Đã có file %@.", "back.plist"));
+    EXPECT_EQ(readAll(mine), xmlPlist(agentBody("dev.sample.new")));
+}
+
+TEST(StartupToolsSwitch, NeverReplacesAFileThatAppearsMeanwhile)
+{
+    Fixture f;
+    const QString on = f.agent(QStringLiteral("dev.sample.race.plist"), agentBody("dev.sample.race"));
+    f.launchctl.answer = {0, QStringLiteral("PID\tStatus\tLabel\n1\t0\tdev.sample.race\n"), {}};
+    const StartupItem item = listed(f, QStringLiteral("dev.sample.race.plist"));
+
+    // The user's own file lands on the target name while the agent is being stopped.
+    const QString off = on + QStringLiteral(".disabled");
+    const StartupTools racing(f.home, false, StartupTools::System{f.root, [&](const QString&, const QStringList&, double) {
+        f.t.write(QStringLiteral("home/Library/LaunchAgents/dev.sample.race.plist.disabled"), "user data");
+        return ToolResult{0, {}, {}};
+    }});
+    const DisableResult r = racing.disable(item, {});
+    EXPECT_FALSE(r.url.has_value());
+    EXPECT_EQ(r.error, L("Đã có file %@.", "dev.sample.race.plist.disabled"));
+    EXPECT_EQ(readAll(off), QByteArray("user data"));
+    EXPECT_TRUE(QFile::exists(on));
+
+    // Changed since it was listed: left alone.
+    QFile::remove(off);
+    QThread::msleep(5);
+    f.agent(QStringLiteral("dev.sample.race.plist"), agentBody("dev.sample.race", "<key>RunAtLoad</key><true/>"));
+    const DisableResult changed = f.tools(true).disable(item, {});
+    EXPECT_EQ(changed.error, L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "dev.sample.race.plist"));
+    EXPECT_TRUE(QFile::exists(on));
 }
