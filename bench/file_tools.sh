@@ -9,13 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scale=${SCALE:-2}
-make_tree=${MAKE_TREE:-}
-if [ -z "$make_tree" ]; then
-    for candidate in ../shared/bench/make-tree ../../shared/bench/make-tree /work/shared/bench/make-tree; do
-        if [ -f "$candidate" ]; then make_tree=$candidate; break; fi
-    done
-fi
-[ -n "$make_tree" ] || { echo "make-tree not found: set MAKE_TREE" >&2; exit 1; }
+. bench/make_tree_path.sh
 
 # The peers come from Debian, for this benchmark only.
 missing=()
