@@ -1,0 +1,171 @@
+#include "platform/linux/json_defaults.h"
+
+#include "platform/file_write.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+#include <optional>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDefaults)
+
+namespace {
+
+const QString kBool = QStringLiteral("bool");
+const QString kInt = QStringLiteral("int");
+const QString kDouble = QStringLiteral("double");
+const QString kString = QStringLiteral("string");
+const QString kDate = QStringLiteral("date");
+const QString kData = QStringLiteral("data");
+const QString kArray = QStringLiteral("array");
+const QString kDict = QStringLiteral("dict");
+
+QJsonObject tagged(const QString& tag, const QJsonValue& payload)
+{
+    return QJsonObject{{tag, payload}};
+}
+
+// Values come from normalized(), so every type here is one the store keeps.
+QJsonValue encode(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return tagged(kBool, v.toBool());
+    case QMetaType::LongLong:
+        return tagged(kInt, v.toLongLong());
+    case QMetaType::Double:
+        return tagged(kDouble, v.toDouble());
+    case QMetaType::QString:
+        return tagged(kString, v.toString());
+    case QMetaType::QDateTime:
+        return tagged(kDate, v.toDateTime().toUTC().toString(Qt::ISODateWithMs));
+    case QMetaType::QByteArray:
+        return tagged(kData, QString::fromLatin1(v.toByteArray().toBase64()));
+    case QMetaType::QVariantList: {
+        QJsonArray items;
+        for (const QVariant& item : v.toList())
+            items.append(encode(item));
+        return tagged(kArray, items);
+    }
+    case QMetaType::QVariantMap: {
+        QJsonObject members;
+        const QVariantMap map = v.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            members.insert(it.key(), encode(it.value()));
+        return tagged(kDict, members);
+    }
+    default:
+        return QJsonValue();
+    }
+}
+
+std::optional<QVariant> decode(const QJsonValue& json)
+{
+    if (!json.isObject() || json.toObject().size() != 1)
+        return std::nullopt;
+    const QJsonObject object = json.toObject();
+    const QString tag = object.constBegin().key();
+    const QJsonValue payload = object.constBegin().value();
+    if (tag == kBool && payload.isBool())
+        return QVariant(payload.toBool());
+    if (tag == kInt && payload.isDouble() && payload.toVariant().typeId() == QMetaType::LongLong)
+        return QVariant(payload.toInteger());
+    if (tag == kDouble && payload.isDouble())
+        return QVariant(payload.toDouble());
+    if (tag == kString && payload.isString())
+        return QVariant(payload.toString());
+    if (tag == kDate && payload.isString()) {
+        const QDateTime when = QDateTime::fromString(payload.toString(), Qt::ISODateWithMs);
+        return when.isValid() ? std::optional(QVariant(when.toUTC())) : std::nullopt;
+    }
+    if (tag == kData && payload.isString()) {
+        const auto bytes = QByteArray::fromBase64Encoding(payload.toString().toLatin1(),
+                                                          QByteArray::AbortOnBase64DecodingErrors);
+        return bytes ? std::optional(QVariant(*bytes)) : std::nullopt;
+    }
+    if (tag == kArray && payload.isArray()) {
+        QVariantList list;
+        for (const QJsonValue& item : payload.toArray()) {
+            std::optional<QVariant> v = decode(item);
+            if (!v)
+                return std::nullopt;
+            list.append(*v);
+        }
+        return QVariant(list);
+    }
+    if (tag == kDict && payload.isObject()) {
+        QVariantMap map;
+        const QJsonObject members = payload.toObject();
+        for (auto it = members.constBegin(); it != members.constEnd(); ++it) {
+            std::optional<QVariant> v = decode(it.value());
+            if (!v)
+                return std::nullopt;
+            map.insert(it.key(), *v);
+        }
+        return QVariant(map);
+    }
+    return std::nullopt;
+}
+
+void moveAside(const QString& path)
+{
+    const QString aside = path + QStringLiteral(".bad-") +
+                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
+    if (QFile::rename(path, aside))
+        qCWarning(lcDefaults) << "unreadable preferences moved to" << aside;
+    else
+        qCWarning(lcDefaults) << "unreadable preferences could not be moved aside:" << path;
+}
+
+QHash<QString, QVariant> load(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcDefaults) << "cannot read" << path << file.errorString();
+        return {};
+    }
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        moveAside(path);
+        return {};
+    }
+    QHash<QString, QVariant> values;
+    const QJsonObject root = doc.object();
+    for (auto it = root.constBegin(); it != root.constEnd(); ++it) {
+        if (std::optional<QVariant> v = decode(it.value()))
+            values.insert(it.key(), *v);
+        else
+            qCWarning(lcDefaults) << "left out an entry that cannot be decoded:" << it.key();
+    }
+    return values;
+}
+
+} // namespace
+
+JsonDefaults::JsonDefaults(QString path) : path_(std::move(path))
+{
+    replaceAll(load(path_));
+}
+
+void JsonDefaults::persist(const QHash<QString, QVariant>& values)
+{
+    QJsonObject root;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        root.insert(it.key(), encode(it.value()));
+
+    if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
+        qCWarning(lcDefaults) << "cannot create the folder of" << path_;
+        return;
+    }
+    if (!FileWrite::writeReplacing(path_, QJsonDocument(root).toJson()))
+        qCWarning(lcDefaults) << "cannot write" << path_;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/user_defaults.h"
+
+// The user defaults in one JSON file, each value tagged with its type ({"bool": true},
+// {"int": 30}, {"double": 2}, {"string": "en"}, {"date": "…Z"}, {"data": base64}, {"array": […]},
+// {"dict": {…}}). Loaded once; every change rewrites the file atomically. A file that cannot be
+// parsed is moved aside, never overwritten; an entry that cannot be decoded is left out.
+class JsonDefaults : public MemoryDefaults {
+public:
+    explicit JsonDefaults(QString path);
+    const QString& path() const { return path_; }
+
+protected:
+    void persist(const QHash<QString, QVariant>& values) override;
+
+private:
+    QString path_;
+};

@@ -1,0 +1,103 @@
+#include "shell/prefs.h"
+
+#include "foundation/lang.h"
+#include "platform/system_appearance.h"
+#include "platform/system_language.h"
+#include "platform/user_defaults.h"
+#include "ui/theme.h"
+
+Prefs& Prefs::shared()
+{
+    static Prefs* const instance = new Prefs(UserDefaults::standard(), SystemAppearance::create(nullptr),
+                                             SystemLanguage::create(nullptr));
+    return *instance;
+}
+
+Prefs::Prefs(UserDefaults& defaults, SystemAppearance* appearance, SystemLanguage* language, QObject* parent)
+    : Observable(parent), defaults_(defaults), appearance_(appearance), language_(language)
+{
+    lang_ = appLangFromRaw(defaults_.stringValue(kLanguageKey).value_or(QString())).value_or(AppLang::Auto);
+    look_ = appLookFromRaw(defaults_.stringValue(kAppearanceKey).value_or(QString())).value_or(AppLook::Auto);
+    Lang::setEn(Lang::resolve(lang_));
+}
+
+void Prefs::setLang(AppLang lang)
+{
+    lang_ = lang;
+    Q_EMIT changed();
+    if (persist_)
+        defaults_.setValue(kLanguageKey, rawText(lang));
+    apply();
+}
+
+void Prefs::setLook(AppLook look)
+{
+    look_ = look;
+    Q_EMIT changed();
+    if (persist_)
+        defaults_.setValue(kAppearanceKey, rawText(look));
+    apply();
+}
+
+void Prefs::setShowSettings(bool show)
+{
+    if (showSettings_ == show)
+        return;
+    showSettings_ = show;
+    Q_EMIT changed();
+}
+
+void Prefs::onChange(const QObject* context, std::function<void()> hook)
+{
+    connect(this, &Prefs::synced, context, std::move(hook));
+}
+
+void Prefs::apply()
+{
+    Lang::setEn(Lang::resolve(lang_));
+    syncDark(true);
+}
+
+bool Prefs::systemDark() const
+{
+    return appearance_ && appearance_->isDark();
+}
+
+void Prefs::syncDark(bool force)
+{
+    bool dark = false;
+    switch (look_) {
+    case AppLook::Dark:
+        dark = true;
+        break;
+    case AppLook::Light:
+        dark = false;
+        break;
+    case AppLook::Auto:
+        dark = systemDark();
+        break;
+    }
+    if (!force && dark == Ink::dark())
+        return;
+    Ink::setDark(dark);
+    ++token_;
+    Q_EMIT changed();
+    Q_EMIT synced();
+}
+
+void Prefs::start()
+{
+    if (started_)
+        return;
+    started_ = true;
+    if (appearance_)
+        connect(appearance_, &SystemAppearance::changed, this, [this] { syncDark(false); });
+    if (language_) {
+        connect(language_, &SystemLanguage::changed, this, [this] {
+            if (lang_ == AppLang::Auto)
+                apply();
+        });
+    }
+    // The desktop may have answered between apply() and now.
+    syncDark(false);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QSizeF>
+
+#include <optional>
+
+// The points of a sparkline in an area of the given size (y grows downwards): values above the
+// scale top are drawn at the top, values below 0 fall under the bottom edge.
+namespace SparkGeometry {
+
+QList<QPointF> points(const QList<double>& values, std::optional<double> maxValue, QSizeF area);
+
+} // namespace SparkGeometry

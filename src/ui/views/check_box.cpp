@@ -1,0 +1,34 @@
+#include "ui/views/check_box.h"
+
+#include "ui/theme.h"
+#include "ui/views/symbol_image.h"
+
+#include <QPainter>
+
+CheckBox::CheckBox(bool on, QWidget* parent) : QWidget(parent), on_(on)
+{
+    setFixedSize(28, 28);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void CheckBox::setOn(bool on)
+{
+    if (on == on_)
+        return;
+    on_ = on;
+    update();
+}
+
+void CheckBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(isEnabled() ? 1.0 : 0.45);
+    const QRectF box(5, 5, 18, 18);
+    p.setBrush(on_ ? QBrush(Theme::green()) : Qt::NoBrush);
+    // The desktop's standard grey, at 0.45.
+    p.setPen(QPen(on_ ? Theme::green() : QColor::fromRgbF(0.557f, 0.557f, 0.576f, 0.45f), 1.5));
+    p.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), 4.25, 4.25);
+    if (on_)
+        SymbolImage::paint(p, QRectF(8.75, 8.75, 10.5, 10.5), QStringLiteral("checkmark"), Qt::white);
+}

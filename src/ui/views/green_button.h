@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QAbstractButton>
+
+class Underlay;
+
+// The program's standard capsule button: filled green with white text, or "ghost" (a light capsule
+// with green text). It never shrinks or cuts its title, shrinks a little while pressed and glows
+// under the pointer. clicked() is its action.
+class GreenButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    GreenButton(const QString& title, bool ghost, QWidget* parent = nullptr);
+
+    bool ghost() const { return ghost_; }
+    void setTitle(const QString& title);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    bool ghost_;
+    Underlay* shadow_;
+};

@@ -1,0 +1,68 @@
+#include "ui/views/pill.h"
+
+#include "ui/views/kit_text.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal kPadX = 9, kPadY = 3;
+
+} // namespace
+
+Pill::Pill(const QString& text, Level lv, QWidget* parent) : QWidget(parent), text_(text), lv_(lv)
+{
+    setFont(KitText::font(11.5, QFont::DemiBold));
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setAccessibleName(text_);
+}
+
+void Pill::setText(const QString& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    setAccessibleName(text_);
+    updateGeometry();
+    update();
+}
+
+void Pill::setLevel(Level lv)
+{
+    if (lv == lv_)
+        return;
+    lv_ = lv;
+    update();
+}
+
+QSize Pill::sizeHint() const
+{
+    const QFontMetricsF fm(font(), this);
+    return QSize(int(std::ceil(fm.horizontalAdvance(KitText::oneLine(text_)) + 2 * kPadX)),
+                 int(std::ceil(fm.height() + 2 * kPadY)));
+}
+
+QSize Pill::minimumSizeHint() const
+{
+    const QFontMetricsF fm(font(), this);
+    const int least = int(std::ceil(fm.horizontalAdvance(QStringLiteral("…")) * 2 + 2 * kPadX));
+    return QSize(std::min(least, sizeHint().width()), sizeHint().height());
+}
+
+void Pill::paintEvent(QPaintEvent*)
+{
+    const Theme theme = Theme::current();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect());
+    p.setPen(Qt::NoPen);
+    p.setBrush(theme.pillBg(lv_));
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    const QRectF textArea = r.adjusted(kPadX, kPadY, -kPadX, -kPadY);
+    const QString shown = QFontMetricsF(font(), this).elidedText(KitText::oneLine(text_), Qt::ElideRight, textArea.width());
+    p.setPen(theme.color(lv_));
+    p.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine, shown);
+}

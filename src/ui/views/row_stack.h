@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class QScrollArea;
+class QVBoxLayout;
+
+// A vertical stack of rows made by a factory. When lazy, rows are made only as the enclosing
+// scroll area comes near them, so a list of thousands opens at once. setRows with an updater
+// refreshes the rows that exist in place, keeping their hover and press state.
+class RowStack : public QWidget {
+    Q_OBJECT
+public:
+    using Make = std::function<QWidget*(int index)>;
+    using Update = std::function<void(QWidget* row, int index)>;
+
+    RowStack(int spacing, Qt::Alignment alignment, bool lazy, QWidget* parent = nullptr);
+
+    void setRows(int count, Make make, Update update = {});
+    int count() const { return count_; }
+    int builtCount() const { return int(rows_.size()); }
+    QWidget* rowAt(int index) const { return rows_.value(index); }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fill();
+    void scheduleFill();
+    void watchScrollArea();
+    void append(int index);
+
+    QVBoxLayout* column_;
+    Qt::Alignment alignment_;
+    bool lazy_;
+    int count_ = 0;
+    Make make_;
+    QList<QWidget*> rows_;
+    QScrollArea* scroll_ = nullptr;
+    bool fillQueued_ = false;
+};

@@ -1,0 +1,82 @@
+#include "ui/views/scroller.h"
+
+#include "ui/theme.h"
+#include "ui/views/underlay.h"
+
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+Scroller::Scroller(int bleed, QWidget* content, QWidget* parent)
+    : QWidget(parent), bleed_(std::max(0, bleed)), content_(content)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    auto* inner = new QWidget;
+    inner->setAttribute(Qt::WA_TranslucentBackground);
+    Underlay::makeHost(inner);
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(bleed_, 4, bleed_, 4);
+    column->setSpacing(0);
+    if (content_)
+        column->addWidget(content_, 0, Qt::AlignTop);
+    column->addStretch(1);
+
+    area_ = new QScrollArea(parent ? parent : this);
+    area_->setFrameShape(QFrame::NoFrame);
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setWidgetResizable(true);
+    area_->setAutoFillBackground(false);
+    area_->viewport()->setAutoFillBackground(false);
+    area_->setWidget(inner);
+    inner->setAutoFillBackground(false);  // setWidget turned it on
+    // A thin indicator instead of the desktop's scroll bar.
+    const QString thumb = Ink::dark() ? QStringLiteral("rgba(255,255,255,0.28)") : QStringLiteral("rgba(0,0,0,0.25)");
+    area_->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 1px; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(thumb));
+    place();
+}
+
+Scroller::~Scroller() { delete area_; }
+
+QSize Scroller::sizeHint() const { return QSize(400, 300); }
+QSize Scroller::minimumSizeHint() const { return QSize(0, 0); }
+
+bool Scroller::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+        place();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void Scroller::place()
+{
+    if (!area_)
+        return;
+    QWidget* host = parentWidget() ? parentWidget() : this;
+    if (area_->parentWidget() != host)
+        area_->setParent(host);
+    if (host == this)
+        area_->setGeometry(rect());
+    else
+        area_->setGeometry(geometry().adjusted(-bleed_, 0, bleed_, 0));
+    area_->setVisible(!isHidden());
+    if (host != this)
+        area_->stackUnder(this);
+}

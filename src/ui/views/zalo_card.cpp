@@ -1,0 +1,37 @@
+#include "ui/views/zalo_card.h"
+
+#include "foundation/build_settings.h"
+#include "foundation/lang.h"
+#include "ui/views/green_button.h"
+#include "ui/views/hover.h"
+#include "ui/views/kit_text.h"
+
+namespace {
+
+std::function<void()>& chatOpener()
+{
+    static std::function<void()> open;
+    return open;
+}
+
+} // namespace
+
+ZaloCard::ZaloCard(const QString& icon, const QString& title, const QString& text, const QString& button,
+                   std::function<void()> action, QWidget* parent)
+    : Tip(icon, title, text, parent)
+{
+    button_ = new GreenButton(button, false, this);
+    addButton(button_);
+    if (action) {
+        connect(button_, &QAbstractButton::clicked, this, [action] { action(); });
+    } else {
+        connect(button_, &QAbstractButton::clicked, this, [] {
+            if (chatOpener())
+                chatOpener()();
+        });
+        KitText::setPlainToolTip(button_, L("Mở chat Zalo với Quenmart (%@)", QStringLiteral(KELVARO_SHOP_PHONE)));
+    }
+    hoverLift(this, QStringLiteral("zalo.") + icon, 22, false);
+}
+
+void ZaloCard::setChatOpener(std::function<void()> open) { chatOpener() = std::move(open); }

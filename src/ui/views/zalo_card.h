@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/views/tip.h"
+
+#include <functional>
+
+class GreenButton;
+
+// A tip whose green button contacts the shop: it runs the given action, or without one opens the
+// chat with the shop (and says so in its tooltip). The card lifts under the pointer.
+class ZaloCard : public Tip {
+    Q_OBJECT
+public:
+    ZaloCard(const QString& icon, const QString& title, const QString& text, const QString& button,
+             std::function<void()> action = {}, QWidget* parent = nullptr);
+
+    GreenButton* button() const { return button_; }
+
+    // What the button does without an action of its own: opening the shop's chat, installed by the
+    // application at start-up.
+    static void setChatOpener(std::function<void()> open);
+
+private:
+    GreenButton* button_;
+};

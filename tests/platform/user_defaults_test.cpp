@@ -1,0 +1,154 @@
+#include "platform/linux/json_defaults.h"
+#include "platform/user_defaults.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDir>
+
+#include <cmath>
+
+namespace {
+
+const QDateTime kWhen = QDateTime::fromMSecsSinceEpoch(1'700'000'123'456, Qt::UTC);
+
+// One value of every kept type, under the keys the program uses.
+void fill(UserDefaults& d)
+{
+    d.setValue(QStringLiteral("appLanguage"), QStringLiteral("en"));
+    d.setValue(QStringLiteral("alerts.notify"), false);
+    d.setValue(QStringLiteral("alerts.ssdBand"), 30);
+    d.setValue(QStringLiteral("alerts.last.heat"), 1.7e9);
+    d.setValue(QStringLiteral("lastJunkBytes"), 2.0); // a whole double stays a double
+    d.setValue(QStringLiteral("big"), qint64(9'007'199'254'740'993));
+    d.setValue(QStringLiteral("lastCare"), kWhen);
+    d.setValue(QStringLiteral("perfHistory.v1"), QByteArray("[{\"mb\":1}]\n\0x", 13));
+    d.setValue(QStringLiteral("pinnedServices"), QStringList{QStringLiteral("a.b"), QStringLiteral("c.d")});
+    d.setValue(QStringLiteral("cleanLog"),
+               QVariantList{QVariantList{1.7e9, 1000.0}, QVariantList{1.8e9, 5.0}});
+    d.setValue(QStringLiteral("dict"), QVariantMap{{QStringLiteral("k"), true}});
+}
+
+void expectFilled(const UserDefaults& d)
+{
+    EXPECT_EQ(d.stringValue(QStringLiteral("appLanguage")), QStringLiteral("en"));
+    EXPECT_EQ(d.boolValue(QStringLiteral("alerts.notify")), false);
+    EXPECT_EQ(d.value(QStringLiteral("alerts.ssdBand")).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(d.intValue(QStringLiteral("alerts.ssdBand")), 30);
+    EXPECT_EQ(d.doubleValue(QStringLiteral("alerts.last.heat")), 1.7e9);
+    EXPECT_EQ(d.value(QStringLiteral("lastJunkBytes")).typeId(), QMetaType::Double);
+    EXPECT_EQ(d.intValue(QStringLiteral("big")), 9'007'199'254'740'993);
+    EXPECT_EQ(d.dateValue(QStringLiteral("lastCare")), kWhen);
+    EXPECT_EQ(d.dataValue(QStringLiteral("perfHistory.v1")), QByteArray("[{\"mb\":1}]\n\0x", 13));
+    EXPECT_EQ(d.stringListValue(QStringLiteral("pinnedServices")),
+              (QStringList{QStringLiteral("a.b"), QStringLiteral("c.d")}));
+    const auto log = d.arrayValue(QStringLiteral("cleanLog"));
+    ASSERT_TRUE(log);
+    ASSERT_EQ(log->size(), 2);
+    EXPECT_EQ(log->at(1).toList().at(1).typeId(), QMetaType::Double);
+    EXPECT_EQ(log->at(1).toList().at(1).toDouble(), 5.0);
+    EXPECT_EQ(d.value(QStringLiteral("dict")).toMap().value(QStringLiteral("k")).typeId(), QMetaType::Bool);
+}
+
+} // namespace
+
+TEST(UserDefaults, TypedReadsRefuseOtherTypes)
+{
+    MemoryDefaults d;
+    fill(d);
+    const QString lang = QStringLiteral("appLanguage");
+    const QString notify = QStringLiteral("alerts.notify");
+    EXPECT_EQ(d.boolValue(lang), std::nullopt);
+    EXPECT_EQ(d.intValue(lang), std::nullopt);
+    EXPECT_EQ(d.stringValue(notify), std::nullopt);
+    EXPECT_EQ(d.intValue(notify), std::nullopt); // a Boolean is not a number
+    EXPECT_EQ(d.doubleValue(notify), std::nullopt);
+    EXPECT_EQ(d.dateValue(QStringLiteral("alerts.last.heat")), std::nullopt);
+    EXPECT_EQ(d.stringListValue(QStringLiteral("cleanLog")), std::nullopt); // not only texts
+    EXPECT_EQ(d.boolValue(QStringLiteral("absent")), std::nullopt);
+    // Numbers read either way; a double read as an integer is truncated.
+    EXPECT_EQ(d.doubleValue(QStringLiteral("alerts.ssdBand")), 30.0);
+    d.setValue(QStringLiteral("lastJunkBytes"), 1234.9);
+    EXPECT_EQ(d.intValue(QStringLiteral("lastJunkBytes")), 1234);
+}
+
+TEST(UserDefaults, RemovingAndRefusingValues)
+{
+    MemoryDefaults d;
+    const QString key = QStringLiteral("k");
+    d.setValue(key, 5);
+    d.setValue(key, QColor(Qt::red)); // not a kept type: refused, the old value stays
+    EXPECT_EQ(d.intValue(key), 5);
+    d.setValue(key, std::nan(""));
+    EXPECT_EQ(d.intValue(key), 5);
+    d.setValue(key, QVariantList{1, QColor(Qt::red)});
+    EXPECT_EQ(d.intValue(key), 5);
+    d.setValue(key, QVariant());
+    EXPECT_FALSE(d.value(key).isValid());
+    d.setValue(key, 5);
+    d.remove(key);
+    EXPECT_FALSE(d.value(key).isValid());
+}
+
+TEST(JsonDefaults, EveryTypeSurvivesAReload)
+{
+    TempTree tree;
+    const QString path = tree.path(QStringLiteral("config/Kelvaro/preferences.json"));
+    {
+        JsonDefaults d(path);
+        fill(d);
+        expectFilled(d);
+    }
+    JsonDefaults reloaded(path);
+    expectFilled(reloaded);
+
+    reloaded.remove(QStringLiteral("appLanguage"));
+    EXPECT_FALSE(JsonDefaults(path).value(QStringLiteral("appLanguage")).isValid());
+}
+
+TEST(JsonDefaults, AnUnreadableFileIsMovedAsideNotOverwritten)
+{
+    TempTree tree;
+    const QString path = tree.write(QStringLiteral("preferences.json"), "{ not json");
+    JsonDefaults d(path);
+    EXPECT_FALSE(d.value(QStringLiteral("appLanguage")).isValid());
+    d.setValue(QStringLiteral("appLanguage"), QStringLiteral("vi"));
+
+    const QStringList aside = QDir(tree.root()).entryList({QStringLiteral("preferences.json.bad-*")});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readAll(tree.path(aside.front())), QByteArray("{ not json"));
+    EXPECT_EQ(JsonDefaults(path).stringValue(QStringLiteral("appLanguage")), QStringLiteral("vi"));
+}
+
+TEST(JsonDefaults, EntriesThatCannotBeDecodedAreLeftOut)
+{
+    TempTree tree;
+    const QString path = tree.write(QStringLiteral("preferences.json"), R"({
+        "good": {"string": "en"},
+        "untagged": "en",
+        "twoTags": {"string": "a", "bool": true},
+        "unknownTag": {"colour": "red"},
+        "intWithFraction": {"int": 1.5},
+        "badDate": {"date": "yesterday"},
+        "badData": {"data": "***"},
+        "badInnerItem": {"array": [{"int": 1}, 2]},
+        "wholeDouble": {"double": 2}
+    })");
+    JsonDefaults d(path);
+    EXPECT_EQ(d.stringValue(QStringLiteral("good")), QStringLiteral("en"));
+    for (const char* key :
+         {"untagged", "twoTags", "unknownTag", "intWithFraction", "badDate", "badData", "badInnerItem"})
+        EXPECT_FALSE(d.value(QString::fromLatin1(key)).isValid()) << key;
+    EXPECT_EQ(d.value(QStringLiteral("wholeDouble")).typeId(), QMetaType::Double);
+}
+
+TEST(JsonDefaults, AFailedWriteKeepsTheValueInMemory)
+{
+    TempTree tree;
+    tree.write(QStringLiteral("blocker"), "a file where the folder should be");
+    JsonDefaults d(tree.path(QStringLiteral("blocker/preferences.json")));
+    d.setValue(QStringLiteral("alerts.notify"), true);
+    EXPECT_EQ(d.boolValue(QStringLiteral("alerts.notify")), true);
+    EXPECT_FALSE(QFile::exists(tree.path(QStringLiteral("blocker/preferences.json"))));
+}
