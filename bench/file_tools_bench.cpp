@@ -16,7 +16,10 @@
 
 namespace {
 
-QString tree() { return QString::fromLocal8Bit(qgetenv("KELVARO_BENCH_TREE")); }
+QString tree()
+{
+    return QString::fromLocal8Bit(qgetenv("KELVARO_BENCH_TREE"));
+}
 
 void largeFileWalk(benchmark::State& state)
 {
@@ -65,7 +68,8 @@ void find(benchmark::State& state, const QStringList& tests)
 
 void findSize(benchmark::State& state)
 {
-    find(state, {QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-size"), QStringLiteral("+99999999c")});
+    find(state, {QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-size"),
+                 QStringLiteral("+99999999c")});
 }
 
 // The same folders left out as the walk leaves out: hidden ones and the top-level Library.
@@ -79,21 +83,23 @@ void findSizePruned(benchmark::State& state)
 
 void jdupes(benchmark::State& state)
 {
-    peer(state, "/usr/bin/jdupes", {QStringLiteral("-r"), QStringLiteral("-A"), QStringLiteral("-q"),
-                                    QStringLiteral("-X"), QStringLiteral("size+=:1000000")});
+    peer(state, "/usr/bin/jdupes",
+         {QStringLiteral("-r"), QStringLiteral("-A"), QStringLiteral("-q"), QStringLiteral("-X"),
+          QStringLiteral("size+=:1000000")});
 }
 
 void fdupes(benchmark::State& state)
 {
-    peer(state, "/usr/bin/fdupes", {QStringLiteral("-r"), QStringLiteral("-A"), QStringLiteral("-q"),
-                                    QStringLiteral("-G"), QStringLiteral("1000000")});
+    peer(state, "/usr/bin/fdupes",
+         {QStringLiteral("-r"), QStringLiteral("-A"), QStringLiteral("-q"), QStringLiteral("-G"),
+          QStringLiteral("1000000")});
 }
 
 void rmlint(benchmark::State& state)
 {
-    peer(state, "/usr/bin/rmlint", {QStringLiteral("-T"), QStringLiteral("df"), QStringLiteral("-s"),
-                                    QStringLiteral("1000000-1000000000000"), QStringLiteral("-o"),
-                                    QStringLiteral("fdupes")});
+    peer(state, "/usr/bin/rmlint",
+         {QStringLiteral("-T"), QStringLiteral("df"), QStringLiteral("-s"),
+          QStringLiteral("1000000-1000000000000"), QStringLiteral("-o"), QStringLiteral("fdupes")});
 }
 
 int writeGroups(const char* out)

@@ -129,7 +129,8 @@ PurgeResult purgeTrashed(const QList<TrashedID>& ids, const JunkLayout& layout)
             r.bytes += id.size;
             break;
         case FileGuard::Outcome::changed:
-            r.errors.append(L("%@: đã đổi/không còn trong Thùng rác — bỏ qua.", FileGuard::shownFileName(id.url)));
+            r.errors.append(
+                L("%@: đã đổi/không còn trong Thùng rác — bỏ qua.", FileGuard::shownFileName(id.url)));
             break;
         case FileGuard::Outcome::mountInside:
             r.errors.append(FileGuard::mountInsideLine(id.url));

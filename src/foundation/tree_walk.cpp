@@ -13,10 +13,13 @@
 
 namespace {
 
-constexpr unsigned kStatMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_SIZE | STATX_BLOCKS
-    | STATX_MTIME | STATX_CTIME | STATX_BTIME | STATX_MNT_ID;
+constexpr unsigned kStatMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_SIZE | STATX_BLOCKS |
+                               STATX_MTIME | STATX_CTIME | STATX_BTIME | STATX_MNT_ID;
 
-bool isDotOrDotDot(const char* n) { return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)); }
+bool isDotOrDotDot(const char* n)
+{
+    return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0));
+}
 
 // The names of one open folder, packed in one buffer and sorted by their bytes.
 struct Names {
@@ -75,7 +78,10 @@ struct Frame {
 
 } // namespace
 
-QString TreeEntry::path() const { return QFile::decodeName(joined(folder, name)); }
+QString TreeEntry::path() const
+{
+    return QFile::decodeName(joined(folder, name));
+}
 
 bool walkTree(const QString& root, const std::function<TreeStep(const TreeEntry&)>& visit,
               const std::function<void(const QString&)>& denied)
@@ -108,14 +114,14 @@ bool walkTree(const QString& root, const std::function<TreeStep(const TreeEntry&
         } else if (step == TreeStep::Enter && entry.isDir()) {
             const int fd = openat(top.fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (fd < 0) {
-                if (denied && errno != ENOENT)  // a folder removed meanwhile was not refused
+                if (denied && errno != ENOENT) // a folder removed meanwhile was not refused
                     denied(entry.path());
                 continue;
             }
             Frame child{fd, joined(top.folder, name), {}, 0};
             if (!readNames(fd, true, child.names) && denied)
                 denied(QFile::decodeName(child.folder));
-            stack.push_back(std::move(child));  // `top` and `entry` are not used past this point
+            stack.push_back(std::move(child)); // `top` and `entry` are not used past this point
         }
     }
     for (const Frame& f : stack)
@@ -126,7 +132,8 @@ bool walkTree(const QString& root, const std::function<TreeStep(const TreeEntry&
 QStringList folderEntries(const QString& folder, bool withHidden)
 {
     QStringList list;
-    const int fd = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd =
+        open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return list;
     Names names;
@@ -148,6 +155,6 @@ bool SeenFiles::first(const struct statx& st)
 
 bool statNoFollow(const QString& path, struct statx& st)
 {
-    return statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatMask,
-                 &st) == 0;
+    return statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                 kStatMask, &st) == 0;
 }

@@ -15,7 +15,7 @@ struct TreeEntry {
     const QByteArray& folder;
     const char* name;
     const struct statx& st;
-    int depth;  // 1 for the entries of the root itself
+    int depth; // 1 for the entries of the root itself
 
     QString path() const;
     bool isDir() const { return S_ISDIR(st.stx_mode); }

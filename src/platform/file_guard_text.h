@@ -7,7 +7,7 @@
 // The user's lines for what the guard did to one item; names are shown safely (shownName).
 namespace FileGuard {
 
-QString shownFileName(const QString& path);  // the last component of the path
+QString shownFileName(const QString& path); // the last component of the path
 QString refusedLine(const QString& path);
 QString changedLine(const QString& path);
 QString failedLine(const QString& path, const QString& error);

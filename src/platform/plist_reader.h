@@ -10,14 +10,14 @@
 // QVariant: text QString, Boolean bool, integer qint64 (or quint64 above its range), real double,
 // date QDateTime (UTC), data QByteArray, array QVariantList, dictionary QVariantMap.
 struct PlistRead {
-    std::optional<QVariantMap> dict;  // the top-level dictionary; absent when nothing could be read
-    QString skip;                     // why nothing was read, for the log; empty when read
+    std::optional<QVariantMap> dict; // the top-level dictionary; absent when nothing could be read
+    QString skip;                    // why nothing was read, for the log; empty when read
 };
 
 namespace PlistReader {
 
-inline constexpr qint64 kMaxBytes = 2 * 1024 * 1024;  // larger files are skipped unread
-inline constexpr int kMaxDepth = 64;                  // arrays and dictionaries nested deeper are refused
+inline constexpr qint64 kMaxBytes = 2 * 1024 * 1024; // larger files are skipped unread
+inline constexpr int kMaxDepth = 64;                 // arrays and dictionaries nested deeper are refused
 
 // Reads a regular file (a link to one is followed); a folder, a device, a pipe or a file over
 // kMaxBytes is skipped without reading it.

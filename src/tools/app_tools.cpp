@@ -59,7 +59,8 @@ bool AppEntry::longUnused(const QDateTime& now) const
 AppTools::AppTools(const QString& home, bool testMode) : AppTools(home, testMode, System{}) {}
 
 AppTools::AppTools(const QString& home, bool testMode, System system)
-    : home_(resolvedPath(home)), testMode_(testMode), run_(std::move(system.run)), running_(std::move(system.running))
+    : home_(resolvedPath(home)), testMode_(testMode), run_(std::move(system.run)),
+      running_(std::move(system.running))
 {
     const QString root = resolvedPath(system.root);
     if (!testMode)
@@ -103,8 +104,9 @@ QList<AppEntry> AppTools::list(bool withSizes) const
     }
     QCollator collator(QLocale(Lang::en() ? QStringLiteral("en_US") : QStringLiteral("vi_VN")));
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(apps.begin(), apps.end(),
-                     [&](const AppEntry& a, const AppEntry& b) { return collator.compare(a.name, b.name) < 0; });
+    std::stable_sort(apps.begin(), apps.end(), [&](const AppEntry& a, const AppEntry& b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
     return apps;
 }
 
@@ -149,8 +151,8 @@ std::optional<QString> AppTools::blockReason(const AppEntry& app, bool checkRunn
         return L("App của Apple — macOS cần/quản lý, {app} không gỡ.");
     if (app.bundleId == QLatin1String(kOwnBundleId) || real == ownBundle_)
         return L("Đây là chính {app}.");
-    const bool inAppFolder
-        = std::any_of(appDirs_.cbegin(), appDirs_.cend(), [&](const QString& dir) { return isInside(app.url, dir); });
+    const bool inAppFolder = std::any_of(appDirs_.cbegin(), appDirs_.cend(),
+                                         [&](const QString& dir) { return isInside(app.url, dir); });
     if (!inAppFolder)
         return L("App không nằm trong thư mục Ứng dụng.");
     if (checkRunning && running_(app))
@@ -199,8 +201,8 @@ QList<Leftover> AppTools::leftovers(const AppEntry& app) const
     const QString nm = app.name.toLower();
     const QSet<QString> exact = {id, id + QStringLiteral(".plist"), id + QStringLiteral(".savedstate"),
                                  id + QStringLiteral(".binarycookies")};
-    const QSet<QString> namedFolders
-        = {QStringLiteral("Application Support"), QStringLiteral("Caches"), QStringLiteral("Logs")};
+    const QSet<QString> namedFolders = {QStringLiteral("Application Support"), QStringLiteral("Caches"),
+                                        QStringLiteral("Logs")};
     for (const LibDir& row : libDirs()) {
         const QString folder = join(lib, row.folder);
         const QStringList names = folderEntries(folder, true);
@@ -209,9 +211,10 @@ QList<Leftover> AppTools::leftovers(const AppEntry& app) const
             bool match = exact.contains(n);
             if (!match && namedFolders.contains(row.folder))
                 match = nm.size() >= 3 && n == nm;
-            if (!match && row.folder == u"Group Containers" && n.size() == id.size() + 11
-                && n.endsWith(u'.' + id)) {
-                match = std::all_of(n.cbegin(), n.cbegin() + 10, [](QChar c) { return c.isLetterOrNumber(); });
+            if (!match && row.folder == u"Group Containers" && n.size() == id.size() + 11 &&
+                n.endsWith(u'.' + id)) {
+                match =
+                    std::all_of(n.cbegin(), n.cbegin() + 10, [](QChar c) { return c.isLetterOrNumber(); });
             }
             if (match) {
                 const QString path = join(folder, name);
@@ -232,8 +235,8 @@ bool AppTools::validBundleId(const QString& id)
             return false;
         for (QChar c : piece) {
             const char16_t u = c.unicode();
-            const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
-                || u == u'-' || u == u'_';
+            const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+                            (u >= u'0' && u <= u'9') || u == u'-' || u == u'_';
             if (!ok)
                 return false;
         }
@@ -267,7 +270,8 @@ UninstallResult AppTools::uninstall(const AppEntry& app, const QList<Leftover>& 
     };
 
     const FileGuard::AreaTest inAppFolder = [this](const QString& p) {
-        return std::any_of(appDirs_.cbegin(), appDirs_.cend(), [&](const QString& dir) { return isInside(p, dir); });
+        return std::any_of(appDirs_.cbegin(), appDirs_.cend(),
+                           [&](const QString& dir) { return isInside(p, dir); });
     };
     const std::optional<FileIdentity> bundleId = app.identity ? app.identity : current(app.url);
     FileGuard::Result moved;
@@ -277,9 +281,10 @@ UninstallResult AppTools::uninstall(const AppEntry& app, const QList<Leftover>& 
         moved.outcome = FileGuard::Outcome::changed;
     if (moved.outcome != FileGuard::Outcome::done) {
         if (moved.outcome == FileGuard::Outcome::failed && (moved.code == EACCES || moved.code == EPERM))
-            r.blocked = L("%@ cần quyền quản trị để gỡ. Mở Finder › Ứng dụng, kéo %@ vào Thùng rác và nhập mật "
-                          "khẩu máy — rồi quay lại để dọn file đi kèm.",
-                          app.name, app.name);
+            r.blocked =
+                L("%@ cần quyền quản trị để gỡ. Mở Finder › Ứng dụng, kéo %@ vào Thùng rác và nhập mật "
+                  "khẩu máy — rồi quay lại để dọn file đi kèm.",
+                  app.name, app.name);
         else if (moved.outcome == FileGuard::Outcome::failed)
             r.blocked = L("Không gỡ được %@: %@", app.name, moved.error);
         else

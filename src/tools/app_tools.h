@@ -16,13 +16,13 @@
 
 // One installed application, identified by the path of its bundle.
 struct AppEntry {
-    QString url;       // the bundle as found in its folder, links not resolved
-    QString name;      // shown to the user
-    QString bundleId;  // CFBundleIdentifier; empty when absent or not a well-formed identifier
-    QString version;   // CFBundleShortVersionString; empty when absent
+    QString url;      // the bundle as found in its folder, links not resolved
+    QString name;     // shown to the user
+    QString bundleId; // CFBundleIdentifier; empty when absent or not a well-formed identifier
+    QString version;  // CFBundleShortVersionString; empty when absent
     std::int64_t size = 0;
     std::optional<QDateTime> lastUsed;
-    std::optional<FileIdentity> identity;  // of the bundle when listed; its removal acts only while it holds
+    std::optional<FileIdentity> identity; // of the bundle when listed; its removal acts only while it holds
 
     const QString& id() const { return url; }
     // Whole days from the last use to `now`; absent without a last use.
@@ -34,17 +34,17 @@ struct AppEntry {
 // An item an application left directly inside one of the Library folders of `AppTools::libDirs`.
 struct Leftover {
     QString url;
-    QString kind;  // the folder's label, as shown
+    QString kind; // the folder's label, as shown
     std::int64_t size = 0;
-    QString dir;   // the folder's name
+    QString dir; // the folder's name
 
     const QString& id() const { return url; }
 };
 
 struct UninstallResult {
-    QStringList trashed;             // what is now in the Trash, the application first
-    QStringList errors;              // one text per leftover refused or not moved
-    std::optional<QString> blocked;  // the application itself was not removed, and why
+    QStringList trashed;            // what is now in the Trash, the application first
+    QStringList errors;             // one text per leftover refused or not moved
+    std::optional<QString> blocked; // the application itself was not removed, and why
 };
 
 // The installed applications, the rules that protect some of them, their leftovers and their removal.
@@ -54,11 +54,11 @@ public:
 
     // What the engine reads of the running system; tests hand in fixture trees and recordings.
     struct System {
-        QString root = QStringLiteral("/");                     // holds Applications and System
-        QString ownBundle;                                       // empty: the program's own folder
-        ToolRunner run;                                          // empty: runTool
-        std::function<bool(const AppEntry&)> running;            // empty: RunningApps::anyFrom
-        std::optional<Trash> trash;                              // empty: the user's own Trash
+        QString root = QStringLiteral("/");           // holds Applications and System
+        QString ownBundle;                            // empty: the program's own folder
+        ToolRunner run;                               // empty: runTool
+        std::function<bool(const AppEntry&)> running; // empty: RunningApps::anyFrom
+        std::optional<Trash> trash;                   // empty: the user's own Trash
     };
 
     struct LibDir {
@@ -103,7 +103,7 @@ private:
     QString home_;
     QStringList appDirs_;
     bool testMode_ = false;
-    QString systemFolder_;  // the resolved System folder of the root
+    QString systemFolder_; // the resolved System folder of the root
     QString ownBundle_;
     ToolRunner run_;
     std::function<bool(const AppEntry&)> running_;

@@ -1,7 +1,7 @@
 #include "tools/file_tools.h"
 
-#include "foundation/path_tools.h"
 #include "foundation/lang.h"
+#include "foundation/path_tools.h"
 #include "foundation/tree_walk.h"
 #include "platform/file_guard.h"
 #include "platform/file_guard_text.h"
@@ -29,7 +29,8 @@
 
 size_t qHash(const BigFile& f, size_t seed)
 {
-    return qHashMulti(seed, f.url, f.size, f.created.value_or(QDateTime()), f.lastOpened.value_or(QDateTime()));
+    return qHashMulti(seed, f.url, f.size, f.created.value_or(QDateTime()),
+                      f.lastOpened.value_or(QDateTime()));
 }
 
 namespace {
@@ -39,10 +40,12 @@ namespace {
 bool isPackage(const char* name)
 {
     static const char* const kinds[] = {
-        "app", "appex", "bundle", "framework", "plugin", "kext", "xpc", "prefPane", "qlgenerator",
-        "mdimporter", "saver", "wdgt", "pkg", "mpkg", "rtfd", "photoslibrary", "musiclibrary", "tvlibrary",
-        "imovielibrary", "fcpbundle", "logicx", "band", "pages", "numbers", "key", "xcodeproj", "xcworkspace",
-        "xcarchive", "playground", "sparsebundle", "dSYM",
+        "app",           "appex",     "bundle",      "framework",     "plugin",       "kext",
+        "xpc",           "prefPane",  "qlgenerator", "mdimporter",    "saver",        "wdgt",
+        "pkg",           "mpkg",      "rtfd",        "photoslibrary", "musiclibrary", "tvlibrary",
+        "imovielibrary", "fcpbundle", "logicx",      "band",          "pages",        "numbers",
+        "key",           "xcodeproj", "xcworkspace", "xcarchive",     "playground",   "sparsebundle",
+        "dSYM",
     };
     const char* dot = std::strrchr(name, '.');
     if (!dot || dot == name)
@@ -108,7 +111,10 @@ struct Sha256 {
     }
 };
 
-bool cancelled(const CancelFlag* cancel) { return cancel && cancel->isSet(); }
+bool cancelled(const CancelFlag* cancel)
+{
+    return cancel && cancel->isSet();
+}
 
 // The whole-content digest with a caller's buffer of FileTools::kChunk bytes.
 std::optional<QString> digestWith(const QString& path, std::int64_t size, const CancelFlag* cancel, char* buf,
@@ -161,7 +167,8 @@ bool olderFirst(const BigFile& a, const BigFile& b)
 }
 
 // The groups among files of one size; absent when the search was cancelled on the way.
-std::optional<QList<DupGroup>> groupsOfOneSize(const QList<BigFile>& files, const CancelFlag* cancel, char* buf)
+std::optional<QList<DupGroup>> groupsOfOneSize(const QList<BigFile>& files, const CancelFlag* cancel,
+                                               char* buf)
 {
     if (cancelled(cancel))
         return std::nullopt;
@@ -170,7 +177,7 @@ std::optional<QList<DupGroup>> groupsOfOneSize(const QList<BigFile>& files, cons
     for (int i = 0; i < files.size(); ++i) {
         const std::optional<QString> key = FileTools::partialHash(files[i].url);
         if (!key)
-            continue;  // unreadable: it joins nothing
+            continue; // unreadable: it joins nothing
         QList<int>& members = byKey[*key];
         if (members.isEmpty())
             keyOrder.append(*key);
@@ -207,7 +214,10 @@ std::optional<QList<DupGroup>> groupsOfOneSize(const QList<BigFile>& files, cons
 
 } // namespace
 
-FileTools::FileTools(const QString& home) : FileTools(home, Trash::inDataHome(XdgDirs::forThisUser().dataHome)) {}
+FileTools::FileTools(const QString& home)
+    : FileTools(home, Trash::inDataHome(XdgDirs::forThisUser().dataHome))
+{
+}
 
 std::pair<FileScanResult, QList<BigFile>> FileTools::walk(const std::function<void(int)>& progress,
                                                           const CancelFlag* cancel) const
@@ -223,8 +233,8 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(const std::function<vo
             if (e.name[0] == '.')
                 return TreeStep::Skip;
             if (e.isDir()) {
-                const bool pruned = (e.depth == 1 && std::strcmp(e.name, "Library") == 0) || isPackage(e.name)
-                    || std::strcmp(e.name, "Mobile Documents") == 0;
+                const bool pruned = (e.depth == 1 && std::strcmp(e.name, "Library") == 0) ||
+                                    isPackage(e.name) || std::strcmp(e.name, "Mobile Documents") == 0;
                 return pruned ? TreeStep::Skip : TreeStep::Enter;
             }
             // Links, devices, pipes and sockets are not files here; a further name of a file already
@@ -236,7 +246,8 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(const std::function<vo
                 progress(result.scannedFiles);
             const auto size = static_cast<std::int64_t>(e.st.stx_size);
             if (size >= kCandidateFloor)
-                candidates.append(BigFile{e.path(), size, birthTime(e.st), std::nullopt, FileIdentity::of(e.st)});
+                candidates.append(
+                    BigFile{e.path(), size, birthTime(e.st), std::nullopt, FileIdentity::of(e.st)});
             return TreeStep::Skip;
         },
         [&](const QString& path) { result.deniedDirs.append(path); });
@@ -254,7 +265,8 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(const std::function<vo
     return {result, candidates};
 }
 
-QList<DupGroup> FileTools::duplicates(const QList<BigFile>& candidates, const std::function<void(double)>& progress,
+QList<DupGroup> FileTools::duplicates(const QList<BigFile>& candidates,
+                                      const std::function<void(double)>& progress,
                                       const CancelFlag* cancel) const
 {
     // Only sizes shared by two or more files can hold copies; the biggest sizes go first, so the
@@ -272,8 +284,9 @@ QList<DupGroup> FileTools::duplicates(const QList<BigFile>& candidates, const st
     }
     if (classes.empty())
         return {};
-    std::sort(classes.begin(), classes.end(),
-              [](const QList<BigFile>& a, const QList<BigFile>& b) { return a.first().size > b.first().size; });
+    std::sort(classes.begin(), classes.end(), [](const QList<BigFile>& a, const QList<BigFile>& b) {
+        return a.first().size > b.first().size;
+    });
     const double divisor = total < 2 ? 1.0 : static_cast<double>(total);
 
     // Workers take size classes in order; the calling thread reports each finished class.
@@ -294,8 +307,8 @@ QList<DupGroup> FileTools::duplicates(const QList<BigFile>& candidates, const st
             changed.notify_one();
         }
     };
-    const std::size_t workers = std::min<std::size_t>(classes.size(), static_cast<std::size_t>(
-                                                                          std::clamp(QThread::idealThreadCount(), 1, 8)));
+    const std::size_t workers = std::min<std::size_t>(
+        classes.size(), static_cast<std::size_t>(std::clamp(QThread::idealThreadCount(), 1, 8)));
     std::vector<std::thread> pool;
     for (std::size_t w = 0; w < workers; ++w)
         pool.emplace_back(work);
@@ -354,8 +367,8 @@ std::optional<QString> FileTools::partialHash(const QString& path)
     return sha.hex();
 }
 
-std::optional<QString> FileTools::contentDigest(const QString& path, std::int64_t size, const CancelFlag* cancel,
-                                                FileIdentity* identity)
+std::optional<QString> FileTools::contentDigest(const QString& path, std::int64_t size,
+                                                const CancelFlag* cancel, FileIdentity* identity)
 {
     std::unique_ptr<char[]> buf(new char[kChunk]);
     return digestWith(path, size, cancel, buf.get(), identity);
@@ -371,8 +384,8 @@ bool FileTools::allowed(const QString& path) const
         return false;
     const QStringList pieces = p.mid(home.size() + 1).split(u'/', Qt::SkipEmptyParts);
     for (const QString& piece : pieces) {
-        if (piece.startsWith(u'.') || piece.endsWith(QStringLiteral(".app"))
-            || piece.endsWith(QStringLiteral(".photoslibrary")))
+        if (piece.startsWith(u'.') || piece.endsWith(QStringLiteral(".app")) ||
+            piece.endsWith(QStringLiteral(".photoslibrary")))
             return false;
     }
     return true;
@@ -432,9 +445,10 @@ TrashOutcome FileTools::trashDuplicates(const QList<DupGroup>& groups, const QSe
             f.identity = read;
             return true;
         };
-        if (!std::all_of(staying.begin(), staying.end(), stillSame)
-            || !std::all_of(chosen.begin(), chosen.end(), stillSame)) {
-            groupErrors.append(L("Nhóm %@: file đã thay đổi từ lúc quét — bỏ qua cả nhóm, hãy tìm lại.", name));
+        if (!std::all_of(staying.begin(), staying.end(), stillSame) ||
+            !std::all_of(chosen.begin(), chosen.end(), stillSame)) {
+            groupErrors.append(
+                L("Nhóm %@: file đã thay đổi từ lúc quét — bỏ qua cả nhóm, hãy tìm lại.", name));
             continue;
         }
         toMove.append(chosen);

@@ -30,16 +30,16 @@ struct BigFile {
 size_t qHash(const BigFile& f, size_t seed = 0);
 
 struct FileScanResult {
-    QList<BigFile> large;    // files of at least kLargeFloor bytes, biggest first
-    int scannedFiles = 0;    // regular files visited, each file once whatever its number of links
-    QStringList deniedDirs;  // folders that could not be read, in the order met
+    QList<BigFile> large;   // files of at least kLargeFloor bytes, biggest first
+    int scannedFiles = 0;   // regular files visited, each file once whatever its number of links
+    QStringList deniedDirs; // folders that could not be read, in the order met
 };
 
 // Files whose whole contents are byte for byte the same, identified by their SHA-256.
 struct DupGroup {
-    QString hash;          // 64 lower-case hexadecimal digits
+    QString hash; // 64 lower-case hexadecimal digits
     std::int64_t size = 0;
-    QList<BigFile> files;  // two or more, oldest first
+    QList<BigFile> files; // two or more, oldest first
 
     const QString& id() const { return hash; }
     std::int64_t wasted() const { return size * (files.size() - 1); }
@@ -75,7 +75,8 @@ public:
 
     // Groups of identical files among the candidates, most wasted bytes first. `progress` hears the
     // share of files done once per size class, on the calling thread. A cancelled search gives nothing.
-    QList<DupGroup> duplicates(const QList<BigFile>& candidates, const std::function<void(double)>& progress = {},
+    QList<DupGroup> duplicates(const QList<BigFile>& candidates,
+                               const std::function<void(double)>& progress = {},
                                const CancelFlag* cancel = nullptr) const;
 
     // SHA-256 of the first and the last kEdge bytes; absent when the file cannot be opened or read.

@@ -25,14 +25,24 @@ QString join(const QString& folder, const QString& name)
 const QString kDisabled = QStringLiteral(".plist.disabled");
 const QString kPlist = QStringLiteral(".plist");
 
-QString userDomain() { return QStringLiteral("gui/%1").arg(getuid()); }
+QString userDomain()
+{
+    return QStringLiteral("gui/%1").arg(getuid());
+}
 
-bool exists(const QString& path) { return fileStatus(path).has_value(); }
+bool exists(const QString& path)
+{
+    return fileStatus(path).has_value();
+}
 
-QString nameOf(const QString& path) { return npath(path).section(u'/', -1); }
+QString nameOf(const QString& path)
+{
+    return npath(path).section(u'/', -1);
+}
 
 // Renames within the user's folder through the file guard; the error text when it did not happen.
-std::optional<QString> guardedRename(const StartupItem& item, const QString& to, const FileGuard::AreaTest& area)
+std::optional<QString> guardedRename(const StartupItem& item, const QString& to,
+                                     const FileGuard::AreaTest& area)
 {
     std::optional<FileIdentity> identity = item.identity;
     if (!identity) {
@@ -105,8 +115,8 @@ bool StartupItem::editable() const
 
 bool StartupItem::isDriver() const
 {
-    static const char* const words[] = {"driver", "kext",  "smc",   "fancontrol", "audio",       "wacom",
-                                        "logi",   "razer", "elgato", "karabiner", "displaylink", "hid"};
+    static const char* const words[] = {"driver", "kext",  "smc",    "fancontrol", "audio",       "wacom",
+                                        "logi",   "razer", "elgato", "karabiner",  "displaylink", "hid"};
     const QString text = (label + u' ' + program).toLower();
     return std::any_of(std::begin(words), std::end(words),
                        [&](const char* w) { return text.contains(QLatin1String(w)); });
@@ -133,7 +143,10 @@ StartupTools::StartupTools(const QString& home, bool testMode, System system)
         run_ = runTool;
 }
 
-QString StartupTools::userFolder() const { return join(home_, QStringLiteral("Library/LaunchAgents")); }
+QString StartupTools::userFolder() const
+{
+    return join(home_, QStringLiteral("Library/LaunchAgents"));
+}
 
 QList<StartupItem> StartupTools::list() const
 {
@@ -170,8 +183,9 @@ QList<StartupItem> StartupTools::list() const
                 item.program = program.toString();
             } else if (args.typeId() == QMetaType::QVariantList) {
                 const QVariantList list = args.toList();
-                const bool allText = std::all_of(list.cbegin(), list.cend(),
-                                                 [](const QVariant& v) { return v.typeId() == QMetaType::QString; });
+                const bool allText = std::all_of(list.cbegin(), list.cend(), [](const QVariant& v) {
+                    return v.typeId() == QMetaType::QString;
+                });
                 if (!list.isEmpty() && allText)
                     item.program = list.first().toString();
             }
@@ -180,8 +194,8 @@ QList<StartupItem> StartupTools::list() const
             item.enabled = !off && !(disabled.typeId() == QMetaType::Bool && disabled.toBool());
             item.loaded = loaded.contains(item.label);
             const QVariant runAtLoad = dict.value(QStringLiteral("RunAtLoad"));
-            item.runAtLoad = (runAtLoad.typeId() == QMetaType::Bool && runAtLoad.toBool())
-                || dict.contains(QStringLiteral("KeepAlive"));
+            item.runAtLoad = (runAtLoad.typeId() == QMetaType::Bool && runAtLoad.toBool()) ||
+                             dict.contains(QStringLiteral("KeepAlive"));
             if (const std::optional<FileStatus> status = fileStatus(item.url))
                 item.identity = status->identity;
             items.append(item);
@@ -195,7 +209,8 @@ QSet<QString> StartupTools::loadedLabels() const
 {
     if (testMode_)
         return {};
-    return parseLoadedLabels(run_(QStringLiteral("/bin/launchctl"), {QStringLiteral("list")}, kToolTimeout).out);
+    return parseLoadedLabels(
+        run_(QStringLiteral("/bin/launchctl"), {QStringLiteral("list")}, kToolTimeout).out);
 }
 
 QSet<QString> StartupTools::parseLoadedLabels(const QString& out)
@@ -240,7 +255,8 @@ DisableResult StartupTools::disable(const StartupItem& item, const QSet<QString>
         return r;
     }
     if (pinned.contains(item.label)) {
-        r.error = L("%@ đã được ghim là Dịch vụ quan trọng — bỏ ghim trước nếu thật sự muốn tắt.", item.displayName());
+        r.error = L("%@ đã được ghim là Dịch vụ quan trọng — bỏ ghim trước nếu thật sự muốn tắt.",
+                    item.displayName());
         return r;
     }
     const QString off = item.url + QStringLiteral(".disabled");
@@ -250,13 +266,14 @@ DisableResult StartupTools::disable(const StartupItem& item, const QSet<QString>
     }
     std::optional<QString> note;
     if (!testMode_ && item.loaded) {
-        const ToolResult out
-            = run_(QStringLiteral("/bin/launchctl"), {QStringLiteral("bootout"), userDomain(), item.url}, kToolTimeout);
+        const ToolResult out = run_(QStringLiteral("/bin/launchctl"),
+                                    {QStringLiteral("bootout"), userDomain(), item.url}, kToolTimeout);
         if (out.code != 0)
-            note = L("Không dừng được ngay (launchctl mã %@) — dịch vụ sẽ dừng từ lần đăng nhập tới.", out.code);
+            note =
+                L("Không dừng được ngay (launchctl mã %@) — dịch vụ sẽ dừng từ lần đăng nhập tới.", out.code);
     }
-    if (std::optional<QString> failed
-        = guardedRename(item, off, [this](const QString& p) { return guardUser(p); })) {
+    if (std::optional<QString> failed =
+            guardedRename(item, off, [this](const QString& p) { return guardUser(p); })) {
         r.error = failed;
         return r;
     }
@@ -277,23 +294,26 @@ EnableResult StartupTools::enable(const StartupItem& item) const
         r.message = L("Đã có file %@.", shownName(nameOf(on)));
         return r;
     }
-    if (std::optional<QString> failed
-        = guardedRename(item, on, [this](const QString& p) { return guardUser(p); })) {
+    if (std::optional<QString> failed =
+            guardedRename(item, on, [this](const QString& p) { return guardUser(p); })) {
         r.message = failed;
         return r;
     }
     r.url = on;
     if (testMode_)
         return r;
-    const ToolResult out
-        = run_(QStringLiteral("/bin/launchctl"), {QStringLiteral("bootstrap"), userDomain(), on}, kToolTimeout);
+    const ToolResult out =
+        run_(QStringLiteral("/bin/launchctl"), {QStringLiteral("bootstrap"), userDomain(), on}, kToolTimeout);
     const QString err = out.err.trimmed();
     if (out.code != 0 && !err.isEmpty())
         r.message = L("Đã bật lại; sẽ chạy từ lần đăng nhập tới (%@).", err);
     return r;
 }
 
-QString StartupTools::selfLoginStatus() { return loginStatusText(LoginItem::status()); }
+QString StartupTools::selfLoginStatus()
+{
+    return loginStatusText(LoginItem::status());
+}
 
 QString StartupTools::loginStatusText(LoginItemStatus status)
 {

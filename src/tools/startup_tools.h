@@ -19,14 +19,14 @@ QString title(StartupScope scope);
 
 // One launch agent or daemon, identified by the path of its file.
 struct StartupItem {
-    QString url;      // the file under its current name, ending in ".plist" or ".plist.disabled"
+    QString url; // the file under its current name, ending in ".plist" or ".plist.disabled"
     QString label;
-    QString program;  // empty when the file names none
+    QString program; // empty when the file names none
     StartupScope scope = StartupScope::user;
     bool enabled = true;
     bool loaded = false;
     bool runAtLoad = false;
-    std::optional<FileIdentity> identity;  // of the file when listed; a rename acts only while it holds
+    std::optional<FileIdentity> identity; // of the file when listed; a rename acts only while it holds
 
     const QString& id() const { return url; }
     QString displayName() const;
@@ -36,14 +36,14 @@ struct StartupItem {
 };
 
 struct DisableResult {
-    std::optional<QString> url;    // the file's new path; present exactly on success
-    std::optional<QString> error;  // why nothing changed
-    std::optional<QString> note;   // on success: the agent could not be stopped at once
+    std::optional<QString> url;   // the file's new path; present exactly on success
+    std::optional<QString> error; // why nothing changed
+    std::optional<QString> note;  // on success: the agent could not be stopped at once
 };
 
 struct EnableResult {
-    std::optional<QString> url;      // the file's restored path, when it got its name back
-    std::optional<QString> message;  // without url: why not; with it: launchd refused to load it
+    std::optional<QString> url;     // the file's restored path, when it got its name back
+    std::optional<QString> message; // without url: why not; with it: launchd refused to load it
 };
 
 // The launch agents and daemons of three folders, and switching the user's own agents off and on by
@@ -53,8 +53,8 @@ public:
     static constexpr double kToolTimeout = 20;
 
     struct System {
-        QString root = QStringLiteral("/");  // holds Library/LaunchAgents and Library/LaunchDaemons
-        ToolRunner run;                      // empty: runTool
+        QString root = QStringLiteral("/"); // holds Library/LaunchAgents and Library/LaunchDaemons
+        ToolRunner run;                     // empty: runTool
     };
 
     StartupTools(const QString& home, bool testMode);

@@ -26,7 +26,7 @@ inline QByteArray binaryPlist(const QByteArray& xml)
 // An XML property list whose top level is a dictionary with the given body of keys and values.
 inline QByteArray xmlPlist(const QString& body)
 {
-    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n") + body
-            + QStringLiteral("\n</dict>\n</plist>\n"))
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n") +
+            body + QStringLiteral("\n</dict>\n</plist>\n"))
         .toUtf8();
 }

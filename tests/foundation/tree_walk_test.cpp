@@ -1,5 +1,5 @@
-#include "foundation/tree_walk.h"
 #include "file_helpers.h"
+#include "foundation/tree_walk.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,9 @@ TEST(TreeWalk, VisitsDepthFirstInNameOrderWithoutFollowingLinks)
 
     QStringList seen;
     ASSERT_TRUE(walkTree(t.root(), [&](const TreeEntry& e) {
-        seen.append(e.path().mid(t.root().size() + 1) + QString::fromUtf8(e.isLink() ? "@" : e.isDir() ? "/" : ""));
+        seen.append(e.path().mid(t.root().size() + 1) + QString::fromUtf8(e.isLink()  ? "@"
+                                                                          : e.isDir() ? "/"
+                                                                                      : ""));
         return QByteArray(e.name) == "c" ? TreeStep::Skip : TreeStep::Enter;
     }));
     EXPECT_EQ(seen, QStringList({QStringLiteral(".hidden/"), QStringLiteral(".hidden/x"), QStringLiteral("a"),
@@ -35,8 +37,10 @@ TEST(TreeWalk, VisitsDepthFirstInNameOrderWithoutFollowingLinks)
     walkTree(t.root(), [&](const TreeEntry&) { return ++visits == 2 ? TreeStep::Stop : TreeStep::Enter; });
     EXPECT_EQ(visits, 2);
 
-    EXPECT_FALSE(walkTree(t.path(QStringLiteral("missing")), [](const TreeEntry&) { return TreeStep::Enter; }));
-    EXPECT_FALSE(walkTree(t.path(QStringLiteral("b/link")), [](const TreeEntry&) { return TreeStep::Enter; }));
+    EXPECT_FALSE(
+        walkTree(t.path(QStringLiteral("missing")), [](const TreeEntry&) { return TreeStep::Enter; }));
+    EXPECT_FALSE(
+        walkTree(t.path(QStringLiteral("b/link")), [](const TreeEntry&) { return TreeStep::Enter; }));
 }
 
 TEST(TreeWalk, ReportsUnreadableFoldersAndGoesOn)
@@ -48,11 +52,14 @@ TEST(TreeWalk, ReportsUnreadableFoldersAndGoesOn)
     QStringList denied;
     ASSERT_EQ(chmod(fsName(t.path(QStringLiteral("locked"))).constData(), 0), 0);
     withoutAccessOverride([&] {
-        walkTree(t.root(), [&](const TreeEntry& e) {
-            if (e.isFile())
-                files.append(QString::fromUtf8(e.name));
-            return TreeStep::Enter;
-        }, [&](const QString& p) { denied.append(p); });
+        walkTree(
+            t.root(),
+            [&](const TreeEntry& e) {
+                if (e.isFile())
+                    files.append(QString::fromUtf8(e.name));
+                return TreeStep::Enter;
+            },
+            [&](const QString& p) { denied.append(p); });
     });
     EXPECT_EQ(files, QStringList{QStringLiteral("file")});
     EXPECT_EQ(denied, QStringList{t.path(QStringLiteral("locked"))});
@@ -80,5 +87,5 @@ TEST(TreeWalk, FolderEntriesAndHardLinks)
             ++firsts;
         return TreeStep::Enter;
     });
-    EXPECT_EQ(firsts, 2);  // .dot, and one of the two links
+    EXPECT_EQ(firsts, 2); // .dot, and one of the two links
 }

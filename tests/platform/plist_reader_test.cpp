@@ -97,7 +97,7 @@ TEST(PlistReader, MalformedInputIsSkippedWithAReason)
 {
     const QByteArray good = binaryPlist(readAll(fixturePath(QStringLiteral("tools/plist/every_type.plist"))));
     QByteArray flipped = good;
-    flipped[flipped.size() - 1] = '\x7f';  // offset table pointing past the end
+    flipped[flipped.size() - 1] = '\x7f'; // offset table pointing past the end
     const struct {
         const char* name;
         QByteArray bytes;
@@ -106,7 +106,8 @@ TEST(PlistReader, MalformedInputIsSkippedWithAReason)
         {"text", QByteArray("Label = com.example.x;\n")},
         {"unclosed xml", readAll(fixturePath(QStringLiteral("tools/plist/unclosed.plist")))},
         {"top-level array", readAll(fixturePath(QStringLiteral("tools/plist/top_array.plist")))},
-        {"top-level array, binary", binaryPlist(readAll(fixturePath(QStringLiteral("tools/plist/top_array.plist"))))},
+        {"top-level array, binary",
+         binaryPlist(readAll(fixturePath(QStringLiteral("tools/plist/top_array.plist"))))},
         {"truncated binary", good.left(good.size() / 2)},
         {"bad trailer", flipped},
         {"header only", QByteArray("bplist00")},
@@ -128,8 +129,8 @@ TEST(PlistReader, MalformedInputIsSkippedWithAReason)
                     .dict.has_value());
     // Tags inside comments and CDATA do not nest.
     const PlistRead commented = PlistReader::parseDict(xmlPlist(
-        QStringLiteral("<!-- </dict></dict> --><key>A</key><string><![CDATA[</dict><dict>]]></string>")
-        + nestedDicts(PlistReader::kMaxDepth - 1)));
+        QStringLiteral("<!-- </dict></dict> --><key>A</key><string><![CDATA[</dict><dict>]]></string>") +
+        nestedDicts(PlistReader::kMaxDepth - 1)));
     ASSERT_TRUE(commented.dict.has_value()) << qPrintable(commented.skip);
     EXPECT_EQ(commented.dict->value(QStringLiteral("A")).toString(), QStringLiteral("</dict><dict>"));
 }
@@ -137,9 +138,10 @@ TEST(PlistReader, MalformedInputIsSkippedWithAReason)
 TEST(PlistReader, OnlyRegularFilesWithinTheSizeBoundAreRead)
 {
     TempTree t;
-    const QString big = t.write(QStringLiteral("big.plist"),
-                                xmlPlist(QStringLiteral("<key>Pad</key><string>%1</string>")
-                                             .arg(QString(PlistReader::kMaxBytes, u'x'))));
+    const QString big = t.write(
+        QStringLiteral("big.plist"),
+        xmlPlist(
+            QStringLiteral("<key>Pad</key><string>%1</string>").arg(QString(PlistReader::kMaxBytes, u'x'))));
     const QString pipe = t.path(QStringLiteral("pipe.plist"));
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const struct {

@@ -15,8 +15,9 @@ TEST(RunningApps, ProcessesStartedFromInsideTheBundle)
     t.mkdir(QStringLiteral("Applications/Other.app"));
     auto process = [&](const char* pid, const QString& exe) {
         t.mkdir(QStringLiteral("proc/") + QString::fromUtf8(pid));
-        symlink(QFile::encodeName(exe).constData(),
-                QFile::encodeName(t.path(QStringLiteral("proc/%1/exe").arg(QString::fromUtf8(pid)))).constData());
+        symlink(
+            QFile::encodeName(exe).constData(),
+            QFile::encodeName(t.path(QStringLiteral("proc/%1/exe").arg(QString::fromUtf8(pid)))).constData());
     };
     process("1", QStringLiteral("/usr/sbin/init"));
     process("self", app + QStringLiteral("/Contents/MacOS/notes"));

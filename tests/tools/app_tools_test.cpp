@@ -1,13 +1,13 @@
-#include "tools/app_tools.h"
-#include "foundation/lang.h"
 #include "file_helpers.h"
+#include "foundation/lang.h"
 #include "plist_fixtures.h"
 #include "test_support.h"
+#include "tools/app_tools.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
 
@@ -75,8 +75,10 @@ TEST(AppToolsList, FoldersOrderAndNames)
     Fixture f;
     bundle(f.t, QStringLiteral("root/Applications/Foo.app"), info("dev.sample.foo", "1.2"));
     bundle(f.t, QStringLiteral("root/Applications/beta.app"), info("dev.sample.beta"));
-    bundle(f.t, QStringLiteral("root/Applications/Adobe Photoshop 2024/Adobe Photoshop 2024.app"), info("dev.adobe.ps"));
-    bundle(f.t, QStringLiteral("root/Applications/Utilities/Disk Utility.app"), info("com.apple.DiskUtility"));
+    bundle(f.t, QStringLiteral("root/Applications/Adobe Photoshop 2024/Adobe Photoshop 2024.app"),
+           info("dev.adobe.ps"));
+    bundle(f.t, QStringLiteral("root/Applications/Utilities/Disk Utility.app"),
+           info("com.apple.DiskUtility"));
     bundle(f.t, QStringLiteral("root/Applications/Tools 1.5/Hidden.app"), info("dev.sample.hidden"));
     bundle(f.t, QStringLiteral("root/Applications/.Secret.app"), info("dev.sample.secret"));
     f.t.write(QStringLiteral("root/Applications/readme.txt"), "x");
@@ -85,13 +87,16 @@ TEST(AppToolsList, FoldersOrderAndNames)
     bundle(f.t, QStringLiteral("home/Applications/Bar.app"),
            info("dev.sample.bar", nullptr, "<key>CFBundleDisplayName</key><string>Baz</string>"));
 
-    EXPECT_EQ(names(f.tools().list(false), f.t.root()),
-              QStringList({QStringLiteral("Adobe Photoshop 2024 @/root/Applications/Adobe Photoshop 2024/Adobe Photoshop 2024.app"),
-                           QStringLiteral("Alpha @/home/Applications/Alpha.app"),
-                           QStringLiteral("Bar @/home/Applications/Bar.app"),
-                           QStringLiteral("beta @/root/Applications/beta.app"),
-                           QStringLiteral("Foo @/root/Applications/Foo.app"),
-                           QStringLiteral("Foo @/home/Applications/Foo.app")}));
+    EXPECT_EQ(
+        names(f.tools().list(false), f.t.root()),
+        QStringList(
+            {QStringLiteral(
+                 "Adobe Photoshop 2024 @/root/Applications/Adobe Photoshop 2024/Adobe Photoshop 2024.app"),
+             QStringLiteral("Alpha @/home/Applications/Alpha.app"),
+             QStringLiteral("Bar @/home/Applications/Bar.app"),
+             QStringLiteral("beta @/root/Applications/beta.app"),
+             QStringLiteral("Foo @/root/Applications/Foo.app"),
+             QStringLiteral("Foo @/home/Applications/Foo.app")}));
     // In test mode only the home folder's applications.
     EXPECT_EQ(f.tools(true).list(false).size(), 3);
     EXPECT_EQ(f.tools(true).appDirs(), QStringList{f.home + QStringLiteral("/Applications")});
@@ -102,18 +107,19 @@ TEST(AppToolsList, EntryFromInfoPlist)
     Fixture f;
     const struct {
         const char* rel;
-        QByteArray plist;  // empty: none
+        QByteArray plist; // empty: none
         const char* name;
         const char* id;
         const char* version;
     } cases[] = {
         {"Xml.app", xmlPlist(info("dev.sample.xml", "2.0")), "Xml", "dev.sample.xml", "2.0"},
-        {"Binary.app", binaryPlist(xmlPlist(info("dev.sample.bin", "3.1"))), "Binary", "dev.sample.bin", "3.1"},
+        {"Binary.app", binaryPlist(xmlPlist(info("dev.sample.bin", "3.1"))), "Binary", "dev.sample.bin",
+         "3.1"},
         {"Google Chrome.app", xmlPlist(info("com.google.Chrome")), "Google Chrome", "com.google.Chrome", ""},
         {"None.app", QByteArray(), "None", "", ""},
         {"Broken.app", QByteArray("<plist><dict><key>CFBundleIdentifier</key>"), "Broken", "", ""},
-        {"Number.app", xmlPlist(QStringLiteral("<key>CFBundleIdentifier</key><integer>7</integer>")), "Number", "",
-         ""},
+        {"Number.app", xmlPlist(QStringLiteral("<key>CFBundleIdentifier</key><integer>7</integer>")),
+         "Number", "", ""},
         {"Escape.app", xmlPlist(info("../../Preferences")), "Escape", "", ""},
         {"Slash.app", xmlPlist(info("dev/sample")), "Slash", "", ""},
     };
@@ -136,12 +142,12 @@ TEST(AppToolsRules, UnusedDays)
 {
     const QDateTime now(QDate(2025, 6, 1), QTime(12, 0), QTimeZone::utc());
     const struct {
-        qint64 hoursAgo;  // -1: never used
+        qint64 hoursAgo; // -1: never used
         qint64 days;
         bool longUnused;
     } cases[] = {
-        {-1, -1, false}, {23, 0, false}, {25, 1, false}, {90 * 24, 90, false},
-        {91 * 24 - 1, 90, false}, {91 * 24, 91, true},
+        {-1, -1, false},      {23, 0, false},           {25, 1, false},
+        {90 * 24, 90, false}, {91 * 24 - 1, 90, false}, {91 * 24, 91, true},
     };
     for (const auto& c : cases) {
         AppEntry a;
@@ -158,22 +164,26 @@ TEST(AppToolsRules, BlockReasons)
     f.runningIds = {QStringLiteral("dev.sample.busy")};
     bundle(f.t, QStringLiteral("root/System/Applications/Calculator.app"), info("dev.sample.calc"));
     f.t.mkdir(QStringLiteral("root/Applications"));
-    ASSERT_TRUE(makeLink(f.t.path(QStringLiteral("root/System/Applications/Calculator.app")), f.t.path(QStringLiteral("root/Applications/Calculator.app"))));
+    ASSERT_TRUE(makeLink(f.t.path(QStringLiteral("root/System/Applications/Calculator.app")),
+                         f.t.path(QStringLiteral("root/Applications/Calculator.app"))));
     const struct {
         const char* rel;
         const char* id;
         bool checkRunning;
-        const char* reason;  // nullptr: removable
+        const char* reason; // nullptr: removable
     } cases[] = {
-        {"root/Applications/Calculator.app", "dev.sample.calc", false, "App hệ thống của macOS — không gỡ được."},
+        {"root/Applications/Calculator.app", "dev.sample.calc", false,
+         "App hệ thống của macOS — không gỡ được."},
         {"root/Applications/NoId.app", "", false,
          "Không đọc được mã nhận dạng (bundle id) — không gỡ để tránh nhầm."},
-        {"root/Applications/Safari.app", "com.apple.Safari", false, "App của Apple — macOS cần/quản lý, Kelvaro không gỡ."},
+        {"root/Applications/Safari.app", "com.apple.Safari", false,
+         "App của Apple — macOS cần/quản lý, Kelvaro không gỡ."},
         {"root/Applications/Copy.app", "net.dovrek.kelvaro", false, "Đây là chính Kelvaro."},
         {"root/Applications/Kelvaro.app", "dev.sample.renamed", false, "Đây là chính Kelvaro."},
         {"home/Downloads/Foo.app", "dev.sample.foo", false, "App không nằm trong thư mục Ứng dụng."},
         {"root/Volumes/External/Foo.app", "dev.sample.foo", false, "App không nằm trong thư mục Ứng dụng."},
-        {"root/Applications/Busy.app", "dev.sample.busy", true, "App đang chạy — hãy thoát app trước rồi gỡ."},
+        {"root/Applications/Busy.app", "dev.sample.busy", true,
+         "App đang chạy — hãy thoát app trước rồi gỡ."},
         {"root/Applications/Busy.app", "dev.sample.busy", false, nullptr},
         {"root/Applications/Sub/Foo.app", "dev.sample.foo", true, nullptr},
         {"home/Applications/Foo.app", "dev.sample.foo", true, nullptr},
@@ -197,7 +207,7 @@ TEST(AppToolsLeftovers, NameRules)
 {
     Fixture f;
     const struct {
-        const char* rel;  // below home/Library
+        const char* rel; // below home/Library
         bool found;
     } cases[] = {
         {"Application Support/Notes Pro", true},
@@ -275,9 +285,19 @@ TEST(AppToolsRules, BundleIdentifiers)
         const char* id;
         bool valid;
     } cases[] = {
-        {"com.example.App", true}, {"dev.sample-1.my_app", true}, {"Single", true},
-        {"", false}, {".", false}, {"..", false}, {"a..b", false}, {"com.example.", false},
-        {"../x", false}, {"a/b", false}, {"a b", false}, {"a\nb", false}, {"ứng.dụng", false},
+        {"com.example.App", true},
+        {"dev.sample-1.my_app", true},
+        {"Single", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a..b", false},
+        {"com.example.", false},
+        {"../x", false},
+        {"a/b", false},
+        {"a b", false},
+        {"a\nb", false},
+        {"ứng.dụng", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AppTools::validBundleId(QString::fromUtf8(c.id)), c.valid) << c.id;
@@ -288,13 +308,15 @@ namespace {
 
 // Notes Pro in the home Applications folder with leftovers in five Library folders.
 struct NotesPro : Fixture {
-    QString bundlePath = bundle(t, QStringLiteral("home/Applications/Notes Pro.app"), info("dev.sample.notes"));
+    QString bundlePath =
+        bundle(t, QStringLiteral("home/Applications/Notes Pro.app"), info("dev.sample.notes"));
     QString lib = home + QStringLiteral("/Library/");
 
     NotesPro()
     {
-        for (const char* rel : {"Caches/dev.sample.notes/c.db", "Preferences/dev.sample.notes.plist",
-                                "Application Support/Notes Pro/cache.db", "LaunchAgents/dev.sample.notes.plist"})
+        for (const char* rel :
+             {"Caches/dev.sample.notes/c.db", "Preferences/dev.sample.notes.plist",
+              "Application Support/Notes Pro/cache.db", "LaunchAgents/dev.sample.notes.plist"})
             t.write(QStringLiteral("home/Library/") + QString::fromUtf8(rel), "x");
     }
     AppEntry app(bool testMode = false) const { return *tools(testMode).entry(bundlePath, false); }
@@ -309,7 +331,9 @@ TEST(AppToolsUninstall, BundleFirstThenTheDirectChildrenOfTheLibraryFolders)
     QList<Leftover> picked = tools.leftovers(n.app());
     ASSERT_EQ(picked.size(), 4);
     // Two levels deep, and outside the Library: refused by path, the rest still moves.
-    picked.insert(1, Leftover{n.lib + QStringLiteral("Application Support/Notes Pro/cache.db"), {}, 1,
+    picked.insert(1, Leftover{n.lib + QStringLiteral("Application Support/Notes Pro/cache.db"),
+                              {},
+                              1,
                               QStringLiteral("Application Support")});
     picked.append(Leftover{n.home + QStringLiteral("/Documents"), {}, 1, QStringLiteral("Caches")});
     picked.append(Leftover{n.lib + QStringLiteral("Caches/../Preferences"), {}, 1, QStringLiteral("Caches")});
@@ -321,11 +345,13 @@ TEST(AppToolsUninstall, BundleFirstThenTheDirectChildrenOfTheLibraryFolders)
                                       n.trash.files + QStringLiteral("/dev.sample.notes"),
                                       n.trash.files + QStringLiteral("/dev.sample.notes.plist"),
                                       n.trash.files + QStringLiteral("/dev.sample.notes.plist.2")}));
-    EXPECT_EQ(r.errors, QStringList({
-                            L("Từ chối (ngoài vùng cho phép): %@", n.lib + QStringLiteral("Application Support/Notes Pro/cache.db")),
-                            L("Từ chối (ngoài vùng cho phép): %@", n.home + QStringLiteral("/Documents")),
-                            L("Từ chối (ngoài vùng cho phép): %@", n.lib + QStringLiteral("Caches/../Preferences")),
-                        }));
+    EXPECT_EQ(r.errors,
+              QStringList({
+                  L("Từ chối (ngoài vùng cho phép): %@",
+                    n.lib + QStringLiteral("Application Support/Notes Pro/cache.db")),
+                  L("Từ chối (ngoài vùng cho phép): %@", n.home + QStringLiteral("/Documents")),
+                  L("Từ chối (ngoài vùng cho phép): %@", n.lib + QStringLiteral("Caches/../Preferences")),
+              }));
     EXPECT_FALSE(QFileInfo::exists(n.bundlePath));
     // The agent was stopped in the user's launch domain before its file moved.
     ASSERT_EQ(n.calls->size(), 1);
@@ -339,7 +365,8 @@ TEST(AppToolsUninstall, TestModeRunsNothing)
 {
     NotesPro n;
     const AppTools tools = n.tools(true);
-    const UninstallResult r = tools.uninstall(n.app(true), tools.leftovers(n.app(true)), false, QDateTime::currentDateTime());
+    const UninstallResult r =
+        tools.uninstall(n.app(true), tools.leftovers(n.app(true)), false, QDateTime::currentDateTime());
     EXPECT_EQ(r.trashed.size(), 5);
     EXPECT_TRUE(r.errors.isEmpty());
     EXPECT_TRUE(n.calls->isEmpty());
@@ -352,7 +379,8 @@ TEST(AppToolsUninstall, NothingMovesWhenTheBundleCannot)
         NotesPro n;
         n.runningIds = {QStringLiteral("dev.sample.notes")};
         const AppTools tools = n.tools();
-        const UninstallResult r = tools.uninstall(n.app(), tools.leftovers(n.app()), true, QDateTime::currentDateTime());
+        const UninstallResult r =
+            tools.uninstall(n.app(), tools.leftovers(n.app()), true, QDateTime::currentDateTime());
         EXPECT_EQ(r.blocked, L("App đang chạy — hãy thoát app trước rồi gỡ."));
         EXPECT_TRUE(r.trashed.isEmpty());
         EXPECT_TRUE(QFileInfo::exists(n.bundlePath));
@@ -369,9 +397,10 @@ TEST(AppToolsUninstall, NothingMovesWhenTheBundleCannot)
         UninstallResult r;
         withoutAccessOverride([&] { r = tools.uninstall(app, left, true, QDateTime::currentDateTime()); });
         chmod(fsName(apps).constData(), 0755);
-        EXPECT_EQ(r.blocked, L("%@ cần quyền quản trị để gỡ. Mở Finder › Ứng dụng, kéo %@ vào Thùng rác và nhập mật "
-                               "khẩu máy — rồi quay lại để dọn file đi kèm.",
-                               "Notes Pro", "Notes Pro"));
+        EXPECT_EQ(r.blocked,
+                  L("%@ cần quyền quản trị để gỡ. Mở Finder › Ứng dụng, kéo %@ vào Thùng rác và nhập mật "
+                    "khẩu máy — rồi quay lại để dọn file đi kèm.",
+                    "Notes Pro", "Notes Pro"));
         EXPECT_TRUE(r.trashed.isEmpty());
         EXPECT_TRUE(r.errors.isEmpty());
         EXPECT_EQ(tools.leftovers(app).size(), 4);
@@ -384,7 +413,8 @@ TEST(AppToolsUninstall, NothingMovesWhenTheBundleCannot)
         const AppEntry app = n.app();
         QDir(n.bundlePath).removeRecursively();
         bundle(n.t, QStringLiteral("home/Applications/Notes Pro.app"), info("dev.sample.notes"));
-        const UninstallResult r = tools.uninstall(app, tools.leftovers(app), true, QDateTime::currentDateTime());
+        const UninstallResult r =
+            tools.uninstall(app, tools.leftovers(app), true, QDateTime::currentDateTime());
         EXPECT_EQ(r.blocked, L("Không gỡ được %@: %@", "Notes Pro",
                                L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "Notes Pro.app")));
         EXPECT_TRUE(QFileInfo::exists(n.bundlePath));

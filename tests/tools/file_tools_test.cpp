@@ -1,8 +1,8 @@
-#include "tools/file_tools.h"
+#include "file_helpers.h"
 #include "foundation/lang.h"
 #include "foundation/tree_walk.h"
-#include "file_helpers.h"
 #include "test_support.h"
+#include "tools/file_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -57,10 +57,8 @@ TEST(FileToolsWalk, SizeFloors)
         bool candidate;
         bool large;
     } cases[] = {
-        {"a/under-candidate", 999'999, false, false},
-        {"a/candidate", 1'000'000, true, false},
-        {"a/under-large", 99'999'999, true, false},
-        {"a/large", 100'000'000, true, true},
+        {"a/under-candidate", 999'999, false, false}, {"a/candidate", 1'000'000, true, false},
+        {"a/under-large", 99'999'999, true, false},   {"a/large", 100'000'000, true, true},
         {"a/huge", 5'000'000'000, true, true},
     };
     for (const auto& c : cases)
@@ -139,8 +137,9 @@ TEST(FileToolsWalk, OrderProgressAndCancel)
     const auto [scan, candidates] = FileTools(t.root()).walk([&](int n) { calls.append(n); });
     EXPECT_EQ(scan.scannedFiles, 4001);
     EXPECT_EQ(calls, QList<int>({2000, 4000}));
-    EXPECT_EQ(relPaths(t, scan.large), QStringList({QStringLiteral("c/biggest"), QStringLiteral("a/first-equal"),
-                                                    QStringLiteral("b/second-equal")}));
+    EXPECT_EQ(relPaths(t, scan.large),
+              QStringList({QStringLiteral("c/biggest"), QStringLiteral("a/first-equal"),
+                           QStringLiteral("b/second-equal")}));
 
     // Stopped at the first progress call, after a/, b/ and c/ but before the end of d/.
     CancelFlag cancel;
@@ -248,16 +247,18 @@ TEST(FileToolsDuplicates, Groups)
     ASSERT_EQ(candidates.size(), 7);
 
     QList<double> progress;
-    const QList<DupGroup> groups = FileTools(t.root()).duplicates(candidates, [&](double f) { progress.append(f); });
+    const QList<DupGroup> groups =
+        FileTools(t.root()).duplicates(candidates, [&](double f) { progress.append(f); });
     // Three copies of 1,000,000 bytes waste more than two of 1,500,000.
     EXPECT_EQ(groupPaths(t, groups),
-              QList<QStringList>({{QStringLiteral("z/one-oldest"), QStringLiteral("a/one"), QStringLiteral("b/one")},
-                                  {QStringLiteral("big-1"), QStringLiteral("big-2")}}));
+              QList<QStringList>(
+                  {{QStringLiteral("z/one-oldest"), QStringLiteral("a/one"), QStringLiteral("b/one")},
+                   {QStringLiteral("big-1"), QStringLiteral("big-2")}}));
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups[0].hash, *FileTools::contentDigest(t.path(QStringLiteral("a/one")), 1'000'000));
     EXPECT_EQ(groups[0].size, 1'000'000);
     EXPECT_EQ(groups[0].wasted(), 2'000'000);
-    ASSERT_EQ(progress.size(), 2);  // two size classes
+    ASSERT_EQ(progress.size(), 2); // two size classes
     EXPECT_LT(progress[0], progress[1]);
     EXPECT_EQ(progress.last(), 1.0);
 
@@ -340,7 +341,10 @@ struct TrashHome {
     FileTools tools{home, trash};
     QDateTime now = QDateTime::currentDateTime();
 
-    QString put(const QString& rel, const QByteArray& bytes) const { return t.write(QStringLiteral("home/") + rel, bytes); }
+    QString put(const QString& rel, const QByteArray& bytes) const
+    {
+        return t.write(QStringLiteral("home/") + rel, bytes);
+    }
     QList<BigFile> candidates() const { return tools.walk().second; }
     QStringList inTrash() const { return folderEntries(trash.files, true); }
 };
@@ -367,18 +371,20 @@ TEST(FileToolsTrash, MovesWhatIsAllowedAndStillTheSame)
     const TrashOutcome r = h.tools.trash(asked, h.now);
     EXPECT_EQ(r.ok, QStringList({h.trash.files + QStringLiteral("/movie.mkv"),
                                  h.trash.files + QStringLiteral("/movie.mkv.2")}));
-    EXPECT_EQ(r.errors, QStringList({
-                            L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "edited.mov"),
-                            L("Từ chối (ngoài vùng cho phép): %@", h.home + QStringLiteral("/Library/Caches/x")),
-                            L("Từ chối (ngoài vùng cho phép): %@", h.home + QStringLiteral("/.config/x")),
-                            L("Từ chối (ngoài vùng cho phép): %@", h.home + QStringLiteral("/Applications/A.app/x")),
-                            L("Từ chối (ngoài vùng cho phép): %@", h.t.path(QStringLiteral("outside"))),
-                        }));
+    EXPECT_EQ(r.errors,
+              QStringList({
+                  L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "edited.mov"),
+                  L("Từ chối (ngoài vùng cho phép): %@", h.home + QStringLiteral("/Library/Caches/x")),
+                  L("Từ chối (ngoài vùng cho phép): %@", h.home + QStringLiteral("/.config/x")),
+                  L("Từ chối (ngoài vùng cho phép): %@", h.home + QStringLiteral("/Applications/A.app/x")),
+                  L("Từ chối (ngoài vùng cho phép): %@", h.t.path(QStringLiteral("outside"))),
+              }));
     EXPECT_TRUE(QFile::exists(h.home + QStringLiteral("/Downloads/edited.mov")));
     EXPECT_FALSE(QFile::exists(h.home + QStringLiteral("/Movies/movie.mkv")));
     EXPECT_TRUE(QFile::exists(h.trash.info + QStringLiteral("/movie.mkv.2.trashinfo")));
     // A file without a recorded identity is taken as it is now.
-    const TrashOutcome late = h.tools.trash({BigFile{h.home + QStringLiteral("/Downloads/edited.mov"), 1, {}, {}, {}}}, h.now);
+    const TrashOutcome late =
+        h.tools.trash({BigFile{h.home + QStringLiteral("/Downloads/edited.mov"), 1, {}, {}, {}}}, h.now);
     EXPECT_EQ(late.ok.size(), 1);
     EXPECT_TRUE(late.errors.isEmpty());
 }
@@ -390,9 +396,14 @@ TEST(FileToolsTrash, DuplicatesAreCheckedAgainBeforeAnyMove)
     const QByteArray b = pattern(1'200'000, 2);
     const QByteArray c = pattern(1'400'000, 3);
     const QByteArray d = pattern(1'600'000, 4);
-    for (const char* rel : {"a/keep", "a/copy", "b/keep", "b/copy", "c/keep", "c/copy", "d/keep", "d/copy", "e/one", "e/two"}) {
+    for (const char* rel :
+         {"a/keep", "a/copy", "b/keep", "b/copy", "c/keep", "c/copy", "d/keep", "d/copy", "e/one", "e/two"}) {
         const char g = rel[0];
-        h.put(QString::fromUtf8(rel), g == 'a' ? a : g == 'b' ? b : g == 'c' ? c : g == 'd' ? d : pattern(1'800'000, 5));
+        h.put(QString::fromUtf8(rel), g == 'a'   ? a
+                                      : g == 'b' ? b
+                                      : g == 'c' ? c
+                                      : g == 'd' ? d
+                                                 : pattern(1'800'000, 5));
     }
     const QList<DupGroup> groups = h.tools.duplicates(h.candidates());
     ASSERT_EQ(groups.size(), 5);

@@ -1,7 +1,7 @@
-#include "tools/startup_tools.h"
 #include "foundation/lang.h"
 #include "plist_fixtures.h"
 #include "test_support.h"
+#include "tools/startup_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +63,9 @@ TEST(StartupToolsList, ReadsTheThreeFolders)
 {
     Fixture f;
     f.agent(QStringLiteral("x.plist"),
-            QStringLiteral("<key>Label</key><string>dev.sample.x</string><key>Program</key><string>/opt/x</string>"
-                           "<key>RunAtLoad</key><true/>"));
+            QStringLiteral(
+                "<key>Label</key><string>dev.sample.x</string><key>Program</key><string>/opt/x</string>"
+                "<key>RunAtLoad</key><true/>"));
     f.agent(QStringLiteral("y.plist.disabled"), QStringLiteral("<key>KeepAlive</key><false/>"), true);
     f.agent(QStringLiteral("n.plist"), QStringLiteral("<key>Label</key><integer>3</integer>"));
     f.agent(QStringLiteral(".hidden.plist"), QStringLiteral("<key>Label</key><string>h</string>"));
@@ -75,7 +76,8 @@ TEST(StartupToolsList, ReadsTheThreeFolders)
     f.t.write(QStringLiteral("root/Library/LaunchDaemons/com.example.b.plist"),
               binaryPlist(xmlPlist(QStringLiteral("<key>Label</key><string>com.example.b</string>"
                                                   "<key>Disabled</key><true/>"))));
-    f.launchctl.answer = {0, QString::fromUtf8(readAll(fixturePath(QStringLiteral("tools/launchctl_list.txt")))), {}};
+    f.launchctl.answer = {
+        0, QString::fromUtf8(readAll(fixturePath(QStringLiteral("tools/launchctl_list.txt")))), {}};
 
     const QList<StartupItem> items = f.tools().list();
     QStringList got;
@@ -119,10 +121,11 @@ TEST(StartupToolsList, ProgramAndFlags)
     } cases[] = {
         {"<key>ProgramArguments</key><array><string>/usr/bin/tool</string><string>-v</string></array>",
          "/usr/bin/tool", false},
-        {"<key>Program</key><string></string><key>ProgramArguments</key><array><string>/a</string></array>", "",
-         false},
-        {"<key>Program</key><integer>1</integer><key>ProgramArguments</key><array><string>/a</string></array>", "/a",
-         false},
+        {"<key>Program</key><string></string><key>ProgramArguments</key><array><string>/a</string></array>",
+         "", false},
+        {"<key>Program</key><integer>1</integer><key>ProgramArguments</key><array><string>/a</string></"
+         "array>",
+         "/a", false},
         {"<key>ProgramArguments</key><array/>", "", false},
         {"<key>ProgramArguments</key><array><integer>5</integer></array>", "", false},
         {"<key>ProgramArguments</key><string>/usr/bin/tool</string>", "", false},
@@ -188,16 +191,18 @@ TEST(StartupToolsRules, ComputedProperties)
         bool driver;
         bool unknown;
     } cases[] = {
-        {StartupScope::user, "dev.x", "/Applications/Foo Bar.app/Contents/MacOS/foo", "Foo Bar", true, false, false},
+        {StartupScope::user, "dev.x", "/Applications/Foo Bar.app/Contents/MacOS/foo", "Foo Bar", true, false,
+         false},
         {StartupScope::user, "dev.x", "/usr/local/bin/foo", "dev.x", true, false, true},
         {StartupScope::user, "dev.x", "/Applications/Foo.APP/x", "dev.x", true, false, false},
         {StartupScope::user, "dev.x", "", "dev.x", true, false, true},
         {StartupScope::user, "dev.x", "/Users/u/bin/sync.sh", "dev.x", true, false, true},
         {StartupScope::user, "dev.x", "/Library/X.PrefPane/Contents/y", "dev.x", true, false, false},
-        {StartupScope::user, "com.example.loginhelper", "/usr/bin/h", "com.example.loginhelper", true, true, true},
+        {StartupScope::user, "com.example.loginhelper", "/usr/bin/h", "com.example.loginhelper", true, true,
+         true},
         {StartupScope::user, "com.apple.x", "", "com.apple.x", false, false, false},
-        {StartupScope::systemAgent, "dev.y", "/Library/Application Support/Example/HIDManager", "dev.y", false, true,
-         false},
+        {StartupScope::systemAgent, "dev.y", "/Library/Application Support/Example/HIDManager", "dev.y",
+         false, true, false},
         {StartupScope::systemDaemon, "dev.kext.loader", "", "dev.kext.loader", false, true, false},
     };
     for (const auto& c : cases) {
@@ -249,9 +254,11 @@ TEST(StartupToolsRules, SelfLoginStatus)
 
     TempTree t;
     EXPECT_EQ(LoginItem::status(t.root()), LoginItemStatus::notRegistered);
-    t.write(QStringLiteral("kelvaro.desktop"), "[Desktop Entry]\nType=Application\nExec=kelvaro --menubar-only\n");
+    t.write(QStringLiteral("kelvaro.desktop"),
+            "[Desktop Entry]\nType=Application\nExec=kelvaro --menubar-only\n");
     EXPECT_EQ(LoginItem::status(t.root()), LoginItemStatus::enabled);
-    t.write(QStringLiteral("kelvaro.desktop"), "[Desktop Entry]\nExec=kelvaro\nX-GNOME-Autostart-enabled=false\n");
+    t.write(QStringLiteral("kelvaro.desktop"),
+            "[Desktop Entry]\nExec=kelvaro\nX-GNOME-Autostart-enabled=false\n");
     EXPECT_EQ(LoginItem::status(t.root()), LoginItemStatus::notRegistered);
     t.write(QStringLiteral("kelvaro.desktop"), "[Desktop Entry]\nExec=kelvaro\nHidden=true\n");
     EXPECT_EQ(LoginItem::status(t.root()), LoginItemStatus::notRegistered);
@@ -272,7 +279,8 @@ StartupItem listed(Fixture& f, const QString& name)
 
 QString agentBody(const char* label, const char* extra = "")
 {
-    return QStringLiteral("<key>Label</key><string>%1</string>").arg(QString::fromUtf8(label)) + QString::fromUtf8(extra);
+    return QStringLiteral("<key>Label</key><string>%1</string>").arg(QString::fromUtf8(label)) +
+           QString::fromUtf8(extra);
 }
 
 } // namespace
@@ -319,21 +327,30 @@ TEST(StartupToolsSwitch, LaunchctlOutcomes)
         const char* name;
         bool enabling;
         ToolResult answer;
-        const char* message;  // the note of disable, the message of enable; nullptr: none
+        const char* message; // the note of disable, the message of enable; nullptr: none
     } cases[] = {
-        {"boot-out refused", false, {3, {}, QStringLiteral("Boot-out failed: 3: No such process")},
+        {"boot-out refused",
+         false,
+         {3, {}, QStringLiteral("Boot-out failed: 3: No such process")},
          "Không dừng được ngay (launchctl mã 3) — dịch vụ sẽ dừng từ lần đăng nhập tới."},
-        {"launchctl missing", false, {-1, {}, QStringLiteral("No such file or directory")},
+        {"launchctl missing",
+         false,
+         {-1, {}, QStringLiteral("No such file or directory")},
          "Không dừng được ngay (launchctl mã -1) — dịch vụ sẽ dừng từ lần đăng nhập tới."},
-        {"bootstrap refused", true, {5, {}, QStringLiteral("  Bootstrap failed: 5: Input/output error\n")},
+        {"bootstrap refused",
+         true,
+         {5, {}, QStringLiteral("  Bootstrap failed: 5: Input/output error\n")},
          "Đã bật lại; sẽ chạy từ lần đăng nhập tới (Bootstrap failed: 5: Input/output error)."},
         {"bootstrap silent failure", true, {5, {}, {}}, nullptr},
-        {"bootstrap timed out", true, {-2, {}, QStringLiteral("timeout")},
+        {"bootstrap timed out",
+         true,
+         {-2, {}, QStringLiteral("timeout")},
          "Đã bật lại; sẽ chạy từ lần đăng nhập tới (timeout)."},
     };
     for (const auto& c : cases) {
         Fixture f;
-        const QString name = QStringLiteral("dev.sample.a.plist") + QString::fromUtf8(c.enabling ? ".disabled" : "");
+        const QString name =
+            QStringLiteral("dev.sample.a.plist") + QString::fromUtf8(c.enabling ? ".disabled" : "");
         f.agent(name, agentBody("dev.sample.a"));
         f.launchctl.answer = {0, QStringLiteral("PID\tStatus\tLabel\n-\t0\tdev.sample.a\n"), {}};
         const StartupItem item = listed(f, name);
@@ -365,8 +382,8 @@ TEST(StartupToolsSwitch, LaunchctlOutcomes)
 TEST(StartupToolsSwitch, Refusals)
 {
     Fixture f;
-    f.agent(QStringLiteral("mine.plist"), agentBody("dev.sample.mine",
-                                                    "<key>Program</key><string>/Applications/Mine Pro.app/x</string>"));
+    f.agent(QStringLiteral("mine.plist"),
+            agentBody("dev.sample.mine", "<key>Program</key><string>/Applications/Mine Pro.app/x</string>"));
     f.agent(QStringLiteral("apple.plist"), agentBody("com.apple.thing"));
     f.agent(QStringLiteral("taken.plist"), agentBody("dev.sample.taken"));
     f.agent(QStringLiteral("taken.plist.disabled"), agentBody("dev.sample.other"));
@@ -395,7 +412,10 @@ TEST(StartupToolsSwitch, Refusals)
         {"Apple's", listed(f, QStringLiteral("apple.plist")), {}, L("Mục của Apple — không tắt.")},
         {"pinned", listed(f, QStringLiteral("mine.plist")), pinned,
          L("%@ đã được ghim là Dịch vụ quan trọng — bỏ ghim trước nếu thật sự muốn tắt.", "Mine Pro")},
-        {"target taken", listed(f, QStringLiteral("taken.plist")), {}, L("Đã có file %@.", "taken.plist.disabled")},
+        {"target taken",
+         listed(f, QStringLiteral("taken.plist")),
+         {},
+         L("Đã có file %@.", "taken.plist.disabled")},
     };
     for (const auto& c : cases) {
         f.launchctl.calls.clear();
@@ -426,10 +446,14 @@ TEST(StartupToolsSwitch, NeverReplacesAFileThatAppearsMeanwhile)
 
     // The user's own file lands on the target name while the agent is being stopped.
     const QString off = on + QStringLiteral(".disabled");
-    const StartupTools racing(f.home, false, StartupTools::System{f.root, [&](const QString&, const QStringList&, double) {
-        f.t.write(QStringLiteral("home/Library/LaunchAgents/dev.sample.race.plist.disabled"), "user data");
-        return ToolResult{0, {}, {}};
-    }});
+    const StartupTools racing(
+        f.home, false,
+        StartupTools::System{f.root, [&](const QString&, const QStringList&, double) {
+                                 f.t.write(QStringLiteral(
+                                               "home/Library/LaunchAgents/dev.sample.race.plist.disabled"),
+                                           "user data");
+                                 return ToolResult{0, {}, {}};
+                             }});
     const DisableResult r = racing.disable(item, {});
     EXPECT_FALSE(r.url.has_value());
     EXPECT_EQ(r.error, L("Đã có file %@.", "dev.sample.race.plist.disabled"));
@@ -439,8 +463,10 @@ TEST(StartupToolsSwitch, NeverReplacesAFileThatAppearsMeanwhile)
     // Changed since it was listed: left alone.
     QFile::remove(off);
     QThread::msleep(5);
-    f.agent(QStringLiteral("dev.sample.race.plist"), agentBody("dev.sample.race", "<key>RunAtLoad</key><true/>"));
+    f.agent(QStringLiteral("dev.sample.race.plist"),
+            agentBody("dev.sample.race", "<key>RunAtLoad</key><true/>"));
     const DisableResult changed = f.tools(true).disable(item, {});
-    EXPECT_EQ(changed.error, L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "dev.sample.race.plist"));
+    EXPECT_EQ(changed.error,
+              L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "dev.sample.race.plist"));
     EXPECT_TRUE(QFile::exists(on));
 }

@@ -8,7 +8,8 @@ namespace LoginItem {
 
 QString defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/autostart");
 }
 
 // The program's autostart entry: absent means not registered; an entry that the desktop is told to
@@ -31,7 +32,8 @@ LoginItemStatus status(const QString& autostartFolder)
             continue;
         const QString key = line.section(u'=', 0, 0).trimmed();
         const QString value = line.section(u'=', 1).trimmed();
-        if ((key == u"Hidden" && value == u"true") || (key == u"X-GNOME-Autostart-enabled" && value == u"false"))
+        if ((key == u"Hidden" && value == u"true") ||
+            (key == u"X-GNOME-Autostart-enabled" && value == u"false"))
             return LoginItemStatus::notRegistered;
     }
     return LoginItemStatus::enabled;

@@ -14,9 +14,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
-#include <cstdlib>
 
 namespace {
 
@@ -199,8 +199,8 @@ QString binaryProblem(const QByteArray& b)
     const quint64 objects = be(t + 8, 8);
     const quint64 top = be(t + 16, 8);
     const quint64 table = be(t + 24, 8);
-    if (offSize < 1 || offSize > 8 || refSize < 1 || refSize > 8 || objects == 0 || top >= objects || table < 8
-        || table >= t || objects > (t - table) / offSize)
+    if (offSize < 1 || offSize > 8 || refSize < 1 || refSize > 8 || objects == 0 || top >= objects ||
+        table < 8 || table >= t || objects > (t - table) / offSize)
         return QStringLiteral("binary trailer is damaged");
 
     // Where object i's references start and how many there are; false when it is no container.
