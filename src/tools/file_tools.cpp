@@ -219,6 +219,8 @@ FileTools::FileTools(const QString& home)
 {
 }
 
+FileTools::FileTools(const QString& home, const Trash& trash) : home_(resolvedPath(home)), trash_(trash) {}
+
 std::pair<FileScanResult, QList<BigFile>> FileTools::walk(const std::function<void(int)>& progress,
                                                           const CancelFlag* cancel) const
 {

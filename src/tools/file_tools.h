@@ -61,9 +61,10 @@ public:
     static constexpr std::int64_t kChunk = 4 * 1024 * 1024;
     static constexpr std::int64_t kEdge = 65536;
 
-    // The Trash is the user's own (the freedesktop.org Trash of the data folder).
+    // Home is taken with its links resolved. The Trash is the user's own (the freedesktop.org Trash
+    // of the data folder) unless one is given.
     explicit FileTools(const QString& home);
-    FileTools(const QString& home, const Trash& trash) : home_(home), trash_(trash) {}
+    FileTools(const QString& home, const Trash& trash);
     const QString& home() const { return home_; }
     const Trash& trash() const { return trash_; }
 
