@@ -51,8 +51,10 @@ Result outcome(Outcome o, int err = 0)
 {
     Result r;
     r.outcome = o;
-    if (err != 0)
+    if (err != 0) {
         r.error = QString::fromStdString(std::generic_category().message(err));
+        r.code = err;
+    }
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -19,6 +20,12 @@ FileIdentity FileIdentity::of(const struct stat& st)
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
             static_cast<std::uint32_t>(st.st_mode & S_IFMT), static_cast<std::int64_t>(st.st_ctim.tv_sec),
             static_cast<std::int64_t>(st.st_ctim.tv_nsec)};
+}
+
+FileIdentity FileIdentity::of(const struct statx& sx)
+{
+    return {static_cast<std::uint64_t>(makedev(sx.stx_dev_major, sx.stx_dev_minor)), sx.stx_ino,
+            static_cast<std::uint32_t>(sx.stx_mode & S_IFMT), sx.stx_ctime.tv_sec, sx.stx_ctime.tv_nsec};
 }
 
 FileStatus FileStatus::of(const struct stat& st)
