@@ -220,23 +220,17 @@ int openOnMount(int dirFd, const char* name, const Mount& mount, int& err)
     return fd;
 }
 
-// Empties an open folder (taking its descriptor), never following a link and never entering
-// another mount (EXDEV). Goes on past failures and returns the first error, 0 when all went.
-int emptyFolder(int fd, const Mount& mount)
+// Reads the names in an open folder, "." and ".." left out; 0, or the error that cut the listing.
+int readNames(int fd, std::vector<QByteArray>& names)
 {
-    DIR* dir = fdopendir(fd);
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = copy >= 0 ? fdopendir(copy) : nullptr;
     if (!dir) {
         const int err = errno;
-        ::close(fd);
+        if (copy >= 0)
+            ::close(copy);
         return err;
     }
-    const int dirFd = dirfd(dir);
-    int first = 0;
-    const auto note = [&first](int err) {
-        if (first == 0 && err != ENOENT)
-            first = err;
-    };
-    std::vector<QByteArray> names;
     errno = 0;
     while (dirent* e = readdir(dir)) {
         const char* n = e->d_name;
@@ -244,31 +238,94 @@ int emptyFolder(int fd, const Mount& mount)
             names.emplace_back(n);
         errno = 0;
     }
-    if (errno != 0)
-        note(errno);
-    for (const QByteArray& name : names) {
+    const int err = errno;
+    closedir(dir);
+    return err;
+}
+
+// Folders this deep keep their descriptors open; below them a folder is found again through ".."
+// and known by its device and inode, so neither the descriptors nor the stack grow with depth.
+constexpr std::size_t kHeldLevels = 64;
+
+// One folder on the way down while emptying.
+struct Level {
+    QByteArray name; // in the folder above
+    Fd fd;           // open while held; reopened through ".." otherwise
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::vector<QByteArray> names;
+    std::size_t next = 0;
+};
+
+// Empties an open folder (taking its descriptor), never following a link and never entering
+// another mount (EXDEV). Goes on past failures and returns the first error, 0 when all went.
+int emptyFolder(int fd, const Mount& mount)
+{
+    int first = 0;
+    const auto note = [&first](int err) {
+        if (first == 0 && err != ENOENT)
+            first = err;
+    };
+    std::vector<Level> path;
+    const auto enter = [&](QByteArray name, Fd dirFd) {
         struct stat st {};
-        if (fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (fstat(dirFd.get(), &st) != 0) {
             note(errno);
-            continue;
+            return false;
         }
-        if (!S_ISDIR(st.st_mode)) {
-            if (unlinkat(dirFd, name.constData(), 0) != 0)
+        Level level{std::move(name), std::move(dirFd), st.st_dev, st.st_ino, {}, 0};
+        note(readNames(level.fd.get(), level.names));
+        path.push_back(std::move(level));
+        return true;
+    };
+    if (!enter(QByteArray(), Fd(fd)))
+        return first;
+    while (true) {
+        Level& here = path.back();
+        if (here.next < here.names.size()) {
+            const QByteArray name = here.names[here.next++];
+            struct stat st {};
+            if (fstatat(here.fd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 note(errno);
+                continue;
+            }
+            if (!S_ISDIR(st.st_mode)) {
+                if (unlinkat(here.fd.get(), name.constData(), 0) != 0)
+                    note(errno);
+                continue;
+            }
+            int err = 0;
+            Fd sub(openOnMount(here.fd.get(), name.constData(), mount, err));
+            if (sub.get() < 0) {
+                note(err);
+                continue;
+            }
+            if (path.size() >= kHeldLevels)
+                here.fd = Fd();
+            if (!enter(name, std::move(sub)))
+                return first;
             continue;
         }
-        int err = 0;
-        const int sub = openOnMount(dirFd, name.constData(), mount, err);
-        if (sub < 0) {
-            note(err);
-            continue;
+        if (path.size() == 1)
+            return first;
+        Level& above = path[path.size() - 2];
+        if (above.fd.get() < 0) {
+            Fd up(openat(here.fd.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            struct stat st {};
+            if (up.get() < 0 || fstat(up.get(), &st) != 0 || st.st_dev != above.dev ||
+                st.st_ino != above.ino) {
+                // Moved meanwhile: the way back up is no longer certain, so stop here.
+                if (first == 0)
+                    first = ESTALE;
+                return first;
+            }
+            above.fd = std::move(up);
         }
-        note(emptyFolder(sub, mount));
-        if (unlinkat(dirFd, name.constData(), AT_REMOVEDIR) != 0)
+        const QByteArray name = here.name;
+        path.pop_back();
+        if (unlinkat(path.back().fd.get(), name.constData(), AT_REMOVEDIR) != 0)
             note(errno);
     }
-    closedir(dir);
-    return first;
 }
 
 // Writes a new record; the name is taken only if nothing has it yet.
