@@ -9,9 +9,11 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <limits>
 #include <unordered_set>
 #include <vector>
 
@@ -74,11 +76,6 @@ struct MountKey {
     }
 };
 
-std::int64_t nanos(const struct statx_timestamp& t)
-{
-    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
-}
-
 class TreeWalker {
 public:
     TreeWalker(TreeStats& out, MountKey mount) : out_(out), mount_(mount) {}
@@ -128,14 +125,15 @@ public:
     void finish()
     {
         if (haveNewest_)
-            out_.newest = QDateTime::fromMSecsSinceEpoch(newest_ / 1'000'000, Qt::UTC);
+            out_.newest = fileTime(newest_.tv_sec, newest_.tv_nsec);
     }
 
 private:
     void note(const struct statx& sx)
     {
-        const std::int64_t t = nanos(sx.stx_mtime);
-        if (!haveNewest_ || t > newest_) {
+        const struct statx_timestamp& t = sx.stx_mtime;
+        if (!haveNewest_ || t.tv_sec > newest_.tv_sec ||
+            (t.tv_sec == newest_.tv_sec && t.tv_nsec > newest_.tv_nsec)) {
             newest_ = t;
             haveNewest_ = true;
         }
@@ -144,7 +142,7 @@ private:
     TreeStats& out_;
     MountKey mount_;
     std::unordered_set<FileKey, FileKeyHash> seen_;
-    std::int64_t newest_ = 0;
+    struct statx_timestamp newest_ {};
     bool haveNewest_ = false;
 };
 
@@ -176,6 +174,13 @@ TreeStats treeStats(const QString& path)
     walker.walk(fd);
     walker.finish();
     return out;
+}
+
+QDateTime fileTime(std::int64_t sec, std::int64_t nsec)
+{
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 1000 - 1;
+    return QDateTime::fromMSecsSinceEpoch(std::clamp(sec, -kLimit, kLimit) * 1000 + nsec / 1'000'000,
+                                          Qt::UTC);
 }
 
 std::int64_t treeSize(const QString& path)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -191,6 +193,39 @@ TEST(JunkScanner, DownloadsAgeRules)
 
     // The same entries arrived only 10 days before this clock: nothing is old enough.
     EXPECT_TRUE(JunkScanner::scan(h.layout, JunkKind::downloads, realNow.addDays(10)).items.isEmpty());
+}
+
+TEST(JunkScanner, DownloadsDatedFarAheadAreNotOld)
+{
+    // Dates past 2262 do not fit in nanoseconds, nor 2^62 seconds in milliseconds; neither may
+    // turn into an old date.
+    const QDateTime realNow = QDateTime::currentDateTimeUtc();
+    const auto setSeconds = [](const QString& path, std::int64_t secs) {
+        const struct timespec t[2] = {{static_cast<time_t>(secs), 0}, {static_cast<time_t>(secs), 0}};
+        return utimensat(AT_FDCWD, fsName(path).constData(), t, AT_SYMLINK_NOFOLLOW) == 0;
+    };
+    MacHome h;
+    const QString inside = h.put(JunkKind::downloads, QStringLiteral("unpacked/from-2400.txt"));
+    ASSERT_TRUE(setSeconds(inside, 13'569'465'600)); // 2400-01-01
+    ASSERT_TRUE(setModified(h.layout.root(JunkKind::downloads).path + QStringLiteral("/unpacked"),
+                            realNow.addDays(-300)));
+    EXPECT_TRUE(JunkScanner::scan(h.layout, JunkKind::downloads, realNow.addDays(200)).items.isEmpty());
+    EXPECT_GT(JunkScanner::newestMod(h.layout.root(JunkKind::downloads).path).value(), realNow);
+
+    // A file system that keeps any 64-bit time.
+    QTemporaryDir shm(QStringLiteral("/dev/shm/kelvaro-test-XXXXXX"));
+    if (!shm.isValid())
+        GTEST_SKIP() << "no /dev/shm";
+    const JunkLayout l = JunkLayout::forMacHome(shm.path());
+    ASSERT_TRUE(QDir().mkpath(l.root(JunkKind::downloads).path));
+    const QString far = l.root(JunkKind::downloads).path + QStringLiteral("/far.zip");
+    QFile f(far);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    if (!setSeconds(far, std::int64_t(1) << 62))
+        GTEST_SKIP() << "this file system clamps times";
+    EXPECT_GT(fileStatus(far)->modified, realNow);
+    EXPECT_TRUE(JunkScanner::scan(l, JunkKind::downloads, realNow.addDays(200)).items.isEmpty());
 }
 
 TEST(JunkScanner, UnreadablePlaces)
