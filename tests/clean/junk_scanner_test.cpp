@@ -287,17 +287,33 @@ TEST(JunkScanner, NameThatIsNotUtf8IsLeftAlone)
 {
     MacHome h;
     h.t.mkdir(h.rel(JunkKind::logs));
-    const QByteArray raw = fsName(h.layout.root(JunkKind::logs).path) + "/bad\xff.log";
-    FILE* f = fopen(raw.constData(), "w");
-    ASSERT_NE(f, nullptr);
-    fputs("data", f);
-    fclose(f);
+    const QByteArray root = fsName(h.layout.root(JunkKind::logs).path);
+    const auto plant = [](const QByteArray& path, const char* text) {
+        FILE* f = fopen(path.constData(), "w");
+        if (f) {
+            fputs(text, f);
+            fclose(f);
+        }
+        return f != nullptr;
+    };
+    const QByteArray raw = root + "/bad\xff.log";
+    ASSERT_TRUE(plant(raw, "data"));
     // Its name cannot be written back, so it can never be acted on: it is named and skipped.
-    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
+    JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
     EXPECT_TRUE(c.items.isEmpty());
+    EXPECT_EQ(c.skipped, QStringList{QStringLiteral("bad\uFFFD.log: tên không đọc được — bỏ qua.")});
+
+    // Beside an entry whose real name is what the bad one decodes to, the bad one never passes for
+    // it: the look-alike is listed once, with its own identity.
+    const QByteArray twin = root + "/bad\xef\xbf\xbd.log";
+    ASSERT_TRUE(plant(twin, "twin"));
+    c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
+    ASSERT_EQ(urls(c), QStringList{QStringLiteral("bad\uFFFD.log")});
+    EXPECT_EQ(c.items[0].identity, fileStatus(QFile::decodeName(twin))->identity);
     EXPECT_EQ(c.skipped.size(), 1);
     struct stat st {};
     EXPECT_EQ(lstat(raw.constData(), &st), 0);
+    unlink(raw.constData()); // the scratch folder's own clean-up cannot name it either
 }
 
 TEST(JunkKind, StableKeysInScanOrder)
