@@ -97,8 +97,10 @@ public:
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
             struct statx sx {};
-            if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxWanted, &sx) != 0)
+            if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxWanted, &sx) != 0) {
+                errno = 0; // passed over; only a failed listing marks the walk
                 continue;
+            }
             note(sx);
             const mode_t type = sx.stx_mode & S_IFMT;
             if (type == S_IFREG) {

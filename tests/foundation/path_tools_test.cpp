@@ -104,6 +104,21 @@ TEST(PathTools, TreeStatsNewestDateAndUnreadableParts)
     EXPECT_EQ(s.bytes, treeSize(a) + treeSize(deep));
 }
 
+TEST(PathTools, TreeStatsPassesOverEntriesItCannotStat)
+{
+    // A folder that can be listed but not searched: its entries are named but give no sizes. They
+    // are passed over without marking the walk, wherever they fall in the listing.
+    TempTree t;
+    t.write(QStringLiteral("top/listed-only/f"), "x");
+    const QString listedOnly = t.path(QStringLiteral("top/listed-only"));
+    ASSERT_EQ(chmod(fsName(listedOnly).constData(), 0444), 0);
+    TreeStats s;
+    withoutAccessOverride([&] { s = treeStats(t.path(QStringLiteral("top"))); });
+    chmod(fsName(listedOnly).constData(), 0755);
+    EXPECT_FALSE(s.unreadable);
+    EXPECT_EQ(s.bytes, 0);
+}
+
 TEST(PathTools, TreeStatsStaysOnItsMount)
 {
     if (geteuid() != 0)
