@@ -1,5 +1,7 @@
 #include "foundation/path_tools.h"
 
+#include "foundation/folder_path.h"
+
 #include <QFile>
 #include <QStringList>
 
@@ -80,24 +82,71 @@ class TreeWalker {
 public:
     TreeWalker(TreeStats& out, MountKey mount) : out_(out), mount_(mount) {}
 
-    // Takes ownership of fd. Holds one open folder per level of depth.
+    // Takes ownership of fd.
     void walk(int fd)
     {
-        DIR* dir = fdopendir(fd);
-        if (!dir) {
-            ::close(fd);
+        FolderPath path(fd);
+        if (!path.ok()) {
             out_.unreadable = true;
             return;
         }
-        const int dirFd = dirfd(dir);
-        std::vector<QByteArray> subdirs;
+        struct Level {
+            std::vector<QByteArray> subdirs;
+            std::size_t next = 0;
+        };
+        std::vector<Level> levels(1);
+        list(path.fd(), levels.back().subdirs);
+        while (true) {
+            Level& here = levels.back();
+            if (here.next < here.subdirs.size()) {
+                const QByteArray name = here.subdirs[here.next++];
+                const int sub =
+                    openat(path.fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (sub < 0 && errno == ENOENT)
+                    continue;
+                if (!path.down(sub)) {
+                    out_.unreadable = true;
+                    continue;
+                }
+                levels.emplace_back();
+                list(path.fd(), levels.back().subdirs);
+                continue;
+            }
+            if (levels.size() == 1)
+                return;
+            levels.pop_back();
+            if (!path.up()) {
+                out_.unreadable = true; // moved meanwhile: the rest is not known for certain
+                return;
+            }
+        }
+    }
+
+    void finish()
+    {
+        if (haveNewest_)
+            out_.newest = fileTime(newest_.tv_sec, newest_.tv_nsec);
+    }
+
+private:
+    // Counts the files of one open folder and gives its sub-folders on this mount.
+    void list(int fd, std::vector<QByteArray>& subdirs)
+    {
+        const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        DIR* dir = copy >= 0 ? fdopendir(copy) : nullptr;
+        if (!dir) {
+            if (copy >= 0)
+                ::close(copy);
+            out_.unreadable = true;
+            return;
+        }
         errno = 0;
         while (dirent* e = readdir(dir)) {
             const char* name = e->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
             struct statx sx {};
-            if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxWanted, &sx) != 0) {
+            if (statx(fd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxWanted, &sx) != 0) {
                 errno = 0; // passed over; only a failed listing marks the walk
                 continue;
             }
@@ -114,23 +163,9 @@ public:
         }
         if (errno != 0)
             out_.unreadable = true;
-        for (const QByteArray& name : subdirs) {
-            const int sub = openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (sub >= 0)
-                walk(sub);
-            else if (errno != ENOENT)
-                out_.unreadable = true;
-        }
         closedir(dir);
     }
 
-    void finish()
-    {
-        if (haveNewest_)
-            out_.newest = fileTime(newest_.tv_sec, newest_.tv_nsec);
-    }
-
-private:
     void note(const struct statx& sx)
     {
         const struct statx_timestamp& t = sx.stx_mtime;

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -276,28 +275,15 @@ TEST(FileGuardDelete, DeepTreeNeedsFewDescriptors)
 {
     Home h;
     const QString entry = h.t.mkdir(QStringLiteral(".local/share/Trash/files/deep"));
-    // Far deeper than the descriptors allowed below: a folder, a file and a side folder at each level.
-    constexpr int kDepth = 1500;
-    int fd = open(fsName(entry).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    for (int i = 0; i < kDepth && fd >= 0; ++i) {
-        close(openat(fd, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-        mkdirat(fd, "side", 0700);
-        mkdirat(fd, "d", 0700);
-        const int next = openat(fd, "d", O_PATH | O_DIRECTORY | O_CLOEXEC);
-        close(fd);
-        fd = next;
-    }
-    ASSERT_GE(fd, 0);
-    close(fd);
+    // Far deeper than the descriptors allowed below.
+    ASSERT_TRUE(makeDeepTree(entry, 400));
     const FileIdentity id = h.idOf(entry);
-
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-    struct rlimit few = saved;
-    few.rlim_cur = 128;
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
-    const FileGuard::Result r = FileGuard::deleteFromTrash(entry, id, h.trash);
-    setrlimit(RLIMIT_NOFILE, &saved);
+    FileGuard::Result r;
+    {
+        FewDescriptors few(128);
+        ASSERT_TRUE(few.ok());
+        r = FileGuard::deleteFromTrash(entry, id, h.trash);
+    }
     EXPECT_EQ(r.outcome, Outcome::done) << r.error.toStdString();
     EXPECT_FALSE(exists(entry));
 }

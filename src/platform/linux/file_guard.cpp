@@ -1,5 +1,6 @@
 #include "platform/file_guard.h"
 
+#include "foundation/folder_path.h"
 #include "foundation/path_tools.h"
 
 #include <QFile>
@@ -243,20 +244,6 @@ int readNames(int fd, std::vector<QByteArray>& names)
     return err;
 }
 
-// Folders this deep keep their descriptors open; below them a folder is found again through ".."
-// and known by its device and inode, so neither the descriptors nor the stack grow with depth.
-constexpr std::size_t kHeldLevels = 64;
-
-// One folder on the way down while emptying.
-struct Level {
-    QByteArray name; // in the folder above
-    Fd fd;           // open while held; reopened through ".." otherwise
-    dev_t dev = 0;
-    ino_t ino = 0;
-    std::vector<QByteArray> names;
-    std::size_t next = 0;
-};
-
 // Empties an open folder (taking its descriptor), never following a link and never entering
 // another mount (EXDEV). Goes on past failures and returns the first error, 0 when all went.
 int emptyFolder(int fd, const Mount& mount)
@@ -266,64 +253,55 @@ int emptyFolder(int fd, const Mount& mount)
         if (first == 0 && err != ENOENT)
             first = err;
     };
-    std::vector<Level> path;
-    const auto enter = [&](QByteArray name, Fd dirFd) {
-        struct stat st {};
-        if (fstat(dirFd.get(), &st) != 0) {
-            note(errno);
-            return false;
-        }
-        Level level{std::move(name), std::move(dirFd), st.st_dev, st.st_ino, {}, 0};
-        note(readNames(level.fd.get(), level.names));
-        path.push_back(std::move(level));
-        return true;
+    FolderPath path(fd);
+    if (!path.ok())
+        return errno;
+    struct Level {
+        QByteArray name; // in the folder above
+        std::vector<QByteArray> names;
+        std::size_t next = 0;
     };
-    if (!enter(QByteArray(), Fd(fd)))
-        return first;
+    std::vector<Level> levels(1);
+    note(readNames(path.fd(), levels.back().names));
     while (true) {
-        Level& here = path.back();
+        Level& here = levels.back();
         if (here.next < here.names.size()) {
             const QByteArray name = here.names[here.next++];
             struct stat st {};
-            if (fstatat(here.fd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (fstatat(path.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 note(errno);
                 continue;
             }
             if (!S_ISDIR(st.st_mode)) {
-                if (unlinkat(here.fd.get(), name.constData(), 0) != 0)
+                if (unlinkat(path.fd(), name.constData(), 0) != 0)
                     note(errno);
                 continue;
             }
             int err = 0;
-            Fd sub(openOnMount(here.fd.get(), name.constData(), mount, err));
-            if (sub.get() < 0) {
+            const int sub = openOnMount(path.fd(), name.constData(), mount, err);
+            if (sub < 0) {
                 note(err);
                 continue;
             }
-            if (path.size() >= kHeldLevels)
-                here.fd = Fd();
-            if (!enter(name, std::move(sub)))
-                return first;
+            if (!path.down(sub)) {
+                note(errno);
+                continue;
+            }
+            levels.push_back({name, {}, 0});
+            note(readNames(path.fd(), levels.back().names));
             continue;
         }
-        if (path.size() == 1)
+        if (levels.size() == 1)
             return first;
-        Level& above = path[path.size() - 2];
-        if (above.fd.get() < 0) {
-            Fd up(openat(here.fd.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            struct stat st {};
-            if (up.get() < 0 || fstat(up.get(), &st) != 0 || st.st_dev != above.dev ||
-                st.st_ino != above.ino) {
-                // Moved meanwhile: the way back up is no longer certain, so stop here.
-                if (first == 0)
-                    first = ESTALE;
-                return first;
-            }
-            above.fd = std::move(up);
-        }
         const QByteArray name = here.name;
-        path.pop_back();
-        if (unlinkat(path.back().fd.get(), name.constData(), AT_REMOVEDIR) != 0)
+        levels.pop_back();
+        if (!path.up()) {
+            // Moved meanwhile: the way back up is no longer certain, so stop here.
+            if (first == 0)
+                first = ESTALE;
+            return first;
+        }
+        if (unlinkat(path.fd(), name.constData(), AT_REMOVEDIR) != 0)
             note(errno);
     }
 }
