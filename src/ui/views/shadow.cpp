@@ -111,7 +111,8 @@ namespace Shadow {
 
 qreal reach(const ShadowSpec& spec)
 {
-    return std::ceil(spec.blur * 1.5) + std::ceil(std::max(std::abs(spec.offset.x()), std::abs(spec.offset.y()))) + 1;
+    return std::ceil(spec.blur * 1.5) +
+           std::ceil(std::max(std::abs(spec.offset.x()), std::abs(spec.offset.y()))) + 1;
 }
 
 void paintRounded(QPainter& p, const QRectF& shape, qreal radius, const ShadowSpec& spec)
@@ -121,9 +122,9 @@ void paintRounded(QPainter& p, const QRectF& shape, qreal radius, const ShadowSp
     const qreal scale = deviceScale(p);
     const qreal r = std::min(radius, std::min(shape.width(), shape.height()) / 2);
     const qreal pad = reach(spec);
-    const qreal flat = std::ceil(spec.blur * 1.5) + 1;  // straight edge a blur needs to be uniform
-    const qreal corner = std::ceil(r) + flat;           // slice margin inside the shape
-    const qreal margin = pad + corner;                  // slice margin of the image
+    const qreal flat = std::ceil(spec.blur * 1.5) + 1; // straight edge a blur needs to be uniform
+    const qreal corner = std::ceil(r) + flat;          // slice margin inside the shape
+    const qreal margin = pad + corner;                 // slice margin of the image
 
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -148,8 +149,9 @@ void paintRounded(QPainter& p, const QRectF& shape, qreal radius, const ShadowSp
     const qreal side = 2 * margin + 1;
     if (!QPixmapCache::find(k, &pm)) {
         const int px = int(std::ceil(side * scale));
-        pm = render(QSize(px, px), QRectF(QPointF(pad, pad) * scale, QSizeF(side - 2 * pad, side - 2 * pad) * scale),
-                    r, spec, scale);
+        pm = render(QSize(px, px),
+                    QRectF(QPointF(pad, pad) * scale, QSizeF(side - 2 * pad, side - 2 * pad) * scale), r,
+                    spec, scale);
         QPixmapCache::insert(k, pm);
     }
     // Nine slices: corners as they are, edges and middle stretched.
@@ -160,7 +162,7 @@ void paintRounded(QPainter& p, const QRectF& shape, qreal radius, const ShadowSp
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             if (i == 1 && j == 1)
-                continue;  // the middle lies inside the shape: nothing to paint
+                continue; // the middle lies inside the shape: nothing to paint
             const QRectF target(QPointF(xs[i], ys[j]), QPointF(xs[i + 1], ys[j + 1]));
             const QRectF source(QPointF(sx[i], sx[j]), QPointF(sx[i + 1], sx[j + 1]));
             if (!target.isEmpty())

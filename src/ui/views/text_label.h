@@ -15,11 +15,11 @@ struct TextStyle {
     qreal size = 13;
     QFont::Weight weight = QFont::Normal;
     Tone tone = Tone::primaryText();
-    qreal kerning = 0;     // extra space between characters, in points
-    bool wrap = false;     // false: one line
-    qreal minScale = 1;    // one line: how far it may shrink before it is cut
+    qreal kerning = 0;  // extra space between characters, in points
+    bool wrap = false;  // false: one line
+    qreal minScale = 1; // one line: how far it may shrink before it is cut
     Qt::Alignment align = Qt::AlignLeft;
-    bool rolling = false;  // one line: digits roll when the text changes
+    bool rolling = false; // one line: digits roll when the text changes
 };
 
 class TextLabel : public QWidget {
@@ -55,7 +55,7 @@ private:
     void paintWrapped(QPainter& p, const QRectF& area);
 
     QString text_;
-    QString previous_;  // the text rolling out
+    QString previous_; // the text rolling out
     Style style_;
     Motion* roll_ = nullptr;
     mutable int cachedWidth_ = -1;
