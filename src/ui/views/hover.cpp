@@ -2,6 +2,7 @@
 
 #include "ui/motion.h"
 #include "ui/theme.h"
+#include "ui/views/rounded_path.h"
 #include "ui/views/shadow.h"
 #include "ui/views/underlay.h"
 
@@ -30,14 +31,6 @@ qreal lerp(qreal a, qreal b, qreal t)
 qreal stepped(qreal blur, qreal step)
 {
     return std::round(blur / step) * step;
-}
-
-QPainterPath roundedPath(const QRectF& r, qreal radius)
-{
-    QPainterPath path;
-    const qreal rr = std::min(radius, std::min(r.width(), r.height()) / 2);
-    path.addRoundedRect(r, rr, rr);
-    return path;
 }
 
 // The lift's tint and hairline, drawn over the card's content; it never takes clicks.

@@ -1,6 +1,7 @@
 #include "ui/views/shadow.h"
 
 #include "ui/views/device_scale.h"
+#include "ui/views/rounded_path.h"
 
 #include <QImage>
 #include <QPainter>
@@ -48,14 +49,6 @@ void gaussianBlur(QImage& alpha, qreal sigma)
     }
 }
 
-QPainterPath rounded(const QRectF& r, qreal radius)
-{
-    QPainterPath path;
-    const qreal rr = std::min(radius, std::min(r.width(), r.height()) / 2);
-    path.addRoundedRect(r, rr, rr);
-    return path;
-}
-
 // The shadow of `shape` within an image of `size` device pixels, shape coordinates in device
 // pixels, the shape itself cut out.
 QPixmap render(QSize size, const QRectF& shape, qreal radius, const ShadowSpec& spec, qreal scale)
@@ -65,7 +58,7 @@ QPixmap render(QSize size, const QRectF& shape, qreal radius, const ShadowSpec& 
     {
         QPainter p(&alpha);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(rounded(shape.translated(spec.offset * scale), radius * scale), Qt::black);
+        p.fillPath(roundedPath(shape.translated(spec.offset * scale), radius * scale), Qt::black);
     }
     gaussianBlur(alpha, spec.blur / 2 * scale);
 
@@ -84,7 +77,7 @@ QPixmap render(QSize size, const QRectF& shape, qreal radius, const ShadowSpec& 
         QPainter p(&out);
         p.setRenderHint(QPainter::Antialiasing);
         p.setCompositionMode(QPainter::CompositionMode_Clear);
-        p.fillPath(rounded(shape, radius * scale), Qt::black);
+        p.fillPath(roundedPath(shape, radius * scale), Qt::black);
     }
     QPixmap pm = QPixmap::fromImage(std::move(out));
     pm.setDevicePixelRatio(scale);

@@ -7,10 +7,7 @@
 
 class Motion;
 
-// The kit's text: always plain (markup in outside text is shown as written), in the kit's font,
-// coloured by a tone resolved when it paints. One line (shrinking to a minimum scale, then cut with
-// an ellipsis) or wrapping onto as many lines as it needs. A one-line figure can roll its digits
-// when it changes.
+// How a TextLabel draws its text; sizes are logical pixels.
 struct TextStyle {
     qreal size = 13;
     QFont::Weight weight = QFont::Normal;
@@ -22,6 +19,10 @@ struct TextStyle {
     bool rolling = false; // one line: digits roll when the text changes
 };
 
+// The kit's text: always plain (markup in outside text is shown as written), in the kit's font,
+// coloured by a tone resolved when it paints. One line (shrinking to a minimum scale, then cut with
+// an ellipsis) or wrapping onto as many lines as it needs. A one-line figure can roll its digits
+// when it changes.
 class TextLabel : public QWidget {
     Q_OBJECT
 public:
