@@ -288,6 +288,26 @@ TEST(FileGuardDelete, DeepTreeNeedsFewDescriptors)
     EXPECT_FALSE(exists(entry));
 }
 
+TEST(FileGuardDelete, RunningOutOfDescriptorsIsAFailureNotAChange)
+{
+    Home h;
+    const QString entry = h.t.write(QStringLiteral(".local/share/Trash/files/e"), "x");
+    const FileIdentity id = h.idOf(entry);
+    // Room for exactly one more descriptor: "/" opens, the next folder on the way does not.
+    const int lowest = dup(0);
+    ASSERT_GE(lowest, 0);
+    close(lowest);
+    FileGuard::Result r;
+    {
+        FewDescriptors few(static_cast<rlim_t>(lowest) + 1);
+        ASSERT_TRUE(few.ok());
+        r = FileGuard::deleteFromTrash(entry, id, h.trash);
+    }
+    EXPECT_EQ(r.outcome, Outcome::failed);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_TRUE(exists(entry));
+}
+
 TEST(FileGuardRename, RenamesInPlaceWithoutReplacing)
 {
     Home h;

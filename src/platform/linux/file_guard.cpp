@@ -111,7 +111,9 @@ Opened openFolder(const QString& path, bool create = false)
         if (next < 0) {
             const int err = errno;
             struct stat st {};
-            if (fstatat(fd.get(), name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            // Only a link or a non-folder on the way is about the place; anything else is the system's.
+            const bool aboutThePlace = err == ENOTDIR || err == ELOOP || err == ENOENT || err == EEXIST;
+            if (aboutThePlace && fstatat(fd.get(), name, &st, AT_SYMLINK_NOFOLLOW) == 0)
                 out.failure = outcome(S_ISLNK(st.st_mode) ? Outcome::refused : Outcome::changed);
             else
                 out.failure = outcome(err == ENOENT ? Outcome::changed : Outcome::failed, err);
