@@ -7,8 +7,10 @@
 
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <limits>
 
 QString npath(const QString& path)
 {
@@ -56,9 +58,9 @@ struct MountKey {
     }
 };
 
-std::int64_t nanos(const struct statx_timestamp& t)
+bool later(const struct statx_timestamp& a, const struct statx_timestamp& b)
 {
-    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
+    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
 }
 
 } // namespace
@@ -81,13 +83,12 @@ TreeStats treeStats(const QString& path)
     }
     const MountKey mount = MountKey::of(sx);
     SeenFiles seen;
-    std::optional<std::int64_t> newest;
+    std::optional<struct statx_timestamp> newest;
     const bool walked = walkTree(
         path,
         [&](const TreeEntry& e) {
-            const std::int64_t t = nanos(e.st.stx_mtime);
-            if (!newest || t > *newest)
-                newest = t;
+            if (!newest || later(e.st.stx_mtime, *newest))
+                newest = e.st.stx_mtime;
             if (e.isFile() && seen.first(e.st))
                 out.bytes += static_cast<std::int64_t>(e.st.stx_blocks) * 512;
             return e.isDir() && mount.sameAs(e.st) ? TreeStep::Enter : TreeStep::Skip;
@@ -96,8 +97,15 @@ TreeStats treeStats(const QString& path)
     if (!walked)
         out.unreadable = true;
     if (newest)
-        out.newest = QDateTime::fromMSecsSinceEpoch(*newest / 1'000'000, Qt::UTC);
+        out.newest = fileTime(newest->tv_sec, newest->tv_nsec);
     return out;
+}
+
+QDateTime fileTime(std::int64_t sec, std::int64_t nsec)
+{
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 1000 - 1;
+    return QDateTime::fromMSecsSinceEpoch(std::clamp(sec, -kLimit, kLimit) * 1000 + nsec / 1'000'000,
+                                          Qt::UTC);
 }
 
 std::int64_t treeSize(const QString& path)

@@ -1,5 +1,7 @@
 #include "foundation/tree_walk.h"
 
+#include "foundation/folder_path.h"
+
 #include <QFile>
 
 #include <dirent.h>
@@ -70,7 +72,6 @@ QByteArray joined(const QByteArray& folder, const char* name)
 }
 
 struct Frame {
-    int fd;
     QByteArray folder;
     Names names;
     std::size_t next = 0;
@@ -90,42 +91,55 @@ bool walkTree(const QString& root, const std::function<TreeStep(const TreeEntry&
     const int rootFd = open(rootBytes.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (rootFd < 0)
         return false;
+    // Descriptors and stack stay bounded however deep the tree is.
+    FolderPath path(rootFd);
+    if (!path.ok())
+        return false;
     std::vector<Frame> stack;
-    stack.push_back(Frame{rootFd, rootBytes, {}, 0});
-    if (!readNames(rootFd, true, stack.back().names) && denied)
+    stack.push_back(Frame{rootBytes, {}, 0});
+    if (!readNames(path.fd(), true, stack.back().names) && denied)
         denied(root);
 
-    bool stopped = false;
-    while (!stack.empty() && !stopped) {
+    while (!stack.empty()) {
         Frame& top = stack.back();
         if (top.next >= top.names.size()) {
-            ::close(top.fd);
             stack.pop_back();
+            if (stack.empty())
+                break;
+            if (!path.up()) {
+                // The folder being left was moved meanwhile: the rest is not known for certain.
+                if (denied)
+                    denied(QFile::decodeName(stack.back().folder));
+                break;
+            }
             continue;
         }
         const char* name = top.names.at(top.next++);
         struct statx st {};
-        if (statx(top.fd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatMask, &st) != 0)
+        if (statx(path.fd(), name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatMask, &st) != 0)
             continue;
         const TreeEntry entry{top.folder, name, st, static_cast<int>(stack.size())};
         const TreeStep step = visit(entry);
-        if (step == TreeStep::Stop) {
-            stopped = true;
-        } else if (step == TreeStep::Enter && entry.isDir()) {
-            const int fd = openat(top.fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0) {
-                if (denied && errno != ENOENT) // a folder removed meanwhile was not refused
-                    denied(entry.path());
-                continue;
-            }
-            Frame child{fd, joined(top.folder, name), {}, 0};
-            if (!readNames(fd, true, child.names) && denied)
-                denied(QFile::decodeName(child.folder));
-            stack.push_back(std::move(child)); // `top` and `entry` are not used past this point
+        if (step == TreeStep::Stop)
+            break;
+        if (step != TreeStep::Enter || !entry.isDir())
+            continue;
+        const int fd = openat(path.fd(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            if (denied && errno != ENOENT) // a folder removed meanwhile was not refused
+                denied(entry.path());
+            continue;
         }
+        Frame child{joined(top.folder, name), {}, 0};
+        if (!path.down(fd)) {
+            if (denied)
+                denied(QFile::decodeName(child.folder));
+            continue;
+        }
+        if (!readNames(path.fd(), true, child.names) && denied)
+            denied(QFile::decodeName(child.folder));
+        stack.push_back(std::move(child)); // `top` and `entry` are not used past this point
     }
-    for (const Frame& f : stack)
-        ::close(f.fd);
     return true;
 }
 

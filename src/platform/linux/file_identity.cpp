@@ -1,19 +1,11 @@
 #include "platform/file_identity.h"
 
+#include "foundation/path_tools.h"
+
 #include <QFile>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-
-namespace {
-
-QDateTime utc(const struct timespec& t)
-{
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000,
-                                          Qt::UTC);
-}
-
-} // namespace
 
 FileIdentity FileIdentity::of(const struct stat& st)
 {
@@ -30,7 +22,8 @@ FileIdentity FileIdentity::of(const struct statx& sx)
 
 FileStatus FileStatus::of(const struct stat& st)
 {
-    return {FileIdentity::of(st), utc(st.st_mtim), utc(st.st_ctim), S_ISDIR(st.st_mode), S_ISLNK(st.st_mode)};
+    return {FileIdentity::of(st), fileTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec),
+            fileTime(st.st_ctim.tv_sec, st.st_ctim.tv_nsec), S_ISDIR(st.st_mode), S_ISLNK(st.st_mode)};
 }
 
 std::optional<FileStatus> fileStatus(const QString& path)
