@@ -447,8 +447,16 @@ TrashOutcome FileTools::trashDuplicates(const QList<DupGroup>& groups, const QSe
             f.identity = read;
             return true;
         };
+        // A copy that stays counts only as another file than every picked one: a folder link or a
+        // mount put on its path since the search can make it lead to a picked copy.
+        const auto samePicked = [&](const BigFile& s) {
+            return std::any_of(chosen.cbegin(), chosen.cend(), [&](const BigFile& c) {
+                return s.identity->device == c.identity->device && s.identity->inode == c.identity->inode;
+            });
+        };
         if (!std::all_of(staying.begin(), staying.end(), stillSame) ||
-            !std::all_of(chosen.begin(), chosen.end(), stillSame)) {
+            !std::all_of(chosen.begin(), chosen.end(), stillSame) ||
+            std::any_of(staying.cbegin(), staying.cend(), samePicked)) {
             groupErrors.append(
                 L("Nhóm %@: file đã thay đổi từ lúc quét — bỏ qua cả nhóm, hãy tìm lại.", name));
             continue;

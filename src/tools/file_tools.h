@@ -99,7 +99,8 @@ public:
     // `ok` holds the paths the files now have in the Trash.
     TrashOutcome trash(const QList<BigFile>& files, const QDateTime& now) const;
     // Moves the picked copies (by path) of each group, never every copy of a group, and only after
-    // every copy of the group was read again and still has the group's size and digest.
+    // every copy of the group was read again and still has the group's size and digest, and each
+    // copy that stays is still another file than the picked ones.
     TrashOutcome trashDuplicates(const QList<DupGroup>& groups, const QSet<QString>& picked,
                                  const QDateTime& now) const;
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -396,17 +397,18 @@ TEST(FileToolsTrash, DuplicatesAreCheckedAgainBeforeAnyMove)
     const QByteArray b = pattern(1'200'000, 2);
     const QByteArray c = pattern(1'400'000, 3);
     const QByteArray d = pattern(1'600'000, 4);
-    for (const char* rel :
-         {"a/keep", "a/copy", "b/keep", "b/copy", "c/keep", "c/copy", "d/keep", "d/copy", "e/one", "e/two"}) {
+    for (const char* rel : {"a/keep", "a/copy", "b/keep", "b/copy", "c/keep", "c/copy", "d/keep", "d/copy",
+                            "e/one", "e/two", "f/kept/same", "f/picked/same"}) {
         const char g = rel[0];
         h.put(QString::fromUtf8(rel), g == 'a'   ? a
                                       : g == 'b' ? b
                                       : g == 'c' ? c
                                       : g == 'd' ? d
-                                                 : pattern(1'800'000, 5));
+                                      : g == 'e' ? pattern(1'800'000, 5)
+                                                 : pattern(2'000'000, 6));
     }
     const QList<DupGroup> groups = h.tools.duplicates(h.candidates());
-    ASSERT_EQ(groups.size(), 5);
+    ASSERT_EQ(groups.size(), 6);
 
     // After the search: a kept copy grows by a byte; a picked copy is rewritten with other bytes of
     // the same size (changed between hashing and removal); another picked copy is deleted.
@@ -418,9 +420,13 @@ TEST(FileToolsTrash, DuplicatesAreCheckedAgainBeforeAnyMove)
     other[500'000] = static_cast<char>(other[500'000] ^ 1);
     h.put(QStringLiteral("c/copy"), other);
     QFile::remove(h.home + QStringLiteral("/d/copy"));
+    // The folder of a kept copy is replaced by a link to the picked copy's folder: the kept path
+    // now reads the picked file itself, which is no second copy.
+    ASSERT_TRUE(QDir(h.home + QStringLiteral("/f/kept")).removeRecursively());
+    ASSERT_TRUE(makeLink(h.home + QStringLiteral("/f/picked"), h.home + QStringLiteral("/f/kept")));
 
     QSet<QString> picked;
-    for (const char* rel : {"a/copy", "b/copy", "c/copy", "d/copy", "e/one", "e/two"})
+    for (const char* rel : {"a/copy", "b/copy", "c/copy", "d/copy", "e/one", "e/two", "f/picked/same"})
         picked.insert(h.home + u'/' + QString::fromUtf8(rel));
     const TrashOutcome r = h.tools.trashDuplicates(groups, picked, h.now);
 
@@ -435,7 +441,8 @@ TEST(FileToolsTrash, DuplicatesAreCheckedAgainBeforeAnyMove)
             want.append(L("Nhóm %@: file đã thay đổi từ lúc quét — bỏ qua cả nhóm, hãy tìm lại.", first));
     }
     EXPECT_EQ(r.errors, want);
-    for (const char* rel : {"a/keep", "b/keep", "b/copy", "c/keep", "c/copy", "d/keep", "e/one", "e/two"})
+    for (const char* rel :
+         {"a/keep", "b/keep", "b/copy", "c/keep", "c/copy", "d/keep", "e/one", "e/two", "f/picked/same"})
         EXPECT_TRUE(QFile::exists(h.home + u'/' + QString::fromUtf8(rel))) << rel;
     EXPECT_FALSE(QFile::exists(h.home + QStringLiteral("/a/copy")));
     EXPECT_EQ(h.inTrash(), QStringList{QStringLiteral("copy")});
