@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTextBoundaryFinder>
 
 #include <unistd.h>
 
@@ -33,6 +34,17 @@ QString extensionOf(const QString& name)
 QString join(const QString& folder, const QString& name)
 {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+// Characters as the reader sees them: an accent written as a code point of its own, the two halves
+// of a surrogate pair or the parts of an emoji sequence belong to one character.
+qsizetype characterCount(const QString& text)
+{
+    QTextBoundaryFinder bounds(QTextBoundaryFinder::Grapheme, text);
+    qsizetype n = 0;
+    while (bounds.toNextBoundary() > 0)
+        ++n;
+    return n;
 }
 
 QString textOf(const QVariantMap& dict, const char* key)
@@ -210,7 +222,7 @@ QList<Leftover> AppTools::leftovers(const AppEntry& app) const
             const QString n = name.toLower();
             bool match = exact.contains(n);
             if (!match && namedFolders.contains(row.folder))
-                match = nm.size() >= 3 && n == nm;
+                match = n == nm && characterCount(nm) >= 3;
             if (!match && row.folder == u"Group Containers" && n.size() == id.size() + 11 &&
                 n.endsWith(u'.' + id)) {
                 match =

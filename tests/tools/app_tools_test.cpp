@@ -263,14 +263,22 @@ TEST(AppToolsLeftovers, NameRules)
     EXPECT_EQ(found.first().kind, L("Dữ liệu ứng dụng"));
     EXPECT_EQ(found[8].kind, QStringLiteral("Cookie/HTTP"));
 
-    // A two-letter name matches no folder; the identifier still does.
-    f.t.write(QStringLiteral("home/Library/Caches/go"), "x");
+    // A name of two characters matches no folder, however many code points they take; the
+    // identifier still does.
     f.t.write(QStringLiteral("home/Library/Caches/dev.sample.go"), "x");
+    for (const char* name : {"Go", "Be\u0301", "A\U0001F600", "\U0001F1FB\U0001F1F3\U0001F1EF\U0001F1F5"}) {
+        const QString folder = QStringLiteral("home/Library/Caches/") + QString::fromUtf8(name).toLower();
+        f.t.write(folder, "x");
+        AppEntry two;
+        two.name = QString::fromUtf8(name);
+        two.bundleId = QStringLiteral("dev.sample.go");
+        const QList<Leftover> left = f.tools().leftovers(two);
+        ASSERT_EQ(left.size(), 1) << name;
+        EXPECT_TRUE(left.first().url.endsWith(QStringLiteral("Caches/dev.sample.go"))) << name;
+        QFile::remove(f.t.path(folder));
+    }
     AppEntry go;
     go.name = QStringLiteral("Go");
-    go.bundleId = QStringLiteral("dev.sample.go");
-    ASSERT_EQ(f.tools().leftovers(go).size(), 1);
-    EXPECT_TRUE(f.tools().leftovers(go).first().url.endsWith(QStringLiteral("Caches/dev.sample.go")));
 
     // No identifier, or one that is not well formed, finds nothing.
     go.bundleId.clear();
