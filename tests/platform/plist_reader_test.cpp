@@ -117,6 +117,11 @@ TEST(PlistReader, MalformedInputIsSkippedWithAReason)
         {"array holding itself", QByteArray("bplist00\xa1\x00\x08\0\0\0\0\0\0\x01\x01"
                                             "\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x0a",
                                             8 + 3 + 32)},
+        // {"a" U+0000 (UTF-16): "x"}; the library asserts that no key holds a NUL.
+        {"key holding U+0000", QByteArray("bplist00\xd1\x01\x02\x62\0a\0\0\x51x\x08\x0b\x10"
+                                          "\0\0\0\0\0\0\x01\x01\0\0\0\0\0\0\0\x03"
+                                          "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x12",
+                                          8 + 3 + 5 + 2 + 3 + 32)},
     };
     for (const auto& c : cases) {
         const PlistRead r = PlistReader::parseDict(c.bytes);

@@ -203,36 +203,70 @@ QString binaryProblem(const QByteArray& b)
         table < 8 || table >= t || objects > (t - table) / offSize)
         return QStringLiteral("binary trailer is damaged");
 
+    // Where object i starts; false when its offset lies outside the objects.
+    auto offsetOf = [&](quint64 obj, quint64& at) {
+        at = be(table + obj * offSize, offSize);
+        return at >= 8 && at < table;
+    };
+    // The count in the marker at `at` (a short one, or a following integer) and where the content
+    // starts; false when the count is damaged.
+    auto lengthOf = [&](quint64 at, quint64& n, quint64& p) {
+        n = d[at] & 0x0F;
+        p = at + 1;
+        if (n != 0x0F)
+            return true;
+        if (p >= table || (d[p] >> 4) != 0x1 || (d[p] & 0x0F) > 3)
+            return false;
+        const unsigned bytes = 1u << (d[p] & 0x0F);
+        if (p + 1 + bytes > table)
+            return false;
+        n = be(p + 1, bytes);
+        p += 1 + bytes;
+        return true;
+    };
+    // The library stops the whole program on a dictionary key holding U+0000, which only a UTF-16
+    // key can carry through (it cuts other text at the first NUL itself).
+    auto keyHoldsNul = [&](quint64 obj) {
+        quint64 at = 0;
+        quint64 n = 0;
+        quint64 p = 0;
+        if (obj >= objects || !offsetOf(obj, at) || (d[at] >> 4) != 0x6 || !lengthOf(at, n, p) ||
+            n > (table - p) / 2)
+            return false; // not a UTF-16 key: the library judges it
+        for (quint64 k = 0; k < n; ++k) {
+            if (d[p + 2 * k] == 0 && d[p + 2 * k + 1] == 0)
+                return true;
+        }
+        return false;
+    };
+
     // Where object i's references start and how many there are; false when it is no container.
     auto refsOf = [&](quint64 obj, quint64& first, quint64& count, QString& bad) {
-        const quint64 at = be(table + obj * offSize, offSize);
-        if (at < 8 || at >= table) {
+        quint64 at = 0;
+        if (!offsetOf(obj, at)) {
             bad = QStringLiteral("object offset out of range");
             return false;
         }
         const unsigned kind = d[at] >> 4;
         if (kind != 0xA && kind != 0xB && kind != 0xC && kind != 0xD)
             return false;
-        quint64 n = d[at] & 0x0F;
-        quint64 p = at + 1;
-        if (n == 0x0F) {
-            if (p >= table || (d[p] >> 4) != 0x1 || (d[p] & 0x0F) > 3) {
-                bad = QStringLiteral("container length is damaged");
-                return false;
-            }
-            const unsigned bytes = 1u << (d[p] & 0x0F);
-            if (p + 1 + bytes > table) {
-                bad = QStringLiteral("container length is damaged");
-                return false;
-            }
-            n = be(p + 1, bytes);
-            p += 1 + bytes;
+        quint64 n = 0;
+        quint64 p = 0;
+        if (!lengthOf(at, n, p)) {
+            bad = QStringLiteral("container length is damaged");
+            return false;
         }
         if (kind == 0xD)
             n *= 2;
         if (n > (table - p) / refSize) {
             bad = QStringLiteral("container runs past the objects");
             return false;
+        }
+        for (quint64 k = 0; kind == 0xD && k < n / 2; ++k) {
+            if (keyHoldsNul(be(p + k * refSize, refSize))) {
+                bad = QStringLiteral("a key holds a NUL character");
+                return false;
+            }
         }
         first = p;
         count = n;
