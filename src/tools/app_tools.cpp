@@ -210,6 +210,10 @@ QList<Leftover> AppTools::leftovers(const AppEntry& app) const
         return found;
     const QString lib = join(home_, QStringLiteral("Library"));
     const QString id = app.bundleId.toLower();
+    // Names are matched in any letter case, so an identifier that is Apple's or this program's in
+    // other letters (which the removal rules compare exactly) would find their files.
+    if (id.startsWith(QStringLiteral("com.apple.")) || id == QLatin1String(kOwnBundleId))
+        return found;
     const QString nm = app.name.toLower();
     const QSet<QString> exact = {id, id + QStringLiteral(".plist"), id + QStringLiteral(".savedstate"),
                                  id + QStringLiteral(".binarycookies")};

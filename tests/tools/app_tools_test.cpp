@@ -280,11 +280,15 @@ TEST(AppToolsLeftovers, NameRules)
     AppEntry go;
     go.name = QStringLiteral("Go");
 
-    // No identifier, or one that is not well formed, finds nothing.
-    go.bundleId.clear();
-    EXPECT_TRUE(f.tools().leftovers(go).isEmpty());
-    go.bundleId = QStringLiteral("..");
-    EXPECT_TRUE(f.tools().leftovers(go).isEmpty());
+    // No identifier, or one that is not well formed, finds nothing; nor does one that is Apple's or
+    // this program's in other letter case: their files are no other application's leftovers.
+    for (const char* rel : {"Preferences/com.apple.Safari.plist", "Caches/com.apple.Safari",
+                            "Application Support/net.dovrek.kelvaro"})
+        f.t.write(QStringLiteral("home/Library/") + QString::fromUtf8(rel), "x");
+    for (const char* id : {"", "..", "COM.APPLE.Safari", "Com.apple.Safari", "NET.dovrek.Kelvaro"}) {
+        go.bundleId = QString::fromUtf8(id);
+        EXPECT_TRUE(f.tools().leftovers(go).isEmpty()) << id;
+    }
 }
 
 TEST(AppToolsRules, BundleIdentifiers)
