@@ -61,6 +61,15 @@ std::optional<QString> guardedRename(const StartupItem& item, const QString& to,
     return FileGuard::resultLine(r, item.url);
 }
 
+// Plain text order by code point; UTF-16 units alone would put characters above U+FFFF before
+// those from U+E000 to U+FFFF.
+bool codePointLess(const QString& a, const QString& b)
+{
+    const QList<uint> x = a.toUcs4();
+    const QList<uint> y = b.toUcs4();
+    return std::lexicographical_compare(x.cbegin(), x.cend(), y.cbegin(), y.cend());
+}
+
 } // namespace
 
 QString rawValue(StartupScope scope)
@@ -229,7 +238,7 @@ void StartupTools::sort(QList<StartupItem>& items)
 {
     std::stable_sort(items.begin(), items.end(), [](const StartupItem& a, const StartupItem& b) {
         if (a.scope == b.scope)
-            return a.label < b.label;
+            return codePointLess(a.label, b.label);
         return rawValue(a.scope) < rawValue(b.scope);
     });
 }

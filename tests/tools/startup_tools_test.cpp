@@ -170,14 +170,17 @@ TEST(StartupToolsList, LoadedLabels)
 
 TEST(StartupToolsRules, Sorting)
 {
-    QList<StartupItem> items = {item(StartupScope::user, "b"), item(StartupScope::systemDaemon, "a"),
-                                item(StartupScope::systemAgent, "c"), item(StartupScope::user, "B")};
+    // U+FF21 comes before U+1F600 by code point, though not by its UTF-16 units.
+    QList<StartupItem> items = {item(StartupScope::user, "b"),          item(StartupScope::systemDaemon, "a"),
+                                item(StartupScope::user, "\U0001F600"), item(StartupScope::systemAgent, "c"),
+                                item(StartupScope::user, "\uFF21"),     item(StartupScope::user, "B")};
     StartupTools::sort(items);
     QStringList got;
     for (const StartupItem& i : items)
         got.append(rawValue(i.scope) + u' ' + i.label);
     EXPECT_EQ(got, QStringList({QStringLiteral("systemAgent c"), QStringLiteral("systemDaemon a"),
-                                QStringLiteral("user B"), QStringLiteral("user b")}));
+                                QStringLiteral("user B"), QStringLiteral("user b"),
+                                QStringLiteral("user \uFF21"), QStringLiteral("user \U0001F600")}));
 }
 
 TEST(StartupToolsRules, ComputedProperties)
