@@ -40,15 +40,21 @@ QString nameOf(const QString& path)
     return npath(path).section(u'/', -1);
 }
 
+// The identity the item's file must still have: as listed, else as it is now.
+std::optional<FileIdentity> expectedIdentity(const StartupItem& item)
+{
+    if (item.identity)
+        return item.identity;
+    if (const std::optional<FileStatus> status = fileStatus(item.url))
+        return status->identity;
+    return std::nullopt;
+}
+
 // Renames within the user's folder through the file guard; the error text when it did not happen.
 std::optional<QString> guardedRename(const StartupItem& item, const QString& to,
                                      const FileGuard::AreaTest& area)
 {
-    std::optional<FileIdentity> identity = item.identity;
-    if (!identity) {
-        if (const std::optional<FileStatus> status = fileStatus(item.url))
-            identity = status->identity;
-    }
+    const std::optional<FileIdentity> identity = expectedIdentity(item);
     if (!identity)
         return FileGuard::changedLine(item.url);
     const FileGuard::Result r = FileGuard::renameInPlace(item.url, nameOf(to), *identity, area);
@@ -271,6 +277,14 @@ DisableResult StartupTools::disable(const StartupItem& item, const QSet<QString>
     const QString off = item.url + QStringLiteral(".disabled");
     if (exists(off)) {
         r.error = L("Đã có file %@.", shownName(nameOf(off)));
+        return r;
+    }
+    // A file changed since the list was made is left alone, its agent too: stopping it first
+    // would stop whatever the file now names, while the guard then refuses the rename.
+    const std::optional<FileIdentity> identity = expectedIdentity(item);
+    const std::optional<FileStatus> current = fileStatus(item.url);
+    if (!identity || !current || !(current->identity == *identity)) {
+        r.error = FileGuard::changedLine(item.url);
         return r;
     }
     std::optional<QString> note;

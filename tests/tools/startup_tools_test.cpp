@@ -463,13 +463,15 @@ TEST(StartupToolsSwitch, NeverReplacesAFileThatAppearsMeanwhile)
     EXPECT_EQ(readAll(off), QByteArray("user data"));
     EXPECT_TRUE(QFile::exists(on));
 
-    // Changed since it was listed: left alone.
+    // Changed since it was listed: left alone, and not stopped either.
     QFile::remove(off);
     QThread::msleep(5);
     f.agent(QStringLiteral("dev.sample.race.plist"),
             agentBody("dev.sample.race", "<key>RunAtLoad</key><true/>"));
-    const DisableResult changed = f.tools(true).disable(item, {});
+    f.launchctl.calls.clear();
+    const DisableResult changed = f.tools().disable(item, {});
     EXPECT_EQ(changed.error,
               L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "dev.sample.race.plist"));
     EXPECT_TRUE(QFile::exists(on));
+    EXPECT_TRUE(f.launchctl.calls.isEmpty());
 }
