@@ -380,7 +380,8 @@ bool FileTools::allowed(const QString& path) const
 {
     if (!isInside(path, home_))
         return false;
-    const QString home = npath(home_);
+    // Without its last "/", so that a home at the root folder gives "/Library/", not "//Library/".
+    const QString home = npath(home_) == u"/" ? QString() : npath(home_);
     const QString p = npath(path);
     if (p.startsWith(home + QStringLiteral("/Library/")) || p.startsWith(home + QStringLiteral("/.Trash/")))
         return false;

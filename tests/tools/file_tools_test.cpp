@@ -304,10 +304,10 @@ TEST(FileToolsDuplicates, NothingToCompareAndCancel)
 
 TEST(FileToolsRules, Allowed)
 {
-    const FileTools tools(QStringLiteral("/home/u"));
     const struct {
         const char* path;
         bool allowed;
+        const char* home = "/home/u";
     } cases[] = {
         {"/home/u/Downloads/movie.mkv", true},
         {"/home/u/Movies/a/b/c.mov", true},
@@ -327,9 +327,16 @@ TEST(FileToolsRules, Allowed)
         {"/home/u/Applications/Some.app/Contents/x", false},
         {"/home/u/Pictures/Photos Library.photoslibrary/x", false},
         {"/home/u/Documents/Library/x", true},
+        // A home that is the root folder itself.
+        {"/Downloads/movie.mkv", true, "/"},
+        {"/", false, "/"},
+        {"/Library/Caches/x", false, "/"},
+        {"/.cache/x", false, "/"},
+        {"/Downloads/.hidden", false, "/"},
+        {"/Applications/Some.app/Contents/x", false, "/"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(tools.allowed(QString::fromUtf8(c.path)), c.allowed) << c.path;
+        EXPECT_EQ(FileTools(QString::fromUtf8(c.home)).allowed(QString::fromUtf8(c.path)), c.allowed) << c.path;
 }
 
 namespace {
