@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/user_defaults.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -12,14 +14,8 @@
 // the last finished scan, "lastCare" when the care flow last started.
 namespace CleanLog {
 
-// The few typed values the log keeps; the preferences store provides them.
-class Store {
-public:
-    virtual ~Store() = default;
-    virtual QVariant value(const QString& key) const = 0;
-    virtual void setValue(const QString& key, const QVariant& value) = 0;
-    virtual void remove(const QString& key) = 0;
-};
+// The log lives in the user defaults.
+using Store = UserDefaults;
 
 inline constexpr qint64 kRetentionSeconds = 3'024'000; // 35 days
 

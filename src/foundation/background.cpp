@@ -3,7 +3,7 @@
 QThreadPool* blockingPool()
 {
     static QThreadPool* const pool = [] {
-        auto* p = new QThreadPool;  // left running at exit on purpose
+        auto* p = new QThreadPool; // left running at exit on purpose
         p->setMaxThreadCount(32);
         return p;
     }();

@@ -15,7 +15,8 @@ QThreadPool* blockingPool();
 // Runs work on pool and hands its result to done on context's thread. When context is destroyed
 // first, the result is dropped and done never runs; work itself must not touch context.
 template <typename Work, typename Done>
-void runInBackground(QObject* context, Work work, Done done, QThreadPool* pool = QThreadPool::globalInstance())
+void runInBackground(QObject* context, Work work, Done done,
+                     QThreadPool* pool = QThreadPool::globalInstance())
 {
     using Result = std::invoke_result_t<Work>;
     auto* watcher = new QFutureWatcher<Result>(context);

@@ -12,7 +12,10 @@ struct HealthReport;
 class HistoryStore final : public Observable {
     Q_OBJECT
 public:
-    explicit HistoryStore(QString home, QObject* parent = nullptr) : Observable(parent), home_(std::move(home)) {}
+    explicit HistoryStore(QString home, QObject* parent = nullptr)
+        : Observable(parent), home_(std::move(home))
+    {
+    }
 
     const QString& home() const { return home_; }
 

@@ -151,8 +151,8 @@ UserDefaults& UserDefaults::standard()
 {
     // Lives for the whole process, past the application object.
     static UserDefaults* const store = [] {
-        const QString folder =
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Kelvaro");
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                               QStringLiteral("/Kelvaro");
         return new JsonDefaults(folder + QStringLiteral("/preferences.json"));
     }();
     return *store;

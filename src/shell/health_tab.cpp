@@ -17,7 +17,10 @@ constexpr std::array<TabRow, 4> kRows = {{
     {HealthTab::perf, "perf", "Hiệu năng"},
 }};
 
-const TabRow& row(HealthTab tab) { return kRows[static_cast<size_t>(tab)]; }
+const TabRow& row(HealthTab tab)
+{
+    return kRows[static_cast<size_t>(tab)];
+}
 
 } // namespace
 
@@ -30,7 +33,10 @@ const std::array<HealthTab, 4>& allCases()
     return all;
 }
 
-QString rawValue(HealthTab tab) { return QString::fromLatin1(row(tab).raw); }
+QString rawValue(HealthTab tab)
+{
+    return QString::fromLatin1(row(tab).raw);
+}
 
 std::optional<HealthTab> fromRawValue(const QString& raw)
 {
@@ -41,6 +47,9 @@ std::optional<HealthTab> fromRawValue(const QString& raw)
     return std::nullopt;
 }
 
-QString title(HealthTab tab) { return L(row(tab).title); }
+QString title(HealthTab tab)
+{
+    return L(row(tab).title);
+}
 
 } // namespace HealthTabs

@@ -12,7 +12,7 @@ namespace HealthTabs {
 
 const std::array<HealthTab, 4>& allCases();
 QString rawValue(HealthTab tab);
-std::optional<HealthTab> fromRawValue(const QString& raw);  // exact, case-sensitive
-QString title(HealthTab tab);                               // translated at every read
+std::optional<HealthTab> fromRawValue(const QString& raw); // exact, case-sensitive
+QString title(HealthTab tab);                              // translated at every read
 
 } // namespace HealthTabs

@@ -8,8 +8,8 @@
 
 Prefs& Prefs::shared()
 {
-    static Prefs* const instance =
-        new Prefs(UserDefaults::standard(), SystemAppearance::create(nullptr), SystemLanguage::create(nullptr));
+    static Prefs* const instance = new Prefs(UserDefaults::standard(), SystemAppearance::create(nullptr),
+                                             SystemLanguage::create(nullptr));
     return *instance;
 }
 
@@ -58,15 +58,24 @@ void Prefs::apply()
     syncDark(true);
 }
 
-bool Prefs::systemDark() const { return appearance_ && appearance_->isDark(); }
+bool Prefs::systemDark() const
+{
+    return appearance_ && appearance_->isDark();
+}
 
 void Prefs::syncDark(bool force)
 {
     bool dark = false;
     switch (look_) {
-    case AppLook::Dark: dark = true; break;
-    case AppLook::Light: dark = false; break;
-    case AppLook::Auto: dark = systemDark(); break;
+    case AppLook::Dark:
+        dark = true;
+        break;
+    case AppLook::Light:
+        dark = false;
+        break;
+    case AppLook::Auto:
+        dark = systemDark();
+        break;
     }
     if (!force && dark == Ink::dark())
         return;

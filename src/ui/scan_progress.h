@@ -8,9 +8,9 @@
 
 // One weighted step of a long scan.
 struct ScanPhase {
-    QString id;      // stable key within its progress
-    QString label;   // shown while this phase runs, already translated
-    QString done;    // short name in the list of phases
+    QString id;    // stable key within its progress
+    QString label; // shown while this phase runs, already translated
+    QString done;  // short name in the list of phases
     double weight = 0;
     bool finished = false;
 

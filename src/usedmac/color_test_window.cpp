@@ -14,9 +14,15 @@ std::function<void()>& current()
 
 namespace ColorTestWindow {
 
-void setCurrent(std::function<void()> close) { current() = std::move(close); }
+void setCurrent(std::function<void()> close)
+{
+    current() = std::move(close);
+}
 
-bool isOpen() { return static_cast<bool>(current()); }
+bool isOpen()
+{
+    return static_cast<bool>(current());
+}
 
 void closeCurrent()
 {

@@ -12,7 +12,10 @@ std::function<void()>& openValuationHook()
 
 namespace Nav {
 
-void setOpenValuation(std::function<void()> open) { openValuationHook() = std::move(open); }
+void setOpenValuation(std::function<void()> open)
+{
+    openValuationHook() = std::move(open);
+}
 
 void openValuation()
 {

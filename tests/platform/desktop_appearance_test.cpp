@@ -80,8 +80,9 @@ protected:
     {
         QDBusConnection server = connect(QStringLiteral("portal"));
         EXPECT_TRUE(server.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
-        EXPECT_TRUE(server.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal,
-                                          QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+        EXPECT_TRUE(
+            server.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal,
+                                  QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
         return server;
     }
 
@@ -111,9 +112,9 @@ TEST(DesktopAppearance, PortalPreferenceWinsOverThePalette)
         bool dark;
     };
     const Case cases[] = {
-        {1u, false, true},           {2u, true, false},          {0u, true, true},
-        {0u, false, false},          {std::nullopt, true, true}, {7u, false, false},
-        {1u, std::nullopt, false},  // no GUI application: nothing is drawn dark
+        {1u, false, true},          {2u, true, false},  {0u, true, true},          {0u, false, false},
+        {std::nullopt, true, true}, {7u, false, false}, {1u, std::nullopt, false}, // no GUI application:
+                                                                                   // nothing is drawn dark
     };
     for (const Case& c : cases)
         EXPECT_EQ(DesktopAppearance::darkFrom(c.scheme, c.paletteDark), c.dark)
@@ -124,7 +125,7 @@ TEST(DesktopAppearance, WithoutABusOnlyThePaletteCounts)
 {
     DesktopAppearance appearance(std::nullopt);
     EXPECT_EQ(appearance.colorScheme(), std::nullopt);
-    EXPECT_FALSE(appearance.isDark());  // no GUI application in this test
+    EXPECT_FALSE(appearance.isDark()); // no GUI application in this test
 
     QSignalSpy spy(&appearance, &SystemAppearance::changed);
     QEvent paletteChange(QEvent::ApplicationPaletteChange);
@@ -156,7 +157,7 @@ TEST_F(PrivateBus, FollowsThePortalAndItsChanges)
     Q_EMIT portal.SettingChanged(kNs, kKey, QDBusVariant(2u));
     ASSERT_TRUE(spy.wait(10000));
     EXPECT_EQ(appearance.colorScheme(), 2u);
-    EXPECT_EQ(spy.count(), 2);  // the other namespace was not taken
+    EXPECT_EQ(spy.count(), 2); // the other namespace was not taken
 }
 
 TEST_F(PrivateBus, FallsBackToReadOnAnOlderPortal)

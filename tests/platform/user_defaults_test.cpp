@@ -20,12 +20,13 @@ void fill(UserDefaults& d)
     d.setValue(QStringLiteral("alerts.notify"), false);
     d.setValue(QStringLiteral("alerts.ssdBand"), 30);
     d.setValue(QStringLiteral("alerts.last.heat"), 1.7e9);
-    d.setValue(QStringLiteral("lastJunkBytes"), 2.0);  // a whole double stays a double
+    d.setValue(QStringLiteral("lastJunkBytes"), 2.0); // a whole double stays a double
     d.setValue(QStringLiteral("big"), qint64(9'007'199'254'740'993));
     d.setValue(QStringLiteral("lastCare"), kWhen);
     d.setValue(QStringLiteral("perfHistory.v1"), QByteArray("[{\"mb\":1}]\n\0x", 13));
     d.setValue(QStringLiteral("pinnedServices"), QStringList{QStringLiteral("a.b"), QStringLiteral("c.d")});
-    d.setValue(QStringLiteral("cleanLog"), QVariantList{QVariantList{1.7e9, 1000.0}, QVariantList{1.8e9, 5.0}});
+    d.setValue(QStringLiteral("cleanLog"),
+               QVariantList{QVariantList{1.7e9, 1000.0}, QVariantList{1.8e9, 5.0}});
     d.setValue(QStringLiteral("dict"), QVariantMap{{QStringLiteral("k"), true}});
 }
 
@@ -61,10 +62,10 @@ TEST(UserDefaults, TypedReadsRefuseOtherTypes)
     EXPECT_EQ(d.boolValue(lang), std::nullopt);
     EXPECT_EQ(d.intValue(lang), std::nullopt);
     EXPECT_EQ(d.stringValue(notify), std::nullopt);
-    EXPECT_EQ(d.intValue(notify), std::nullopt);  // a Boolean is not a number
+    EXPECT_EQ(d.intValue(notify), std::nullopt); // a Boolean is not a number
     EXPECT_EQ(d.doubleValue(notify), std::nullopt);
     EXPECT_EQ(d.dateValue(QStringLiteral("alerts.last.heat")), std::nullopt);
-    EXPECT_EQ(d.stringListValue(QStringLiteral("cleanLog")), std::nullopt);  // not only texts
+    EXPECT_EQ(d.stringListValue(QStringLiteral("cleanLog")), std::nullopt); // not only texts
     EXPECT_EQ(d.boolValue(QStringLiteral("absent")), std::nullopt);
     // Numbers read either way; a double read as an integer is truncated.
     EXPECT_EQ(d.doubleValue(QStringLiteral("alerts.ssdBand")), 30.0);
@@ -77,7 +78,7 @@ TEST(UserDefaults, RemovingAndRefusingValues)
     MemoryDefaults d;
     const QString key = QStringLiteral("k");
     d.setValue(key, 5);
-    d.setValue(key, QColor(Qt::red));  // not a kept type: refused, the old value stays
+    d.setValue(key, QColor(Qt::red)); // not a kept type: refused, the old value stays
     EXPECT_EQ(d.intValue(key), 5);
     d.setValue(key, std::nan(""));
     EXPECT_EQ(d.intValue(key), 5);

@@ -53,7 +53,7 @@ TEST_F(PrefsTest, NothingStoredMeansAutoAndTheKeysStayAbsent)
     EXPECT_EQ(prefs->look(), AppLook::Auto);
     EXPECT_EQ(prefs->token(), 0);
     EXPECT_FALSE(prefs->showSettings());
-    EXPECT_TRUE(Ink::dark());  // the initialiser leaves the dark switch alone
+    EXPECT_TRUE(Ink::dark()); // the initialiser leaves the dark switch alone
     EXPECT_EQ(Lang::en(), Lang::resolve(AppLang::Auto));
 
     prefs->apply();
@@ -74,10 +74,10 @@ TEST_F(PrefsTest, StoredValuesAreReadExactlyElseAuto)
         {QStringLiteral("en"), QStringLiteral("dark"), AppLang::En, AppLook::Dark},
         {QStringLiteral("vi"), QStringLiteral("light"), AppLang::Vi, AppLook::Light},
         {QStringLiteral("auto"), QStringLiteral("auto"), AppLang::Auto, AppLook::Auto},
-        {QStringLiteral("EN"), QStringLiteral("Dark"), AppLang::Auto, AppLook::Auto},  // letter case
+        {QStringLiteral("EN"), QStringLiteral("Dark"), AppLang::Auto, AppLook::Auto}, // letter case
         {QStringLiteral(" en"), QStringLiteral("dark "), AppLang::Auto, AppLook::Auto},
         {QString(), QStringLiteral("night"), AppLang::Auto, AppLook::Auto},
-        {true, 2, AppLang::Auto, AppLook::Auto},  // not a text
+        {true, 2, AppLang::Auto, AppLook::Auto}, // not a text
         {QStringList{QStringLiteral("en")}, QByteArray("dark"), AppLang::Auto, AppLook::Auto},
     };
     for (const Case& c : cases) {
@@ -148,7 +148,7 @@ TEST_F(PrefsTest, WithoutPersistNothingIsWritten)
     prefs->setLook(AppLook::Light);
     EXPECT_FALSE(store.value(Prefs::kLanguageKey).isValid());
     EXPECT_FALSE(store.value(Prefs::kAppearanceKey).isValid());
-    EXPECT_TRUE(Lang::en());  // still in force
+    EXPECT_TRUE(Lang::en()); // still in force
 }
 
 TEST_F(PrefsTest, AutoFollowsTheDesktopOncePerRealFlip)
@@ -162,7 +162,7 @@ TEST_F(PrefsTest, AutoFollowsTheDesktopOncePerRealFlip)
     desktop.set(true);
     EXPECT_TRUE(Ink::dark());
     EXPECT_EQ(prefs->token(), token + 1);
-    desktop.set(true);  // a change that keeps the flag bumps nothing
+    desktop.set(true); // a change that keeps the flag bumps nothing
     EXPECT_EQ(prefs->token(), token + 1);
     desktop.set(false);
     EXPECT_FALSE(Ink::dark());
@@ -192,7 +192,7 @@ TEST_F(PrefsTest, TheDesktopIsFollowedOnlyAfterStart)
     prefs->apply();
     desktop.set(true);
     EXPECT_FALSE(Ink::dark());
-    prefs->start();  // catches up with what the desktop said meanwhile
+    prefs->start(); // catches up with what the desktop said meanwhile
     EXPECT_TRUE(Ink::dark());
 }
 
@@ -208,7 +208,7 @@ TEST_F(PrefsTest, ASystemLanguageChangeReappliesOnlyWhileAuto)
 
     prefs->setLang(AppLang::Auto);
     token = prefs->token();
-    Lang::setEn(!Lang::resolve(AppLang::Auto));  // out of date on purpose
+    Lang::setEn(!Lang::resolve(AppLang::Auto)); // out of date on purpose
     language.change();
     EXPECT_EQ(prefs->token(), token + 1);
     EXPECT_EQ(Lang::en(), Lang::resolve(AppLang::Auto));
@@ -222,6 +222,6 @@ TEST_F(PrefsTest, EveryPublishedChangeIsSignalled)
     EXPECT_EQ(spy.count(), 1);
     prefs->setShowSettings(true);
     EXPECT_EQ(spy.count(), 1);
-    prefs->setLook(AppLook::Dark);  // the choice, then the token
+    prefs->setLook(AppLook::Dark); // the choice, then the token
     EXPECT_EQ(spy.count(), 3);
 }

@@ -18,7 +18,10 @@ ScanPhase phase(const char* id, double weight, bool finished = false)
 
 const QDateTime kStart = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
 
-QDateTime after(double seconds) { return kStart.addMSecs(static_cast<qint64>(seconds * 1000)); }
+QDateTime after(double seconds)
+{
+    return kStart.addMSecs(static_cast<qint64>(seconds * 1000));
+}
 
 } // namespace
 
@@ -41,8 +44,10 @@ TEST(ScanProgress, FractionWeighsFinishedPhasesOrTakesTheClampedOverride)
     };
     const Case cases[] = {
         {"nothing finished", {phase("a", 3), phase("b", 1)}, {}, 0.0},
-        {"first of 3+1+1+1+1", {phase("a", 3, true), phase("b", 1), phase("c", 1), phase("d", 1), phase("e", 1)},
-         {}, 3.0 / 7.0},
+        {"first of 3+1+1+1+1",
+         {phase("a", 3, true), phase("b", 1), phase("c", 1), phase("d", 1), phase("e", 1)},
+         {},
+         3.0 / 7.0},
         {"all finished", {phase("a", 3, true), phase("b", 1, true)}, {}, 1.0},
         {"zero weights stay zero even when finished", {phase("a", 0, true), phase("b", 0, true)}, {}, 0.0},
         {"override above one", {phase("a", 1)}, 1.7, 1.0},
@@ -73,9 +78,9 @@ TEST(ScanProgress, FinishMarksOnlyTheFirstPhaseWithThatId)
 
     const ScanProgress once = p;
     p.finish(QStringLiteral("logs"));
-    EXPECT_EQ(p, once);  // the second phase with that id is never reached
+    EXPECT_EQ(p, once); // the second phase with that id is never reached
 
-    p.finish(QStringLiteral("Caches"));  // whole-text, case-sensitive
+    p.finish(QStringLiteral("Caches")); // whole-text, case-sensitive
     EXPECT_FALSE(p.phases[0].finished);
 }
 
@@ -146,20 +151,21 @@ TEST(UIThrottle, AnswersTrueOncePerInterval)
     UIThrottle throttle(0.1, [&now] { return now; });
     using std::chrono::milliseconds;
 
-    EXPECT_TRUE(throttle.ready());  // a new throttle always lets the first report through
+    EXPECT_TRUE(throttle.ready()); // a new throttle always lets the first report through
     now += milliseconds(50);
     EXPECT_FALSE(throttle.ready());
     now += milliseconds(49);
-    EXPECT_FALSE(throttle.ready());  // a false answer does not move the mark
+    EXPECT_FALSE(throttle.ready()); // a false answer does not move the mark
     now += milliseconds(1);
-    EXPECT_TRUE(throttle.ready());  // 0.1 s after the first true
+    EXPECT_TRUE(throttle.ready()); // 0.1 s after the first true
     EXPECT_FALSE(throttle.ready());
 }
 
 TEST(UIThrottle, ManyThreadsGetOneTrueAnswerPerInterval)
 {
     std::atomic<long long> ticks{0};
-    UIThrottle throttle(1.0, [&ticks] { return UIThrottle::Clock::time_point(std::chrono::milliseconds(ticks.load())); });
+    UIThrottle throttle(
+        1.0, [&ticks] { return UIThrottle::Clock::time_point(std::chrono::milliseconds(ticks.load())); });
     std::atomic<int> trues{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
@@ -172,7 +178,7 @@ TEST(UIThrottle, ManyThreadsGetOneTrueAnswerPerInterval)
     }
     for (std::thread& t : threads)
         t.join();
-    EXPECT_EQ(trues.load(), 1);  // the clock never moved: only the first ask passes
+    EXPECT_EQ(trues.load(), 1); // the clock never moved: only the first ask passes
 }
 
 TEST(UIThrottle, DefaultClockHoldsBackASecondAsk)

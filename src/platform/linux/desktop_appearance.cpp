@@ -55,7 +55,10 @@ DesktopAppearance::DesktopAppearance(std::optional<QDBusConnection> bus, QObject
     ask(QStringLiteral("ReadOne"));
 }
 
-bool DesktopAppearance::isDark() const { return darkFrom(scheme_, paletteDark()); }
+bool DesktopAppearance::isDark() const
+{
+    return darkFrom(scheme_, paletteDark());
+}
 
 std::optional<uint> DesktopAppearance::colorSchemeFrom(const QVariant& value)
 {
@@ -63,9 +66,12 @@ std::optional<uint> DesktopAppearance::colorSchemeFrom(const QVariant& value)
     for (int depth = 0; depth < 4 && v.userType() == qMetaTypeId<QDBusVariant>(); ++depth)
         v = v.value<QDBusVariant>().variant();
     switch (v.typeId()) {
-    case QMetaType::UInt: return v.toUInt();
-    case QMetaType::Int: return v.toInt() >= 0 ? std::optional<uint>(v.toUInt()) : std::nullopt;
-    default: return std::nullopt;
+    case QMetaType::UInt:
+        return v.toUInt();
+    case QMetaType::Int:
+        return v.toInt() >= 0 ? std::optional<uint>(v.toUInt()) : std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -87,7 +93,8 @@ bool DesktopAppearance::eventFilter(QObject* watched, QEvent* event)
     return SystemAppearance::eventFilter(watched, event);
 }
 
-void DesktopAppearance::settingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value)
+void DesktopAppearance::settingChanged(const QString& nameSpace, const QString& key,
+                                       const QDBusVariant& value)
 {
     if (nameSpace == kNamespace && key == kKey)
         take(colorSchemeFrom(QVariant::fromValue(value)));

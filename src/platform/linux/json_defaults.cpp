@@ -25,18 +25,27 @@ const QString kData = QStringLiteral("data");
 const QString kArray = QStringLiteral("array");
 const QString kDict = QStringLiteral("dict");
 
-QJsonObject tagged(const QString& tag, const QJsonValue& payload) { return QJsonObject{{tag, payload}}; }
+QJsonObject tagged(const QString& tag, const QJsonValue& payload)
+{
+    return QJsonObject{{tag, payload}};
+}
 
 // Values come from normalized(), so every type here is one the store keeps.
 QJsonValue encode(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Bool: return tagged(kBool, v.toBool());
-    case QMetaType::LongLong: return tagged(kInt, v.toLongLong());
-    case QMetaType::Double: return tagged(kDouble, v.toDouble());
-    case QMetaType::QString: return tagged(kString, v.toString());
-    case QMetaType::QDateTime: return tagged(kDate, v.toDateTime().toUTC().toString(Qt::ISODateWithMs));
-    case QMetaType::QByteArray: return tagged(kData, QString::fromLatin1(v.toByteArray().toBase64()));
+    case QMetaType::Bool:
+        return tagged(kBool, v.toBool());
+    case QMetaType::LongLong:
+        return tagged(kInt, v.toLongLong());
+    case QMetaType::Double:
+        return tagged(kDouble, v.toDouble());
+    case QMetaType::QString:
+        return tagged(kString, v.toString());
+    case QMetaType::QDateTime:
+        return tagged(kDate, v.toDateTime().toUTC().toString(Qt::ISODateWithMs));
+    case QMetaType::QByteArray:
+        return tagged(kData, QString::fromLatin1(v.toByteArray().toBase64()));
     case QMetaType::QVariantList: {
         QJsonArray items;
         for (const QVariant& item : v.toList())
@@ -50,7 +59,8 @@ QJsonValue encode(const QVariant& v)
             members.insert(it.key(), encode(it.value()));
         return tagged(kDict, members);
     }
-    default: return QJsonValue();
+    default:
+        return QJsonValue();
     }
 }
 
@@ -104,8 +114,8 @@ std::optional<QVariant> decode(const QJsonValue& json)
 
 void moveAside(const QString& path)
 {
-    const QString aside =
-        path + QStringLiteral(".bad-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
+    const QString aside = path + QStringLiteral(".bad-") +
+                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
     if (QFile::rename(path, aside))
         qCWarning(lcDefaults) << "unreadable preferences moved to" << aside;
     else
@@ -141,7 +151,10 @@ QHash<QString, QVariant> load(const QString& path)
 
 } // namespace
 
-JsonDefaults::JsonDefaults(QString path) : path_(std::move(path)) { replaceAll(load(path_)); }
+JsonDefaults::JsonDefaults(QString path) : path_(std::move(path))
+{
+    replaceAll(load(path_));
+}
 
 void JsonDefaults::persist(const QHash<QString, QVariant>& values)
 {

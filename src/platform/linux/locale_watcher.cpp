@@ -26,4 +26,7 @@ protected:
 
 } // namespace
 
-SystemLanguage* SystemLanguage::create(QObject* parent) { return new LocaleWatcher(parent); }
+SystemLanguage* SystemLanguage::create(QObject* parent)
+{
+    return new LocaleWatcher(parent);
+}
