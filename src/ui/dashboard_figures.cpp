@@ -1,6 +1,26 @@
 #include "ui/dashboard_figures.h"
 
+#include "clean/clean_log.h"
 #include "monitor/monitor.h"
+#include "shell/app_state.h"
+
+DashboardFigures DashboardFigures::read(const AppState& state, const UserDefaults& defaults)
+{
+    DashboardFigures f;
+    const HealthReport& report = state.report();
+    f.score = report.overallScore();
+    f.marketingName = report.machine.marketingName;
+    f.lastCare = CleanLog::lastCare(defaults);
+    f.todos = state.todos();
+    f.scanning = state.scanning();
+    f.junkScannedAt = state.junkScannedAt();
+    // The figure stored by the last finished scan; the junk operations refine it once they run.
+    f.knownJunk = state.lastJunk();
+    f.cleaning = state.cleaning();
+    f.lastMessage = state.lastMessage();
+    // The tools model publishes no scan, application or startup list yet: those stay unknown.
+    return f;
+}
 
 LiveFigures LiveFigures::read(const Monitor& m)
 {

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <optional>
 
+class AppState;
 class Monitor;
+class UserDefaults;
 
 // What the home dashboard and the popover show of the application state, read at one refresh.
 // A figure that its model does not know yet is absent and is shown as "—".
@@ -27,6 +29,9 @@ struct DashboardFigures {
     std::optional<int> activeStartup; // once the startup items are listed
 
     bool operator==(const DashboardFigures&) const = default;
+
+    // defaults holds the day of the last care run.
+    static DashboardFigures read(const AppState& state, const UserDefaults& defaults);
 };
 
 // The live sampler's figures at one tick.

@@ -2,7 +2,22 @@
 
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
+#include "monitor/monitor.h"
+#include "shell/app_state.h"
 #include "ui/kit_math.h"
+
+SidebarFigures SidebarFigures::read(const AppState& state)
+{
+    SidebarFigures f;
+    f.batteryPresent = state.report().battery.present;
+    // The figure stored by the last finished scan; the junk operations refine it once they run.
+    f.knownJunk = state.lastJunk();
+    // Read at this redraw only: the monitor's ticks are not forwarded to the sidebar.
+    f.cpu = state.monitor() ? state.monitor()->cpu() : 0;
+    // The tools, history, checklist, security, preparation and valuation models publish none of
+    // their figures yet: those badges stay hidden.
+    return f;
+}
 
 namespace SidebarRules {
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+class AppState;
+
 // What the sidebar's badges show, read from the models at one redraw. A list that is not loaded
 // yet, or a reading not taken yet, is absent.
 struct SidebarFigures {
@@ -24,6 +26,8 @@ struct SidebarFigures {
     int valuationPhotos = 0;
 
     bool operator==(const SidebarFigures&) const = default;
+
+    static SidebarFigures read(const AppState& state);
 };
 
 // The sidebar's rows from top to bottom, their badges and which row is lit.

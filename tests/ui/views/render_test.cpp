@@ -1,0 +1,116 @@
+#include "test_support.h"
+#include "views_support.h"
+
+#include "ui/views/home_view.h"
+#include "ui/views/popover_view.h"
+#include "ui/views/root_view.h"
+#include "ui/views/sidebar.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Look {
+    bool dark;
+    bool english;
+    QString name() const
+    {
+        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
+    }
+};
+
+const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
+// A dashboard with every figure known and long enough to test the room: much junk, files, apps.
+DashboardFigures busyFigures()
+{
+    DashboardFigures f;
+    f.score = 100;
+    f.marketingName = QStringLiteral("MacBook Pro (14-inch, M3 Pro, Nov 2023)");
+    f.todos = {QStringLiteral("Pin nên thay")};
+    f.junkScannedAt = QDateTime(QDate(2025, 3, 10), QTime(9, 0));
+    f.knownJunk = 123'400'000'000;
+    f.over1GB = 1234;
+    f.fileScanning = true;
+    f.unusedApps = 128;
+    f.activeStartup = 1024;
+    return f;
+}
+
+LiveFigures busyLive()
+{
+    LiveFigures l;
+    l.cpu = 1.0;
+    l.ramUsed = 127ull << 30;
+    l.ramTotal = 128ull << 30;
+    l.tempC = 104.4;
+    l.netDown = 987'000'000;
+    l.ssdFree = 12'000'000'000;
+    l.ssdTotal = 8'000'000'000'000;
+    l.batteryPercent = 100;
+    l.batteryCharging = true;
+    return l;
+}
+
+} // namespace
+
+TEST(Render, MainWindowAtItsMinimumSizeKeepsEveryText)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        ViewModels m;
+        useLook(look.dark, look.english); // the preferences set the language from the store
+        RootView root(m.state, m.prefs, m.defaults);
+        root.resize(RootView::kMinWidth, RootView::kMinHeight);
+        root.show();
+        settle();
+        auto* home = qobject_cast<HomeView*>(root.screenView());
+        ASSERT_NE(home, nullptr);
+
+        // At the minimum size the screen gets 980 − 232 − 2 × 24 points.
+        EXPECT_EQ(root.sidebar()->width(), Sidebar::kWidth);
+        EXPECT_EQ(home->width(), 700);
+
+        for (const bool busy : {false, true}) {
+            home->showFigures(busy ? busyFigures() : DashboardFigures::read(m.state, m.defaults));
+            renderAndSave(
+                &root,
+                QStringLiteral("main-%1%2").arg(look.name(), busy ? QStringLiteral("-busy") : QString()));
+            EXPECT_EQ(clippedTexts(&root), QStringList()) << look.name().toStdString() << " busy " << busy;
+            if (look.english) {
+                EXPECT_EQ(vietnameseTexts(&root), QStringList()) << look.name().toStdString();
+            }
+        }
+    }
+    useLook(false, false);
+}
+
+TEST(Render, PopoverKeepsEveryText)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        ViewModels m;
+        useLook(look.dark, look.english);
+        PopoverView popover(m.state, nullptr, m.defaults, {});
+        popover.show();
+        for (const bool busy : {false, true}) {
+            DashboardFigures d = busy ? busyFigures() : DashboardFigures::read(m.state, m.defaults);
+            if (busy)
+                d.lastMessage = QStringLiteral("Đang quét… sẽ dọn ngay khi quét xong.");
+            popover.showFigures(d, busy ? busyLive() : LiveFigures());
+            popover.adjustSize();
+            settle();
+            renderAndSave(
+                &popover,
+                QStringLiteral("popover-%1%2").arg(look.name(), busy ? QStringLiteral("-busy") : QString()));
+            EXPECT_EQ(popover.width(), 340);
+            EXPECT_EQ(clippedTexts(&popover), QStringList()) << look.name().toStdString() << " busy " << busy;
+            if (look.english && !busy) {
+                EXPECT_EQ(vietnameseTexts(&popover), QStringList()) << look.name().toStdString();
+            }
+        }
+    }
+    useLook(false, false);
+}
