@@ -33,6 +33,7 @@ public:
     const DashboardFigures& figures() const { return figures_; }
     const QString& shareMessage() const { return msg_; }
 
+    TextLabel* infoLabel() const { return info_; }
     TextLabel* greetingLabel() const { return greeting_; }
     TextLabel* captionLabel() const { return caption_; }
     CapsuleButton* careButton() const { return care_; }

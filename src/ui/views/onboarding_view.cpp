@@ -95,9 +95,14 @@ QWidget* OnboardingPages::makePage(const OnboardingPage& page)
     TextStyle sub{15, QFont::Normal, quietInk()};
     sub.wrap = true;
     sub.align = Qt::AlignHCenter;
+    // At most 470 wide, centred; the row gives it that width before its height is asked for.
     auto* paragraph = new TextLabel(L(page.sub), sub);
     paragraph->setMaximumWidth(470);
-    column->addWidget(paragraph, 0, Qt::AlignHCenter);
+    auto* paragraphRow = new QHBoxLayout;
+    paragraphRow->addStretch(1);
+    paragraphRow->addWidget(paragraph, 100);
+    paragraphRow->addStretch(1);
+    column->addLayout(paragraphRow);
 
     column->addSpacing(14);
     TextStyle caption{12, QFont::Normal, pair(QColor(142, 142, 147), white(0.62))};

@@ -2,6 +2,7 @@
 #include "views_support.h"
 
 #include "ui/views/home_view.h"
+#include "ui/views/onboarding_view.h"
 #include "ui/views/popover_view.h"
 #include "ui/views/root_view.h"
 #include "ui/views/sidebar.h"
@@ -61,7 +62,6 @@ TEST(Render, MainWindowAtItsMinimumSizeKeepsEveryText)
     for (const Look& look : kLooks) {
         useLook(look.dark, look.english);
         ViewModels m;
-        useLook(look.dark, look.english); // the preferences set the language from the store
         RootView root(m.state, m.prefs, m.defaults);
         root.resize(RootView::kMinWidth, RootView::kMinHeight);
         root.show();
@@ -92,7 +92,6 @@ TEST(Render, PopoverKeepsEveryText)
     for (const Look& look : kLooks) {
         useLook(look.dark, look.english);
         ViewModels m;
-        useLook(look.dark, look.english);
         PopoverView popover(m.state, nullptr, m.defaults, {});
         popover.show();
         for (const bool busy : {false, true}) {
@@ -109,6 +108,27 @@ TEST(Render, PopoverKeepsEveryText)
             EXPECT_EQ(clippedTexts(&popover), QStringList()) << look.name().toStdString() << " busy " << busy;
             if (look.english && !busy) {
                 EXPECT_EQ(vietnameseTexts(&popover), QStringList()) << look.name().toStdString();
+            }
+        }
+    }
+    useLook(false, false);
+}
+
+TEST(Render, OnboardingPagesKeepEveryText)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        OnboardingModel model;
+        OnboardingView view(model);
+        view.show();
+        for (int page = 0; page < model.count(); ++page) {
+            model.show(page);
+            settle();
+            if (page == 0 || page == model.count() - 1 || page == 3)
+                renderAndSave(&view, QStringLiteral("onboarding-%1-%2").arg(look.name()).arg(page + 1));
+            EXPECT_EQ(clippedTexts(&view), QStringList()) << look.name().toStdString() << " page " << page;
+            if (look.english) {
+                EXPECT_EQ(vietnameseTexts(&view), QStringList()) << look.name().toStdString();
             }
         }
     }

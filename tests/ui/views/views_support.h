@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clean/cleaner.h"
+#include "foundation/lang.h"
 #include "platform/user_defaults.h"
 #include "shell/app_state.h"
 #include "shell/prefs.h"
@@ -11,7 +12,11 @@
 class QWidget;
 
 // The models a main-window view binds to, on an in-memory store; rescans return the placeholder.
+// The interface language stays as it was (the preferences would take the system's).
 struct ViewModels {
+    ViewModels() { Lang::setEn(english); }
+
+    bool english = Lang::en();
     MemoryDefaults defaults;
     AppState state{HealthReport::placeholder(), nullptr,
                    Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},

@@ -1,0 +1,124 @@
+#include "test_support.h"
+#include "views_support.h"
+
+#include "ui/views/capsule_button.h"
+#include "ui/views/onboarding_view.h"
+#include "ui/views/onboarding_window.h"
+#include "ui/views/text_button.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OnboardingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        useLook(false, false);
+        window = new OnboardingWindow(defaults, QStringLiteral("0.7"), [this] { ++mainShown; });
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(window, &OnboardingWindow::closed, [this] { ++closed; });
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        view = window->findChild<OnboardingView*>();
+        ASSERT_NE(view, nullptr);
+    }
+    void TearDown() override
+    {
+        if (closed == 0)
+            window->close();
+    }
+
+    void key(Qt::Key k) { QTest::keyClick(view->nextButton(), k); }
+    bool seen() const
+    {
+        return defaults.stringValue(QStringLiteral("onboardingSeen")) == QStringLiteral("0.7");
+    }
+
+    MemoryDefaults defaults;
+    OnboardingWindow* window = nullptr;
+    OnboardingView* view = nullptr;
+    int mainShown = 0;
+    int closed = 0;
+};
+
+} // namespace
+
+TEST_F(OnboardingTest, KeysPageThroughAndReturnOnTheLastPageFinishes)
+{
+    OnboardingModel& m = window->model();
+    EXPECT_TRUE(view->backButton()->isHidden());
+    key(Qt::Key_Left); // nothing before the first page
+    EXPECT_EQ(m.page(), 0);
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    key(Qt::Key_Enter);
+    EXPECT_EQ(m.page(), 3);
+    EXPECT_FALSE(view->backButton()->isHidden());
+    key(Qt::Key_Left);
+    EXPECT_EQ(m.page(), 2);
+    EXPECT_FALSE(m.forward());
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_EQ(m.page(), 4);
+    EXPECT_EQ(view->nextButton()->text(), QStringLiteral("Bắt đầu"));
+    EXPECT_TRUE(view->skipButton()->isHidden());
+    EXPECT_FALSE(seen());
+
+    key(Qt::Key_Return);
+    EXPECT_TRUE(seen());
+    EXPECT_EQ(mainShown, 1);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(OnboardingTest, EscapeOnAnyPageFinishes)
+{
+    key(Qt::Key_Right);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(seen());
+    EXPECT_EQ(mainShown, 1);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(OnboardingTest, ClosingFromTheTitleBarRecordsButDoesNotOpenTheMainWindow)
+{
+    window->close();
+    EXPECT_TRUE(seen());
+    EXPECT_EQ(mainShown, 0);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(OnboardingTest, SkipFinishesAndDotsPickPages)
+{
+    OnboardingModel& m = window->model();
+    const QRect third = view->dots()->dotRect(2);
+    QTest::mouseClick(view->dots(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(m.page(), 2);
+    EXPECT_TRUE(m.forward());
+    QTest::mouseClick(view->dots(), Qt::LeftButton, {}, view->dots()->dotRect(2).center());
+    EXPECT_EQ(m.page(), 2);
+    EXPECT_FALSE(m.forward());
+
+    view->skipButton()->click();
+    EXPECT_TRUE(seen());
+    EXPECT_EQ(mainShown, 1);
+}
+
+TEST_F(OnboardingTest, KeysTypedInAnotherWindowPassUnchanged)
+{
+    QLineEdit other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    QTest::keyClicks(&other, QStringLiteral("ab"));
+    QTest::keyClick(&other, Qt::Key_Left);
+    QTest::keyClick(&other, Qt::Key_Escape);
+    QTest::keyClick(&other, Qt::Key_Return);
+    EXPECT_EQ(other.text(), QStringLiteral("ab"));
+    EXPECT_EQ(other.cursorPosition(), 1); // the left arrow moved the cursor
+    EXPECT_EQ(window->model().page(), 0);
+    EXPECT_EQ(closed, 0);
+    EXPECT_FALSE(seen());
+}
