@@ -1,7 +1,15 @@
 #include "foundation/launch_log.h"
+#include "platform/quit_signals.h"
+#include "platform/user_defaults.h"
+#include "shell/launch_options.h"
+#include "shell/prefs.h"
+#include "shell/shell_services.h"
+#include "shell/views/app_delegate.h"
+#include "ui/views/zalo_card.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -9,8 +17,8 @@ namespace {
 
 bool displayAvailable()
 {
-    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 } // namespace
@@ -26,10 +34,23 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvaro"));
     QApplication::setApplicationVersion(QStringLiteral(KELVARO_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("kelvaro"));
+    // Closing windows never ends the program by itself: the delegate decides.
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Kelvaro"));
-    window.resize(1100, 720);
-    window.show();
+    AppDelegate::Config config;
+    config.options = LaunchOptions::parse(QApplication::arguments());
+    config.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    config.prefs = &Prefs::shared();
+    config.defaults = &UserDefaults::standard();
+    config.junkLayout = JunkLayout::forThisUser();
+    config.services = programServices();
+    config.contents = programContents;
+    ZaloCard::setChatOpener(config.services.openShopChat);
+
+    AppDelegate delegate(std::move(config));
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::willTerminate);
+    QuitSignals::install(&delegate, [&delegate] { delegate.quitApp(); });
+    QTimer::singleShot(0, &delegate, &AppDelegate::didFinishLaunching);
     return QApplication::exec();
 }

@@ -135,6 +135,9 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
                                              std::chrono::duration<double>(std::max(0.0, timeout)));
 
     const QByteArray exe = path.toLocal8Bit();
+    // A tool that is not there is not worth a process.
+    if (::access(exe.constData(), X_OK) != 0)
+        return {-1, {}, QString::fromLocal8Bit(std::strerror(errno))};
     std::vector<QByteArray> argBytes;
     argBytes.reserve(args.size() + 1);
     argBytes.push_back(exe);

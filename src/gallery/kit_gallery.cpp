@@ -7,6 +7,7 @@
 #include "ui/views/bar.h"
 #include "ui/views/big_ring.h"
 #include "ui/views/card.h"
+#include "ui/views/card_row.h"
 #include "ui/views/check_box.h"
 #include "ui/views/glass.h"
 #include "ui/views/green_button.h"
@@ -16,11 +17,14 @@
 #include "ui/views/mini_switch.h"
 #include "ui/views/notice.h"
 #include "ui/views/page_header.h"
+#include "ui/views/pair_row.h"
 #include "ui/views/pastel_background.h"
 #include "ui/views/pill.h"
 #include "ui/views/ring.h"
 #include "ui/views/row_stack.h"
 #include "ui/views/rows.h"
+#include "ui/views/scan_beacon.h"
+#include "ui/views/scan_panel.h"
 #include "ui/views/scroller.h"
 #include "ui/views/segmented.h"
 #include "ui/views/spark.h"
@@ -47,33 +51,37 @@ namespace {
 struct Piece {
     QString name;
     std::function<QWidget*()> make;
-    bool hoverable = false;  // also shown with its hover effects on
+    bool hoverable = false; // also shown with its hover effects on
     int width = 420;
 };
 
-QString markup() { return QStringLiteral("<b>Ảnh & tài liệu</b> <a href='x'>cũ</a>.zip"); }
+QString markup()
+{
+    return QStringLiteral("<b>Ảnh & tài liệu</b> <a href='x'>cũ</a>.zip");
+}
+
+QWidget* stack(QBoxLayout::Direction direction, std::initializer_list<QWidget*> items, int spacing)
+{
+    auto* w = new QWidget;
+    auto* box = new QBoxLayout(direction, w);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(spacing);
+    const bool across = direction == QBoxLayout::LeftToRight;
+    for (QWidget* item : items)
+        box->addWidget(item, 0, across ? Qt::AlignVCenter : Qt::Alignment());
+    if (across)
+        box->addStretch();
+    return w;
+}
 
 QWidget* column(std::initializer_list<QWidget*> items, int spacing = 12)
 {
-    auto* w = new QWidget;
-    auto* box = new QVBoxLayout(w);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(spacing);
-    for (QWidget* item : items)
-        box->addWidget(item);
-    return w;
+    return stack(QBoxLayout::TopToBottom, items, spacing);
 }
 
 QWidget* row(std::initializer_list<QWidget*> items, int spacing = 12)
 {
-    auto* w = new QWidget;
-    auto* box = new QHBoxLayout(w);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(spacing);
-    for (QWidget* item : items)
-        box->addWidget(item, 0, Qt::AlignVCenter);
-    box->addStretch();
-    return w;
+    return stack(QBoxLayout::LeftToRight, items, spacing);
 }
 
 TextLabel* caption(const QString& text)
@@ -94,6 +102,31 @@ QWidget* tile(const QString& icon, const QColor& tint, const QString& value, con
     box->addWidget(new TextLabel(label, TextStyle{12.5, QFont::Normal, Tone::secondaryText()}));
     hoverLift(frame, QStringLiteral("tile.") + icon, 22, true);
     return frame;
+}
+
+ScanProgress junkScan()
+{
+    ScanProgress p;
+    const auto phase = [](const char* id, const char* label, const char* done, double weight, bool finished) {
+        return ScanPhase{QString::fromLatin1(id), QString::fromUtf8(label), QString::fromUtf8(done), weight,
+                         finished};
+    };
+    p.phases = {phase("caches", "Đang xem bộ nhớ đệm…", "Bộ nhớ đệm", 3, true),
+                phase("downloads", "Đang xem file tải về…", "File tải về", 1, true),
+                phase("logs", "Đang xem nhật ký…", "Nhật ký", 1, false),
+                phase("trash", "Đang xem Thùng rác…", "Thùng rác", 1, false),
+                phase("iosBackup", "Đang xem bản sao lưu iPhone…", "Bản sao lưu iPhone", 1, false)};
+    p.started = QDateTime::currentDateTime().addSecs(-12);
+    p.counter = QStringLiteral("2,4 GB · 1.204 file");
+    return p;
+}
+
+QWidget* labelledBox(const QString& text, int height)
+{
+    auto* card = new Card(12);
+    card->setMinimumHeight(height);
+    card->addWidget(new TextLabel(text, 13, QFont::DemiBold, Tone::primaryText()));
+    return card;
 }
 
 QList<Piece> pieces()
@@ -120,18 +153,19 @@ QList<Piece> pieces()
          false, 600},
         {QStringLiteral("icon-square"),
          [] {
-             return row({new IconSquare(QStringLiteral("sparkles"), QColor::fromRgbF(0.13f, 0.70f, 0.36f), 22),
-                         new IconSquare(QStringLiteral("trash.fill"), QColor::fromRgbF(0.10f, 0.66f, 0.62f), 34),
-                         new IconSquare(QStringLiteral("tag.fill"), QColor::fromRgbF(0.2f, 0.2f, 0.2f), 38),
-                         new IconSquare(QStringLiteral("no.such.symbol"), Theme::orange(), 34)},
-                        16);
+             return row(
+                 {new IconSquare(QStringLiteral("sparkles"), QColor::fromRgbF(0.13f, 0.70f, 0.36f), 22),
+                  new IconSquare(QStringLiteral("trash.fill"), QColor::fromRgbF(0.10f, 0.66f, 0.62f), 34),
+                  new IconSquare(QStringLiteral("tag.fill"), QColor::fromRgbF(0.2f, 0.2f, 0.2f), 38),
+                  new IconSquare(QStringLiteral("no.such.symbol"), Theme::orange(), 34)},
+                 16);
          }},
         {QStringLiteral("hover-lift-tile"),
          [] {
-             return row({tile(QStringLiteral("doc.fill"), QColor::fromRgbF(0.20f, 0.50f, 0.96f), QStringLiteral("12 file"),
-                              QStringLiteral("Lớn hơn 1 GB")),
-                         tile(QStringLiteral("power"), QColor::fromRgbF(1.00f, 0.55f, 0.10f), QStringLiteral("1.234.567 mục"),
-                              QStringLiteral("Tự chạy cùng máy"))},
+             return row({tile(QStringLiteral("doc.fill"), QColor::fromRgbF(0.20f, 0.50f, 0.96f),
+                              QStringLiteral("12 file"), QStringLiteral("Lớn hơn 1 GB")),
+                         tile(QStringLiteral("power"), QColor::fromRgbF(1.00f, 0.55f, 0.10f),
+                              QStringLiteral("1.234.567 mục"), QStringLiteral("Tự chạy cùng máy"))},
                         14);
          },
          true, 460},
@@ -153,31 +187,38 @@ QList<Piece> pieces()
          }},
         {QStringLiteral("page-header"),
          [] {
-             return column({new PageHeader(QStringLiteral("Dọn máy"), QStringLiteral("Bộ nhớ đệm, nhật ký, file tải về")),
-                            new PageHeader(QStringLiteral("Một tiêu đề rất dài không vừa một dòng phải co lại rồi mới cắt"),
-                                           QStringLiteral("Dòng phụ cũng rất dài và sẽ bị cắt ngay khi không vừa chỗ"))},
-                           0);
+             return column(
+                 {new PageHeader(QStringLiteral("Dọn máy"),
+                                 QStringLiteral("Bộ nhớ đệm, nhật ký, file tải về")),
+                  new PageHeader(
+                      QStringLiteral("Một tiêu đề rất dài không vừa một dòng phải co lại rồi mới cắt"),
+                      QStringLiteral("Dòng phụ cũng rất dài và sẽ bị cắt ngay khi không vừa chỗ"))},
+                 0);
          },
          false, 420},
         {QStringLiteral("green-button"),
          [] {
-             return row({new GreenButton(QStringLiteral("Dọn ngay"), false), new GreenButton(QStringLiteral("Để sau"), true),
-                         new GreenButton(QStringLiteral("Một nút có tiêu đề dài không bao giờ bị cắt"), false)});
+             return row(
+                 {new GreenButton(QStringLiteral("Dọn ngay"), false),
+                  new GreenButton(QStringLiteral("Để sau"), true),
+                  new GreenButton(QStringLiteral("Một nút có tiêu đề dài không bao giờ bị cắt"), false)});
          },
          true, 640},
         {QStringLiteral("pill"),
          [] {
              auto* cut = new Pill(QStringLiteral("Một nhãn quá dài so với chỗ dành cho nó"), Level::bad);
              cut->setMaximumWidth(140);
-             return row({new Pill(QStringLiteral("Tốt"), Level::ok), new Pill(QStringLiteral("Nên xem"), Level::warn),
-                         new Pill(QStringLiteral("Nguy hiểm"), Level::bad), cut, new Pill(markup(), Level::ok)},
+             return row({new Pill(QStringLiteral("Tốt"), Level::ok),
+                         new Pill(QStringLiteral("Nên xem"), Level::warn),
+                         new Pill(QStringLiteral("Nguy hiểm"), Level::bad), cut,
+                         new Pill(markup(), Level::ok)},
                         8);
          },
          false, 640},
         {QStringLiteral("bar"),
          [nan] {
-             return column({new Bar(-0.2, Theme::green2()), new Bar(0.5, Theme::green2()), new Bar(1.5, Theme::orange()),
-                            new Bar(nan, Theme::red())},
+             return column({new Bar(-0.2, Theme::green2()), new Bar(0.5, Theme::green2()),
+                            new Bar(1.5, Theme::orange()), new Bar(nan, Theme::red())},
                            4);
          }},
         {QStringLiteral("ring"),
@@ -194,12 +235,13 @@ QList<Piece> pieces()
          [] {
              auto* card = new Card(16);
              card->addWidget(new CardTitle(QStringLiteral("Ổ SSD")));
-             card->addWidget(new Rows({{QStringLiteral("S.M.A.R.T."), QStringLiteral("Tốt")},
-                                       {QStringLiteral("Đã ghi"), QStringLiteral("12,4 TB")},
-                                       {QStringLiteral("Tên file"), markup()},
-                                       {QStringLiteral("Ghi chú"),
-                                        QStringLiteral("Một giá trị dài xuống dòng khi cần, không bao giờ bị cắt bớt "
-                                                       "chữ nào ở cuối dòng.")}}));
+             card->addWidget(
+                 new Rows({{QStringLiteral("S.M.A.R.T."), QStringLiteral("Tốt")},
+                           {QStringLiteral("Đã ghi"), QStringLiteral("12,4 TB")},
+                           {QStringLiteral("Tên file"), markup()},
+                           {QStringLiteral("Ghi chú"),
+                            QStringLiteral("Một giá trị dài xuống dòng khi cần, không bao giờ bị cắt bớt "
+                                           "chữ nào ở cuối dòng.")}}));
              return card;
          },
          true, 460},
@@ -217,16 +259,18 @@ QList<Piece> pieces()
          }},
         {QStringLiteral("term-label"),
          [] {
-             return column({new TermLabel(QStringLiteral("FileVault"), std::nullopt, 13, QFont::Normal),
-                            new TermLabel(QStringLiteral("Chu kỳ sạc"), std::nullopt, 17, QFont::DemiBold,
-                                          Tone::primaryText()),
-                            new TermLabel(QStringLiteral("Không có trong bảng"), std::nullopt, 13, QFont::Normal),
-                            new TermLabel(QStringLiteral("SSD"), QStringLiteral("Lời giải thích của màn hình"), 13,
-                                          QFont::Normal)});
+             return column(
+                 {new TermLabel(QStringLiteral("FileVault"), std::nullopt, 13, QFont::Normal),
+                  new TermLabel(QStringLiteral("Chu kỳ sạc"), std::nullopt, 17, QFont::DemiBold,
+                                Tone::primaryText()),
+                  new TermLabel(QStringLiteral("Không có trong bảng"), std::nullopt, 13, QFont::Normal),
+                  new TermLabel(QStringLiteral("SSD"), QStringLiteral("Lời giải thích của màn hình"), 13,
+                                QFont::Normal)});
          }},
         {QStringLiteral("spark"),
          [] {
-             auto* filled = new Spark({12, 30, 22, 48, 40, 65, 52, 80, 70, 90}, std::nullopt, Theme::green2(), true, 2);
+             auto* filled =
+                 new Spark({12, 30, 22, 48, 40, 65, 52, 80, 70, 90}, std::nullopt, Theme::green2(), true, 2);
              filled->setFixedHeight(48);
              auto* line = new Spark({5, 3, 8, 2, 9, 4}, 10.0, Theme::orange(), false, 1.5);
              line->setFixedHeight(36);
@@ -235,59 +279,106 @@ QList<Piece> pieces()
              return column({filled, line, empty});
          }},
         {QStringLiteral("check-box"),
-         [] { return row({new CheckBox(true), new CheckBox(false)}, 8); }},
+         [] {
+             return row({new CheckBox(true), new CheckBox(false)}, 8);
+         }},
         {QStringLiteral("segmented"),
          [] {
-             return column({new Segmented({QStringLiteral("Tổng quan"), QStringLiteral("Pin"), QStringLiteral("SSD"),
-                                           QStringLiteral("Hiệu năng")},
+             return column({new Segmented({QStringLiteral("Tổng quan"), QStringLiteral("Pin"),
+                                           QStringLiteral("SSD"), QStringLiteral("Hiệu năng")},
                                           1),
                             new Segmented({QStringLiteral("Ngày"), QStringLiteral("Tuần")}, -1)});
          },
          false, 460},
         {QStringLiteral("notice"),
          [] {
-             return column({new Notice(QStringLiteral("Đã dọn 2,1 GB."), Level::ok),
-                            new Notice(QStringLiteral("Ổ còn trống dưới 10 % — nên dọn bớt để máy chạy mượt hơn và "
-                                                      "cập nhật được macOS."),
-                                       Level::warn),
-                            new Notice(markup(), Level::bad)},
-                           8);
+             return column(
+                 {new Notice(QStringLiteral("Đã dọn 2,1 GB."), Level::ok),
+                  new Notice(QStringLiteral("Ổ còn trống dưới 10 % — nên dọn bớt để máy chạy mượt hơn và "
+                                            "cập nhật được macOS."),
+                             Level::warn),
+                  new Notice(markup(), Level::bad)},
+                 8);
          }},
         {QStringLiteral("status-row"),
          [] {
              auto* card = new Card(12);
-             card->addWidget(new StatusRow(QStringLiteral("lock.shield"), QStringLiteral("SIP"), QStringLiteral("Bật"),
-                                           Level::ok, QStringLiteral("Bảo vệ hệ thống")));
-             card->addWidget(new StatusRow(QStringLiteral("lock.fill"), QStringLiteral("FileVault"), QStringLiteral("Tắt"),
-                                           Level::warn, QString()));
+             card->addWidget(new StatusRow(QStringLiteral("lock.shield"), QStringLiteral("SIP"),
+                                           QStringLiteral("Bật"), Level::ok,
+                                           QStringLiteral("Bảo vệ hệ thống")));
+             card->addWidget(new StatusRow(QStringLiteral("lock.fill"), QStringLiteral("FileVault"),
+                                           QStringLiteral("Tắt"), Level::warn, QString()));
              card->addWidget(new StatusRow(QStringLiteral("building.2"), QStringLiteral("MDM"),
                                            QStringLiteral("Có dấu hiệu"), Level::bad, QString()));
-             card->addWidget(new StatusRow(QStringLiteral("person.crop.circle"), QStringLiteral("iCloud (Tài khoản Apple)"),
+             card->addWidget(new StatusRow(QStringLiteral("person.crop.circle"),
+                                           QStringLiteral("iCloud (Tài khoản Apple)"),
                                            QStringLiteral("Không đọc được"), std::nullopt, QString()));
              return card;
          },
          true, 460},
         {QStringLiteral("mini-switch"),
          [] {
-             return column({new MiniSwitch(true, QStringLiteral("Thông báo sức khoẻ")),
-                            new MiniSwitch(false, QStringLiteral("Một nhãn dài xuống dòng khi không đủ chỗ trên một "
-                                                                 "dòng của công tắc nhỏ"))});
+             return column(
+                 {new MiniSwitch(true, QStringLiteral("Thông báo sức khoẻ")),
+                  new MiniSwitch(false, QStringLiteral("Một nhãn dài xuống dòng khi không đủ chỗ trên một "
+                                                       "dòng của công tắc nhỏ"))});
          }},
         {QStringLiteral("zalo-card"),
          [] {
-             return new ZaloCard(QStringLiteral("battery.100.bolt"), QStringLiteral("Thay pin tại Quenmart"),
-                                 QStringLiteral("Pin đã tới lúc thay. Nhắn Quenmart kèm kết quả này để được hẹn lịch."),
-                                 QStringLiteral("Nhắn Zalo"));
+             return new ZaloCard(
+                 QStringLiteral("battery.100.bolt"), QStringLiteral("Thay pin tại Quenmart"),
+                 QStringLiteral("Pin đã tới lúc thay. Nhắn Quenmart kèm kết quả này để được hẹn lịch."),
+                 QStringLiteral("Nhắn Zalo"));
          },
          true, 560},
         {QStringLiteral("row-stack"),
          [] {
              auto* stack = new RowStack(6, Qt::AlignLeft, false);
              stack->setRows(4, [](int i) {
-                 return new TextLabel(QStringLiteral("Hàng %1").arg(i + 1), 13, QFont::Normal, Tone::primaryText());
+                 return new TextLabel(QStringLiteral("Hàng %1").arg(i + 1), 13, QFont::Normal,
+                                      Tone::primaryText());
              });
              return stack;
          }},
+        {QStringLiteral("scan-panel"),
+         [] {
+             auto* card = new Card(18);
+             card->addWidget(new ScanPanel(QStringLiteral("Đang quét rác"), junkScan(), [] {}));
+             return card;
+         },
+         false, 560},
+        {QStringLiteral("scan-beacon"),
+         [] {
+             return row({new ScanBeacon(48, QStringLiteral("laptopcomputer")),
+                         new ScanBeacon(64, QStringLiteral("sparkles"))},
+                        16);
+         }},
+        {QStringLiteral("pair-row"),
+         [] {
+             auto* wide = new QWidget;
+             auto* pair = new PairRow(PairRowSpec{14, 700, 280, 380}, wide);
+             pair->addWidget(labelledBox(QStringLiteral("Chính (rộng ≥ 700)"), 90));
+             pair->addWidget(labelledBox(QStringLiteral("Bên"), 60));
+             wide->setFixedWidth(760);
+             auto* narrow = new QWidget;
+             narrow->setFixedWidth(560);
+             auto* stacked = new PairRow(PairRowSpec{14, 700, 280, 380}, narrow);
+             stacked->addWidget(labelledBox(QStringLiteral("Chính (hẹp)"), 60));
+             stacked->addWidget(labelledBox(QStringLiteral("Bên, xếp dưới"), 40));
+             return column({wide, narrow}, 20);
+         },
+         false, 780},
+        {QStringLiteral("card-row"),
+         [] {
+             auto* w = new QWidget;
+             auto* cards = new CardRow(CardRowSpec{14, 330, 200}, w);
+             cards->addWidget(labelledBox(QStringLiteral("Thẻ đầu ≥ 330"), 90));
+             cards->addWidget(labelledBox(QStringLiteral("≥ 200"), 60));
+             cards->addWidget(labelledBox(QStringLiteral("≥ 200"), 40));
+             w->setFixedWidth(800);
+             return w;
+         },
+         false, 800},
         {QStringLiteral("scroller"),
          [] {
              auto* content = new Card(16);
@@ -390,7 +481,8 @@ int main(int argc, char** argv)
         Ink::setDark(dark);
         for (const Piece& piece : pieces()) {
             QWidget* w = sheet(piece);
-            const QString path = QDir(out).filePath(piece.name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
+            const QString path = QDir(out).filePath(
+                piece.name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
             if (!renderTo(w, path)) {
                 std::fprintf(stderr, "kit_gallery: could not write %s\n", qPrintable(path));
                 ++failures;
@@ -398,6 +490,7 @@ int main(int argc, char** argv)
             delete w;
         }
     }
-    std::printf("kit_gallery: wrote %lld files to %s\n", static_cast<long long>(pieces().size() * 2), argv[1]);
+    std::printf("kit_gallery: wrote %lld files to %s\n", static_cast<long long>(pieces().size() * 2),
+                argv[1]);
     return failures == 0 ? 0 : 1;
 }

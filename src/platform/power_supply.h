@@ -17,18 +17,21 @@ struct PowerSupplyDevice {
 
     QString prop(const QString& key) const { return props.value(key); }
     std::optional<std::int64_t> number(const QString& key) const;
-    // Type Battery, not a peripheral's (scope Device) and not an empty slot (present 0).
+    // Type Battery and not a peripheral's (scope Device): a battery bay of the machine itself.
+    bool isBatterySlot() const;
+    // A battery slot that is not empty (present 0).
     bool isSystemBattery() const;
     // An external power source (type Mains, USB ...) of the machine itself.
     bool isAdapter() const;
-    bool online() const { return prop(QStringLiteral("online")) == u"1"; }
+    // Online 1 is a fixed supply, 2 a programmable one (USB Power Delivery).
+    bool online() const { return number(QStringLiteral("online")).value_or(0) > 0; }
 };
 
 // The uevent file: POWER_SUPPLY_NAME=BAT0 lines, one property each.
 QHash<QString, QString> parsePowerSupplyUevent(QByteArrayView text);
 
 // Every device in natural name order. A device whose uevent holds no type (older kernels) has it
-// read from its type file.
+// read from its type file; a device without a uevent file has all its attribute files read.
 QList<PowerSupplyDevice> readPowerSupplies(const QString& root = QStringLiteral("/"));
 
 // The machine's batteries taken as one, as the system shows them.

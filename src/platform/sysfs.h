@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,9 @@ std::optional<std::int64_t> parseInt(QByteArrayView text);
 std::optional<std::uint64_t> parseUInt(QByteArrayView text);
 std::optional<std::int64_t> readInt(const QString& path);
 std::optional<std::uint64_t> readUInt(const QString& path);
+
+// The lines of a text without their line ends (a last line without one counts too).
+QList<QByteArrayView> lines(QByteArrayView text);
 
 // The first line without its line end; absent when the file cannot be read.
 std::optional<QString> readLine(const QString& path);

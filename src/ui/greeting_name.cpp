@@ -10,4 +10,7 @@ QString greetingName(const QString& fullName)
     return words.isEmpty() ? QString() : words.last();
 }
 
-QString greetingName() { return greetingName(UserAccount::fullName()); }
+QString greetingName()
+{
+    return greetingName(UserAccount::fullName());
+}

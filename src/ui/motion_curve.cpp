@@ -4,7 +4,10 @@
 #include <cmath>
 #include <numbers>
 
-MotionCurve MotionCurve::easeOut(double seconds) { return {false, std::max(seconds, 0.0), 1.0}; }
+MotionCurve MotionCurve::easeOut(double seconds)
+{
+    return {false, std::max(seconds, 0.0), 1.0};
+}
 
 MotionCurve MotionCurve::spring(double response, double damping)
 {
@@ -19,11 +22,11 @@ double MotionCurve::at(double t) const
         if (response_ <= 0 || t >= response_)
             return 1;
         const double u = 1 - t / response_;
-        return 1 - u * u * u;  // cubic ease-out
+        return 1 - u * u * u; // cubic ease-out
     }
     const double w = 2 * std::numbers::pi / response_;
     const double z = damping_;
-    if (z >= 1) {  // critically damped
+    if (z >= 1) { // critically damped
         return 1 - std::exp(-w * t) * (1 + w * t);
     }
     const double wd = w * std::sqrt(1 - z * z);
@@ -41,12 +44,33 @@ double MotionCurve::duration() const
 
 namespace Motions {
 
-MotionCurve hover() { return MotionCurve::easeOut(0.15); }
-MotionCurve hoverSpring() { return MotionCurve::spring(0.2, 0.72); }
-MotionCurve press() { return MotionCurve::spring(0.25, 0.7); }
-MotionCurve iconTilt() { return MotionCurve::spring(0.25, 0.5); }
-MotionCurve bigRing() { return MotionCurve::spring(0.7, 0.85); }
-MotionCurve toggle() { return MotionCurve::spring(0.25, 0.8); }
-MotionCurve digits() { return MotionCurve::easeOut(0.35); }
+MotionCurve hover()
+{
+    return MotionCurve::easeOut(0.15);
+}
+MotionCurve hoverSpring()
+{
+    return MotionCurve::spring(0.2, 0.72);
+}
+MotionCurve press()
+{
+    return MotionCurve::spring(0.25, 0.7);
+}
+MotionCurve iconTilt()
+{
+    return MotionCurve::spring(0.25, 0.5);
+}
+MotionCurve bigRing()
+{
+    return MotionCurve::spring(0.7, 0.85);
+}
+MotionCurve toggle()
+{
+    return MotionCurve::spring(0.25, 0.8);
+}
+MotionCurve digits()
+{
+    return MotionCurve::easeOut(0.35);
+}
 
 } // namespace Motions

@@ -23,7 +23,7 @@ private:
     }
 
     bool spring_;
-    double response_;  // ease-out: its length in seconds
+    double response_; // ease-out: its length in seconds
     double damping_;
 };
 

@@ -9,8 +9,8 @@
 namespace NumericRoll {
 
 struct Slot {
-    QString from;  // empty where the old text is shorter
-    QString to;    // empty where the new text is shorter
+    QString from; // empty where the old text is shorter
+    QString to;   // empty where the new text is shorter
     bool rolls() const { return from != to; }
 };
 

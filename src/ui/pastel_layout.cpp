@@ -4,20 +4,26 @@
 
 namespace {
 
-QColor rgbF(float r, float g, float b) { return QColor::fromRgbF(r, g, b); }
+QColor rgbF(float r, float g, float b)
+{
+    return QColor::fromRgbF(r, g, b);
+}
 
 struct BlobRow {
     QColor light, dark;
-    qreal d;  // share of the larger side
+    qreal d; // share of the larger side
     qreal kLight, kDark;
-    qreal x, y;  // share of the width and the height
+    qreal x, y; // share of the width and the height
 };
 
 } // namespace
 
 namespace Pastel {
 
-QColor base(bool dark) { return dark ? rgbF(0.085f, 0.08f, 0.075f) : rgbF(0.955f, 0.963f, 0.972f); }
+QColor base(bool dark)
+{
+    return dark ? rgbF(0.085f, 0.08f, 0.075f) : rgbF(0.955f, 0.963f, 0.972f);
+}
 
 QList<PastelBlob> blobs(QSizeF area, bool dark)
 {

@@ -10,7 +10,7 @@ struct PastelBlob {
     QPointF centre;
     qreal diameter;
     QColor colour;
-    qreal k;  // strength: the gradient runs from opacity 0.85 k through 0.35 k to 0
+    qreal k; // strength: the gradient runs from opacity 0.85 k through 0.35 k to 0
 };
 
 namespace Pastel {

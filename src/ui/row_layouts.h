@@ -15,8 +15,8 @@ struct PairRowSpec {
     static constexpr qreal unproposedWidth = 900;
 
     bool wide(qreal width) const { return width >= breakAt; }
-    qreal side(qreal width) const;  // side column of a wide row
-    qreal main(qreal width) const;  // main column of a wide row
+    qreal side(qreal width) const; // side column of a wide row
+    qreal main(qreal width) const; // main column of a wide row
 };
 
 // A row of cards sharing the width, each at least its minimum; stacked when they do not fit.
@@ -31,4 +31,12 @@ struct CardRowSpec {
     bool fits(qreal width, int count) const { return count > 0 && width >= minRowWidth(count); }
     // The spare width is shared equally; each column keeps its own minimum.
     QList<qreal> colWidths(qreal width, int count) const;
+};
+
+// A grid of adaptive columns: as many columns of at least `minWidth` as fit, sharing the width.
+struct AdaptiveColumns {
+    int count;
+    qreal width;
+
+    static AdaptiveColumns fit(qreal available, qreal minWidth, qreal spacing);
 };

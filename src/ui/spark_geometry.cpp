@@ -33,4 +33,30 @@ QList<QPointF> points(const QList<double>& values, std::optional<double> maxValu
     return out;
 }
 
+QList<QPointF> thinned(const QList<QPointF>& points)
+{
+    QList<QPointF> out;
+    qsizetype i = 0;
+    while (i < points.size()) {
+        const double column = std::floor(points[i].x());
+        qsizetype end = i;
+        qsizetype low = i, high = i;
+        while (end < points.size() && std::floor(points[end].x()) == column) {
+            if (points[end].y() < points[low].y())
+                low = end;
+            if (points[end].y() > points[high].y())
+                high = end;
+            ++end;
+        }
+        const qsizetype last = end - 1;
+        qsizetype keep[] = {i, std::min(low, high), std::max(low, high), last};
+        for (int k = 0; k < 4; ++k) {
+            if (k == 0 || keep[k] != keep[k - 1])
+                out.append(points[keep[k]]);
+        }
+        i = end;
+    }
+    return out;
+}
+
 } // namespace SparkGeometry

@@ -12,4 +12,8 @@ namespace SparkGeometry {
 
 QList<QPointF> points(const QList<double>& values, std::optional<double> maxValue, QSizeF area);
 
+// The same line with at most four points per pixel column (the first, lowest, highest and last of
+// each column, in order), so a long history draws as fast as a short one and looks the same.
+QList<QPointF> thinned(const QList<QPointF>& points);
+
 } // namespace SparkGeometry

@@ -35,8 +35,7 @@ const std::initializer_list<TermRow>& rows()
         {{"PCIe"}, "Đường truyền nối ổ với máy"},
         {{"Link speed", "Tốc độ liên kết"}, "Tốc độ đường truyền tới ổ"},
         {{"Firmware"}, "Phần mềm điều khiển bên trong thiết bị"},
-        {{"Dung lượng thiết kế chuẩn của đời máy"},
-         "Pin mới đúng đời máy chứa được bao nhiêu (theo Apple)"},
+        {{"Dung lượng thiết kế chuẩn của đời máy"}, "Pin mới đúng đời máy chứa được bao nhiêu (theo Apple)"},
         {{"Dung lượng thiết kế pin tự khai báo"},
          "Con số pin tự báo lúc mới — pin bị chỉnh thường khai thấp"},
         {{"Dung lượng sạc đầy thực tế"}, "Pin bây giờ sạc đầy chứa được bao nhiêu"},
@@ -59,7 +58,10 @@ const std::initializer_list<TermRow>& rows()
     return table;
 }
 
-QString composed(const QString& text) { return text.normalized(QString::NormalizationForm_C); }
+QString composed(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_C);
+}
 
 } // namespace
 

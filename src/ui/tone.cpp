@@ -8,8 +8,7 @@ QColor fadedColor(QColor c, qreal factor)
     return c;
 }
 
-template <typename Role>
-Tone themed(Role role)
+template <typename Role> Tone themed(Role role)
 {
     return Tone::pair((Theme{false}.*role)(), (Theme{true}.*role)());
 }
@@ -30,14 +29,35 @@ Tone Tone::grey(qreal light, qreal dark)
                 QColor::fromRgbF(float(dark), float(dark), float(dark)));
 }
 
-Tone Tone::primaryText() { return themed(&Theme::primaryText); }
-Tone Tone::secondaryText() { return themed(&Theme::secondaryText); }
-Tone Tone::mutedText() { return themed(&Theme::mutedText); }
-Tone Tone::track() { return themed(&Theme::track); }
-Tone Tone::divider() { return themed(&Theme::divider); }
+Tone Tone::primaryText()
+{
+    return themed(&Theme::primaryText);
+}
+Tone Tone::secondaryText()
+{
+    return themed(&Theme::secondaryText);
+}
+Tone Tone::mutedText()
+{
+    return themed(&Theme::mutedText);
+}
+Tone Tone::track()
+{
+    return themed(&Theme::track);
+}
+Tone Tone::divider()
+{
+    return themed(&Theme::divider);
+}
 
-Tone Tone::level(Level lv) { return pair(Theme{false}.color(lv), Theme{true}.color(lv)); }
-Tone Tone::levelBg(Level lv) { return pair(Theme{false}.pillBg(lv), Theme{true}.pillBg(lv)); }
+Tone Tone::level(Level lv)
+{
+    return pair(Theme{false}.color(lv), Theme{true}.color(lv));
+}
+Tone Tone::levelBg(Level lv)
+{
+    return pair(Theme{false}.pillBg(lv), Theme{true}.pillBg(lv));
+}
 
 Tone Tone::faded(qreal factor) const
 {

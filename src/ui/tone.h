@@ -20,8 +20,8 @@ public:
     static Tone mutedText();
     static Tone track();
     static Tone divider();
-    static Tone level(Level lv);    // a severity's foreground
-    static Tone levelBg(Level lv);  // the background behind a severity's text
+    static Tone level(Level lv);   // a severity's foreground
+    static Tone levelBg(Level lv); // the background behind a severity's text
 
     const QColor& light() const { return light_; }
     const QColor& dark() const { return dark_; }

@@ -115,3 +115,28 @@ TEST(BatteryRegistry, MissingAndOddFiles)
     EXPECT_TRUE(f.fullyCharged);
     EXPECT_TRUE(f.external); // a full battery with no adapter entry
 }
+
+TEST(BatteryRegistry, WhichBatteryIsRecorded)
+{
+    // Two batteries: the first one's record; the adapter being offline says the machine is unplugged.
+    const auto two = BatteryRegistry::read(fixturePath(u8("linux/thinkpad_t480")));
+    ASSERT_TRUE(two);
+    EXPECT_EQ((*two)["DeviceName"].text() ? *(*two)["DeviceName"].text() : QString(), u8("01AV421"));
+    EXPECT_EQ((*two)["ExternalConnected"].boolean(), false);
+
+    // An empty bay before the installed battery: the installed one. Only empty bays: a record that
+    // says no battery is installed.
+    TempTree t;
+    supply(t, u8("BAT0"), {{"type", "Battery"}, {"present", "0"}});
+    const auto onlyEmpty = BatteryRegistry::read(t.root());
+    ASSERT_TRUE(onlyEmpty);
+    EXPECT_FALSE(BatteryTruth::parse(onlyEmpty, std::nullopt).present);
+    supply(t, u8("BAT1"), {{"type", "Battery"}, {"present", "1"}, {"charge_full", "4000000"}});
+    const BatteryFacts f = BatteryTruth::parse(BatteryRegistry::read(t.root()), std::nullopt);
+    EXPECT_TRUE(f.present);
+    EXPECT_EQ(f.rawMax, 4000);
+
+    // A USB Power Delivery supply reports online as 2.
+    supply(t, u8("ucsi-source-psy-USBC000:001"), {{"type", "USB"}, {"online", "2"}});
+    EXPECT_EQ((*BatteryRegistry::read(t.root()))["ExternalConnected"].boolean(), true);
+}

@@ -36,7 +36,7 @@ TEST(KitMath, PercentRoundsHalvesAwayFromZero)
     for (const auto& c : cases)
         EXPECT_EQ(KitMath::percentText(c.fraction), QString::fromLatin1(c.text)) << c.fraction;
     EXPECT_EQ(KitMath::roundHalfAway(-2.5), -3);
-    EXPECT_EQ(KitMath::roundHalfAway(1e300), KitMath::roundHalfAway(1e301));  // held, not overflowed
+    EXPECT_EQ(KitMath::roundHalfAway(1e300), KitMath::roundHalfAway(1e301)); // held, not overflowed
 }
 
 TEST(PairRowSpec, JunkScreenColumns)
@@ -47,9 +47,9 @@ TEST(PairRowSpec, JunkScreenColumns)
     EXPECT_EQ(junk.main(1000), 606);
     EXPECT_EQ(junk.side(750), 300);
     EXPECT_EQ(junk.main(750), 436);
-    EXPECT_TRUE(junk.wide(700));  // exactly at the break: wide
+    EXPECT_TRUE(junk.wide(700)); // exactly at the break: wide
     EXPECT_FALSE(junk.wide(699.5));
-    EXPECT_EQ(junk.side(500), 280);  // the minimum holds below 0.4 of the width
+    EXPECT_EQ(junk.side(500), 280); // the minimum holds below 0.4 of the width
 }
 
 TEST(CardRowSpec, SharesSpareWidthAndStacksBelowTheMinimum)
@@ -69,6 +69,20 @@ TEST(CardRowSpec, SharesSpareWidthAndStacksBelowTheMinimum)
     const QList<qreal> w = care.colWidths(1000, 3);
     EXPECT_LT(w[0], w[1]);
     EXPECT_DOUBLE_EQ(w[0] + w[1] + w[2] + 2 * 14, 1000);
+}
+
+TEST(AdaptiveColumns, AsManyAsFitAtTheirMinimum)
+{
+    const struct {
+        qreal width;
+        int count;
+        qreal each;
+    } cases[] = {{100, 1, 100}, {308, 2, 150}, {307, 1, 307}, {620, 3, 604.0 / 3}, {0, 1, 0}, {-5, 1, 0}};
+    for (const auto& c : cases) {
+        const AdaptiveColumns cols = AdaptiveColumns::fit(c.width, 150, 8);
+        EXPECT_EQ(cols.count, c.count) << c.width;
+        EXPECT_DOUBLE_EQ(cols.width, c.each) << c.width;
+    }
 }
 
 TEST(SparkGeometry, PlacesPointsOnTheScale)
@@ -94,6 +108,27 @@ TEST(SparkGeometry, OddValuesStayDrawable)
     }
     for (const QPointF& p : SparkGeometry::points({1, 2}, kInf, QSizeF(100, 40)))
         EXPECT_TRUE(std::isfinite(p.y()));
+}
+
+TEST(SparkGeometry, ThinningKeepsTheShapeOfEachPixelColumn)
+{
+    using P = QList<QPointF>;
+    // Short lines are kept whole.
+    const P few = {{0, 40}, {50, 20}, {100, 0}};
+    EXPECT_EQ(SparkGeometry::thinned(few), few);
+    EXPECT_TRUE(SparkGeometry::thinned({}).isEmpty());
+    // One column: first, lowest and highest (in order), last.
+    EXPECT_EQ(SparkGeometry::thinned({{3.1, 5}, {3.2, 1}, {3.3, 9}, {3.4, 4}, {3.5, 6}}),
+              (P{{3.1, 5}, {3.2, 1}, {3.3, 9}, {3.5, 6}}));
+    // A long history in a narrow area: at most four points per column, the ends kept.
+    QList<double> many;
+    for (int i = 0; i < 20000; ++i)
+        many.append(i % 7);
+    const P pts = SparkGeometry::points(many, std::nullopt, QSizeF(300, 40));
+    const P thin = SparkGeometry::thinned(pts);
+    EXPECT_LE(thin.size(), 4 * 301);
+    EXPECT_EQ(thin.first(), pts.first());
+    EXPECT_EQ(thin.last(), pts.last());
 }
 
 TEST(Pastel, BlobsOfAStandardWindow)
@@ -122,7 +157,7 @@ TEST(GlassStyle, TintLayerPerTheme)
     EXPECT_NEAR(dark.alphaF(), 0.805, 0.002);
     EXPECT_NEAR(dark.redF(), 0.2, 0.002);
     EXPECT_NEAR(dark.blueF(), 0.17, 0.002);
-    EXPECT_NEAR(GlassStyle::make(0.9, true).tint.alphaF(), 0.92, 0.002);  // the cap
+    EXPECT_NEAR(GlassStyle::make(0.9, true).tint.alphaF(), 0.92, 0.002); // the cap
     EXPECT_NEAR(GlassStyle::make(0.55, false).shadow.alphaF(), 0.055, 0.002);
     EXPECT_NEAR(GlassStyle::make(0.55, true).shadow.alphaF(), 0.3, 0.002);
 }
@@ -132,7 +167,7 @@ TEST(MotionCurve, EndsAtOneAndSpringsSettle)
     const MotionCurve ease = Motions::hover();
     EXPECT_EQ(ease.at(0), 0);
     EXPECT_EQ(ease.at(0.15), 1);
-    EXPECT_GT(ease.at(0.075), 0.5);  // an ease-out covers most of the way early
+    EXPECT_GT(ease.at(0.075), 0.5); // an ease-out covers most of the way early
     EXPECT_NEAR(ease.duration(), 0.15, 1e-12);
 
     for (const MotionCurve& spring : {Motions::press(), Motions::iconTilt(), Motions::bigRing(),
@@ -164,7 +199,7 @@ TEST(NumericRoll, LinesDigitsUpFromTheRight)
     ASSERT_EQ(b.size(), 4);
     EXPECT_EQ(b[0].from, QString());
     EXPECT_EQ(b[0].to, QStringLiteral("1"));
-    EXPECT_FALSE(b[3].rolls());  // the unit sign stays
+    EXPECT_FALSE(b[3].rolls()); // the unit sign stays
 
     const QList<S> c = NumericRoll::lineUp(QStringLiteral("—"), QStringLiteral("42"));
     ASSERT_EQ(c.size(), 2);
@@ -174,7 +209,7 @@ TEST(NumericRoll, LinesDigitsUpFromTheRight)
 
     const NumericRoll::Frame start = NumericRoll::frame(0), end = NumericRoll::frame(1);
     EXPECT_EQ(start.fromOffset, 0);
-    EXPECT_EQ(start.toOffset, 1);  // the new digit rises from below
+    EXPECT_EQ(start.toOffset, 1); // the new digit rises from below
     EXPECT_EQ(end.fromOffset, -1);
     EXPECT_EQ(end.toOpacity, 1);
     EXPECT_EQ(NumericRoll::frame(7).toOffset, 0);

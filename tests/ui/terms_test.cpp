@@ -5,7 +5,10 @@
 
 namespace {
 
-std::optional<QString> hintOf(const char* utf8) { return Terms::hint(QString::fromUtf8(utf8)); }
+std::optional<QString> hintOf(const char* utf8)
+{
+    return Terms::hint(QString::fromUtf8(utf8));
+}
 
 } // namespace
 
@@ -14,7 +17,7 @@ TEST(Terms, LooksUpWholeSpellingsExactly)
     Lang::setEn(false);
     const struct {
         const char* term;
-        const char* explanation;  // nullptr: no explanation
+        const char* explanation; // nullptr: no explanation
     } cases[] = {
         {"bypass", "Đã bị vượt khoá quản lý của doanh nghiệp"},
         {"Bypass", "Đã bị vượt khoá quản lý của doanh nghiệp"},

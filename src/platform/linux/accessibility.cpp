@@ -56,6 +56,9 @@ bool reduceMotion()
     return cached;
 }
 
-void setReduceMotionOverride(std::optional<bool> reduce) { g_override = reduce; }
+void setReduceMotionOverride(std::optional<bool> reduce)
+{
+    g_override = reduce;
+}
 
 } // namespace Accessibility

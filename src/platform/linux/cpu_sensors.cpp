@@ -1,8 +1,7 @@
 #include "platform/cpu_sensors.h"
 
+#include "platform/apple_smc.h"
 #include "platform/hwmon.h"
-
-#include <QRegularExpression>
 
 namespace {
 
@@ -21,16 +20,6 @@ constexpr CpuDriver cpuDrivers[] = {
 QString sourceText(const HwmonChip& chip, const HwmonInput& t)
 {
     return chip.name + u' ' + (t.label.isEmpty() ? QStringLiteral("temp%1").arg(t.index) : t.label);
-}
-
-// The fan number in a controller key such as "F0Ac".
-std::optional<qsizetype> fanIndex(const QString& smcKey)
-{
-    static const QRegularExpression re(QStringLiteral("^F(\\d)Ac$"));
-    const auto m = re.match(smcKey);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return m.captured(1).toInt();
 }
 
 // hwmon on Linux: applesmc (which names its inputs by controller key) on Mac hardware, then the
@@ -92,7 +81,7 @@ public:
 
     std::optional<double> readFan(const QString& smcKey) override
     {
-        const auto n = fanIndex(smcKey);
+        const auto n = smcFanIndex(smcKey);
         if (!n)
             return std::nullopt;
         // The fan list is kept; after every 30 failed reads it is looked for again.

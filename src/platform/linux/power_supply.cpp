@@ -13,11 +13,15 @@ std::optional<std::int64_t> PowerSupplyDevice::number(const QString& key) const
     return Sysfs::parseInt(it->toUtf8());
 }
 
-bool PowerSupplyDevice::isSystemBattery() const
+bool PowerSupplyDevice::isBatterySlot() const
 {
     return prop(QStringLiteral("type")) == u"Battery" &&
-           prop(QStringLiteral("scope")).compare(u"Device", Qt::CaseInsensitive) != 0 &&
-           prop(QStringLiteral("present")) != u"0";
+           prop(QStringLiteral("scope")).compare(u"Device", Qt::CaseInsensitive) != 0;
+}
+
+bool PowerSupplyDevice::isSystemBattery() const
+{
+    return isBatterySlot() && prop(QStringLiteral("present")) != u"0";
 }
 
 bool PowerSupplyDevice::isAdapter() const
@@ -47,6 +51,22 @@ QHash<QString, QString> parsePowerSupplyUevent(QByteArrayView text)
     return props;
 }
 
+namespace {
+
+// Each attribute file of a device folder, by name.
+QHash<QString, QString> readAttributes(const QString& dir)
+{
+    QHash<QString, QString> props;
+    const QStringList names = Sysfs::list(dir);
+    for (const QString& name : names) {
+        if (const auto value = Sysfs::readLine(dir + u'/' + name))
+            props.insert(name, *value);
+    }
+    return props;
+}
+
+} // namespace
+
 QList<PowerSupplyDevice> readPowerSupplies(const QString& root)
 {
     QList<PowerSupplyDevice> devices;
@@ -58,6 +78,8 @@ QList<PowerSupplyDevice> readPowerSupplies(const QString& root)
         dev.name = name;
         if (const auto text = Sysfs::read(dir + QStringLiteral("/uevent")))
             dev.props = parsePowerSupplyUevent(*text);
+        else
+            dev.props = readAttributes(dir);
         for (const char* key : {"type", "scope"}) {
             const QString k = QString::fromLatin1(key);
             if (!dev.props.contains(k)) {

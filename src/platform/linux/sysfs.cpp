@@ -85,6 +85,20 @@ std::optional<std::uint64_t> readUInt(const QString& path)
     return text ? parseUInt(*text) : std::nullopt;
 }
 
+QList<QByteArrayView> lines(QByteArrayView text)
+{
+    QList<QByteArrayView> out;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        out.append(text.sliced(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
 std::optional<QString> readLine(const QString& path)
 {
     const auto text = read(path, 4096);

@@ -7,7 +7,10 @@
 
 namespace UserAccount {
 
-QString nameFromGecos(const QString& gecos) { return gecos.section(u',', 0, 0).trimmed(); }
+QString nameFromGecos(const QString& gecos)
+{
+    return gecos.section(u',', 0, 0).trimmed();
+}
 
 QString fullName()
 {
@@ -15,8 +18,7 @@ QString fullName()
     std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found
-        || !found->pw_gecos)
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_gecos)
         return {};
     return nameFromGecos(QString::fromUtf8(found->pw_gecos));
 }

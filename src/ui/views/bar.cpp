@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kTop = 10, kHeight = 8;
+constexpr int kHeight = 8;
 constexpr qreal kRadius = 5;
 
 } // namespace
@@ -34,8 +34,23 @@ void Bar::setColor(const Tone& color)
     update();
 }
 
-QSize Bar::sizeHint() const { return QSize(120, kTop + kHeight); }
-QSize Bar::minimumSizeHint() const { return QSize(0, kTop + kHeight); }
+void Bar::setTopPadding(int padding)
+{
+    if (padding == top_)
+        return;
+    top_ = std::max(0, padding);
+    updateGeometry();
+    update();
+}
+
+QSize Bar::sizeHint() const
+{
+    return QSize(120, top_ + kHeight);
+}
+QSize Bar::minimumSizeHint() const
+{
+    return QSize(0, top_ + kHeight);
+}
 
 void Bar::paintEvent(QPaintEvent*)
 {

@@ -13,6 +13,8 @@ public:
 
     void setValue(double value);
     void setColor(const Tone& color);
+    // The space above the bar, 10 unless a caller takes it away.
+    void setTopPadding(int padding);
     double value() const { return value_; }
 
     QSize sizeHint() const override;
@@ -24,4 +26,5 @@ protected:
 private:
     double value_;
     Tone color_;
+    int top_ = 10;
 };

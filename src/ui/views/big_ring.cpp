@@ -14,12 +14,17 @@
 namespace {
 
 // What the arc animates towards: out-of-range values are held near the range, NaN draws nothing.
-double arcTarget(double value) { return std::isnan(value) ? 0.0 : std::clamp(value, -1.0, 2.0); }
+double arcTarget(double value)
+{
+    return std::isnan(value) ? 0.0 : std::clamp(value, -1.0, 2.0);
+}
 
 } // namespace
 
-BigRing::BigRing(double value, qreal size, qreal line, const QString& big, const QString& small, QWidget* parent)
-    : QWidget(parent), value_(value), size_(size), line_(line), arc_(new Motion(Motions::bigRing(), arcTarget(value), this))
+BigRing::BigRing(double value, qreal size, qreal line, const QString& big, const QString& small,
+                 QWidget* parent)
+    : QWidget(parent), value_(value), size_(size), line_(line),
+      arc_(new Motion(Motions::bigRing(), arcTarget(value), this))
 {
     setFixedSize(sizeHint());
     connect(arc_, &Motion::changed, this, qOverload<>(&QWidget::update));
@@ -47,7 +52,10 @@ QSize BigRing::sizeHint() const
     return QSize(side, side);
 }
 
-double BigRing::shownValue() const { return arc_->value(); }
+double BigRing::shownValue() const
+{
+    return arc_->value();
+}
 
 void BigRing::setValue(double value)
 {
@@ -81,7 +89,7 @@ void BigRing::paintEvent(QPaintEvent*)
     if (f <= 0)
         return;
     const QColor light = QColor::fromRgbF(0.2f, 0.8f, 0.45f);
-    QConicalGradient gradient(circle.center(), 90);  // 12 o'clock
+    QConicalGradient gradient(circle.center(), 90); // 12 o'clock
     gradient.setColorAt(0, light);
     gradient.setColorAt(0.5, Theme::green());
     gradient.setColorAt(1, light);

@@ -60,9 +60,8 @@ CapsuleStyle CapsuleStyle::next()
 }
 
 CapsuleButton::CapsuleButton(const QString& title, const CapsuleStyle& style, QWidget* parent)
-    : QAbstractButton(parent), style_(style)
+    : QAbstractButton(parent), style_(style), title_(title)
 {
-    setText(title);
     setAccessibleName(KitText::oneLine(title));
     setFont(KitText::font(style.fontSize, style.weight));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -83,9 +82,9 @@ CapsuleButton::CapsuleButton(const QString& title, const CapsuleStyle& style, QW
 
 void CapsuleButton::setTitle(const QString& title)
 {
-    if (title == text())
+    if (title == title_)
         return;
-    setText(title);
+    title_ = title;
     setAccessibleName(KitText::oneLine(title));
     updateGeometry();
     update();
@@ -96,7 +95,7 @@ void CapsuleButton::setTitle(const QString& title)
 QSize CapsuleButton::sizeHint() const
 {
     const QFontMetricsF fm(font(), this);
-    const int w = int(std::ceil(fm.horizontalAdvance(KitText::oneLine(text())))) + 2 * style_.padX;
+    const int w = int(std::ceil(fm.horizontalAdvance(KitText::oneLine(title_)))) + 2 * style_.padX;
     return QSize(std::max(w, style_.minWidth), int(std::ceil(fm.height())) + 2 * style_.padY);
 }
 
@@ -121,5 +120,5 @@ void CapsuleButton::paintEvent(QPaintEvent*)
     }
     p.setPen(Qt::white);
     p.setFont(font());
-    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, KitText::oneLine(text()));
+    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, KitText::oneLine(title_));
 }

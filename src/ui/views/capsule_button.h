@@ -35,6 +35,8 @@ class CapsuleButton : public QAbstractButton {
 public:
     CapsuleButton(const QString& title, const CapsuleStyle& style, QWidget* parent = nullptr);
 
+    // The title is kept apart from QAbstractButton's text, which would turn "&" into a shortcut.
+    const QString& title() const { return title_; }
     void setTitle(const QString& title);
 
     QSize sizeHint() const override;
@@ -45,5 +47,6 @@ protected:
 
 private:
     CapsuleStyle style_;
+    QString title_;
     Underlay* shadow_ = nullptr;
 };

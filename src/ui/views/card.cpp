@@ -12,7 +12,7 @@ Card::Card(int padding, QWidget* parent) : GlassFrame(22, 0.55, parent)
     outer->setContentsMargins(padding, padding, padding, padding);
     outer->setSpacing(0);
     outer->addLayout(column_);
-    outer->addStretch(1);  // content stays at the top when the card is taller
+    outer->addStretch(1); // content stays at the top when the card is taller
 }
 
 void Card::addWidget(QWidget* widget, int stretch, Qt::Alignment alignment)
@@ -20,9 +20,15 @@ void Card::addWidget(QWidget* widget, int stretch, Qt::Alignment alignment)
     column_->addWidget(widget, stretch, alignment);
 }
 
-void Card::addLayout(QLayout* layout, int stretch) { column_->addLayout(layout, stretch); }
+void Card::addLayout(QLayout* layout, int stretch)
+{
+    column_->addLayout(layout, stretch);
+}
 
-void Card::addSpacing(int size) { column_->addSpacing(size); }
+void Card::addSpacing(int size)
+{
+    column_->addSpacing(size);
+}
 
 CardTitle::CardTitle(const QString& text, QWidget* parent)
     : TextLabel(text, TextStyle{13, QFont::DemiBold, Tone::mutedText()}, parent)

@@ -2,23 +2,12 @@
 
 #include "ui/glass_style.h"
 #include "ui/theme.h"
+#include "ui/views/rounded_path.h"
 #include "ui/views/underlay.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-
-namespace {
-
-QPainterPath rounded(const QRectF& r, qreal radius)
-{
-    QPainterPath path;
-    const qreal rr = std::max<qreal>(0, std::min(radius, std::min(r.width(), r.height()) / 2));
-    path.addRoundedRect(r, rr, rr);
-    return path;
-}
-
-} // namespace
 
 namespace Glass {
 
@@ -29,7 +18,7 @@ void paint(QPainter& p, const QRectF& rect, qreal radius, qreal tint)
     const GlassStyle s = GlassStyle::make(tint, Ink::dark());
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = rounded(rect, radius);
+    const QPainterPath shape = roundedPath(rect, radius);
     p.fillPath(shape, s.material);
     p.fillPath(shape, s.tint);
     QLinearGradient border(rect.topLeft(), rect.bottomLeft());
@@ -37,7 +26,7 @@ void paint(QPainter& p, const QRectF& rect, qreal radius, qreal tint)
     border.setColorAt(1, s.borderBottom);
     p.setPen(QPen(QBrush(border), 1));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(rounded(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5));
+    p.drawPath(roundedPath(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5));
     p.restore();
 }
 

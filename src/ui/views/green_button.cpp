@@ -18,14 +18,16 @@ namespace {
 constexpr qreal kPadX = 17, kPadY = 9;
 constexpr qreal kDisabledOpacity = 0.45;
 
-QColor rgbaF(float r, float g, float b, float a) { return QColor::fromRgbF(r, g, b, a); }
+QColor rgbaF(float r, float g, float b, float a)
+{
+    return QColor::fromRgbF(r, g, b, a);
+}
 
 } // namespace
 
 GreenButton::GreenButton(const QString& title, bool ghost, QWidget* parent)
-    : QAbstractButton(parent), ghost_(ghost)
+    : QAbstractButton(parent), ghost_(ghost), title_(title)
 {
-    setText(title);
     setFont(KitText::font(13, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(KitText::oneLine(title));
@@ -35,9 +37,9 @@ GreenButton::GreenButton(const QString& title, bool ghost, QWidget* parent)
         this, [this] { return QRectF(rect()).adjusted(-12, -12, 12, 14); },
         [this](QPainter& p) {
             const QRectF r(rect());
-            const ShadowSpec spec = ghost_ ? ShadowSpec{QColor::fromRgbF(0, 0, 0, 0.05f), 3, QPointF(0, 2)}
-                                           : ShadowSpec{rgbaF(10 / 255.f, 143 / 255.f, 60 / 255.f, 0.28f), 6,
-                                                        QPointF(0, 2)};
+            const ShadowSpec spec =
+                ghost_ ? ShadowSpec{QColor::fromRgbF(0, 0, 0, 0.05f), 3, QPointF(0, 2)}
+                       : ShadowSpec{rgbaF(10 / 255.f, 143 / 255.f, 60 / 255.f, 0.28f), 6, QPointF(0, 2)};
             if (!isEnabled())
                 p.setOpacity(kDisabledOpacity);
             Shadow::paintRounded(p, r, r.height() / 2, spec);
@@ -46,9 +48,9 @@ GreenButton::GreenButton(const QString& title, bool ghost, QWidget* parent)
 
 void GreenButton::setTitle(const QString& title)
 {
-    if (title == text())
+    if (title == title_)
         return;
-    setText(title);
+    title_ = title;
     setAccessibleName(KitText::oneLine(title));
     updateGeometry();
     update();
@@ -58,7 +60,7 @@ void GreenButton::setTitle(const QString& title)
 QSize GreenButton::sizeHint() const
 {
     const QFontMetricsF fm(font(), this);
-    return QSize(int(std::ceil(fm.horizontalAdvance(KitText::oneLine(text())) + 2 * kPadX)),
+    return QSize(int(std::ceil(fm.horizontalAdvance(KitText::oneLine(title_)) + 2 * kPadX)),
                  int(std::ceil(fm.height() + 2 * kPadY)));
 }
 
@@ -93,5 +95,5 @@ void GreenButton::paintEvent(QPaintEvent*)
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
 
     p.setPen(ghost_ ? (dark ? Theme::green2() : Theme::green()) : QColor(Qt::white));
-    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, KitText::oneLine(text()));
+    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, KitText::oneLine(title_));
 }

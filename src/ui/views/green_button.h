@@ -13,6 +13,8 @@ public:
     GreenButton(const QString& title, bool ghost, QWidget* parent = nullptr);
 
     bool ghost() const { return ghost_; }
+    // The title is kept apart from QAbstractButton's text, which would turn "&" into a shortcut.
+    const QString& title() const { return title_; }
     void setTitle(const QString& title);
 
     QSize sizeHint() const override;
@@ -23,5 +25,6 @@ protected:
 
 private:
     bool ghost_;
+    QString title_;
     Underlay* shadow_;
 };

@@ -2,6 +2,7 @@
 
 #include "ui/motion.h"
 #include "ui/theme.h"
+#include "ui/views/rounded_path.h"
 #include "ui/views/shadow.h"
 #include "ui/views/underlay.h"
 
@@ -21,17 +22,15 @@ QColor alpha(QColor c, qreal a)
     return c;
 }
 
-qreal lerp(qreal a, qreal b, qreal t) { return a + (b - a) * t; }
+qreal lerp(qreal a, qreal b, qreal t)
+{
+    return a + (b - a) * t;
+}
 
 // Blur radii in steps, so an animating shadow reuses a handful of cached images.
-qreal stepped(qreal blur, qreal step) { return std::round(blur / step) * step; }
-
-QPainterPath roundedPath(const QRectF& r, qreal radius)
+qreal stepped(qreal blur, qreal step)
 {
-    QPainterPath path;
-    const qreal rr = std::min(radius, std::min(r.width(), r.height()) / 2);
-    path.addRoundedRect(r, rr, rr);
-    return path;
+    return std::round(blur / step) * step;
 }
 
 // The lift's tint and hairline, drawn over the card's content; it never takes clicks.
@@ -93,9 +92,15 @@ HoverEffect::HoverEffect(QWidget* target, const QString& id, bool pointer, Motio
     target->installEventFilter(this);
 }
 
-double HoverEffect::progress() const { return motion_->value(); }
+double HoverEffect::progress() const
+{
+    return motion_->value();
+}
 
-QWidget* HoverEffect::target() const { return static_cast<QWidget*>(parent()); }
+QWidget* HoverEffect::target() const
+{
+    return static_cast<QWidget*>(parent());
+}
 
 void HoverEffect::setHovered(bool hovered, bool animated)
 {
@@ -120,8 +125,8 @@ bool HoverEffect::eventFilter(QObject* watched, QEvent* event)
     if (watched == parent()) {
         if (event->type() == QEvent::Enter && target()->isEnabled())
             setHovered(true);
-        else if (event->type() == QEvent::Leave
-                 || (event->type() == QEvent::EnabledChange && !target()->isEnabled()))
+        else if (event->type() == QEvent::Leave ||
+                 (event->type() == QEvent::EnabledChange && !target()->isEnabled()))
             setHovered(false);
     }
     return false;
@@ -175,16 +180,19 @@ HoverRow::HoverRow(QWidget* target, const QString& id, qreal radius, bool pointe
         const bool dark = Ink::dark();
         const qreal level = dark ? 0.56 : 0.5;
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(roundedPath(QRectF(this->target()->rect()), radius_),
-                   QColor::fromRgbF(float(level), float(level), float(level), float((dark ? 0.16 : 0.08) * t)));
+        p.fillPath(
+            roundedPath(QRectF(this->target()->rect()), radius_),
+            QColor::fromRgbF(float(level), float(level), float(level), float((dark ? 0.16 : 0.08) * t)));
     });
 }
 
-void HoverRow::repaint() { target()->update(); }
+void HoverRow::repaint()
+{
+    target()->update();
+}
 
 HoverGlow::HoverGlow(QWidget* target, const QString& id, bool strong, qreal radius)
-    : HoverEffect(target, id, true, new Motion(Motions::hoverSpring(), 0, nullptr)),
-      strong_(strong),
+    : HoverEffect(target, id, true, new Motion(Motions::hoverSpring(), 0, nullptr)), strong_(strong),
       radius_(radius)
 {
     glow_ = new Underlay(
@@ -204,7 +212,10 @@ HoverGlow::HoverGlow(QWidget* target, const QString& id, bool strong, qreal radi
         });
 }
 
-void HoverGlow::repaint() { glow_->changed(); }
+void HoverGlow::repaint()
+{
+    glow_->changed();
+}
 
 HoverLift* hoverLift(QWidget* target, const QString& id, qreal radius, bool pointer)
 {

@@ -65,7 +65,24 @@ void IconSquare::setTint(const QColor& tint)
     underlay_->changed();
 }
 
-qreal IconSquare::hoverProgress() const { return tilt_->value(); }
+qreal IconSquare::hoverProgress() const
+{
+    return tilt_->value();
+}
+
+QTransform IconSquare::hoverTransform() const
+{
+    const qreal t = tilt_->value();
+    if (t == 0 || Accessibility::reduceMotion())
+        return {};
+    const qreal scale = 1 + 0.1 * t;
+    QTransform m;
+    m.translate(size_ / 2, size_ / 2);
+    m.scale(scale, scale);
+    m.rotate(kTiltDegrees * t);
+    m.translate(-size_ / 2, -size_ / 2);
+    return m;
+}
 
 bool IconSquare::event(QEvent* event)
 {
@@ -83,7 +100,8 @@ void IconSquare::followRegion()
         disconnect(region_, nullptr, this, nullptr);
     region_ = region;
     if (region_) {
-        connect(region_, &HoverEffect::hoveredChanged, this, [this](bool on) { tilt_->setTarget(on ? 1 : 0); });
+        connect(region_, &HoverEffect::hoveredChanged, this,
+                [this](bool on) { tilt_->setTarget(on ? 1 : 0); });
     }
     tilt_->jump(region_ && region_->hovered() ? 1 : 0);
 }
@@ -93,20 +111,10 @@ void IconSquare::paintSquare(QPainter& p) const
     const qreal s = size_;
     const QRectF square(0, 0, s, s);
     const qreal t = tilt_->value();
-    const bool still = Accessibility::reduceMotion();
 
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (t != 0) {
-        const QPointF c = square.center();
-        p.translate(c);
-        if (!still) {
-            const qreal scale = 1 + 0.1 * t;
-            p.scale(scale, scale);
-            p.rotate(kTiltDegrees * t);
-        }
-        p.translate(-c);
-    }
+    p.setTransform(hoverTransform(), true);
     const qreal radius = 0.3 * s;
     if (t > 0) {
         Shadow::paintRounded(p, square, radius,
@@ -129,6 +137,6 @@ void IconSquare::paintSquare(QPainter& p) const
     p.drawPath(border);
 
     const qreal glyph = 0.5 * s;
-    SymbolImage::paint(p, QRectF(square.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph)), icon_,
-                       Qt::white);
+    SymbolImage::paint(p, QRectF(square.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph)),
+                       icon_, Qt::white);
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QTransform>
 #include <QWidget>
 
 class HoverRegion;
@@ -20,6 +21,8 @@ public:
     void setTint(const QColor& tint);
     const QString& icon() const { return icon_; }
     qreal hoverProgress() const;
+    // The grow-and-tilt now, about the square's centre; none while the desktop asks for less motion.
+    QTransform hoverTransform() const;
 
     QSize sizeHint() const override;
 

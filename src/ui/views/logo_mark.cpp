@@ -54,8 +54,9 @@ void LogoMark::paint(QPainter& p, qreal size)
     // The screen.
     const QRectF screen(162 * k, 240 * k, 580 * k, 380 * k);
     if (size > 60) {
-        Shadow::paintRounded(p, screen, 60 * k,
-                             ShadowSpec{QColor::fromRgbF(0.02f, 0.21f, 0.10f, 0.3f), 22 * k, QPointF(0, 18 * k)});
+        Shadow::paintRounded(
+            p, screen, 60 * k,
+            ShadowSpec{QColor::fromRgbF(0.02f, 0.21f, 0.10f, 0.3f), 22 * k, QPointF(0, 18 * k)});
     }
     QPainterPath glass;
     glass.addRoundedRect(screen, 60 * k, 60 * k);

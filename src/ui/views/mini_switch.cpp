@@ -32,14 +32,17 @@ MiniSwitch::MiniSwitch(bool isOn, const QString& label, QWidget* parent)
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    line->addSpacing(int(kTrackW) + 8);  // the painted track and the gap after it
+    line->addSpacing(int(kTrackW) + 8); // the painted track and the gap after it
     line->addWidget(label_, 1, Qt::AlignVCenter);
     setMinimumHeight(int(kTrackH));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     describe();
 }
 
-double MiniSwitch::knob() const { return knob_->value(); }
+double MiniSwitch::knob() const
+{
+    return knob_->value();
+}
 
 void MiniSwitch::setOn(bool on)
 {
@@ -50,7 +53,10 @@ void MiniSwitch::setOn(bool on)
     describe();
 }
 
-void MiniSwitch::setLabel(const QString& label) { label_->setText(label); }
+void MiniSwitch::setLabel(const QString& label)
+{
+    label_->setText(label);
+}
 
 void MiniSwitch::nextCheckState()
 {
@@ -79,7 +85,8 @@ void MiniSwitch::paintEvent(QPaintEvent*)
     const double t = std::clamp(knob_->value(), 0.0, 1.0);
     const qreal offWhite = dark ? 0.35 : 0.75;
     p.setPen(Qt::NoPen);
-    p.setBrush(isChecked() ? Theme::green2() : QColor::fromRgbF(float(offWhite), float(offWhite), float(offWhite)));
+    p.setBrush(isChecked() ? Theme::green2()
+                           : QColor::fromRgbF(float(offWhite), float(offWhite), float(offWhite)));
     p.drawRoundedRect(track, kTrackH / 2, kTrackH / 2);
 
     const qreal x = track.left() + kKnobPad + t * (kTrackW - kKnob - 2 * kKnobPad);

@@ -15,7 +15,7 @@ public:
     bool isOn() const { return isChecked(); }
     void setOn(bool on);
     void setLabel(const QString& label);
-    double knob() const;  // 0 off ... 1 on, as drawn
+    double knob() const; // 0 off ... 1 on, as drawn
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -18,7 +18,10 @@ Notice::Notice(const QString& text, Level lv, QWidget* parent) : QWidget(parent)
     setSizePolicy(policy);
 }
 
-void Notice::setText(const QString& text) { label_->setText(text); }
+void Notice::setText(const QString& text)
+{
+    label_->setText(text);
+}
 
 void Notice::setLevel(Level lv)
 {

@@ -5,8 +5,8 @@
 #include "ui/views/device_scale.h"
 #include "ui/views/underlay.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QRadialGradient>
 
 namespace {

@@ -62,7 +62,8 @@ void Pill::paintEvent(QPaintEvent*)
     p.setBrush(theme.pillBg(lv_));
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     const QRectF textArea = r.adjusted(kPadX, kPadY, -kPadX, -kPadY);
-    const QString shown = QFontMetricsF(font(), this).elidedText(KitText::oneLine(text_), Qt::ElideRight, textArea.width());
+    const QString shown =
+        QFontMetricsF(font(), this).elidedText(KitText::oneLine(text_), Qt::ElideRight, textArea.width());
     p.setPen(theme.color(lv_));
     p.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }

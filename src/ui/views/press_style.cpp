@@ -58,7 +58,10 @@ PressStyle* PressStyle::of(const QAbstractButton* button)
     return button->findChild<PressStyle*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-double PressStyle::scale() const { return motion_->value(); }
+double PressStyle::scale() const
+{
+    return motion_->value();
+}
 
 bool PressStyle::eventFilter(QObject* watched, QEvent* event)
 {
@@ -68,7 +71,10 @@ bool PressStyle::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void PressStyle::follow() { motion_->setTarget(button_->isDown() ? kPressed : 1.0); }
+void PressStyle::follow()
+{
+    motion_->setTarget(button_->isDown() ? kPressed : 1.0);
+}
 
 void PressStyle::apply()
 {

@@ -6,9 +6,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
-constexpr int kBatch = 200;  // rows made per turn of the event loop at most
+constexpr int kBatch = 200; // rows made per turn of the event loop at most
 
 } // namespace
 
@@ -26,18 +28,23 @@ void RowStack::setRows(int count, Make make, Update update)
     make_ = std::move(make);
     while (rows_.size() > count_)
         delete rows_.takeLast();
+    builtHeight_ = 0;
     for (qsizetype i = 0; i < rows_.size(); ++i) {
         if (update) {
             update(rows_[i], int(i));
-        } else {
+        } else if (make_) {
             // No updater: make the row again in its place.
             QWidget* fresh = make_(int(i));
             column_->replaceWidget(rows_[i], fresh);
             delete rows_[i];
             rows_[i] = fresh;
         }
+        builtHeight_ += rowHeight(rows_[i]) + (i > 0 ? column_->spacing() : 0);
     }
-    fill();
+    if (lazy_)
+        scheduleFill(); // once it has found its place
+    else
+        fill();
 }
 
 void RowStack::append(int index)
@@ -47,6 +54,14 @@ void RowStack::append(int index)
         row = new QWidget;
     column_->addWidget(row, 0, alignment_);
     rows_.append(row);
+    // New rows are shown on the next turn, so the layout does not count them yet: add up here.
+    builtHeight_ += rowHeight(row) + (rows_.size() > 1 ? column_->spacing() : 0);
+}
+
+int RowStack::rowHeight(const QWidget* row) const
+{
+    const QSize hint = row->sizeHint().expandedTo(row->minimumSize()).boundedTo(row->maximumSize());
+    return row->hasHeightForWidth() && width() > 0 ? row->heightForWidth(width()) : hint.height();
 }
 
 void RowStack::fill()
@@ -60,16 +75,15 @@ void RowStack::fill()
         return;
     }
     watchScrollArea();
-    if (!scroll_) {
-        while (rows_.size() < count_)
-            append(int(rows_.size()));
-        return;
+    // Make rows until they reach one screenful past the bottom of what is visible; outside a
+    // scroll area everything is visible, so all of them, a batch per turn.
+    int wanted = std::numeric_limits<int>::max();
+    if (scroll_) {
+        QWidget* viewport = scroll_->viewport();
+        wanted = mapFrom(viewport, QPoint(0, viewport->height())).y() + viewport->height();
     }
-    // Make rows until they reach one screenful past the bottom of what is visible.
-    QWidget* viewport = scroll_->viewport();
-    const int wanted = mapFrom(viewport, QPoint(0, viewport->height())).y() + viewport->height();
     int made = 0;
-    while (rows_.size() < count_ && column_->sizeHint().height() < wanted && made < kBatch) {
+    while (rows_.size() < count_ && builtHeight_ < wanted && made < kBatch) {
         append(int(rows_.size()));
         ++made;
     }
@@ -98,13 +112,14 @@ void RowStack::watchScrollArea()
         return;
     if (scroll_) {
         disconnect(scroll_->verticalScrollBar(), nullptr, this, nullptr);
-        scroll_->viewport()->removeEventFilter(this);
+        if (viewport_)
+            viewport_->removeEventFilter(this);
     }
     scroll_ = found;
+    viewport_ = found ? found->viewport() : nullptr;
     if (scroll_) {
         connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &RowStack::scheduleFill);
-        connect(scroll_, &QObject::destroyed, this, [this] { scroll_ = nullptr; });
-        scroll_->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
     }
 }
 
@@ -117,7 +132,8 @@ bool RowStack::event(QEvent* event)
 
 bool RowStack::eventFilter(QObject* watched, QEvent* event)
 {
-    if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize)
+    // Compared by address only: the scroll area may be on its way out.
+    if (watched == viewport_.data() && event->type() == QEvent::Resize)
         scheduleFill();
     return false;
 }

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <functional>
 
-class QScrollArea;
 class QVBoxLayout;
 
-// A vertical stack of rows made by a factory. When lazy, rows are made only as the enclosing
-// scroll area comes near them, so a list of thousands opens at once. setRows with an updater
+// A vertical stack of rows made by a factory. When lazy, rows are made from the next turn of the
+// event loop on, and only as the enclosing scroll area comes near them, so a list of thousands
+// opens at once. setRows with an updater
 // refreshes the rows that exist in place, keeping their hover and press state.
 class RowStack : public QWidget {
     Q_OBJECT
@@ -33,6 +35,7 @@ private:
     void scheduleFill();
     void watchScrollArea();
     void append(int index);
+    int rowHeight(const QWidget* row) const;
 
     QVBoxLayout* column_;
     Qt::Alignment alignment_;
@@ -40,6 +43,8 @@ private:
     int count_ = 0;
     Make make_;
     QList<QWidget*> rows_;
-    QScrollArea* scroll_ = nullptr;
+    QPointer<QScrollArea> scroll_;
+    QPointer<QWidget> viewport_;
     bool fillQueued_ = false;
+    int builtHeight_ = 0;
 };

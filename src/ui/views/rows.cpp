@@ -29,7 +29,10 @@ Rows::Rows(QWidget* parent) : QWidget(parent)
     column_->setSpacing(0);
 }
 
-Rows::Rows(const QList<Item>& items, QWidget* parent) : Rows(parent) { setItems(items); }
+Rows::Rows(const QList<Item>& items, QWidget* parent) : Rows(parent)
+{
+    setItems(items);
+}
 
 Rows::Entry Rows::makeRow(const QString& label, QWidget* value)
 {
@@ -91,9 +94,18 @@ void Rows::removeLast()
     delete e.row;
 }
 
-QWidget* Rows::rowAt(int index) const { return rows_.value(index).row; }
-TermLabel* Rows::labelAt(int index) const { return rows_.value(index).label; }
-QWidget* Rows::valueAt(int index) const { return rows_.value(index).value; }
+QWidget* Rows::rowAt(int index) const
+{
+    return rows_.value(index).row;
+}
+TermLabel* Rows::labelAt(int index) const
+{
+    return rows_.value(index).label;
+}
+QWidget* Rows::valueAt(int index) const
+{
+    return rows_.value(index).value;
+}
 
 int Rows::dividerCount() const
 {

@@ -37,7 +37,7 @@ private:
         QWidget* row;
         TermLabel* label;
         QWidget* value;
-        QWidget* divider;  // above the row; null for the first
+        QWidget* divider; // above the row; null for the first
     };
     Entry makeRow(const QString& label, QWidget* value);
     void removeLast();

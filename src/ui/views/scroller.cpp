@@ -32,22 +32,52 @@ Scroller::Scroller(int bleed, QWidget* content, QWidget* parent)
     area_->setAutoFillBackground(false);
     area_->viewport()->setAutoFillBackground(false);
     area_->setWidget(inner);
-    inner->setAutoFillBackground(false);  // setWidget turned it on
-    // A thin indicator instead of the desktop's scroll bar.
-    const QString thumb = Ink::dark() ? QStringLiteral("rgba(255,255,255,0.28)") : QStringLiteral("rgba(0,0,0,0.25)");
-    area_->verticalScrollBar()->setStyleSheet(
+    inner->setAutoFillBackground(false); // setWidget turned it on
+    indicator_ = area_->verticalScrollBar();
+    indicatorObject_ = indicator_.data();
+    indicator_->installEventFilter(this);
+    styleIndicator();
+    place();
+}
+
+Scroller::~Scroller()
+{
+    delete area_;
+}
+
+QSize Scroller::sizeHint() const
+{
+    return QSize(400, 300);
+}
+QSize Scroller::minimumSizeHint() const
+{
+    return QSize(0, 0);
+}
+
+void Scroller::styleIndicator()
+{
+    if (!indicator_)
+        return;
+    // A thin indicator instead of the desktop's scroll bar, in the palette of the moment.
+    indicatorDark_ = Ink::dark();
+    const QString thumb =
+        indicatorDark_ ? QStringLiteral("rgba(255,255,255,0.28)") : QStringLiteral("rgba(0,0,0,0.25)");
+    indicator_->setStyleSheet(
         QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 1px; }"
                        "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
                        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
                        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
             .arg(thumb));
-    place();
 }
 
-Scroller::~Scroller() { delete area_; }
-
-QSize Scroller::sizeHint() const { return QSize(400, 300); }
-QSize Scroller::minimumSizeHint() const { return QSize(0, 0); }
+bool Scroller::eventFilter(QObject* watched, QEvent* event)
+{
+    // Restyled after the paint that noticed a change of palette, never inside it. Compared by
+    // address only: the scroll area may be on its way out.
+    if (watched == indicatorObject_.data() && event->type() == QEvent::Paint && indicatorDark_ != Ink::dark())
+        QMetaObject::invokeMethod(this, &Scroller::styleIndicator, Qt::QueuedConnection);
+    return false;
+}
 
 bool Scroller::event(QEvent* event)
 {

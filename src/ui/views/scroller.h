@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
-
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWidget>
 
 // The vertical scroll container of the screens. Its content keeps its place in the layout, while
 // the scrolling and clipping area reaches `bleed` further left and right, so the shadows of cards
@@ -25,11 +25,16 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place();
+    void styleIndicator();
 
     int bleed_;
     QWidget* content_;
     QPointer<QScrollArea> area_;
+    QPointer<QScrollBar> indicator_;
+    QPointer<QObject> indicatorObject_; // the same, for comparing while it is being destroyed
+    bool indicatorDark_ = false;
 };

@@ -16,19 +16,27 @@ constexpr qreal kPadX = 12, kPadY = 6;
 
 class Segment : public QAbstractButton {
 public:
-    Segment(const QString& text, const Segmented* owner, int index)
-        : owner_(owner), index_(index)
+    Segment(const QString& text, const Segmented* owner, int index) : owner_(owner), index_(index)
     {
         setText(text);
         setAccessibleName(KitText::oneLine(text));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
+    const QString& title() const { return title_; }
+    void setTitle(const QString& title)
+    {
+        title_ = title;
+        setAccessibleName(KitText::oneLine(title));
+        updateGeometry();
+        update();
+    }
+
     QSize sizeHint() const override
     {
         // Sized for the bold (selected) face so selecting never moves the row.
         const QFontMetricsF fm(KitText::font(12.5, QFont::DemiBold), this);
-        return QSize(int(std::ceil(fm.horizontalAdvance(KitText::oneLine(text())) + 2 * kPadX)),
+        return QSize(int(std::ceil(fm.horizontalAdvance(KitText::oneLine(title_)) + 2 * kPadX)),
                      int(std::ceil(fm.height() + 2 * kPadY)));
     }
 
@@ -45,7 +53,8 @@ protected:
         const qreal radius = r.height() / 2;
         p.setPen(Qt::NoPen);
         p.setBrush(selected ? Theme::green()
-                            : (dark ? QColor::fromRgbF(0.20f, 0.185f, 0.17f, 0.805f) : QColor::fromRgbF(1, 1, 1, 0.7f)));
+                            : (dark ? QColor::fromRgbF(0.20f, 0.185f, 0.17f, 0.805f)
+                                    : QColor::fromRgbF(1, 1, 1, 0.7f)));
         p.drawRoundedRect(r, radius, radius);
         const qreal s = selected ? 0 : 0.06;
         if (s > 0) {
@@ -57,12 +66,13 @@ protected:
         }
         p.setFont(KitText::font(12.5, selected ? QFont::DemiBold : QFont::Normal));
         p.setPen(selected ? QColor(Qt::white) : Tone::primaryText().now());
-        p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, KitText::oneLine(text()));
+        p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, KitText::oneLine(title_));
     }
 
 private:
     const Segmented* owner_;
     int index_;
+    QString title_; // not QAbstractButton's text, which would turn "&" into a shortcut
 };
 
 } // namespace
@@ -83,11 +93,9 @@ void Segmented::setItems(const QStringList& items)
         delete segments_.takeLast();
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (i < segments_.size()) {
-            if (segments_[i]->text() != items[i]) {
-                segments_[i]->setText(items[i]);
-                segments_[i]->setAccessibleName(KitText::oneLine(items[i]));
-                segments_[i]->updateGeometry();
-            }
+            auto* segment = static_cast<Segment*>(segments_[i]);
+            if (segment->title() != items[i])
+                segment->setTitle(items[i]);
             continue;
         }
         auto* segment = new Segment(items[i], this, int(i));

@@ -1,6 +1,7 @@
 #include "ui/views/shadow.h"
 
 #include "ui/views/device_scale.h"
+#include "ui/views/rounded_path.h"
 
 #include <QImage>
 #include <QPainter>
@@ -48,14 +49,6 @@ void gaussianBlur(QImage& alpha, qreal sigma)
     }
 }
 
-QPainterPath rounded(const QRectF& r, qreal radius)
-{
-    QPainterPath path;
-    const qreal rr = std::min(radius, std::min(r.width(), r.height()) / 2);
-    path.addRoundedRect(r, rr, rr);
-    return path;
-}
-
 // The shadow of `shape` within an image of `size` device pixels, shape coordinates in device
 // pixels, the shape itself cut out.
 QPixmap render(QSize size, const QRectF& shape, qreal radius, const ShadowSpec& spec, qreal scale)
@@ -65,7 +58,7 @@ QPixmap render(QSize size, const QRectF& shape, qreal radius, const ShadowSpec& 
     {
         QPainter p(&alpha);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(rounded(shape.translated(spec.offset * scale), radius * scale), Qt::black);
+        p.fillPath(roundedPath(shape.translated(spec.offset * scale), radius * scale), Qt::black);
     }
     gaussianBlur(alpha, spec.blur / 2 * scale);
 
@@ -84,7 +77,7 @@ QPixmap render(QSize size, const QRectF& shape, qreal radius, const ShadowSpec& 
         QPainter p(&out);
         p.setRenderHint(QPainter::Antialiasing);
         p.setCompositionMode(QPainter::CompositionMode_Clear);
-        p.fillPath(rounded(shape, radius * scale), Qt::black);
+        p.fillPath(roundedPath(shape, radius * scale), Qt::black);
     }
     QPixmap pm = QPixmap::fromImage(std::move(out));
     pm.setDevicePixelRatio(scale);
@@ -111,7 +104,8 @@ namespace Shadow {
 
 qreal reach(const ShadowSpec& spec)
 {
-    return std::ceil(spec.blur * 1.5) + std::ceil(std::max(std::abs(spec.offset.x()), std::abs(spec.offset.y()))) + 1;
+    return std::ceil(spec.blur * 1.5) +
+           std::ceil(std::max(std::abs(spec.offset.x()), std::abs(spec.offset.y()))) + 1;
 }
 
 void paintRounded(QPainter& p, const QRectF& shape, qreal radius, const ShadowSpec& spec)
@@ -121,9 +115,9 @@ void paintRounded(QPainter& p, const QRectF& shape, qreal radius, const ShadowSp
     const qreal scale = deviceScale(p);
     const qreal r = std::min(radius, std::min(shape.width(), shape.height()) / 2);
     const qreal pad = reach(spec);
-    const qreal flat = std::ceil(spec.blur * 1.5) + 1;  // straight edge a blur needs to be uniform
-    const qreal corner = std::ceil(r) + flat;           // slice margin inside the shape
-    const qreal margin = pad + corner;                  // slice margin of the image
+    const qreal flat = std::ceil(spec.blur * 1.5) + 1; // straight edge a blur needs to be uniform
+    const qreal corner = std::ceil(r) + flat;          // slice margin inside the shape
+    const qreal margin = pad + corner;                 // slice margin of the image
 
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -148,8 +142,9 @@ void paintRounded(QPainter& p, const QRectF& shape, qreal radius, const ShadowSp
     const qreal side = 2 * margin + 1;
     if (!QPixmapCache::find(k, &pm)) {
         const int px = int(std::ceil(side * scale));
-        pm = render(QSize(px, px), QRectF(QPointF(pad, pad) * scale, QSizeF(side - 2 * pad, side - 2 * pad) * scale),
-                    r, spec, scale);
+        pm = render(QSize(px, px),
+                    QRectF(QPointF(pad, pad) * scale, QSizeF(side - 2 * pad, side - 2 * pad) * scale), r,
+                    spec, scale);
         QPixmapCache::insert(k, pm);
     }
     // Nine slices: corners as they are, edges and middle stretched.
@@ -160,7 +155,7 @@ void paintRounded(QPainter& p, const QRectF& shape, qreal radius, const ShadowSp
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             if (i == 1 && j == 1)
-                continue;  // the middle lies inside the shape: nothing to paint
+                continue; // the middle lies inside the shape: nothing to paint
             const QRectF target(QPointF(xs[i], ys[j]), QPointF(xs[i + 1], ys[j + 1]));
             const QRectF source(QPointF(sx[i], sx[j]), QPointF(sx[i + 1], sx[j + 1]));
             if (!target.isEmpty())

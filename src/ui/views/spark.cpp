@@ -22,9 +22,10 @@ void Spark::setValues(const QList<double>& values, std::optional<double> maxValu
 
 void Spark::paintEvent(QPaintEvent*)
 {
-    const QList<QPointF> pts = SparkGeometry::points(values_, maxValue_, QSizeF(size()));
+    const QList<QPointF> pts =
+        SparkGeometry::thinned(SparkGeometry::points(values_, maxValue_, QSizeF(size())));
     if (pts.size() < 2)
-        return;  // a single point draws nothing visible
+        return; // a single point draws nothing visible
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor c = color_.now();

@@ -20,9 +20,12 @@ struct LevelMark {
 LevelMark levelMark(Level lv)
 {
     switch (lv) {
-    case Level::ok: return {"checkmark.circle.fill", Theme::green2()};
-    case Level::warn: return {"exclamationmark.triangle.fill", Theme::orange()};
-    case Level::bad: return {"xmark.octagon.fill", QColor::fromRgbF(1.0f, 0.23f, 0.19f)};
+    case Level::ok:
+        return {"checkmark.circle.fill", Theme::green2()};
+    case Level::warn:
+        return {"exclamationmark.triangle.fill", Theme::orange()};
+    case Level::bad:
+        return {"xmark.octagon.fill", QColor::fromRgbF(1.0f, 0.23f, 0.19f)};
     }
     return {"checkmark.circle.fill", Theme::green2()};
 }
@@ -33,7 +36,8 @@ StatusRow::StatusRow(const QString& icon, const QString& title, const QString& v
                      const QString& help, QWidget* parent)
     : QWidget(parent)
 {
-    auto* symbol = new SymbolLabel(icon, 13, Tone::pair(Theme::green(), QColor::fromRgbF(0.31f, 0.86f, 0.48f)), this);
+    auto* symbol =
+        new SymbolLabel(icon, 13, Tone::pair(Theme::green(), QColor::fromRgbF(0.31f, 0.86f, 0.48f)), this);
     symbol->setFrameWidth(20);
 
     term_ = new TermLabel(title, std::nullopt, 13, QFont::Normal, Tone::primaryText(), this);
@@ -64,7 +68,10 @@ StatusRow::StatusRow(const QString& icon, const QString& title, const QString& v
     setHelp(help);
 }
 
-bool StatusRow::titleHasHint() const { return term_->isVisibleTo(this); }
+bool StatusRow::titleHasHint() const
+{
+    return term_->isVisibleTo(this);
+}
 
 void StatusRow::setTitle(const QString& title)
 {
@@ -87,4 +94,7 @@ void StatusRow::setValue(const QString& value, std::optional<Level> lv)
     }
 }
 
-void StatusRow::setHelp(const QString& help) { KitText::setPlainToolTip(this, help); }
+void StatusRow::setHelp(const QString& help)
+{
+    KitText::setPlainToolTip(this, help);
+}

@@ -10,7 +10,10 @@
 
 #include <cmath>
 
-static void initIconResources() { Q_INIT_RESOURCE(icons); }
+static void initIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
 
 namespace {
 

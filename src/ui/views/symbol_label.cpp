@@ -44,6 +44,7 @@ QSize SymbolLabel::sizeHint() const
 void SymbolLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QRectF box(QPointF(rect().center()) - QPointF(size_ / 2, size_ / 2) + QPointF(0.5, 0.5), QSizeF(size_, size_));
+    const QRectF box(QPointF(rect().center()) - QPointF(size_ / 2, size_ / 2) + QPointF(0.5, 0.5),
+                     QSizeF(size_, size_));
     SymbolImage::paint(p, box, name_, tone_.now());
 }

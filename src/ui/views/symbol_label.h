@@ -12,7 +12,7 @@ public:
 
     void setSymbol(const QString& name);
     void setTone(const Tone& tone);
-    void setFrameWidth(int width);  // 0: as wide as the symbol
+    void setFrameWidth(int width); // 0: as wide as the symbol
     const QString& symbol() const { return name_; }
 
     QSize sizeHint() const override;

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-TermLabel::TermLabel(const QString& term, const std::optional<QString>& hint, qreal size, QFont::Weight weight,
-                     const std::optional<Tone>& color, QWidget* parent)
+TermLabel::TermLabel(const QString& term, const std::optional<QString>& hint, qreal size,
+                     QFont::Weight weight, const std::optional<Tone>& color, QWidget* parent)
     : QWidget(parent), term_(term), hint_(hint)
 {
     TextStyle termStyle{size, weight, color.value_or(grey())};
@@ -26,7 +26,10 @@ TermLabel::TermLabel(const QString& term, const std::optional<QString>& hint, qr
     refresh();
 }
 
-Tone TermLabel::grey() { return Tone::mutedText(); }
+Tone TermLabel::grey()
+{
+    return Tone::mutedText();
+}
 
 void TermLabel::setTerm(const QString& term, const std::optional<QString>& hint)
 {
@@ -37,7 +40,10 @@ void TermLabel::setTerm(const QString& term, const std::optional<QString>& hint)
     refresh();
 }
 
-std::optional<QString> TermLabel::shownHint() const { return hint_ ? hint_ : Terms::hint(term_); }
+std::optional<QString> TermLabel::shownHint() const
+{
+    return hint_ ? hint_ : Terms::hint(term_);
+}
 
 void TermLabel::refresh()
 {

@@ -93,8 +93,8 @@ void TextLabel::setText(const QString& text)
         roll_->jump(0);
         roll_->setTarget(1);
     }
-    const bool sizeChanges = QFontMetricsF(font(), this).horizontalAdvance(text)
-                             != QFontMetricsF(font(), this).horizontalAdvance(text_);
+    const bool sizeChanges = QFontMetricsF(font(), this).horizontalAdvance(text) !=
+                             QFontMetricsF(font(), this).horizontalAdvance(text_);
     text_ = text;
     setAccessibleName(text_);
     cachedWidth_ = -1;
@@ -117,7 +117,10 @@ void TextLabel::setStyle(const Style& style)
     restyle();
 }
 
-QString TextLabel::shownText() const { return style_.wrap ? wrappedText(text_) : KitText::oneLine(text_); }
+QString TextLabel::shownText() const
+{
+    return style_.wrap ? wrappedText(text_) : KitText::oneLine(text_);
+}
 
 QSize TextLabel::sizeHint() const
 {
@@ -133,8 +136,8 @@ QSize TextLabel::sizeHint() const
     qreal longest = 0;
     for (int i = 0; i < layout.lineCount(); ++i)
         longest = std::max(longest, layout.lineAt(i).naturalTextWidth());
-    const int w = int(std::ceil(std::min(longest, fm.averageCharWidth() * 40)))
-                  + contentsMargins().left() + contentsMargins().right();
+    const int w = int(std::ceil(std::min(longest, fm.averageCharWidth() * 40))) + contentsMargins().left() +
+                  contentsMargins().right();
     return QSize(w, heightForWidth(w));
 }
 
@@ -175,7 +178,7 @@ int TextLabel::heightForWidth(int width) const
 void TextLabel::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange && font() != textFont())
-        setFont(textFont());  // the kit's font is part of the style, not inherited
+        setFont(textFont()); // the kit's font is part of the style, not inherited
     QWidget::changeEvent(event);
 }
 

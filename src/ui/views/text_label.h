@@ -7,21 +7,22 @@
 
 class Motion;
 
-// The kit's text: always plain (markup in outside text is shown as written), in the kit's font,
-// coloured by a tone resolved when it paints. One line (shrinking to a minimum scale, then cut with
-// an ellipsis) or wrapping onto as many lines as it needs. A one-line figure can roll its digits
-// when it changes.
+// How a TextLabel draws its text; sizes are logical pixels.
 struct TextStyle {
     qreal size = 13;
     QFont::Weight weight = QFont::Normal;
     Tone tone = Tone::primaryText();
-    qreal kerning = 0;     // extra space between characters, in points
-    bool wrap = false;     // false: one line
-    qreal minScale = 1;    // one line: how far it may shrink before it is cut
+    qreal kerning = 0;  // extra space between characters, in points
+    bool wrap = false;  // false: one line
+    qreal minScale = 1; // one line: how far it may shrink before it is cut
     Qt::Alignment align = Qt::AlignLeft;
-    bool rolling = false;  // one line: digits roll when the text changes
+    bool rolling = false; // one line: digits roll when the text changes
 };
 
+// The kit's text: always plain (markup in outside text is shown as written), in the kit's font,
+// coloured by a tone resolved when it paints. One line (shrinking to a minimum scale, then cut with
+// an ellipsis) or wrapping onto as many lines as it needs. A one-line figure can roll its digits
+// when it changes.
 class TextLabel : public QWidget {
     Q_OBJECT
 public:
@@ -55,7 +56,7 @@ private:
     void paintWrapped(QPainter& p, const QRectF& area);
 
     QString text_;
-    QString previous_;  // the text rolling out
+    QString previous_; // the text rolling out
     Style style_;
     Motion* roll_ = nullptr;
     mutable int cachedWidth_ = -1;

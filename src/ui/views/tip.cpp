@@ -37,7 +37,10 @@ Tip::Tip(const QString& icon, const QString& title, const QString& text, QWidget
     line->addLayout(buttons_);
 }
 
-void Tip::addButton(QWidget* button) { buttons_->addWidget(button, 0, Qt::AlignVCenter); }
+void Tip::addButton(QWidget* button)
+{
+    buttons_->addWidget(button, 0, Qt::AlignVCenter);
+}
 
 void Tip::setTexts(const QString& title, const QString& text)
 {

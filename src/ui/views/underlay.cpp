@@ -2,8 +2,8 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QWidget>
 
 // The host side: attached to a host widget as a child object.
@@ -26,7 +26,8 @@ public:
             backdrop_(p);
             p.restore();
         }
-        paintChildren(host, QPoint(), p, p.hasClipping() ? p.clipBoundingRect().toAlignedRect() : host->rect());
+        paintChildren(host, QPoint(), p,
+                      p.hasClipping() ? p.clipBoundingRect().toAlignedRect() : host->rect());
     }
 
 protected:
@@ -90,11 +91,20 @@ Underlay::~Underlay()
     if (host_ && !last_.isEmpty()) {
         const QRect stale = last_;
         QPointer<QWidget> host = host_;
-        QMetaObject::invokeMethod(host_, [host, stale] { if (host) host->update(stale); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            host_,
+            [host, stale] {
+                if (host)
+                    host->update(stale);
+            },
+            Qt::QueuedConnection);
     }
 }
 
-QWidget* Underlay::owner() const { return static_cast<QWidget*>(parent()); }
+QWidget* Underlay::owner() const
+{
+    return static_cast<QWidget*>(parent());
+}
 
 void Underlay::makeHost(QWidget* widget, Painter backdrop)
 {
@@ -111,7 +121,10 @@ void Underlay::makePaintingHost(QWidget* widget)
         new UnderlayHost(widget, true, {});
 }
 
-bool Underlay::isHost(const QWidget* widget) { return hostObject(widget) != nullptr; }
+bool Underlay::isHost(const QWidget* widget)
+{
+    return hostObject(widget) != nullptr;
+}
 
 QWidget* Underlay::hostOf(const QWidget* widget)
 {
@@ -175,7 +188,7 @@ bool Underlay::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Show:
         case QEvent::Hide:
         case QEvent::ParentChange:
-        case QEvent::Paint:  // catches moves of the containers in between
+        case QEvent::Paint: // catches moves of the containers in between
             sync();
             break;
         default:

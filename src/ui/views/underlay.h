@@ -19,8 +19,8 @@ class QWidget;
 class Underlay : public QObject {
     Q_OBJECT
 public:
-    using Area = std::function<QRectF()>;            // the area it may cover, owner coordinates
-    using Painter = std::function<void(QPainter&)>;  // paints in owner coordinates
+    using Area = std::function<QRectF()>;           // the area it may cover, owner coordinates
+    using Painter = std::function<void(QPainter&)>; // paints in owner coordinates
 
     // Lives as long as `owner` (a child object of it).
     Underlay(QWidget* owner, Area area, Painter paint);
@@ -50,6 +50,6 @@ private:
     Area area_;
     Painter paint_;
     QPointer<QWidget> host_;
-    QRect last_;  // the area last reported to the host, in its coordinates
+    QRect last_; // the area last reported to the host, in its coordinates
     friend class UnderlayHost;
 };

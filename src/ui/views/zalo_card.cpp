@@ -29,9 +29,13 @@ ZaloCard::ZaloCard(const QString& icon, const QString& title, const QString& tex
             if (chatOpener())
                 chatOpener()();
         });
-        KitText::setPlainToolTip(button_, L("Mở chat Zalo với Quenmart (%@)", QStringLiteral(KELVARO_SHOP_PHONE)));
+        KitText::setPlainToolTip(button_,
+                                 L("Mở chat Zalo với Quenmart (%@)", QStringLiteral(KELVARO_SHOP_PHONE)));
     }
     hoverLift(this, QStringLiteral("zalo.") + icon, 22, false);
 }
 
-void ZaloCard::setChatOpener(std::function<void()> open) { chatOpener() = std::move(open); }
+void ZaloCard::setChatOpener(std::function<void()> open)
+{
+    chatOpener() = std::move(open);
+}

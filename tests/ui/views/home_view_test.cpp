@@ -80,7 +80,7 @@ TEST(HomeView, FiguresComeFromTheModels)
     scanning.scanning = true;
     home.showFigures(scanning);
     EXPECT_FALSE(home.careButton()->isEnabled());
-    EXPECT_EQ(home.careButton()->text(), QStringLiteral("Đang quét…"));
+    EXPECT_EQ(home.careButton()->title(), QStringLiteral("Đang quét…"));
     EXPECT_EQ(home.tiles()[0]->lineLabel()->text(), QStringLiteral("Đang quét rác…"));
 }
 

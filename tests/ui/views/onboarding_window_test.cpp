@@ -64,7 +64,7 @@ TEST_F(OnboardingTest, KeysPageThroughAndReturnOnTheLastPageFinishes)
     key(Qt::Key_Right);
     key(Qt::Key_Right);
     EXPECT_EQ(m.page(), 4);
-    EXPECT_EQ(view->nextButton()->text(), QStringLiteral("Bắt đầu"));
+    EXPECT_EQ(view->nextButton()->title(), QStringLiteral("Bắt đầu"));
     EXPECT_TRUE(view->skipButton()->isHidden());
     EXPECT_FALSE(seen());
 

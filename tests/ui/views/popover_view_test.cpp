@@ -87,12 +87,12 @@ TEST(PopoverView, StatusRowsAndTheBatteryRow)
     d.cleaning = true;
     d.lastMessage = QStringLiteral("Đã dọn 2,1 GB.");
     v.showFigures(d, live);
-    EXPECT_EQ(v.quickCleanButton()->text(), QStringLiteral("Đang dọn…"));
+    EXPECT_EQ(v.quickCleanButton()->title(), QStringLiteral("Đang dọn…"));
     EXPECT_FALSE(v.messageLabel()->isHidden());
     EXPECT_EQ(v.messageLabel()->text(), QStringLiteral("Đã dọn 2,1 GB."));
     v.showFigures({}, live);
     EXPECT_TRUE(v.messageLabel()->isHidden());
-    EXPECT_EQ(v.quickCleanButton()->text(), QStringLiteral("Quét & dọn nhanh"));
+    EXPECT_EQ(v.quickCleanButton()->title(), QStringLiteral("Quét & dọn nhanh"));
 }
 
 TEST(PopoverView, ButtonsAndShortcutsRunTheHostsActions)

@@ -56,6 +56,16 @@ QRect visiblePart(const QWidget* w, const QWidget* root)
     return r;
 }
 
+// The title of a button that paints its own; null for other buttons (their labels are kit texts).
+QString buttonTitle(const QAbstractButton* b)
+{
+    if (auto* c = qobject_cast<const CapsuleButton*>(b))
+        return c->title();
+    if (auto* g = qobject_cast<const GreenButton*>(b))
+        return g->title();
+    return QString();
+}
+
 QString describe(const QWidget* w, const QString& text, const char* why)
 {
     return QStringLiteral("%1 \"%2\" (%3, %4×%5)")
@@ -87,12 +97,12 @@ QStringList clippedTexts(QWidget* root)
             out.append(describe(label, label->text(), "outside its container"));
     }
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
-        if (!shownIn(b, root) || (!qobject_cast<CapsuleButton*>(b) && !qobject_cast<GreenButton*>(b)))
+        if (!shownIn(b, root) || buttonTitle(b).isNull())
             continue;
         if (b->width() < b->sizeHint().width() || b->height() < b->sizeHint().height())
-            out.append(describe(b, b->text(), "button cut"));
+            out.append(describe(b, buttonTitle(b), "button cut"));
         if (visiblePart(b, root) != QRect(b->mapTo(root, QPoint(0, 0)), b->size()))
-            out.append(describe(b, b->text(), "button outside its container"));
+            out.append(describe(b, buttonTitle(b), "button outside its container"));
     }
     return out;
 }
@@ -113,8 +123,8 @@ QStringList vietnameseTexts(QWidget* root)
         if (shownIn(label, root) && vietnamese(label->text()))
             out.append(label->text());
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
-        if (shownIn(b, root) && (vietnamese(b->text()) || vietnamese(b->toolTip())))
-            out.append(b->text() + QStringLiteral(" / ") + b->toolTip());
+        if (shownIn(b, root) && (vietnamese(buttonTitle(b)) || vietnamese(b->toolTip())))
+            out.append(buttonTitle(b) + QStringLiteral(" / ") + b->toolTip());
     return out;
 }
 

@@ -1,0 +1,66 @@
+#include "report/views/share_card.h"
+
+#include "foundation/lang.h"
+#include "shell/maker_links.h"
+#include "ui/theme.h"
+#include "ui/views/logo_mark.h"
+#include "ui/views/ring.h"
+#include "ui/views/text_label.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kText(29, 29, 31);
+
+TextLabel* line(const QString& text, qreal size, QFont::Weight weight, const QColor& color, bool wrap)
+{
+    TextStyle style{size, weight, Tone(color)};
+    style.wrap = wrap;
+    style.align = Qt::AlignHCenter;
+    return new TextLabel(text, style);
+}
+
+} // namespace
+
+QColor ShareCard::ringColor(std::int64_t score)
+{
+    if (score > 79)
+        return Theme::green2();
+    if (score < 60)
+        return QColor::fromRgbF(1.0f, 0.23f, 0.19f);
+    return Theme::orange();
+}
+
+ShareCard::ShareCard(const HealthReport& r, QWidget* parent) : QWidget(parent)
+{
+    const std::int64_t score = r.overallScore();
+    setFixedWidth(kWidth);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(40, 40, 40, 40);
+    box->setSpacing(14);
+
+    auto* brand = new QWidget;
+    auto* brandRow = new QHBoxLayout(brand);
+    brandRow->setContentsMargins(0, 0, 0, 0);
+    brandRow->setSpacing(10);
+    brandRow->addWidget(new LogoMark(34), 0, Qt::AlignVCenter);
+    brandRow->addWidget(line(L("{app} · {by}"), 15, QFont::Bold, kText, false), 0, Qt::AlignVCenter);
+    box->addWidget(brand, 0, Qt::AlignHCenter);
+
+    auto* figure = line(QString::number(score), 36, QFont::Bold, kText, false);
+    box->addWidget(new Ring(double(score) / 100.0, Tone(ringColor(score)), figure), 0, Qt::AlignHCenter);
+
+    box->addWidget(
+        line(L("%@ của tôi được %@ điểm", r.machine.marketingName, score), 20, QFont::Bold, kText, true));
+    box->addWidget(line(L("Kiểm tra Mac cùng {app} · %@", MakerLinks::siteDomain()), 13, QFont::Normal,
+                        Theme::green(), true));
+}
+
+void ShareCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "shell/app_state.h"
+#include "shell/status_title.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// What the shell calls in the other subsystems at start-up, on its timers, in its windows and at
+// quit: one seam, filled for the program by programServices() and by tests with fakes. A member
+// left empty is skipped.
+struct ShellServices {
+    // Scans the machine into a report (on a pool thread, for seconds to minutes).
+    AppState::Scan scan;
+    // Deletes the speed-test files an earlier run left; runs on a raw thread of its own.
+    std::function<void()> cleanupSpeedTests;
+    // Loads the application list and the startup items and, when scanFiles, starts the large-file
+    // scan. It runs while the first window is appearing: whatever can block goes to the background.
+    std::function<void(AppState& state, bool scanFiles)> loadTools;
+
+    // The alert engine: heat tracking on every monitor tick, its start with the state (first
+    // evaluation 20 s later, then hourly), the hook it calls after every evaluation, its current
+    // alerts, and whether it posts desktop notifications.
+    std::function<void(std::optional<double> tempC, const QDateTime& now)> heatTick;
+    std::function<void(AppState& state)> startAlerts;
+    std::function<void(std::function<void()> changed)> onAlertsChange;
+    std::function<QList<StatusAlert>()> alerts;
+    std::function<bool()> notify;
+    std::function<void(bool on)> setNotify;
+
+    // Asks a running speed test to stop and deletes its temporary file (quit).
+    std::function<void()> stopSpeedTest;
+    // The program's own login item, in words, read afresh.
+    std::function<QString()> loginStatus;
+    // Opens the chat with the shop.
+    std::function<void()> openShopChat;
+};
+
+// The program's services: what exists of the other subsystems, stand-ins for the rest.
+ShellServices programServices();

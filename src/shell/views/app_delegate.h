@@ -1,0 +1,132 @@
+#pragma once
+
+#include "clean/junk_layout.h"
+#include "monitor/monitor.h"
+#include "shell/launch_options.h"
+#include "shell/shell_services.h"
+#include "shell/views/window_contents.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class AppState;
+class PopoverHost;
+class Prefs;
+class QMenuBar;
+class QTimer;
+class ShellWindow;
+class StatusItem;
+class Themed;
+class UserDefaults;
+
+// The program's spine: it brings the program up in a fixed order, owns the monitor, the central
+// state, the status item, the popover and the windows, installs the menus, and runs the quit
+// sequence. Main thread only.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    // Whether the program shows in the desktop's app switcher and task bar: regular while one of
+    // its windows is shown, accessory when only the status item is left.
+    enum class Policy { regular, accessory };
+
+    // The periods, in seconds; tests shorten them.
+    struct Timing {
+        double monitorInterval = 2.0;
+        double rescanEvery = 10800;
+        double watchdogDelay = 3.0;
+        double onboardingDelay = 0.4;
+    };
+
+    struct Config {
+        LaunchOptions options;
+        Timing timing;
+        bool trayAvailable = false;
+        Prefs* prefs = nullptr;           // the program's: Prefs::shared()
+        UserDefaults* defaults = nullptr; // the program's: UserDefaults::standard()
+        JunkLayout junkLayout;            // the home folder that is cleaned
+        Monitor::Sources monitorSources;
+        ShellServices services;
+        // The content of the windows over the state; placeholders when empty.
+        std::function<WindowContents(AppState&, Monitor&, const ShellActions&)> contents;
+        std::function<void(const QUrl&)> openUrl;   // the default browser when empty
+        std::function<void()> terminate;            // QCoreApplication::quit when empty
+        std::function<void(const QString&)> reveal; // shows a written file; FileReveal when empty
+        std::function<QString()> desktopFolder;     // the share image's folder; the user's Desktop when empty
+    };
+
+    explicit AppDelegate(Config config, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The start-up sequence, once the event loop runs.
+    void didFinishLaunching();
+    // The quit sequence; runs once, when the application is about to quit.
+    void willTerminate();
+
+    // --- Windows
+    void showWindow();
+    void showSettings();
+    void showAbout();
+    void showOnboarding();
+    void openMainWindow();
+    void quitApp();
+    void openTalboHome();
+    void openTalboApps();
+    void localizeAuxWindows();
+    // A main, settings or about window is closing.
+    void windowClosed();
+    // Whether the program is still running without a status item: where there is no tray, closing
+    // the last window ends it.
+    bool hasStatusItem() const { return statusItem_ != nullptr; }
+
+    // --- Status item and popover
+    void setupStatusItem();
+    void updateStatusTitle();
+    void statusClicked(bool menuWanted);
+    void togglePopover();
+    void closePopover();
+
+    // --- Read access
+    ShellWindow* window() const;
+    ShellWindow* auxWindow(const QString& id) const;
+    AppState* state() const { return state_; }
+    Monitor& monitor() { return monitor_; }
+    StatusItem* statusItem() const { return statusItem_; }
+    PopoverHost* popover() const { return popover_; }
+    Policy policy() const { return policy_; }
+    const StatusTitle& statusTitle() const { return title_; }
+    QMenuBar* mainMenu() const;
+    const WindowContents& contents() const { return contents_; }
+    const QTimer* rescanTimer() const { return rescanTimer_; }
+
+private:
+    ShellWindow* makeAuxWindow(const QString& id, const QString& title, Themed* content);
+    void front(QWidget* window);
+    void installMainMenu();
+    void shareShortcuts(QWidget* window);
+    void watchdog();
+    void hideApp();
+    void unhideAll();
+    QString shareImage(const AppState& state);
+    ShellActions actions();
+    // f, run only while this delegate exists.
+    std::function<void()> bound(void (AppDelegate::*f)());
+
+    Config config_;
+    QPointer<ShellWindow> window_;
+    QPointer<QMenuBar> menu_;
+    AppState* state_ = nullptr;
+    Monitor monitor_;
+    StatusItem* statusItem_ = nullptr;
+    PopoverHost* popover_ = nullptr;
+    WindowContents contents_;
+    StatusTitle title_;
+    QTimer* rescanTimer_ = nullptr;
+    Policy policy_ = Policy::regular;
+    bool terminated_ = false;
+    QList<QPointer<QWidget>> hidden_; // what "hide" hid, for "show all"
+};

@@ -1,0 +1,53 @@
+#include "shell/views/popover_host.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+PopoverHost::PopoverHost(Prefs& prefs, Themed::Factory content, QWidget* parent)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("kelvaro.popover"));
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    themed_ = new Themed(prefs, std::move(content), this);
+    box->addWidget(themed_);
+}
+
+void PopoverHost::showBelow(const QRect& anchor)
+{
+    adjustSize();
+    QScreen* screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QPoint origin(anchor.center().x() - width() / 2, anchor.bottom() + 1);
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        // A panel at the bottom of the screen: open upwards.
+        if (origin.y() + height() > area.bottom())
+            origin.setY(anchor.top() - height());
+        origin.setX(std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() - width())));
+        origin.setY(std::clamp(origin.y(), area.top(), std::max(area.top(), area.bottom() - height())));
+    }
+    move(origin);
+    show();
+    raise();
+    activateWindow();
+}
+
+void PopoverHost::performClose()
+{
+    if (isVisible())
+        hide();
+}
+
+bool PopoverHost::justClosed() const
+{
+    return closedAt_.isValid() && closedAt_.elapsed() < 250;
+}
+
+void PopoverHost::hideEvent(QHideEvent* event)
+{
+    closedAt_.start();
+    QWidget::hideEvent(event);
+}

@@ -1,0 +1,120 @@
+#include "shell/views/settings_window_view.h"
+
+#include "foundation/lang.h"
+#include "shell/shell_services.h"
+#include "shell/views/settings_panel.h"
+#include "shell/views/window_colors.h"
+#include "ui/views/green_button.h"
+#include "ui/views/mini_switch.h"
+#include "ui/views/segmented.h"
+#include "ui/views/symbol_label.h"
+#include "ui/views/text_label.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+TextLabel* note(const QString& text, qreal size)
+{
+    TextStyle style{size, QFont::Normal, WindowColors::secondary()};
+    style.wrap = true;
+    return new TextLabel(text, style);
+}
+
+QWidget* stack(std::initializer_list<QWidget*> items, int spacing)
+{
+    auto* w = new QWidget;
+    auto* box = new QVBoxLayout(w);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(spacing);
+    for (QWidget* item : items)
+        box->addWidget(item, 0,
+                       item->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed ? Qt::AlignLeft
+                                                                                   : Qt::Alignment());
+    return w;
+}
+
+QWidget* header()
+{
+    auto* w = new QWidget;
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(new SymbolLabel(QStringLiteral("gearshape.fill"), 20, WindowColors::green()), 0,
+                   Qt::AlignVCenter);
+    row->addWidget(stack({new TextLabel(L("Cài đặt"), 18, QFont::Bold, WindowColors::title()),
+                          new TextLabel(L("{app} · {by}"), 11.5, QFont::Normal, WindowColors::secondary())},
+                         1),
+                   1, Qt::AlignVCenter);
+    return w;
+}
+
+} // namespace
+
+QWidget* SettingsWindowView::section(const QString& title, QWidget* content)
+{
+    auto* card = new OutlinedBox(12, WindowColors::cardFill(), WindowColors::cardBorder());
+    auto* box = new QVBoxLayout(card);
+    box->setContentsMargins(14, 14, 14, 14);
+    box->setSpacing(8);
+    box->addWidget(new TextLabel(title, 12, QFont::DemiBold, WindowColors::secondary()));
+    box->addWidget(content);
+    return card;
+}
+
+SettingsWindowView::SettingsWindowView(Prefs& prefs, const ShellServices& services,
+                                       std::function<void()> showOnboarding, QWidget* parent)
+    : FilledBackground(WindowColors::background(), parent)
+{
+    // The cards never scroll: the view grows taller than its 620 points when its texts need it.
+    setFixedWidth(kWidth);
+    setMinimumHeight(kHeight);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(22, 34, 22, 20);
+    box->setSpacing(16);
+    box->addWidget(header());
+
+    appearance_ = makeAppearanceSelector(prefs);
+    box->addWidget(
+        section(L("Giao diện"),
+                stack({appearance_, note(L("Tự động = theo Cài đặt hệ thống của macOS. Đổi có hiệu lực "
+                                           "ngay cho cửa sổ và thanh menu."),
+                                         11)},
+                      8)));
+
+    language_ = makeLanguageSelector(prefs);
+    box->addWidget(section(L("Ngôn ngữ"), stack({language_}, 0)));
+
+    auto* intro = new QWidget;
+    auto* introRow = new QHBoxLayout(intro);
+    introRow->setContentsMargins(0, 0, 0, 0);
+    introRow->addWidget(note(L("Xem lại 5 trang giới thiệu {app}."), 11.5), 1, Qt::AlignVCenter);
+    onboarding_ = new GreenButton(L("Xem lại"), true);
+    introRow->addWidget(onboarding_, 0, Qt::AlignVCenter);
+    connect(onboarding_, &QAbstractButton::clicked, this, [showOnboarding] {
+        if (showOnboarding)
+            showOnboarding();
+    });
+    box->addWidget(section(L("Giới thiệu tính năng"), intro));
+
+    const bool notifyOn = services.notify ? services.notify() : true;
+    notify_ = new MiniSwitch(notifyOn, L("Gửi thông báo macOS khi có vấn đề"));
+    const auto setNotify = services.setNotify;
+    connect(notify_, &QAbstractButton::toggled, this, [setNotify](bool on) {
+        if (setNotify)
+            setNotify(on);
+    });
+    box->addWidget(
+        section(L("Cảnh báo sức khoẻ"),
+                stack({notify_, note(L("Kiểm tra nhẹ mỗi giờ: ổ gần đầy, SSD hao mòn, pin cần thay, máy "
+                                       "nóng lâu. Tối đa 1 thông báo mỗi ngày cho mỗi loại. Chấm màu trên "
+                                       "thanh menu luôn hiện."),
+                                     11)},
+                      6)));
+
+    const QString status = services.loginStatus ? services.loginStatus() : QStringLiteral("—");
+    login_ = note(L("{app}: %@. Bật/tắt trong Cài đặt hệ thống › Chung › Mục đăng nhập.", status), 11.5);
+    box->addWidget(section(L("Khởi động cùng macOS"), login_));
+    box->addStretch(1);
+}

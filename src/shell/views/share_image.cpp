@@ -1,0 +1,54 @@
+#include "shell/views/share_image.h"
+
+#include "foundation/health_report.h"
+#include "foundation/lang.h"
+#include "platform/xdg_dirs.h"
+#include "report/views/exporter.h"
+#include "report/views/share_card.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace ShareImage {
+
+QString baseName(std::int64_t score)
+{
+    return baseNameFrom(L("Kelvaro-%@-diem.png", score));
+}
+
+QString baseNameFrom(QString name)
+{
+    name.removeIf([](QChar c) { return c == u'/' || c == u'\\' || c.category() == QChar::Other_Control; });
+    // Without the extension, as a path's last component loses it.
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot > 0)
+        name.truncate(dot);
+    // Neither hidden nor a name of the folder itself.
+    while (name.startsWith(u'.') || name.startsWith(u' '))
+        name.remove(0, 1);
+    name = name.trimmed();
+    return name.isEmpty() ? QStringLiteral("Kelvaro") : name;
+}
+
+QString desktopFolder()
+{
+    const QString folder = XdgDirs::forThisUser().userDirs.value(QStringLiteral("DESKTOP"));
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+QString save(const HealthReport& report, const QString& folder,
+             const std::function<void(const QString& path)>& reveal)
+{
+    if (folder.isEmpty())
+        return {};
+    const QString target =
+        Exporter::uniqueURL(folder, baseName(report.overallScore()), QStringLiteral("png"));
+    ShareCard card(report);
+    if (!Exporter::writePNG(card, target, 2.0, true, true))
+        return L("Không tạo được ảnh");
+    if (reveal)
+        reveal(target);
+    return L("Đã lưu ảnh ra Desktop");
+}
+
+} // namespace ShareImage

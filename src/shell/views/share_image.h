@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+struct HealthReport;
+
+namespace ShareImage {
+
+// The base name of the share image for a score: the translated "Kelvaro-%@-diem.png" without its
+// extension.
+QString baseName(std::int64_t score);
+// A file name without its extension, with path separators, control characters and leading dots
+// taken out so it stays one visible file in the folder; "Kelvaro" when nothing is left.
+QString baseNameFrom(QString fileName);
+
+// The user's Desktop folder; empty when there is none.
+QString desktopFolder();
+
+// Renders the share card of report, light, at scale 2 to a new PNG file in folder (never over an
+// existing one: the next numbered name is used), then reveals it. Returns "Đã lưu ảnh ra Desktop",
+// "Không tạo được ảnh", or an empty text when folder is empty.
+QString save(const HealthReport& report, const QString& folder,
+             const std::function<void(const QString& path)>& reveal);
+
+} // namespace ShareImage

@@ -1,0 +1,418 @@
+#include "foundation/lang.h"
+#include "foundation/launch_log.h"
+#include "platform/user_defaults.h"
+#include "shell/app_state.h"
+#include "shell/prefs.h"
+#include "shell/views/app_delegate.h"
+#include "shell/views/aux_windows.h"
+#include "shell/views/settings_window_view.h"
+#include "shell/views/shell_window.h"
+#include "test_support.h"
+#include "ui/theme.h"
+#include "usedmac/color_test_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// Vietnamese, whatever the machine's languages.
+struct VietnameseStore : MemoryDefaults {
+    VietnameseStore() { setValue(Prefs::kLanguageKey, QStringLiteral("vi")); }
+};
+
+// What the delegate asked of the other subsystems, in order.
+struct Calls {
+    QStringList order;
+    std::optional<bool> scanFiles;
+    int stopSpeedTest = 0;
+    int terminate = 0;
+    QList<QUrl> opened;
+    QStringList revealed;
+    std::function<void()> alertsChanged;
+};
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    void SetUp() override { LaunchLog::start(logs.root()); }
+
+    void TearDown() override
+    {
+        delegate.reset();
+        delete onboarding;
+        LaunchLog::stopForTesting();
+        Ink::setDark(false);
+        Lang::setEn(false);
+    }
+
+    AppDelegate& make(LaunchOptions options = {}, bool tray = false)
+    {
+        AppDelegate::Config c;
+        c.options = options;
+        c.trayAvailable = tray;
+        c.timing.watchdogDelay = 0.15;
+        c.timing.onboardingDelay = 0.02;
+        c.prefs = &prefs;
+        c.defaults = &store;
+        c.junkLayout = JunkLayout::forMacHome(home.root());
+        ShellServices& s = c.services;
+        s.scan = [] { return HealthReport::placeholder(); };
+        s.cleanupSpeedTests = [] {};
+        s.loadTools = [this](AppState&, bool scanFiles) {
+            calls.order << QStringLiteral("loadTools");
+            calls.scanFiles = scanFiles;
+        };
+        s.onAlertsChange = [this](std::function<void()> changed) {
+            calls.order << QStringLiteral("onAlertsChange");
+            calls.alertsChanged = std::move(changed);
+        };
+        s.startAlerts = [this](AppState&) { calls.order << QStringLiteral("startAlerts"); };
+        s.alerts = [this] { return alerts; };
+        s.stopSpeedTest = [this] { ++calls.stopSpeedTest; };
+        s.notify = [] { return false; };
+        s.loginStatus = [] { return QStringLiteral("Đang bật"); };
+        c.contents = [this](AppState&, Monitor&, const ShellActions&) {
+            WindowContents w = placeholderContents();
+            w.onboardingNeeded = [this] { return onboardingNeeded; };
+            w.showOnboarding = [this] {
+                calls.order << QStringLiteral("showOnboarding");
+                if (!onboarding) {
+                    onboarding = new QWidget;
+                    onboarding->resize(720, 500);
+                    AuxWindows::insert(QStringLiteral("onboarding"), onboarding);
+                }
+                onboarding->show();
+            };
+            return w;
+        };
+        c.openUrl = [this](const QUrl& url) { calls.opened << url; };
+        c.terminate = [this] { ++calls.terminate; };
+        c.reveal = [this](const QString& path) { calls.revealed << path; };
+        c.desktopFolder = [this] { return desktop; };
+        delegate = std::make_unique<AppDelegate>(std::move(c));
+        return *delegate;
+    }
+
+    // The log's lines after the two start lines, without their time stamps.
+    QStringList logLines() const
+    {
+        QStringList out;
+        const QStringList lines =
+            QString::fromUtf8(readAll(logs.path(QStringLiteral("launch.log")))).split(u'\n');
+        for (qsizetype i = 2; i < lines.size(); ++i)
+            if (!lines[i].isEmpty())
+                out << lines[i].mid(25);
+        return out;
+    }
+
+    bool waitForLine(const QString& prefix, int ms = 3000) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const QStringList lines = logLines();
+                return std::any_of(lines.begin(), lines.end(),
+                                   [&](const QString& l) { return l.startsWith(prefix); });
+            },
+            ms);
+    }
+
+    TempTree logs;
+    TempTree home;
+    VietnameseStore store;
+    Prefs prefs{store, nullptr, nullptr};
+    Calls calls;
+    QList<StatusAlert> alerts;
+    bool onboardingNeeded = false;
+    QWidget* onboarding = nullptr;
+    QString desktop;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+QStringList withoutFrames(const QStringList& lines)
+{
+    QStringList out;
+    for (const QString& l : lines)
+        out << l.section(QStringLiteral(", frame "), 0, 0).section(QStringLiteral("frame {{"), 0, 0);
+    return out;
+}
+
+} // namespace
+
+TEST_F(AppDelegateTest, ANormalStartLogsItsLinesInOrderAndStartsEverything)
+{
+    AppDelegate& d = make();
+    d.didFinishLaunching();
+    // The sequence has returned: the monitor has not started yet, the window stands.
+    ASSERT_NE(d.window(), nullptr);
+    EXPECT_TRUE(d.window()->isVisible());
+    EXPECT_EQ(d.window()->objectName(), QStringLiteral("kelvaro.main"));
+    EXPECT_EQ(d.window()->minimumSize(), QSize(980, 640));
+    EXPECT_EQ(d.policy(), AppDelegate::Policy::regular);
+    EXPECT_EQ(d.monitor().tickCount(), 0);
+    EXPECT_EQ(calls.order, QStringList({"loadTools", "onAlertsChange", "startAlerts"}));
+    EXPECT_EQ(calls.scanFiles, true);
+    ASSERT_NE(d.rescanTimer(), nullptr);
+    EXPECT_EQ(d.rescanTimer()->interval(), 10800 * 1000);
+    EXPECT_TRUE(d.rescanTimer()->isActive());
+
+    ASSERT_TRUE(waitForLine(QStringLiteral("ok: ")));
+    EXPECT_EQ(withoutFrames(logLines()),
+              QStringList({"did finish launching", "window shown (visible=true", "window shown (visible=true",
+                           "monitor started", "ok: window visible after 3 s"}));
+    EXPECT_TRUE(logLines().last().contains(
+        QRegularExpression(QStringLiteral(R"(frame \{\{-?\d+, -?\d+\}, \{\d+, \d+\}\}$)"))));
+    EXPECT_GE(d.monitor().tickCount(), 1);
+
+    d.willTerminate();
+    d.willTerminate(); // the quit sequence runs once
+    EXPECT_EQ(logLines().last(), QStringLiteral("quit"));
+    EXPECT_EQ(logLines().count(QStringLiteral("quit")), 1);
+    EXPECT_EQ(calls.stopSpeedTest, 1);
+}
+
+TEST_F(AppDelegateTest, MenubarOnlyWithoutATraySaysSoAndShowsTheWindow)
+{
+    AppDelegate& d = make({.menubarOnly = true, .noFileScan = true});
+    d.didFinishLaunching();
+    EXPECT_EQ(calls.scanFiles, false);
+    ASSERT_NE(d.window(), nullptr);
+    EXPECT_TRUE(d.window()->isVisible());
+    ASSERT_TRUE(waitForLine(QStringLiteral("ok: ")));
+    const QStringList lines = withoutFrames(logLines());
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("did finish launching"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("--menubar-only: no system tray")));
+    EXPECT_EQ(lines.count(QStringLiteral("window shown (visible=true")), 2);
+}
+
+TEST_F(AppDelegateTest, MenubarOnlyWithATrayShowsNoWindowUntilAsked)
+{
+    AppDelegate& d = make({.menubarOnly = true}, true);
+    d.didFinishLaunching();
+    EXPECT_EQ(d.window(), nullptr);
+    EXPECT_EQ(d.policy(), AppDelegate::Policy::accessory);
+    EXPECT_TRUE(d.hasStatusItem());
+    EXPECT_EQ(calls.scanFiles, true);
+    QTest::qWait(300);
+    const QStringList lines = logLines();
+    EXPECT_EQ(lines, QStringList({"did finish launching", "monitor started"}));
+
+    d.openMainWindow();
+    ASSERT_NE(d.window(), nullptr);
+    EXPECT_TRUE(d.window()->isVisible());
+    EXPECT_EQ(d.policy(), AppDelegate::Policy::regular);
+
+    // With a status item, closing the last window keeps the program running, without a window.
+    d.window()->close();
+    QTest::qWait(20);
+    EXPECT_EQ(calls.terminate, 0);
+    EXPECT_EQ(d.policy(), AppDelegate::Policy::accessory);
+}
+
+TEST_F(AppDelegateTest, TheWatchdogShowsAHiddenWindowAgainOnce)
+{
+    AppDelegate& d = make();
+    d.didFinishLaunching();
+    d.window()->hide();
+    ASSERT_TRUE(waitForLine(QStringLiteral("watchdog: ")));
+    EXPECT_TRUE(d.window()->isVisible());
+    const QStringList lines = withoutFrames(logLines());
+    EXPECT_EQ(
+        lines.mid(lines.indexOf(QStringLiteral("watchdog: main window not visible → showing again"))),
+        QStringList({"watchdog: main window not visible → showing again", "window shown (visible=true"}));
+    EXPECT_FALSE(lines.contains(QStringLiteral("ok: window visible after 3 s")));
+}
+
+TEST_F(AppDelegateTest, AnOpenOnboardingWindowSatisfiesTheWatchdog)
+{
+    onboardingNeeded = true;
+    AppDelegate& d = make();
+    d.didFinishLaunching();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onboarding && onboarding->isVisible(); }, 2000));
+    d.window()->hide();
+    ASSERT_TRUE(waitForLine(QStringLiteral("ok: "))) << logLines().join(u'\n').toStdString();
+    EXPECT_FALSE(d.window()->isVisible());
+    EXPECT_EQ(calls.order.count(QStringLiteral("showOnboarding")), 1);
+}
+
+TEST_F(AppDelegateTest, WithoutATrayClosingTheLastWindowEndsTheProgram)
+{
+    AppDelegate& d = make();
+    d.didFinishLaunching();
+    d.showSettings();
+    QWidget* settings = AuxWindows::find(QStringLiteral("settings"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isVisible());
+
+    int closedColourTests = 0;
+    ColorTestWindow::setCurrent([&] { ++closedColourTests; });
+    d.window()->close();
+    QTest::qWait(20);
+    EXPECT_EQ(closedColourTests, 1); // closing a window stops the checklist's work
+    EXPECT_EQ(calls.terminate, 0);   // the settings window is still open
+    EXPECT_EQ(d.policy(), AppDelegate::Policy::regular);
+
+    settings->close();
+    QTest::qWait(20);
+    EXPECT_EQ(calls.terminate, 1);
+}
+
+TEST_F(AppDelegateTest, SettingsAndAboutOpenOnceAndFollowTheLanguage)
+{
+    AppDelegate& d = make();
+    d.didFinishLaunching();
+    prefs.setShowSettings(true);
+    d.showSettings();
+    EXPECT_FALSE(prefs.showSettings()); // the toolbar's panel closes
+    QWidget* settings = AuxWindows::find(QStringLiteral("settings"));
+    ASSERT_NE(settings, nullptr);
+    d.showSettings();
+    EXPECT_EQ(AuxWindows::find(QStringLiteral("settings")), settings);
+    EXPECT_EQ(settings->objectName(), QStringLiteral("kelvaro.settings"));
+    EXPECT_EQ(settings->windowTitle(), QStringLiteral("Cài đặt Kelvaro"));
+    // The whole settings view shows, at its own height.
+    EXPECT_GE(settings->height(), SettingsWindowView::kHeight);
+    EXPECT_NE(settings->findChild<SettingsWindowView*>(), nullptr);
+
+    d.showAbout();
+    QWidget* about = AuxWindows::find(QStringLiteral("about"));
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("Giới thiệu Kelvaro"));
+
+    prefs.setLang(AppLang::En);
+    EXPECT_EQ(settings->windowTitle(), QStringLiteral("Kelvaro Settings"));
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("About Kelvaro"));
+    EXPECT_EQ(d.window()->windowTitle(), QStringLiteral("Kelvaro"));
+    ASSERT_NE(d.mainMenu(), nullptr);
+    EXPECT_EQ(d.mainMenu()->actions().at(1)->text(), QStringLiteral("File"));
+
+    // Rebuilt in English, the settings view still shows whole.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return settings->findChild<SettingsWindowView*>() != nullptr &&
+                   settings->findChild<SettingsWindowView*>()->isVisible();
+        },
+        1000));
+    QTest::qWait(10);
+    auto* view = settings->findChild<SettingsWindowView*>();
+    EXPECT_GE(settings->height(), view->heightForWidth(SettingsWindowView::kWidth));
+}
+
+TEST_F(AppDelegateTest, TheMainMenuHasEveryItemKeyAndTarget)
+{
+    AppDelegate& d = make();
+    d.didFinishLaunching();
+    QMenuBar* bar = d.mainMenu();
+    ASSERT_NE(bar, nullptr);
+    QStringList shown;
+    for (QAction* top : bar->actions()) {
+        QStringList items;
+        for (QAction* a : top->menu()->actions()) {
+            if (a->isSeparator()) {
+                items << QStringLiteral("—");
+                continue;
+            }
+            QString key = a->shortcut().toString(QKeySequence::PortableText);
+            const QString title = a->text().section(u'\t', 0, 0);
+            if (a->text().contains(u'\t'))
+                key = QStringLiteral("(") + a->text().section(u'\t', 1) + u')';
+            items << (key.isEmpty() ? title : title + u' ' + key);
+        }
+        shown << top->text() + QStringLiteral(": ") + items.join(QStringLiteral(" | "));
+    }
+    const QString site = makerSiteURL().host();
+    EXPECT_EQ(
+        shown,
+        QStringList({
+            QStringLiteral("Kelvaro: Giới thiệu Kelvaro | — | Trang chủ %1 | Ứng dụng khác từ %1… | — | "
+                           "Cài đặt… Ctrl+, | — | Dịch vụ | — | Ẩn Kelvaro Ctrl+H | Ẩn ứng dụng khác "
+                           "Ctrl+Alt+H | Hiện tất cả | — | Thoát Kelvaro Ctrl+Q")
+                .arg(site),
+            QStringLiteral("Tệp: Mở cửa sổ Kelvaro Ctrl+0 | — | Đóng cửa sổ Ctrl+W | — | Thoát (Ctrl+Q)"),
+            QStringLiteral("Sửa: Hoàn tác Ctrl+Z | Làm lại Ctrl+Shift+Z | — | Cắt Ctrl+X | Sao chép "
+                           "Ctrl+C | Dán Ctrl+V | Chọn tất cả Ctrl+A"),
+            QStringLiteral("Cửa sổ: Thu nhỏ Ctrl+M | Phóng to | — | Đưa tất cả ra trước"),
+            QStringLiteral("Trợ giúp: Giới thiệu tính năng | — | Trang chủ %1 | Ứng dụng khác từ %1…")
+                .arg(site),
+        }));
+
+    // The delegate's items reach it.
+    auto find = [&](const QString& title) -> QAction* {
+        for (QMenu* m : bar->findChildren<QMenu*>())
+            for (QAction* a : m->actions())
+                if (a->text().section(u'\t', 0, 0) == title)
+                    return a;
+        return nullptr;
+    };
+    find(QStringLiteral("Trang chủ ") + site)->trigger();
+    find(QStringLiteral("Ứng dụng khác từ ") + site + QStringLiteral("…"))->trigger();
+    ASSERT_EQ(calls.opened.size(), 2);
+    EXPECT_EQ(calls.opened[0].toString(),
+              QStringLiteral("https://%1/?utm_source=kelvaro&utm_medium=app").arg(site));
+    EXPECT_EQ(calls.opened[1].toString(),
+              QStringLiteral("https://%1/apps?utm_source=kelvaro&utm_medium=app").arg(site));
+    find(QStringLiteral("Giới thiệu tính năng"))->trigger();
+    EXPECT_TRUE(calls.order.contains(QStringLiteral("showOnboarding")));
+    find(QStringLiteral("Thoát"))->trigger();
+    EXPECT_EQ(calls.terminate, 1);
+
+    // Hide and show again.
+    find(QStringLiteral("Ẩn Kelvaro"))->trigger();
+    EXPECT_FALSE(d.window()->isVisible());
+    find(QStringLiteral("Hiện tất cả"))->trigger();
+    EXPECT_TRUE(d.window()->isVisible());
+}
+
+TEST_F(AppDelegateTest, TheStatusTitleFollowsTheAlerts)
+{
+    AppDelegate& d = make();
+    d.didFinishLaunching();
+    d.updateStatusTitle();
+    EXPECT_FALSE(d.statusTitle().dot);
+    EXPECT_EQ(d.statusTitle().plain(), QStringLiteral(" CPU 0%"));
+
+    alerts = {{Level::warn, QStringLiteral("Ổ gần đầy")}, {Level::bad, QStringLiteral("Máy nóng")}};
+    ASSERT_TRUE(calls.alertsChanged);
+    calls.alertsChanged();
+    EXPECT_EQ(d.statusTitle().dot, Level::bad);
+    EXPECT_EQ(d.statusTitle().toolTip, QStringLiteral("Ổ gần đầy\nMáy nóng"));
+}
+
+TEST_F(AppDelegateTest, TheShareImageIsANewLightFileEveryTime)
+{
+    TempTree folder;
+    desktop = folder.root();
+    AppDelegate& d = make();
+    d.didFinishLaunching();
+    AppState& state = *d.state();
+    const QString score = QString::number(state.report().overallScore());
+
+    Ink::setDark(true);
+    EXPECT_EQ(state.shareImage(), QStringLiteral("Đã lưu ảnh ra Desktop"));
+    EXPECT_TRUE(Ink::dark()); // the interface stays dark
+    EXPECT_EQ(state.shareImage(), QStringLiteral("Đã lưu ảnh ra Desktop"));
+    const QString first = folder.path(QStringLiteral("Kelvaro-%1-diem.png").arg(score));
+    const QString second = folder.path(QStringLiteral("Kelvaro-%1-diem-2.png").arg(score));
+    EXPECT_EQ(calls.revealed, QStringList({first, second}));
+    const QImage image(first);
+    EXPECT_EQ(image.width(), 1040);
+    EXPECT_GT(image.height(), 400);
+    EXPECT_EQ(image.pixelColor(4, 4), QColor(Qt::white));
+
+    desktop.clear();
+    EXPECT_EQ(state.shareImage(), QString());
+
+    // A folder that cannot take the file: failure, and nothing left behind.
+    desktop = folder.write(QStringLiteral("not-a-folder"), "x");
+    EXPECT_EQ(state.shareImage(), QStringLiteral("Không tạo được ảnh"));
+    EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    EXPECT_EQ(calls.revealed.size(), 2);
+}

@@ -1,0 +1,110 @@
+#include "foundation/build_settings.h"
+#include "foundation/lang.h"
+#include "platform/user_defaults.h"
+#include "shell/maker_links.h"
+#include "shell/prefs.h"
+#include "shell/shell_services.h"
+#include "shell/views/about_view.h"
+#include "shell/views/settings_window_view.h"
+#include "shell/views/share_image.h"
+#include "shell/views/status_item.h"
+#include "test_support.h"
+#include "ui/theme.h"
+#include "ui/views/green_button.h"
+#include "ui/views/mini_switch.h"
+#include "ui/views/segmented.h"
+#include "ui/views/text_label.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+
+TEST(SettingsWindowView, ShowsAndChangesTheSettings)
+{
+    MemoryDefaults store;
+    store.setValue(Prefs::kLanguageKey, QStringLiteral("vi"));
+    Prefs prefs(store, nullptr, nullptr);
+    prefs.setLook(AppLook::Dark);
+    std::optional<bool> stored;
+    int onboarding = 0;
+    ShellServices services;
+    services.notify = [] { return false; };
+    services.setNotify = [&](bool on) { stored = on; };
+    services.loginStatus = [] { return QStringLiteral("Đang bật"); };
+
+    SettingsWindowView view(prefs, services, [&] { ++onboarding; });
+    EXPECT_EQ(view.appearanceSelector()->selected(), 2);
+    EXPECT_EQ(view.languageSelector()->selected(), 1);
+    EXPECT_FALSE(view.notifySwitch()->isOn());
+    EXPECT_EQ(view.loginLine()->text(),
+              QStringLiteral("Kelvaro: Đang bật. Bật/tắt trong Cài đặt hệ thống › Chung › Mục đăng nhập."));
+
+    view.notifySwitch()->click();
+    EXPECT_EQ(stored, true);
+    view.onboardingButton()->click();
+    EXPECT_EQ(onboarding, 1);
+    view.languageSelector()->segment(2)->click();
+    EXPECT_TRUE(Lang::en());
+    EXPECT_EQ(store.stringValue(Prefs::kLanguageKey), QStringLiteral("en"));
+    view.languageSelector()->segment(1)->click();
+    EXPECT_FALSE(Lang::en());
+    view.appearanceSelector()->segment(1)->click();
+    EXPECT_EQ(store.stringValue(Prefs::kAppearanceKey), QStringLiteral("light"));
+    EXPECT_FALSE(Ink::dark());
+
+    // Without hooks: notifications read as on, the login line as unknown, the button does nothing.
+    SettingsWindowView bare(prefs, ShellServices{}, {});
+    EXPECT_TRUE(bare.notifySwitch()->isOn());
+    EXPECT_TRUE(bare.loginLine()->text().startsWith(QStringLiteral("Kelvaro: —.")));
+    bare.onboardingButton()->click();
+    EXPECT_EQ(onboarding, 1);
+}
+
+TEST(AboutView, EachButtonOpensItsOwnPlace)
+{
+    QList<QUrl> opened;
+    int chats = 0;
+    AboutView view([&] { ++chats; }, [&](const QUrl& url) { opened << url; });
+    view.siteButton()->click();
+    view.catalogLink()->click();
+    view.chatButton()->click();
+    EXPECT_EQ(chats, 1);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], makerSiteURL());
+    EXPECT_EQ(opened[1], MakerLinks::appsPage());
+    EXPECT_EQ(opened[1].query(), QStringLiteral("utm_source=kelvaro&utm_medium=app"));
+    EXPECT_TRUE(view.chatButton()->toolTip().contains(QStringLiteral(KELVARO_SHOP_PHONE)));
+}
+
+TEST(ShareImage, TheNameStaysOneFileInTheFolder)
+{
+    struct Case {
+        QString translated;
+        QString base;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("Kelvaro-87-diem.png"), QStringLiteral("Kelvaro-87-diem")},
+        {QStringLiteral("../../etc/Kelvaro-87.png"), QStringLiteral("etcKelvaro-87")},
+        {QStringLiteral("a\\b\nc.png"), QStringLiteral("abc")},
+        {QStringLiteral("/.png"), QStringLiteral("png")},
+        {QStringLiteral(" . .png"), QStringLiteral("Kelvaro")},
+        {QStringLiteral(".."), QStringLiteral("Kelvaro")},
+        {QStringLiteral("score"), QStringLiteral("score")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShareImage::baseNameFrom(c.translated), c.base) << c.translated.toStdString();
+    Lang::setEn(false);
+    EXPECT_EQ(ShareImage::baseName(87), QStringLiteral("Kelvaro-87-diem"));
+}
+
+TEST(StatusItem, TheTrayImageCarriesTheDot)
+{
+    const QImage quiet = StatusItem::image(statusTitle({}, QStringLiteral("CPU 1%")), false, 2.0);
+    const QImage bad = StatusItem::image(
+        statusTitle({{Level::bad, QStringLiteral("x")}}, QStringLiteral("CPU 1%")), true, 2.0);
+    EXPECT_EQ(quiet.size(), QSize(36, 36));
+    EXPECT_EQ(quiet.pixelColor(29, 29).alpha(), 0); // no dot in the corner
+    const QColor dot = bad.pixelColor(29, 29);
+    EXPECT_EQ(dot.red(), 255);
+    EXPECT_LT(dot.green(), 80);
+}
