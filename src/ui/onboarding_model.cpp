@@ -1,6 +1,7 @@
 #include "ui/onboarding_model.h"
 
 #include "platform/user_defaults.h"
+#include "shell/app_info.h"
 #include "ui/theme.h"
 
 QList<OnboardingPage> OnboardingPage::all()
@@ -75,8 +76,7 @@ QString OnboardingModel::majorOf(const QString& version)
 
 QString OnboardingModel::major()
 {
-    const QString version = QStringLiteral(KELVARO_VERSION);
-    return majorOf(version.isEmpty() ? QStringLiteral("—") : version);
+    return majorOf(AppInfo::version());
 }
 
 bool OnboardingModel::needsShow(const UserDefaults& defaults, const QString& major)

@@ -1,14 +1,19 @@
 #include "ui/views/onboarding_window.h"
 
 #include "foundation/lang.h"
+#include "shell/prefs.h"
+#include "shell/views/aux_windows.h"
+#include "shell/views/themed.h"
 #include "ui/views/onboarding_view.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
-OnboardingWindow::OnboardingWindow(UserDefaults& defaults, QString major,
+OnboardingWindow::OnboardingWindow(Prefs& prefs, UserDefaults& defaults, QString major,
                                    std::function<void()> showMainWindow, QWidget* parent)
     : QWidget(parent, Qt::Window), defaults_(defaults), major_(std::move(major)),
       showMainWindow_(std::move(showMainWindow))
@@ -19,7 +24,9 @@ OnboardingWindow::OnboardingWindow(UserDefaults& defaults, QString major,
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(new OnboardingView(model_, this));
+    box->addWidget(new Themed(
+        prefs, [this](QWidget* parent) { return new OnboardingView(model_, parent); }, this));
+    prefs.onChange(this, [this] { setWindowTitle(L("Giới thiệu tính năng")); });
     setFixedSize(720, 500);
 
     model_.onFinish = [this] { finish(); };
@@ -30,6 +37,27 @@ OnboardingWindow::OnboardingWindow(UserDefaults& defaults, QString major,
 OnboardingWindow::~OnboardingWindow()
 {
     stopKeys();
+}
+
+OnboardingWindow* OnboardingWindow::showOrFront(Prefs& prefs, UserDefaults& defaults,
+                                                std::function<void()> showMainWindow)
+{
+    const QString id = QStringLiteral("onboarding");
+    auto* window = qobject_cast<OnboardingWindow*>(AuxWindows::find(id));
+    if (!window) {
+        window = new OnboardingWindow(prefs, defaults, OnboardingModel::major(), std::move(showMainWindow));
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        connect(window, &OnboardingWindow::closed, window, [id] { AuxWindows::remove(id); });
+        AuxWindows::insert(id, window);
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            window->move(screen->availableGeometry().center() - window->rect().center());
+    }
+    window->show();
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+    return window;
 }
 
 void OnboardingWindow::stopKeys()

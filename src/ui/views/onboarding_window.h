@@ -7,6 +7,7 @@
 #include <functional>
 
 class OnboardingView;
+class Prefs;
 class UserDefaults;
 
 // The first-run introduction's window: a fixed 720 × 500 window around the pages, with keyboard
@@ -17,9 +18,15 @@ class OnboardingWindow : public QWidget {
     Q_OBJECT
 public:
     // major is the version to record; showMainWindow runs after Skip, Next on the last page and
-    // Escape.
-    OnboardingWindow(UserDefaults& defaults, QString major, std::function<void()> showMainWindow,
-                     QWidget* parent = nullptr);
+    // Escape. The pages stand in the themed host of prefs: a new language or appearance redraws
+    // them on the page shown.
+    OnboardingWindow(Prefs& prefs, UserDefaults& defaults, QString major,
+                     std::function<void()> showMainWindow, QWidget* parent = nullptr);
+
+    // Fronts the open introduction, or opens one centred on the screen; it stands in the table of
+    // auxiliary windows as "onboarding" while it is open and is deleted when it closes.
+    static OnboardingWindow* showOrFront(Prefs& prefs, UserDefaults& defaults,
+                                         std::function<void()> showMainWindow);
     ~OnboardingWindow() override;
 
     OnboardingModel& model() { return model_; }

@@ -3,6 +3,8 @@
 #include "foundation/lang.h"
 #include "shell/app_state.h"
 #include "shell/prefs.h"
+#include "shell/views/settings_panel.h"
+#include "shell/views/themed.h"
 #include "ui/coalesced_call.h"
 #include "ui/toolbar_rules.h"
 #include "ui/views/glass.h"
@@ -11,7 +13,9 @@
 #include "ui/views/symbol_label.h"
 #include "ui/views/text_label.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 
 namespace {
 
@@ -19,6 +23,54 @@ Tone symbolTone(bool enabled)
 {
     return Tone::grey(ToolbarRules::symbolGrey(enabled, false), ToolbarRules::symbolGrey(enabled, true));
 }
+
+// The gear's popover: the compact settings in their themed host, hanging below the button. A click
+// outside closes it (and goes no further); closing it by hand clears the preference that opened it.
+class SettingsPopover : public QWidget {
+public:
+    SettingsPopover(Prefs& prefs, QWidget* owner)
+        : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint), prefs_(prefs)
+    {
+        setAttribute(Qt::WA_NoMouseReplay);
+        auto* box = new QHBoxLayout(this);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(
+            new Themed(prefs, [&prefs](QWidget* parent) { return new SettingsPanel(prefs, parent); }));
+    }
+
+    // Its owner goes away (a rebuild): the preference stays as it is.
+    void dropQuietly()
+    {
+        quiet_ = true;
+        hide();
+        deleteLater();
+    }
+
+    void showBelow(const QWidget* anchor)
+    {
+        adjustSize();
+        const QPoint bottom = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
+        QPoint origin(bottom.x() - width() / 2, bottom.y() + 6);
+        if (QScreen* screen = QGuiApplication::screenAt(bottom)) {
+            const QRect area = screen->availableGeometry();
+            origin.setX(std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() - width())));
+        }
+        move(origin);
+        show();
+    }
+
+protected:
+    void hideEvent(QHideEvent* event) override
+    {
+        QWidget::hideEvent(event);
+        if (!quiet_)
+            prefs_.setShowSettings(false);
+    }
+
+private:
+    Prefs& prefs_;
+    bool quiet_ = false;
+};
 
 } // namespace
 
@@ -105,7 +157,28 @@ void Toolbar::rescanAll()
     state_.rescanHealth();
 }
 
+Toolbar::~Toolbar()
+{
+    if (popover_)
+        static_cast<SettingsPopover*>(popover_.data())->dropQuietly();
+}
+
+void Toolbar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A rebuilt toolbar opens the popover again when the preference still asks for it.
+    QMetaObject::invokeMethod(this, &Toolbar::followSettings, Qt::QueuedConnection);
+}
+
 void Toolbar::followSettings()
 {
-    Q_UNUSED(popover_);
+    const bool wanted = prefs_.showSettings();
+    if (!wanted && popover_) {
+        static_cast<SettingsPopover*>(popover_.data())->dropQuietly();
+        popover_ = nullptr;
+    } else if (wanted && !popover_ && isVisible()) {
+        auto* popover = new SettingsPopover(prefs_, this);
+        popover_ = popover;
+        popover->showBelow(button(settings));
+    }
 }

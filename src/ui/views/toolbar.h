@@ -18,6 +18,7 @@ class Toolbar : public QWidget {
     Q_OBJECT
 public:
     Toolbar(AppState& state, Prefs& prefs, QWidget* parent = nullptr);
+    ~Toolbar() override;
 
     void refresh();
 
@@ -26,6 +27,9 @@ public:
     TextLabel* titleLabel() const { return title_; }
     // The settings popover while it is open; null otherwise.
     QWidget* settingsPopover() const { return popover_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Nav {

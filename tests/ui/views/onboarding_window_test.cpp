@@ -1,12 +1,14 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "shell/views/aux_windows.h"
 #include "ui/views/capsule_button.h"
 #include "ui/views/onboarding_view.h"
 #include "ui/views/onboarding_window.h"
 #include "ui/views/text_button.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,7 +20,7 @@ protected:
     void SetUp() override
     {
         useLook(false, false);
-        window = new OnboardingWindow(defaults, QStringLiteral("0.7"), [this] { ++mainShown; });
+        window = new OnboardingWindow(m.prefs, m.defaults, QStringLiteral("0.7"), [this] { ++mainShown; });
         window->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(window, &OnboardingWindow::closed, [this] { ++closed; });
         window->show();
@@ -35,10 +37,10 @@ protected:
     void key(Qt::Key k) { QTest::keyClick(view->nextButton(), k); }
     bool seen() const
     {
-        return defaults.stringValue(QStringLiteral("onboardingSeen")) == QStringLiteral("0.7");
+        return m.defaults.stringValue(QStringLiteral("onboardingSeen")) == QStringLiteral("0.7");
     }
 
-    MemoryDefaults defaults;
+    ViewModels m;
     OnboardingWindow* window = nullptr;
     OnboardingView* view = nullptr;
     int mainShown = 0;
@@ -121,4 +123,33 @@ TEST_F(OnboardingTest, KeysTypedInAnotherWindowPassUnchanged)
     EXPECT_EQ(window->model().page(), 0);
     EXPECT_EQ(closed, 0);
     EXPECT_FALSE(seen());
+}
+
+TEST(OnboardingShow, ASecondRequestFrontsTheOpenWindow)
+{
+    useLook(false, false);
+    ViewModels m;
+    int mainShown = 0;
+    OnboardingWindow* first = OnboardingWindow::showOrFront(m.prefs, m.defaults, [&] { ++mainShown; });
+    EXPECT_EQ(AuxWindows::find(QStringLiteral("onboarding")), first);
+    EXPECT_EQ(first->objectName(), QStringLiteral("kelvaro.onboarding"));
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Giới thiệu tính năng"));
+    EXPECT_EQ(first->size(), QSize(720, 500));
+    first->model().next();
+    EXPECT_EQ(OnboardingWindow::showOrFront(m.prefs, m.defaults, [&] { ++mainShown; }), first);
+    EXPECT_EQ(first->model().page(), 1);
+
+    QPointer<OnboardingWindow> gone(first);
+    first->finish();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(AuxWindows::find(QStringLiteral("onboarding")), nullptr);
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_EQ(mainShown, 1);
+    EXPECT_FALSE(OnboardingModel::needsShow(m.defaults, OnboardingModel::major()));
+
+    // Opened again: a fresh window on the first page.
+    OnboardingWindow* again = OnboardingWindow::showOrFront(m.prefs, m.defaults, {});
+    EXPECT_EQ(again->model().page(), 0);
+    again->close();
 }

@@ -1,6 +1,7 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "shell/views/settings_panel.h"
 #include "ui/screen_route.h"
 #include "ui/views/health_screen.h"
 #include "ui/views/home_view.h"
@@ -196,4 +197,43 @@ TEST_F(RootViewTest, SidebarLightsTheCleanRowOnTheCareScreen)
     EXPECT_EQ(root->sidebar()->highlightGeometry(), root->sidebar()->row(Screen::clean)->geometry());
     EXPECT_EQ(root->sidebar()->badge(Screen::monitor), QStringLiteral("0%"));
     EXPECT_EQ(root->sidebar()->badge(Screen::clean), QString());
+}
+
+TEST_F(RootViewTest, GearOpensTheSettingsBelowItAndClosingClearsThePreference)
+{
+    Toolbar* toolbar = root->toolbar();
+    EXPECT_EQ(toolbar->settingsPopover(), nullptr);
+    toolbarButton(Toolbar::settings)->click();
+    settle();
+    EXPECT_TRUE(m.prefs.showSettings());
+    QWidget* popover = toolbar->settingsPopover();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_TRUE(popover->isVisible());
+    EXPECT_NE(popover->findChild<SettingsPanel*>(), nullptr);
+    const QPoint gearBottom = toolbarButton(Toolbar::settings)->mapToGlobal(QPoint(15, 30));
+    EXPECT_GE(popover->geometry().top(), gearBottom.y());
+
+    // The gear again: closed.
+    toolbarButton(Toolbar::settings)->click();
+    settle();
+    EXPECT_FALSE(m.prefs.showSettings());
+    EXPECT_EQ(toolbar->settingsPopover(), nullptr);
+
+    // Dismissed by a click outside: the preference follows.
+    toolbarButton(Toolbar::settings)->click();
+    settle();
+    ASSERT_NE(toolbar->settingsPopover(), nullptr);
+    toolbar->settingsPopover()->hide();
+    settle();
+    EXPECT_FALSE(m.prefs.showSettings());
+    EXPECT_EQ(toolbar->settingsPopover(), nullptr);
+
+    // A rebuilt main window opens it again while the preference asks for it.
+    m.prefs.setShowSettings(true);
+    root.reset();
+    root = std::make_unique<RootView>(m.state, m.prefs, m.defaults);
+    root->show();
+    settle();
+    ASSERT_NE(root->toolbar()->settingsPopover(), nullptr);
+    EXPECT_TRUE(m.prefs.showSettings());
 }
