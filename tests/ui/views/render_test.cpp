@@ -83,6 +83,13 @@ TEST(Render, MainWindowAtItsMinimumSizeKeepsEveryText)
                 EXPECT_EQ(vietnameseTexts(&root), QStringList()) << look.name().toStdString();
             }
         }
+
+        // The health screen with its tab picker, on its widest tab title.
+        m.state.go(Screen::health);
+        m.state.setHealthTab(HealthTab::overview);
+        settle();
+        renderAndSave(&root, QStringLiteral("main-%1-health").arg(look.name()));
+        EXPECT_EQ(clippedTexts(&root), QStringList()) << look.name().toStdString() << " health";
     }
     useLook(false, false);
 }
