@@ -1,6 +1,7 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "platform/accessibility.h"
 #include "shell/views/aux_windows.h"
 #include "ui/views/capsule_button.h"
 #include "ui/views/onboarding_view.h"
@@ -152,4 +153,32 @@ TEST(OnboardingShow, ASecondRequestFrontsTheOpenWindow)
     OnboardingWindow* again = OnboardingWindow::showOrFront(m.prefs, m.defaults, {});
     EXPECT_EQ(again->model().page(), 0);
     again->close();
+}
+
+TEST(OnboardingPagesMotion, ANewPageSlidesInAndTheIllustrationSettles)
+{
+    useLook(false, false);
+    Accessibility::setReduceMotionOverride(false);
+    OnboardingModel model;
+    OnboardingView view(model);
+    view.show();
+    settle();
+    QWidget* first = view.pages()->current();
+    model.next();
+    EXPECT_NE(view.pages()->current(), first);
+    EXPECT_TRUE(view.pages()->animating());
+    EXPECT_NE(view.pages()->current()->x(), 0); // coming in from the trailing edge
+    EXPECT_GT(view.pages()->current()->x(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.pages()->animating(); }, 3000));
+    EXPECT_EQ(view.pages()->current()->geometry(), view.pages()->rect());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(view.pages()->icon()->scale() - 1) < 1e-3; }, 3000));
+
+    model.back(); // going back, the page comes from the leading edge
+    EXPECT_LT(view.pages()->current()->x(), 0);
+
+    // With less motion the pages only fade: no slide, no bounce.
+    Accessibility::setReduceMotionOverride(true);
+    model.next();
+    EXPECT_EQ(view.pages()->current()->x(), 0);
+    EXPECT_EQ(view.pages()->icon()->scale(), 1);
 }

@@ -1,6 +1,7 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "platform/accessibility.h"
 #include "shell/views/settings_panel.h"
 #include "ui/screen_route.h"
 #include "ui/views/health_screen.h"
@@ -15,6 +16,7 @@
 #include "ui/views/toolbar.h"
 
 #include <QAbstractButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -236,4 +238,23 @@ TEST_F(RootViewTest, GearOpensTheSettingsBelowItAndClosingClearsThePreference)
     settle();
     ASSERT_NE(root->toolbar()->settingsPopover(), nullptr);
     EXPECT_TRUE(m.prefs.showSettings());
+}
+
+TEST_F(RootViewTest, SelectionHighlightSlidesToTheNewRow)
+{
+    Accessibility::setReduceMotionOverride(false);
+    Sidebar* sidebar = root->sidebar();
+    const QRect from = sidebar->row(Screen::home)->geometry();
+    const QRect to = sidebar->row(Screen::lock)->geometry();
+    EXPECT_EQ(sidebar->highlightGeometry(), from);
+    m.state.go(Screen::lock);
+    settle();
+    const QRect moving = sidebar->highlightGeometry();
+    EXPECT_NE(moving, to);
+    EXPECT_GE(moving.top(), from.top());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sidebar->highlightGeometry() == to; }, 3000));
+    Accessibility::setReduceMotionOverride(true);
+    m.state.go(Screen::home);
+    settle();
+    EXPECT_EQ(sidebar->highlightGeometry(), from); // less motion: it jumps
 }
