@@ -9,13 +9,7 @@ cd "$(dirname "$0")/.."
 
 files=${FILES:-200000}
 work=${KELVARO_BENCH_DIR:-/tmp/kelvaro-bench}
-make_tree=${MAKE_TREE:-}
-if [ -z "$make_tree" ]; then
-    for candidate in ../shared/bench/make-tree ../../shared/bench/make-tree /work/shared/bench/make-tree; do
-        if [ -f "$candidate" ]; then make_tree=$candidate; break; fi
-    done
-fi
-[ -n "$make_tree" ] || { echo "make-tree not found: set MAKE_TREE" >&2; exit 1; }
+. bench/make_tree_path.sh
 
 home="$work/home-$files"
 if [ ! -d "$home/.cache" ]; then

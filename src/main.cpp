@@ -1,5 +1,6 @@
 #include "foundation/launch_log.h"
 #include "platform/quit_signals.h"
+#include "platform/single_instance.h"
 #include "platform/user_defaults.h"
 #include "shell/launch_options.h"
 #include "shell/prefs.h"
@@ -38,6 +39,13 @@ int main(int argc, char** argv)
     // Closing windows never ends the program by itself: the delegate decides.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // A second launch brings the running program forward instead.
+    SingleInstance instance(SingleInstance::defaultName());
+    if (!instance.claim()) {
+        LaunchLog::write(QStringLiteral("already running: asked it to show its window"));
+        return 0;
+    }
+
     AppDelegate::Config config;
     config.options = LaunchOptions::parse(QApplication::arguments());
     config.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
@@ -51,6 +59,7 @@ int main(int argc, char** argv)
     AppDelegate delegate(std::move(config));
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::willTerminate);
     QuitSignals::install(&delegate, [&delegate] { delegate.quitApp(); });
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, &AppDelegate::showWindow);
     QTimer::singleShot(0, &delegate, &AppDelegate::didFinishLaunching);
     return QApplication::exec();
 }

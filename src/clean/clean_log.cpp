@@ -4,6 +4,8 @@
 #include <QTimeZone>
 #include <QVariantList>
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace CleanLog {
@@ -29,6 +31,19 @@ bool isNumber(const QVariant& v)
 }
 
 using Entry = std::pair<double, double>; // seconds since 1970, bytes
+
+// A stored number as a byte count: truncated, held within range, nothing for NaN.
+std::int64_t toBytes(double v)
+{
+    constexpr double kLimit = 9'223'372'036'854'775'808.0; // 2^63
+    if (std::isnan(v))
+        return 0;
+    if (v >= kLimit)
+        return std::numeric_limits<std::int64_t>::max();
+    if (v <= -kLimit)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(v);
+}
 
 // The stored log; anything that is not entirely lists of numbers counts as an empty log. An entry
 // with fewer than two numbers means nothing and is left out (and so dropped at the next record).
@@ -82,13 +97,13 @@ std::int64_t thisWeek(const Store& store, const QDateTime& now)
         if (e.first >= start)
             sum += e.second;
     }
-    return static_cast<std::int64_t>(sum);
+    return toBytes(sum);
 }
 
 std::int64_t lastJunk(const Store& store)
 {
     const QVariant v = store.value(kLastJunkKey);
-    return isNumber(v) ? static_cast<std::int64_t>(v.toDouble()) : 0;
+    return isNumber(v) ? toBytes(v.toDouble()) : 0;
 }
 
 void setLastJunk(Store& store, std::int64_t bytes)

@@ -6,62 +6,13 @@
 #include "foundation/path_tools.h"
 #include "platform/disk_space.h"
 #include "platform/file_guard.h"
+#include "platform/file_guard_text.h"
 
 namespace {
 
-QString nameOf(const QString& path)
-{
-    return shownName(npath(path).section(u'/', -1));
-}
-
-QString refusedLine(const QString& path)
-{
-    return L("Từ chối (ngoài vùng cho phép): %@", shownName(path));
-}
-
-QString changedLine(const QString& path)
-{
-    return L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", nameOf(path));
-}
-
-QString failedLine(const QString& path, const QString& error)
-{
-    return nameOf(path) + QStringLiteral(": ") + error;
-}
-
-QString noTrashLine(const QString& path)
-{
-    return L("%@: không tìm thấy Thùng rác dùng được — để nguyên.", nameOf(path));
-}
-
-QString mountInsideLine(const QString& path)
-{
-    return L("%@: bên trong có ổ đĩa khác được gắn vào — không xoá phần đó.", nameOf(path));
-}
-
-QString cleanLine(const FileGuard::Result& r, const QString& path)
-{
-    switch (r.outcome) {
-    case FileGuard::Outcome::refused:
-        return refusedLine(path);
-    case FileGuard::Outcome::changed:
-        return changedLine(path);
-    case FileGuard::Outcome::otherDevice:
-        return L("%@: nằm trên ổ đĩa khác với Thùng rác — để nguyên.", nameOf(path));
-    case FileGuard::Outcome::noTrash:
-        return noTrashLine(path);
-    case FileGuard::Outcome::mountInside:
-        return mountInsideLine(path);
-    case FileGuard::Outcome::done:
-    case FileGuard::Outcome::failed:
-        break;
-    }
-    return failedLine(path, r.error);
-}
-
 QString notInTrashLine(const QString& path)
 {
-    return L("%@: không nằm trong Thùng rác — bỏ qua.", nameOf(path));
+    return L("%@: không nằm trong Thùng rác — bỏ qua.", FileGuard::shownFileName(path));
 }
 
 // The download rules once more, on the entry as it is now.
@@ -112,19 +63,19 @@ CleanResult Cleaner::clean(const QList<JunkPick>& picks, const QDateTime& now) c
             continue;
         const JunkItem& item = pick.item;
         if (!isAllowed(item.url, JunkKind::trash)) {
-            r.errors.append(refusedLine(item.url));
+            r.errors.append(FileGuard::refusedLine(item.url));
             continue;
         }
         // Without the identity recorded by the scan nothing proves it is the same entry.
         if (!item.identity) {
-            r.errors.append(changedLine(item.url));
+            r.errors.append(FileGuard::changedLine(item.url));
             continue;
         }
         const FileGuard::Result done = FileGuard::deleteFromTrash(item.url, *item.identity, layout.trash);
         if (done.outcome == FileGuard::Outcome::done)
             r.emptiedBytes += item.size;
         else
-            r.errors.append(cleanLine(done, item.url));
+            r.errors.append(FileGuard::resultLine(done, item.url));
     }
 
     // The Trash is a junk root too: one that failed its checks takes nothing.
@@ -135,22 +86,22 @@ CleanResult Cleaner::clean(const QList<JunkPick>& picks, const QDateTime& now) c
         const JunkItem& item = pick.item;
         const JunkKind kind = pick.kind;
         if (!isAllowed(item.url, kind)) {
-            r.errors.append(refusedLine(item.url));
+            r.errors.append(FileGuard::refusedLine(item.url));
             continue;
         }
         if (!item.identity || (kind == JunkKind::downloads && !isStillOldDownload(item.url, now))) {
-            r.errors.append(changedLine(item.url));
+            r.errors.append(FileGuard::changedLine(item.url));
             continue;
         }
         if (!trashUsable) {
-            r.errors.append(noTrashLine(item.url));
+            r.errors.append(FileGuard::noTrashLine(item.url));
             continue;
         }
         const FileGuard::Result moved = FileGuard::moveToTrash(
             item.url, *item.identity, [this, kind](const QString& p) { return isAllowed(p, kind); },
             layout.trash, now);
         if (moved.outcome != FileGuard::Outcome::done) {
-            r.errors.append(cleanLine(moved, item.url));
+            r.errors.append(FileGuard::resultLine(moved, item.url));
             continue;
         }
         r.trashedBytes += item.size;
@@ -178,13 +129,14 @@ PurgeResult purgeTrashed(const QList<TrashedID>& ids, const JunkLayout& layout)
             r.bytes += id.size;
             break;
         case FileGuard::Outcome::changed:
-            r.errors.append(L("%@: đã đổi/không còn trong Thùng rác — bỏ qua.", nameOf(id.url)));
+            r.errors.append(
+                L("%@: đã đổi/không còn trong Thùng rác — bỏ qua.", FileGuard::shownFileName(id.url)));
             break;
         case FileGuard::Outcome::mountInside:
-            r.errors.append(mountInsideLine(id.url));
+            r.errors.append(FileGuard::mountInsideLine(id.url));
             break;
         case FileGuard::Outcome::failed:
-            r.errors.append(failedLine(id.url, done.error));
+            r.errors.append(FileGuard::failedLine(id.url, done.error));
             break;
         default:
             r.errors.append(notInTrashLine(id.url));

@@ -113,6 +113,10 @@ JunkLayout JunkLayout::forXdg(const XdgDirs& dirs)
     set(JunkKind::downloads,
         onHome(dirs.userDirs.value(QStringLiteral("DOWNLOAD"), l.home + QStringLiteral("/Downloads"))));
     set(JunkKind::trash, l.trash.files);
+    // A cache folder holding the downloads would offer them as one cache, past their age rules.
+    JunkRoot& caches = l.roots[static_cast<std::size_t>(JunkKind::caches)];
+    if (within(l.root(JunkKind::downloads).path, caches.path))
+        caches.state = JunkRoot::State::unsafe;
     return l;
 }
 

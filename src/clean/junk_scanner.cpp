@@ -80,6 +80,11 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now)
         if (raw == "." || raw == "..")
             continue;
         const QString name = QFile::decodeName(raw);
+        // A name that does not survive the round trip would be acted on as another entry's name.
+        if (QFile::encodeName(name) != raw) {
+            c.skipped.append(L("%@: tên không đọc được — bỏ qua.", shownName(name)));
+            continue;
+        }
         if (name == u".DS_Store" || name == u".localized")
             continue;
         const QString path = root.path + u'/' + name;

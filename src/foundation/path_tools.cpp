@@ -1,19 +1,16 @@
 #include "foundation/path_tools.h"
 
+#include "foundation/tree_walk.h"
+
 #include <QFile>
 #include <QStringList>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <unordered_set>
-#include <vector>
+#include <limits>
 
 QString npath(const QString& path)
 {
@@ -42,19 +39,6 @@ bool isInside(const QString& path, const QString& root)
 
 namespace {
 
-struct FileKey {
-    std::uint64_t dev;
-    std::uint64_t ino;
-    bool operator==(const FileKey&) const = default;
-};
-
-struct FileKeyHash {
-    std::size_t operator()(const FileKey& k) const { return std::hash<std::uint64_t>()(k.ino * 31 + k.dev); }
-};
-
-constexpr unsigned kStatxWanted =
-    STATX_TYPE | STATX_INO | STATX_NLINK | STATX_MTIME | STATX_BLOCKS | STATX_MNT_ID;
-
 // The mount an entry lies on: its mount id where the kernel gives one, else its device.
 struct MountKey {
     std::uint64_t dev = 0;
@@ -74,88 +58,18 @@ struct MountKey {
     }
 };
 
-std::int64_t nanos(const struct statx_timestamp& t)
+bool later(const struct statx_timestamp& a, const struct statx_timestamp& b)
 {
-    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
+    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
 }
-
-class TreeWalker {
-public:
-    TreeWalker(TreeStats& out, MountKey mount) : out_(out), mount_(mount) {}
-
-    // Takes ownership of fd. Holds one open folder per level of depth.
-    void walk(int fd)
-    {
-        DIR* dir = fdopendir(fd);
-        if (!dir) {
-            ::close(fd);
-            out_.unreadable = true;
-            return;
-        }
-        const int dirFd = dirfd(dir);
-        std::vector<QByteArray> subdirs;
-        errno = 0;
-        while (dirent* e = readdir(dir)) {
-            const char* name = e->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-                continue;
-            struct statx sx {};
-            if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxWanted, &sx) != 0)
-                continue;
-            note(sx);
-            const mode_t type = sx.stx_mode & S_IFMT;
-            if (type == S_IFREG) {
-                if (sx.stx_nlink < 2 ||
-                    seen_.insert({makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino}).second)
-                    out_.bytes += static_cast<std::int64_t>(sx.stx_blocks) * 512;
-            } else if (type == S_IFDIR && mount_.sameAs(sx)) {
-                subdirs.emplace_back(name);
-            }
-            errno = 0;
-        }
-        if (errno != 0)
-            out_.unreadable = true;
-        for (const QByteArray& name : subdirs) {
-            const int sub = openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (sub >= 0)
-                walk(sub);
-            else if (errno != ENOENT)
-                out_.unreadable = true;
-        }
-        closedir(dir);
-    }
-
-    void finish()
-    {
-        if (haveNewest_)
-            out_.newest = QDateTime::fromMSecsSinceEpoch(newest_ / 1'000'000, Qt::UTC);
-    }
-
-private:
-    void note(const struct statx& sx)
-    {
-        const std::int64_t t = nanos(sx.stx_mtime);
-        if (!haveNewest_ || t > newest_) {
-            newest_ = t;
-            haveNewest_ = true;
-        }
-    }
-
-    TreeStats& out_;
-    MountKey mount_;
-    std::unordered_set<FileKey, FileKeyHash> seen_;
-    std::int64_t newest_ = 0;
-    bool haveNewest_ = false;
-};
 
 } // namespace
 
 TreeStats treeStats(const QString& path)
 {
     TreeStats out;
-    const QByteArray p = QFile::encodeName(path);
     struct statx sx {};
-    if (statx(AT_FDCWD, p.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxWanted, &sx) != 0) {
+    if (!statNoFollow(path, sx)) {
         out.unreadable = true;
         return out;
     }
@@ -167,15 +81,31 @@ TreeStats treeStats(const QString& path)
             out.bytes = static_cast<std::int64_t>(sx.stx_blocks) * 512;
         return out;
     }
-    const int fd = open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
+    const MountKey mount = MountKey::of(sx);
+    SeenFiles seen;
+    std::optional<struct statx_timestamp> newest;
+    const bool walked = walkTree(
+        path,
+        [&](const TreeEntry& e) {
+            if (!newest || later(e.st.stx_mtime, *newest))
+                newest = e.st.stx_mtime;
+            if (e.isFile() && seen.first(e.st))
+                out.bytes += static_cast<std::int64_t>(e.st.stx_blocks) * 512;
+            return e.isDir() && mount.sameAs(e.st) ? TreeStep::Enter : TreeStep::Skip;
+        },
+        [&](const QString&) { out.unreadable = true; });
+    if (!walked)
         out.unreadable = true;
-        return out;
-    }
-    TreeWalker walker(out, MountKey::of(sx));
-    walker.walk(fd);
-    walker.finish();
+    if (newest)
+        out.newest = fileTime(newest->tv_sec, newest->tv_nsec);
     return out;
+}
+
+QDateTime fileTime(std::int64_t sec, std::int64_t nsec)
+{
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 1000 - 1;
+    return QDateTime::fromMSecsSinceEpoch(std::clamp(sec, -kLimit, kLimit) * 1000 + nsec / 1'000'000,
+                                          Qt::UTC);
 }
 
 std::int64_t treeSize(const QString& path)

@@ -26,6 +26,10 @@ TreeStats treeStats(const QString& path);
 // it cannot be resolved (a missing or unreadable part).
 QString resolvedPath(const QString& path);
 
+// A file time (seconds and nanoseconds since 1970) as a date; a time too far off to count in
+// milliseconds is held at the farthest that can be.
+QDateTime fileTime(std::int64_t sec, std::int64_t nsec);
+
 // Allocated bytes of a file or a whole tree, as treeStats counts them.
 std::int64_t treeSize(const QString& path);
 

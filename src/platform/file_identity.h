@@ -7,6 +7,7 @@
 #include <optional>
 
 struct stat;
+struct statx;
 
 // What tells one file from another for as long as it is unchanged. The inode number alone does
 // not: a freed number is often given to the next new file at once.
@@ -19,6 +20,7 @@ struct FileIdentity {
 
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
     static FileIdentity of(const struct stat& st);
+    static FileIdentity of(const struct statx& sx);
 };
 
 // One entry as lstat sees it: a link is described, never followed.

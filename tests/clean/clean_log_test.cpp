@@ -6,6 +6,8 @@
 #include <QTimeZone>
 #include <QVariantList>
 
+#include <limits>
+
 namespace {
 
 class MemoryStore : public CleanLog::Store {
@@ -95,4 +97,24 @@ TEST(CleanLog, LastJunkAndLastCare)
     EXPECT_FALSE(s.values.contains(QStringLiteral("lastCare")));
     s.setValue(QStringLiteral("lastCare"), 5.0);
     EXPECT_FALSE(CleanLog::lastCare(s).has_value());
+}
+
+TEST(CleanLog, NumbersBeyondByteCountsAreHeldAtTheLimit)
+{
+    // A hand-edited or damaged preferences file can hold any double.
+    MemoryStore s;
+    const QDateTime now = at(2024, 3, 6, 12);
+    const double huge = 1e300;
+    s.setValue(QStringLiteral("cleanLog"), QVariantList{entry(now, huge), entry(now, huge)});
+    EXPECT_EQ(CleanLog::thisWeek(s, now), std::numeric_limits<std::int64_t>::max());
+    s.setValue(QStringLiteral("cleanLog"), QVariantList{entry(now, -huge)});
+    EXPECT_EQ(CleanLog::thisWeek(s, now), std::numeric_limits<std::int64_t>::min());
+    s.setValue(QStringLiteral("cleanLog"),
+               QVariantList{entry(now, std::numeric_limits<double>::quiet_NaN())});
+    EXPECT_EQ(CleanLog::thisWeek(s, now), 0);
+
+    s.setValue(QStringLiteral("lastJunkBytes"), huge);
+    EXPECT_EQ(CleanLog::lastJunk(s), std::numeric_limits<std::int64_t>::max());
+    s.setValue(QStringLiteral("lastJunkBytes"), std::numeric_limits<qulonglong>::max());
+    EXPECT_EQ(CleanLog::lastJunk(s), std::numeric_limits<std::int64_t>::max());
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -231,6 +233,8 @@ TEST(Cleaner, PurgeAfterAFreedInodeWasReused)
     // Same name, and very often the same inode number: only the full identity tells them apart.
     const QString at = r.trashedIDs[0].url;
     QFile::remove(at);
+    // Past one tick of a coarse file-time clock, as between a clean and a later purge.
+    QThread::msleep(20);
     f.put(QStringLiteral(".local/share/Trash/files/a"), "someone else's");
     const PurgeResult p = purgeTrashed(r.trashedIDs, f.cleaner.layout);
     EXPECT_EQ(p.count, 0);

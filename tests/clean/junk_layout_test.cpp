@@ -68,6 +68,12 @@ TEST(JunkLayout, XdgRootsAreCheckedBeforeUse)
         {"a user folder set to home is unused", "", "", "XDG_TEMPLATES_DIR=\"$HOME/\"\n", JunkKind::caches,
          State::ok},
         {"data home in Documents", "XDG_DATA_HOME", "~/Documents/data", "", JunkKind::trash, State::unsafe},
+        // Else the whole downloads folder would be offered as one cache, past the downloads' age rules.
+        {"downloads inside the cache", "", "", "XDG_DOWNLOAD_DIR=\"$HOME/.cache/dl\"\n", JunkKind::caches,
+         State::unsafe},
+        {"downloads is the cache", "", "", "XDG_DOWNLOAD_DIR=\"$HOME/.cache\"\n", JunkKind::caches,
+         State::unsafe},
+        {"cache inside downloads", "XDG_CACHE_HOME", "~/Downloads/.cache", "", JunkKind::caches, State::ok},
     };
     for (const Case& c : cases) {
         XdgHome x;

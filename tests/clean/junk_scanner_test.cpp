@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -193,6 +195,39 @@ TEST(JunkScanner, DownloadsAgeRules)
     EXPECT_TRUE(JunkScanner::scan(h.layout, JunkKind::downloads, realNow.addDays(10)).items.isEmpty());
 }
 
+TEST(JunkScanner, DownloadsDatedFarAheadAreNotOld)
+{
+    // Dates past 2262 do not fit in nanoseconds, nor 2^62 seconds in milliseconds; neither may
+    // turn into an old date.
+    const QDateTime realNow = QDateTime::currentDateTimeUtc();
+    const auto setSeconds = [](const QString& path, std::int64_t secs) {
+        const struct timespec t[2] = {{static_cast<time_t>(secs), 0}, {static_cast<time_t>(secs), 0}};
+        return utimensat(AT_FDCWD, fsName(path).constData(), t, AT_SYMLINK_NOFOLLOW) == 0;
+    };
+    MacHome h;
+    const QString inside = h.put(JunkKind::downloads, QStringLiteral("unpacked/from-2400.txt"));
+    ASSERT_TRUE(setSeconds(inside, 13'569'465'600)); // 2400-01-01
+    ASSERT_TRUE(setModified(h.layout.root(JunkKind::downloads).path + QStringLiteral("/unpacked"),
+                            realNow.addDays(-300)));
+    EXPECT_TRUE(JunkScanner::scan(h.layout, JunkKind::downloads, realNow.addDays(200)).items.isEmpty());
+    EXPECT_GT(JunkScanner::newestMod(h.layout.root(JunkKind::downloads).path).value(), realNow);
+
+    // A file system that keeps any 64-bit time.
+    QTemporaryDir shm(QStringLiteral("/dev/shm/kelvaro-test-XXXXXX"));
+    if (!shm.isValid())
+        GTEST_SKIP() << "no /dev/shm";
+    const JunkLayout l = JunkLayout::forMacHome(shm.path());
+    ASSERT_TRUE(QDir().mkpath(l.root(JunkKind::downloads).path));
+    const QString far = l.root(JunkKind::downloads).path + QStringLiteral("/far.zip");
+    QFile f(far);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    if (!setSeconds(far, std::int64_t(1) << 62))
+        GTEST_SKIP() << "this file system clamps times";
+    EXPECT_GT(fileStatus(far)->modified, realNow);
+    EXPECT_TRUE(JunkScanner::scan(l, JunkKind::downloads, realNow.addDays(200)).items.isEmpty());
+}
+
 TEST(JunkScanner, UnreadablePlaces)
 {
     MacHome h;
@@ -252,17 +287,33 @@ TEST(JunkScanner, NameThatIsNotUtf8IsLeftAlone)
 {
     MacHome h;
     h.t.mkdir(h.rel(JunkKind::logs));
-    const QByteArray raw = fsName(h.layout.root(JunkKind::logs).path) + "/bad\xff.log";
-    FILE* f = fopen(raw.constData(), "w");
-    ASSERT_NE(f, nullptr);
-    fputs("data", f);
-    fclose(f);
+    const QByteArray root = fsName(h.layout.root(JunkKind::logs).path);
+    const auto plant = [](const QByteArray& path, const char* text) {
+        FILE* f = fopen(path.constData(), "w");
+        if (f) {
+            fputs(text, f);
+            fclose(f);
+        }
+        return f != nullptr;
+    };
+    const QByteArray raw = root + "/bad\xff.log";
+    ASSERT_TRUE(plant(raw, "data"));
     // Its name cannot be written back, so it can never be acted on: it is named and skipped.
-    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
+    JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
     EXPECT_TRUE(c.items.isEmpty());
+    EXPECT_EQ(c.skipped, QStringList{QStringLiteral("bad\uFFFD.log: tên không đọc được — bỏ qua.")});
+
+    // Beside an entry whose real name is what the bad one decodes to, the bad one never passes for
+    // it: the look-alike is listed once, with its own identity.
+    const QByteArray twin = root + "/bad\xef\xbf\xbd.log";
+    ASSERT_TRUE(plant(twin, "twin"));
+    c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
+    ASSERT_EQ(urls(c), QStringList{QStringLiteral("bad\uFFFD.log")});
+    EXPECT_EQ(c.items[0].identity, fileStatus(QFile::decodeName(twin))->identity);
     EXPECT_EQ(c.skipped.size(), 1);
     struct stat st {};
     EXPECT_EQ(lstat(raw.constData(), &st), 0);
+    unlink(raw.constData()); // the scratch folder's own clean-up cannot name it either
 }
 
 TEST(JunkKind, StableKeysInScanOrder)

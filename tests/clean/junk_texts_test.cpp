@@ -35,6 +35,8 @@ TEST(JunkTexts, EveryLineHasItsEnglish)
     MacHome h;
     const Cleaner mac{h.layout};
     h.put(JunkKind::caches, QStringLiteral("com.apple.x/y"));
+    const QByteArray badName = fsName(h.layout.root(JunkKind::caches).path) + "/bad\xff";
+    close(open(badName.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
     const QString locked = h.folder(JunkKind::caches, QStringLiteral("locked"));
     const QString doc = h.t.write(QStringLiteral("Documents/d"), "d");
     h.t.mkdir(h.rel(JunkKind::logs));
@@ -50,6 +52,7 @@ TEST(JunkTexts, EveryLineHasItsEnglish)
     });
     chmod(fsName(locked).constData(), 0755);
     chmod(fsName(trashRoot).constData(), 0755);
+    unlink(badName.constData());
 
     XdgHome x;
     x.env.insert(QStringLiteral("XDG_CACHE_HOME"), x.t.root());
@@ -69,7 +72,7 @@ TEST(JunkTexts, EveryLineHasItsEnglish)
         purgeTrashed({moved.trashedIDs[0], TrashedID{doc, fileStatus(doc)->identity, 1}}, h.layout);
     lines.append(p.errors);
 
-    EXPECT_EQ(lines.size(), 5 + 6 + 1 + 2 + 2) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.size(), 5 + 7 + 1 + 2 + 2) << lines.join(u'\n').toStdString();
     for (const QString& line : lines)
         EXPECT_FALSE(looksVietnamese(line)) << line.toStdString();
 }

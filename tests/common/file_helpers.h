@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -89,5 +90,48 @@ public:
 
 private:
     QByteArray target_;
+    bool ok_ = false;
+};
+
+// Makes `depth` nested folders "d" below an existing folder, each beside a file "f" and an empty
+// folder "side"; false when the system refused.
+inline bool makeDeepTree(const QString& top, int depth)
+{
+    int fd = open(fsName(top).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < depth && fd >= 0; ++i) {
+        const int file = openat(fd, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (file >= 0)
+            close(file);
+        mkdirat(fd, "side", 0700);
+        mkdirat(fd, "d", 0700);
+        const int next = openat(fd, "d", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        fd = next;
+    }
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}
+
+// Lowers the open-descriptor limit of the process for as long as the object lasts.
+class FewDescriptors {
+public:
+    explicit FewDescriptors(rlim_t limit)
+    {
+        ok_ = getrlimit(RLIMIT_NOFILE, &saved_) == 0;
+        struct rlimit few = saved_;
+        few.rlim_cur = limit;
+        ok_ = ok_ && setrlimit(RLIMIT_NOFILE, &few) == 0;
+    }
+    ~FewDescriptors()
+    {
+        if (ok_)
+            setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    struct rlimit saved_ {};
     bool ok_ = false;
 };

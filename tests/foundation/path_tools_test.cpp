@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -102,6 +103,50 @@ TEST(PathTools, TreeStatsNewestDateAndUnreadableParts)
     chmod(fsName(locked).constData(), 0755);
     EXPECT_TRUE(s.unreadable);
     EXPECT_EQ(s.bytes, treeSize(a) + treeSize(deep));
+}
+
+TEST(PathTools, TreeStatsPassesOverEntriesItCannotStat)
+{
+    // A folder that can be listed but not searched: its entries are named but give no sizes. They
+    // are passed over without marking the walk, wherever they fall in the listing.
+    TempTree t;
+    t.write(QStringLiteral("top/listed-only/f"), "x");
+    const QString listedOnly = t.path(QStringLiteral("top/listed-only"));
+    ASSERT_EQ(chmod(fsName(listedOnly).constData(), 0444), 0);
+    TreeStats s;
+    withoutAccessOverride([&] { s = treeStats(t.path(QStringLiteral("top"))); });
+    chmod(fsName(listedOnly).constData(), 0755);
+    EXPECT_FALSE(s.unreadable);
+    EXPECT_EQ(s.bytes, 0);
+}
+
+TEST(PathTools, TreeStatsOfADeepTreeNeedsFewDescriptors)
+{
+    TempTree t;
+    const QString top = t.mkdir(QStringLiteral("deep"));
+    constexpr int kDepth = 400; // far more than the descriptors allowed below
+    ASSERT_TRUE(makeDeepTree(top, kDepth));
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    QString bottom = top;
+    for (int i = 0; i < kDepth; ++i)
+        bottom += QStringLiteral("/d");
+    QFile deepest(bottom + QStringLiteral("/data"));
+    ASSERT_TRUE(deepest.open(QIODevice::WriteOnly));
+    deepest.write(QByteArray(10000, 'x'));
+    deepest.close();
+    ASSERT_TRUE(setModified(bottom, when));
+    TreeStats s;
+    {
+        FewDescriptors few(128);
+        ASSERT_TRUE(few.ok());
+        s = treeStats(top);
+    }
+    EXPECT_FALSE(s.unreadable);
+    // The file at the bottom is counted, and the deepest folder's date is seen.
+    EXPECT_EQ(s.bytes, treeSize(deepest.fileName()));
+    ASSERT_TRUE(s.newest.has_value());
+    EXPECT_GE(*s.newest, when);
+    QDir(top).removeRecursively();
 }
 
 TEST(PathTools, TreeStatsStaysOnItsMount)

@@ -271,6 +271,43 @@ TEST(FileGuardDelete, NeverCrossesIntoAnotherMount)
     EXPECT_EQ(readAll(precious), "keep");
 }
 
+TEST(FileGuardDelete, DeepTreeNeedsFewDescriptors)
+{
+    Home h;
+    const QString entry = h.t.mkdir(QStringLiteral(".local/share/Trash/files/deep"));
+    // Far deeper than the descriptors allowed below.
+    ASSERT_TRUE(makeDeepTree(entry, 400));
+    const FileIdentity id = h.idOf(entry);
+    FileGuard::Result r;
+    {
+        FewDescriptors few(128);
+        ASSERT_TRUE(few.ok());
+        r = FileGuard::deleteFromTrash(entry, id, h.trash);
+    }
+    EXPECT_EQ(r.outcome, Outcome::done) << r.error.toStdString();
+    EXPECT_FALSE(exists(entry));
+}
+
+TEST(FileGuardDelete, RunningOutOfDescriptorsIsAFailureNotAChange)
+{
+    Home h;
+    const QString entry = h.t.write(QStringLiteral(".local/share/Trash/files/e"), "x");
+    const FileIdentity id = h.idOf(entry);
+    // Room for exactly one more descriptor: "/" opens, the next folder on the way does not.
+    const int lowest = dup(0);
+    ASSERT_GE(lowest, 0);
+    close(lowest);
+    FileGuard::Result r;
+    {
+        FewDescriptors few(static_cast<rlim_t>(lowest) + 1);
+        ASSERT_TRUE(few.ok());
+        r = FileGuard::deleteFromTrash(entry, id, h.trash);
+    }
+    EXPECT_EQ(r.outcome, Outcome::failed);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_TRUE(exists(entry));
+}
+
 TEST(FileGuardRename, RenamesInPlaceWithoutReplacing)
 {
     Home h;

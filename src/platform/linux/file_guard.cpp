@@ -1,5 +1,6 @@
 #include "platform/file_guard.h"
 
+#include "foundation/folder_path.h"
 #include "foundation/path_tools.h"
 
 #include <QFile>
@@ -51,8 +52,10 @@ Result outcome(Outcome o, int err = 0)
 {
     Result r;
     r.outcome = o;
-    if (err != 0)
+    if (err != 0) {
         r.error = QString::fromStdString(std::generic_category().message(err));
+        r.code = err;
+    }
     return r;
 }
 
@@ -110,7 +113,9 @@ Opened openFolder(const QString& path, bool create = false)
         if (next < 0) {
             const int err = errno;
             struct stat st {};
-            if (fstatat(fd.get(), name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            // Only a link or a non-folder on the way is about the place; anything else is the system's.
+            const bool aboutThePlace = err == ENOTDIR || err == ELOOP || err == ENOENT || err == EEXIST;
+            if (aboutThePlace && fstatat(fd.get(), name, &st, AT_SYMLINK_NOFOLLOW) == 0)
                 out.failure = outcome(S_ISLNK(st.st_mode) ? Outcome::refused : Outcome::changed);
             else
                 out.failure = outcome(err == ENOENT ? Outcome::changed : Outcome::failed, err);
@@ -220,23 +225,17 @@ int openOnMount(int dirFd, const char* name, const Mount& mount, int& err)
     return fd;
 }
 
-// Empties an open folder (taking its descriptor), never following a link and never entering
-// another mount (EXDEV). Goes on past failures and returns the first error, 0 when all went.
-int emptyFolder(int fd, const Mount& mount)
+// Reads the names in an open folder, "." and ".." left out; 0, or the error that cut the listing.
+int readNames(int fd, std::vector<QByteArray>& names)
 {
-    DIR* dir = fdopendir(fd);
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = copy >= 0 ? fdopendir(copy) : nullptr;
     if (!dir) {
         const int err = errno;
-        ::close(fd);
+        if (copy >= 0)
+            ::close(copy);
         return err;
     }
-    const int dirFd = dirfd(dir);
-    int first = 0;
-    const auto note = [&first](int err) {
-        if (first == 0 && err != ENOENT)
-            first = err;
-    };
-    std::vector<QByteArray> names;
     errno = 0;
     while (dirent* e = readdir(dir)) {
         const char* n = e->d_name;
@@ -244,31 +243,71 @@ int emptyFolder(int fd, const Mount& mount)
             names.emplace_back(n);
         errno = 0;
     }
-    if (errno != 0)
-        note(errno);
-    for (const QByteArray& name : names) {
-        struct stat st {};
-        if (fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            note(errno);
-            continue;
-        }
-        if (!S_ISDIR(st.st_mode)) {
-            if (unlinkat(dirFd, name.constData(), 0) != 0)
+    const int err = errno;
+    closedir(dir);
+    return err;
+}
+
+// Empties an open folder (taking its descriptor), never following a link and never entering
+// another mount (EXDEV). Goes on past failures and returns the first error, 0 when all went.
+int emptyFolder(int fd, const Mount& mount)
+{
+    int first = 0;
+    const auto note = [&first](int err) {
+        if (first == 0 && err != ENOENT)
+            first = err;
+    };
+    FolderPath path(fd);
+    if (!path.ok())
+        return errno;
+    struct Level {
+        QByteArray name; // in the folder above
+        std::vector<QByteArray> names;
+        std::size_t next = 0;
+    };
+    std::vector<Level> levels(1);
+    note(readNames(path.fd(), levels.back().names));
+    while (true) {
+        Level& here = levels.back();
+        if (here.next < here.names.size()) {
+            const QByteArray name = here.names[here.next++];
+            struct stat st {};
+            if (fstatat(path.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 note(errno);
+                continue;
+            }
+            if (!S_ISDIR(st.st_mode)) {
+                if (unlinkat(path.fd(), name.constData(), 0) != 0)
+                    note(errno);
+                continue;
+            }
+            int err = 0;
+            const int sub = openOnMount(path.fd(), name.constData(), mount, err);
+            if (sub < 0) {
+                note(err);
+                continue;
+            }
+            if (!path.down(sub)) {
+                note(errno);
+                continue;
+            }
+            levels.push_back({name, {}, 0});
+            note(readNames(path.fd(), levels.back().names));
             continue;
         }
-        int err = 0;
-        const int sub = openOnMount(dirFd, name.constData(), mount, err);
-        if (sub < 0) {
-            note(err);
-            continue;
+        if (levels.size() == 1)
+            return first;
+        const QByteArray name = here.name;
+        levels.pop_back();
+        if (!path.up()) {
+            // Moved meanwhile: the way back up is no longer certain, so stop here.
+            if (first == 0)
+                first = ESTALE;
+            return first;
         }
-        note(emptyFolder(sub, mount));
-        if (unlinkat(dirFd, name.constData(), AT_REMOVEDIR) != 0)
+        if (unlinkat(path.fd(), name.constData(), AT_REMOVEDIR) != 0)
             note(errno);
     }
-    closedir(dir);
-    return first;
 }
 
 // Writes a new record; the name is taken only if nothing has it yet.

@@ -222,9 +222,10 @@ TEST(RowStack, LazyRowsAreMadeAsTheyComeIntoView)
     });
     area.setWidget(stack);
     area.show();
+    // Rows are made from the next event-loop turns; under load that can take a while.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stack->builtCount() > 0; }, 2000));
     QTest::qWait(20);
     const int first = stack->builtCount();
-    EXPECT_GT(first, 0);
     EXPECT_LT(first, 100);
 
     area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());

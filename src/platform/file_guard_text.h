@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/file_guard.h"
+
+#include <QString>
+
+// The user's lines for what the guard did to one item; names are shown safely (shownName).
+namespace FileGuard {
+
+QString shownFileName(const QString& path); // the last component of the path
+QString refusedLine(const QString& path);
+QString changedLine(const QString& path);
+QString failedLine(const QString& path, const QString& error);
+QString noTrashLine(const QString& path);
+QString mountInsideLine(const QString& path);
+// The line for any outcome but `done`.
+QString resultLine(const Result& r, const QString& path);
+
+} // namespace FileGuard

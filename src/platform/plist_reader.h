@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// Property lists in the XML or the binary form, read whole and within bounds. Values arrive as
+// QVariant: text QString, Boolean bool, integer qint64 (or quint64 above its range), real double,
+// date QDateTime (UTC), data QByteArray, array QVariantList, dictionary QVariantMap.
+struct PlistRead {
+    std::optional<QVariantMap> dict; // the top-level dictionary; absent when nothing could be read
+    QString skip;                    // why nothing was read, for the log; empty when read
+};
+
+namespace PlistReader {
+
+inline constexpr qint64 kMaxBytes = 2 * 1024 * 1024; // larger files are skipped unread
+inline constexpr int kMaxDepth = 64;                 // arrays and dictionaries nested deeper are refused
+
+// Reads a regular file (a link to one is followed); a folder, a device, a pipe or a file over
+// kMaxBytes is skipped without reading it.
+PlistRead readDict(const QString& path);
+// Parses bytes whose top-level object must be a dictionary with text keys.
+PlistRead parseDict(const QByteArray& bytes);
+
+} // namespace PlistReader

@@ -1,0 +1,472 @@
+#include "foundation/lang.h"
+#include "plist_fixtures.h"
+#include "test_support.h"
+#include "tools/startup_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace {
+
+struct Call {
+    QString path;
+    QStringList args;
+};
+
+// A tool runner that records its calls and answers from a script.
+struct Recorder {
+    QList<Call> calls;
+    ToolResult answer{-1, {}, QStringLiteral("No such file or directory")};
+    ToolRunner runner()
+    {
+        return [this](const QString& path, const QStringList& args, double timeout) {
+            EXPECT_EQ(timeout, 20);
+            calls.append({path, args});
+            return answer;
+        };
+    }
+};
+
+struct Fixture {
+    TempTree t;
+    QString home = t.mkdir(QStringLiteral("home"));
+    QString root = t.mkdir(QStringLiteral("root"));
+    Recorder launchctl;
+
+    StartupTools tools(bool testMode = false)
+    {
+        return StartupTools(home, testMode, StartupTools::System{root, launchctl.runner()});
+    }
+    QString agent(const QString& name, const QString& body, bool binary = false)
+    {
+        const QByteArray xml = xmlPlist(body);
+        return t.write(QStringLiteral("home/Library/LaunchAgents/") + name, binary ? binaryPlist(xml) : xml);
+    }
+};
+
+StartupItem item(StartupScope scope, const char* label, const char* program = "")
+{
+    StartupItem i;
+    i.scope = scope;
+    i.label = QString::fromUtf8(label);
+    i.program = QString::fromUtf8(program);
+    return i;
+}
+
+} // namespace
+
+TEST(StartupToolsList, ReadsTheThreeFolders)
+{
+    Fixture f;
+    f.agent(QStringLiteral("x.plist"),
+            QStringLiteral(
+                "<key>Label</key><string>dev.sample.x</string><key>Program</key><string>/opt/x</string>"
+                "<key>RunAtLoad</key><true/>"));
+    f.agent(QStringLiteral("y.plist.disabled"), QStringLiteral("<key>KeepAlive</key><false/>"), true);
+    f.agent(QStringLiteral("n.plist"), QStringLiteral("<key>Label</key><integer>3</integer>"));
+    f.agent(QStringLiteral(".hidden.plist"), QStringLiteral("<key>Label</key><string>h</string>"));
+    f.agent(QStringLiteral("x.txt"), QStringLiteral("<key>Label</key><string>t</string>"));
+    f.t.write(QStringLiteral("home/Library/LaunchAgents/broken.plist"), "bplist00garbage");
+    f.t.write(QStringLiteral("root/Library/LaunchAgents/com.example.a.plist"),
+              xmlPlist(QStringLiteral("<key>Label</key><string>com.example.a</string>")));
+    f.t.write(QStringLiteral("root/Library/LaunchDaemons/com.example.b.plist"),
+              binaryPlist(xmlPlist(QStringLiteral("<key>Label</key><string>com.example.b</string>"
+                                                  "<key>Disabled</key><true/>"))));
+    f.launchctl.answer = {
+        0, QString::fromUtf8(readAll(fixturePath(QStringLiteral("tools/launchctl_list.txt")))), {}};
+
+    const QList<StartupItem> items = f.tools().list();
+    QStringList got;
+    for (const StartupItem& i : items) {
+        got.append(QStringLiteral("%1 %2 [%3] on=%4 loaded=%5 auto=%6")
+                       .arg(rawValue(i.scope), i.label, i.program)
+                       .arg(i.enabled)
+                       .arg(i.loaded)
+                       .arg(i.runAtLoad));
+    }
+    EXPECT_EQ(got, QStringList({
+                       QStringLiteral("systemAgent com.example.a [] on=1 loaded=1 auto=0"),
+                       QStringLiteral("systemDaemon com.example.b [] on=0 loaded=1 auto=0"),
+                       QStringLiteral("user broken [] on=1 loaded=0 auto=0"),
+                       QStringLiteral("user dev.sample.x [/opt/x] on=1 loaded=0 auto=1"),
+                       QStringLiteral("user n [] on=1 loaded=0 auto=0"),
+                       QStringLiteral("user y [] on=0 loaded=0 auto=1"),
+                   }));
+    EXPECT_EQ(items[5].url, f.home + QStringLiteral("/Library/LaunchAgents/y.plist.disabled"));
+    ASSERT_EQ(f.launchctl.calls.size(), 1);
+    EXPECT_EQ(f.launchctl.calls[0].path, QStringLiteral("/bin/launchctl"));
+    EXPECT_EQ(f.launchctl.calls[0].args, QStringList{QStringLiteral("list")});
+
+    // Test mode reads the user's folder only and runs nothing.
+    f.launchctl.calls.clear();
+    const QList<StartupItem> mine = f.tools(true).list();
+    EXPECT_EQ(mine.size(), 4);
+    EXPECT_TRUE(std::none_of(mine.cbegin(), mine.cend(), [](const StartupItem& i) { return i.loaded; }));
+    EXPECT_TRUE(f.launchctl.calls.isEmpty());
+
+    // Without launchctl (this system) nothing is loaded and nothing fails.
+    EXPECT_EQ(StartupTools(f.home, false, StartupTools::System{f.root, {}}).list().size(), 6);
+}
+
+TEST(StartupToolsList, ProgramAndFlags)
+{
+    const struct {
+        const char* body;
+        const char* program;
+        bool runAtLoad;
+    } cases[] = {
+        {"<key>ProgramArguments</key><array><string>/usr/bin/tool</string><string>-v</string></array>",
+         "/usr/bin/tool", false},
+        {"<key>Program</key><string></string><key>ProgramArguments</key><array><string>/a</string></array>",
+         "", false},
+        {"<key>Program</key><integer>1</integer><key>ProgramArguments</key><array><string>/a</string></"
+         "array>",
+         "/a", false},
+        {"<key>ProgramArguments</key><array/>", "", false},
+        {"<key>ProgramArguments</key><array><integer>5</integer></array>", "", false},
+        {"<key>ProgramArguments</key><string>/usr/bin/tool</string>", "", false},
+        {"<key>KeepAlive</key><false/>", "", true},
+        {"<key>KeepAlive</key><dict><key>SuccessfulExit</key><false/></dict>", "", true},
+        {"<key>RunAtLoad</key><false/>", "", false},
+        {"<key>RunAtLoad</key><integer>1</integer>", "", false},
+        {"<key>RunAtLoad</key><true/>", "", true},
+    };
+    for (const auto& c : cases) {
+        for (bool binary : {false, true}) {
+            Fixture f;
+            f.agent(QStringLiteral("a.plist"), QString::fromUtf8(c.body), binary);
+            const QList<StartupItem> items = f.tools(true).list();
+            ASSERT_EQ(items.size(), 1) << c.body;
+            EXPECT_EQ(items[0].program, QString::fromUtf8(c.program)) << c.body << binary;
+            EXPECT_EQ(items[0].runAtLoad, c.runAtLoad) << c.body << binary;
+            EXPECT_EQ(items[0].label, QStringLiteral("a")) << c.body << binary;
+        }
+    }
+}
+
+TEST(StartupToolsList, LoadedLabels)
+{
+    const struct {
+        const char* out;
+        QStringList labels;
+    } cases[] = {
+        {"", {}},
+        {"PID\tStatus\tLabel\n", {}},
+        {"PID\tStatus\tLabel\n123\t0\tcom.example.a\n", {QStringLiteral("com.example.a")}},
+        {"PID\tStatus\tLabel\n-\t0\tcom.example.b", {QStringLiteral("com.example.b")}},
+        {"\n\nPID\tStatus\tLabel\n\n-\t\t0\t\tx\n", {QStringLiteral("x")}},
+        {"PID\tStatus\tLabel\n\t\t\n", {}},
+        {"only one line", {}},
+    };
+    for (const auto& c : cases) {
+        const QSet<QString> want(c.labels.cbegin(), c.labels.cend());
+        EXPECT_EQ(StartupTools::parseLoadedLabels(QString::fromUtf8(c.out)), want) << c.out;
+    }
+}
+
+TEST(StartupToolsRules, Sorting)
+{
+    QList<StartupItem> items = {item(StartupScope::user, "b"), item(StartupScope::systemDaemon, "a"),
+                                item(StartupScope::systemAgent, "c"), item(StartupScope::user, "B")};
+    StartupTools::sort(items);
+    QStringList got;
+    for (const StartupItem& i : items)
+        got.append(rawValue(i.scope) + u' ' + i.label);
+    EXPECT_EQ(got, QStringList({QStringLiteral("systemAgent c"), QStringLiteral("systemDaemon a"),
+                                QStringLiteral("user B"), QStringLiteral("user b")}));
+}
+
+TEST(StartupToolsRules, ComputedProperties)
+{
+    const struct {
+        StartupScope scope;
+        const char* label;
+        const char* program;
+        const char* displayName;
+        bool editable;
+        bool driver;
+        bool unknown;
+    } cases[] = {
+        {StartupScope::user, "dev.x", "/Applications/Foo Bar.app/Contents/MacOS/foo", "Foo Bar", true, false,
+         false},
+        {StartupScope::user, "dev.x", "/usr/local/bin/foo", "dev.x", true, false, true},
+        {StartupScope::user, "dev.x", "/Applications/Foo.APP/x", "dev.x", true, false, false},
+        {StartupScope::user, "dev.x", "", "dev.x", true, false, true},
+        {StartupScope::user, "dev.x", "/Users/u/bin/sync.sh", "dev.x", true, false, true},
+        {StartupScope::user, "dev.x", "/Library/X.PrefPane/Contents/y", "dev.x", true, false, false},
+        {StartupScope::user, "com.example.loginhelper", "/usr/bin/h", "com.example.loginhelper", true, true,
+         true},
+        {StartupScope::user, "com.apple.x", "", "com.apple.x", false, false, false},
+        {StartupScope::systemAgent, "dev.y", "/Library/Application Support/Example/HIDManager", "dev.y",
+         false, true, false},
+        {StartupScope::systemDaemon, "dev.kext.loader", "", "dev.kext.loader", false, true, false},
+    };
+    for (const auto& c : cases) {
+        const StartupItem i = item(c.scope, c.label, c.program);
+        EXPECT_EQ(i.displayName(), QString::fromUtf8(c.displayName)) << c.program;
+        EXPECT_EQ(i.editable(), c.editable) << c.label;
+        EXPECT_EQ(i.isDriver(), c.driver) << c.label << c.program;
+        EXPECT_EQ(i.isUnknownSource(), c.unknown) << c.label << c.program;
+    }
+}
+
+TEST(StartupToolsRules, ScopesAndUserGuard)
+{
+    EXPECT_EQ(startupScopeFrom(QStringLiteral("systemDaemon")), StartupScope::systemDaemon);
+    EXPECT_FALSE(startupScopeFrom(QStringLiteral("System")).has_value());
+    EXPECT_EQ(title(StartupScope::user), QStringLiteral("Của bạn (dịch vụ nền – LaunchAgent)"));
+
+    const StartupTools tools(QStringLiteral("/home/u"), true);
+    const struct {
+        const char* path;
+        bool ok;
+    } cases[] = {
+        {"/home/u/Library/LaunchAgents/x.plist", true},
+        {"/home/u/Library//LaunchAgents/x.plist.disabled", true},
+        {"/home/u/Library/LaunchAgents/sub/x.plist", false},
+        {"/home/u/Library/LaunchAgents", false},
+        {"/home/u/Library/LaunchAgents/../LaunchAgents/x.plist", false},
+        {"/home/u/Library/LaunchAgents/./x.plist", false},
+        {"/Library/LaunchAgents/x.plist", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tools.guardUser(QString::fromUtf8(c.path)), c.ok) << c.path;
+}
+
+TEST(StartupToolsRules, SelfLoginStatus)
+{
+    const struct {
+        LoginItemStatus status;
+        const char* text;
+    } cases[] = {
+        {LoginItemStatus::notRegistered, "Đang tắt"},
+        {LoginItemStatus::enabled, "Đang bật"},
+        {LoginItemStatus::requiresApproval, "Chờ bạn cho phép trong Cài đặt"},
+        {LoginItemStatus::notFound, "Không khả dụng (bản chưa cài vào Ứng dụng)"},
+        {LoginItemStatus::unknown, "—"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StartupTools::loginStatusText(c.status), QString::fromUtf8(c.text));
+
+    TempTree t;
+    EXPECT_EQ(LoginItem::status(t.root()), LoginItemStatus::notRegistered);
+    t.write(QStringLiteral("kelvaro.desktop"),
+            "[Desktop Entry]\nType=Application\nExec=kelvaro --menubar-only\n");
+    EXPECT_EQ(LoginItem::status(t.root()), LoginItemStatus::enabled);
+    t.write(QStringLiteral("kelvaro.desktop"),
+            "[Desktop Entry]\nExec=kelvaro\nX-GNOME-Autostart-enabled=false\n");
+    EXPECT_EQ(LoginItem::status(t.root()), LoginItemStatus::notRegistered);
+    t.write(QStringLiteral("kelvaro.desktop"), "[Desktop Entry]\nExec=kelvaro\nHidden=true\n");
+    EXPECT_EQ(LoginItem::status(t.root()), LoginItemStatus::notRegistered);
+}
+
+namespace {
+
+StartupItem listed(Fixture& f, const QString& name)
+{
+    const QList<StartupItem> items = f.tools().list();
+    for (const StartupItem& i : items) {
+        if (i.url.endsWith(u'/' + name))
+            return i;
+    }
+    ADD_FAILURE() << "not listed: " << name.toStdString();
+    return {};
+}
+
+QString agentBody(const char* label, const char* extra = "")
+{
+    return QStringLiteral("<key>Label</key><string>%1</string>").arg(QString::fromUtf8(label)) +
+           QString::fromUtf8(extra);
+}
+
+} // namespace
+
+TEST(StartupToolsSwitch, DisableAndEnableRoundTrip)
+{
+    Fixture f;
+    const QString on = f.agent(QStringLiteral("dev.sample.sync.plist"),
+                               agentBody("dev.sample.sync", "<key>Program</key><string>/opt/sync</string>"));
+    const QByteArray content = readAll(on);
+    const QString off = on + QStringLiteral(".disabled");
+    f.launchctl.answer = {0, QStringLiteral("PID\tStatus\tLabel\n42\t0\tdev.sample.sync\n"), {}};
+    const StartupItem item = listed(f, QStringLiteral("dev.sample.sync.plist"));
+    ASSERT_TRUE(item.loaded);
+    f.launchctl.calls.clear();
+
+    const DisableResult d = f.tools().disable(item, {});
+    EXPECT_EQ(d.url, off);
+    EXPECT_FALSE(d.error.has_value());
+    EXPECT_FALSE(d.note.has_value());
+    ASSERT_EQ(f.launchctl.calls.size(), 1);
+    EXPECT_EQ(f.launchctl.calls[0].args,
+              QStringList({QStringLiteral("bootout"), QStringLiteral("gui/%1").arg(getuid()), on}));
+    EXPECT_FALSE(QFile::exists(on));
+    EXPECT_EQ(readAll(off), content);
+
+    const StartupItem disabled = listed(f, QStringLiteral("dev.sample.sync.plist.disabled"));
+    EXPECT_FALSE(disabled.enabled);
+    f.launchctl.calls.clear();
+    f.launchctl.answer = {0, {}, {}};
+    const EnableResult e = f.tools().enable(disabled);
+    EXPECT_EQ(e.url, on);
+    EXPECT_FALSE(e.message.has_value());
+    ASSERT_EQ(f.launchctl.calls.size(), 1);
+    EXPECT_EQ(f.launchctl.calls[0].args,
+              QStringList({QStringLiteral("bootstrap"), QStringLiteral("gui/%1").arg(getuid()), on}));
+    EXPECT_EQ(readAll(on), content);
+    EXPECT_FALSE(QFile::exists(off));
+}
+
+TEST(StartupToolsSwitch, LaunchctlOutcomes)
+{
+    const struct {
+        const char* name;
+        bool enabling;
+        ToolResult answer;
+        const char* message; // the note of disable, the message of enable; nullptr: none
+    } cases[] = {
+        {"boot-out refused",
+         false,
+         {3, {}, QStringLiteral("Boot-out failed: 3: No such process")},
+         "Không dừng được ngay (launchctl mã 3) — dịch vụ sẽ dừng từ lần đăng nhập tới."},
+        {"launchctl missing",
+         false,
+         {-1, {}, QStringLiteral("No such file or directory")},
+         "Không dừng được ngay (launchctl mã -1) — dịch vụ sẽ dừng từ lần đăng nhập tới."},
+        {"bootstrap refused",
+         true,
+         {5, {}, QStringLiteral("  Bootstrap failed: 5: Input/output error\n")},
+         "Đã bật lại; sẽ chạy từ lần đăng nhập tới (Bootstrap failed: 5: Input/output error)."},
+        {"bootstrap silent failure", true, {5, {}, {}}, nullptr},
+        {"bootstrap timed out",
+         true,
+         {-2, {}, QStringLiteral("timeout")},
+         "Đã bật lại; sẽ chạy từ lần đăng nhập tới (timeout)."},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        const QString name =
+            QStringLiteral("dev.sample.a.plist") + QString::fromUtf8(c.enabling ? ".disabled" : "");
+        f.agent(name, agentBody("dev.sample.a"));
+        f.launchctl.answer = {0, QStringLiteral("PID\tStatus\tLabel\n-\t0\tdev.sample.a\n"), {}};
+        const StartupItem item = listed(f, name);
+        f.launchctl.answer = c.answer;
+        std::optional<QString> text;
+        if (c.enabling) {
+            const EnableResult r = f.tools().enable(item);
+            EXPECT_TRUE(r.url.has_value()) << c.name;
+            text = r.message;
+        } else {
+            const DisableResult r = f.tools().disable(item, {});
+            EXPECT_TRUE(r.url.has_value()) << c.name;
+            text = r.note;
+        }
+        EXPECT_EQ(text.value_or(QString()), c.message ? QString::fromUtf8(c.message) : QString()) << c.name;
+    }
+
+    // Not loaded: nothing to stop, no note.
+    Fixture f;
+    f.agent(QStringLiteral("dev.sample.b.plist"), agentBody("dev.sample.b"));
+    const StartupItem item = listed(f, QStringLiteral("dev.sample.b.plist"));
+    f.launchctl.calls.clear();
+    const DisableResult r = f.tools().disable(item, {});
+    EXPECT_TRUE(r.url.has_value());
+    EXPECT_FALSE(r.note.has_value());
+    EXPECT_TRUE(f.launchctl.calls.isEmpty());
+}
+
+TEST(StartupToolsSwitch, Refusals)
+{
+    Fixture f;
+    f.agent(QStringLiteral("mine.plist"),
+            agentBody("dev.sample.mine", "<key>Program</key><string>/Applications/Mine Pro.app/x</string>"));
+    f.agent(QStringLiteral("apple.plist"), agentBody("com.apple.thing"));
+    f.agent(QStringLiteral("taken.plist"), agentBody("dev.sample.taken"));
+    f.agent(QStringLiteral("taken.plist.disabled"), agentBody("dev.sample.other"));
+    f.agent(QStringLiteral("keyed.plist"), agentBody("dev.sample.keyed", "<key>Disabled</key><true/>"));
+    f.agent(QStringLiteral("sub/deep.plist"), agentBody("dev.sample.deep"));
+    f.t.write(QStringLiteral("root/Library/LaunchAgents/dev.sample.sys.plist"),
+              xmlPlist(agentBody("dev.sample.sys")));
+
+    StartupItem deep = listed(f, QStringLiteral("mine.plist"));
+    deep.url = f.home + QStringLiteral("/Library/LaunchAgents/sub/deep.plist");
+    StartupItem dotted = listed(f, QStringLiteral("mine.plist"));
+    dotted.url = f.home + QStringLiteral("/Library/LaunchAgents/../LaunchAgents/mine.plist");
+    const QSet<QString> pinned = {QStringLiteral("dev.sample.mine")};
+    const QString onlyMine = L("Chỉ tắt được mục trong LaunchAgents của bạn.");
+
+    const struct {
+        const char* name;
+        StartupItem item;
+        QSet<QString> pinned;
+        QString error;
+    } cases[] = {
+        {"system folder", listed(f, QStringLiteral("dev.sample.sys.plist")), {}, onlyMine},
+        {"subfolder", deep, {}, onlyMine},
+        {"through ..", dotted, {}, onlyMine},
+        {"already off", listed(f, QStringLiteral("taken.plist.disabled")), {}, onlyMine},
+        {"Apple's", listed(f, QStringLiteral("apple.plist")), {}, L("Mục của Apple — không tắt.")},
+        {"pinned", listed(f, QStringLiteral("mine.plist")), pinned,
+         L("%@ đã được ghim là Dịch vụ quan trọng — bỏ ghim trước nếu thật sự muốn tắt.", "Mine Pro")},
+        {"target taken",
+         listed(f, QStringLiteral("taken.plist")),
+         {},
+         L("Đã có file %@.", "taken.plist.disabled")},
+    };
+    for (const auto& c : cases) {
+        f.launchctl.calls.clear();
+        const DisableResult r = f.tools().disable(c.item, c.pinned);
+        EXPECT_FALSE(r.url.has_value()) << c.name;
+        EXPECT_EQ(r.error.value_or(QString()), c.error) << c.name;
+        EXPECT_TRUE(f.launchctl.calls.isEmpty()) << c.name;
+    }
+
+    // Turned off by its own key, not by its name: not ours to turn on.
+    const EnableResult keyed = f.tools().enable(listed(f, QStringLiteral("keyed.plist")));
+    EXPECT_EQ(keyed.message, L("Chỉ bật lại được mục {app} đã tắt."));
+    // The old name is taken again: both files stay as they are.
+    f.agent(QStringLiteral("back.plist.disabled"), agentBody("dev.sample.back"));
+    const QString mine = f.agent(QStringLiteral("back.plist"), agentBody("dev.sample.new"));
+    const EnableResult taken = f.tools().enable(listed(f, QStringLiteral("back.plist.disabled")));
+    EXPECT_FALSE(taken.url.has_value());
+    EXPECT_EQ(taken.message, L("Đã có file %@.", "back.plist"));
+    EXPECT_EQ(readAll(mine), xmlPlist(agentBody("dev.sample.new")));
+}
+
+TEST(StartupToolsSwitch, NeverReplacesAFileThatAppearsMeanwhile)
+{
+    Fixture f;
+    const QString on = f.agent(QStringLiteral("dev.sample.race.plist"), agentBody("dev.sample.race"));
+    f.launchctl.answer = {0, QStringLiteral("PID\tStatus\tLabel\n1\t0\tdev.sample.race\n"), {}};
+    const StartupItem item = listed(f, QStringLiteral("dev.sample.race.plist"));
+
+    // The user's own file lands on the target name while the agent is being stopped.
+    const QString off = on + QStringLiteral(".disabled");
+    const StartupTools racing(
+        f.home, false,
+        StartupTools::System{f.root, [&](const QString&, const QStringList&, double) {
+                                 f.t.write(QStringLiteral(
+                                               "home/Library/LaunchAgents/dev.sample.race.plist.disabled"),
+                                           "user data");
+                                 return ToolResult{0, {}, {}};
+                             }});
+    const DisableResult r = racing.disable(item, {});
+    EXPECT_FALSE(r.url.has_value());
+    EXPECT_EQ(r.error, L("Đã có file %@.", "dev.sample.race.plist.disabled"));
+    EXPECT_EQ(readAll(off), QByteArray("user data"));
+    EXPECT_TRUE(QFile::exists(on));
+
+    // Changed since it was listed: left alone.
+    QFile::remove(off);
+    QThread::msleep(5);
+    f.agent(QStringLiteral("dev.sample.race.plist"),
+            agentBody("dev.sample.race", "<key>RunAtLoad</key><true/>"));
+    const DisableResult changed = f.tools(true).disable(item, {});
+    EXPECT_EQ(changed.error,
+              L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "dev.sample.race.plist"));
+    EXPECT_TRUE(QFile::exists(on));
+}
