@@ -22,11 +22,6 @@
 
 #include <memory>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << s.toStdString();
-}
-
 namespace {
 
 // Vietnamese, whatever the machine's languages.
