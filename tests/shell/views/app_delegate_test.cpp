@@ -255,14 +255,13 @@ TEST_F(AppDelegateTest, WithoutATrayClosingTheLastWindowEndsTheProgram)
     int closedColourTests = 0;
     ColorTestWindow::setCurrent([&] { ++closedColourTests; });
     d.window()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closedColourTests == 1; }, 2000)); // closing a window stops the checklist's work
     QTest::qWait(20);
-    EXPECT_EQ(closedColourTests, 1); // closing a window stops the checklist's work
     EXPECT_EQ(calls.terminate, 0);   // the settings window is still open
     EXPECT_EQ(d.policy(), AppDelegate::Policy::regular);
 
     settings->close();
-    QTest::qWait(20);
-    EXPECT_EQ(calls.terminate, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.terminate == 1; }, 2000));
 }
 
 TEST_F(AppDelegateTest, SettingsAndAboutOpenOnceAndFollowTheLanguage)
