@@ -201,7 +201,8 @@ TEST_F(AppDelegateTest, MenubarOnlyWithATrayShowsNoWindowUntilAsked)
     EXPECT_EQ(d.policy(), AppDelegate::Policy::accessory);
     EXPECT_TRUE(d.hasStatusItem());
     EXPECT_EQ(calls.scanFiles, true);
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= 2; }, 2000));
+    QTest::qWait(50);
     const QStringList lines = logLines();
     EXPECT_EQ(lines, QStringList({"did finish launching", "monitor started"}));
 
@@ -212,9 +213,8 @@ TEST_F(AppDelegateTest, MenubarOnlyWithATrayShowsNoWindowUntilAsked)
 
     // With a status item, closing the last window keeps the program running, without a window.
     d.window()->close();
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.policy() == AppDelegate::Policy::accessory; }, 2000));
     EXPECT_EQ(calls.terminate, 0);
-    EXPECT_EQ(d.policy(), AppDelegate::Policy::accessory);
 }
 
 TEST_F(AppDelegateTest, TheWatchdogShowsAHiddenWindowAgainOnce)
