@@ -139,7 +139,8 @@ QString BatteryAnalysis::chargeText() const
         return L("Đang sạc %@ (%@ mA)", power, vnInt(a));
     if (a >= -50)
         return facts.external ? L("Cắm sạc, không sạc thêm (0 mA)") : L("Đang nghỉ (0 mA)");
-    return L("Đang xả %@ (%@ mA)", power, vnInt(-a));
+    // The grouped magnitude without negating, which the smallest 64-bit value cannot survive.
+    return L("Đang xả %@ (%@ mA)", power, vnInt(a).mid(1));
 }
 
 QList<TextRow> BatteryAnalysis::factRows() const

@@ -7,7 +7,6 @@
 #include <QTime>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -220,7 +219,8 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
     }
 
     // 9: cell voltages at rest.
-    const bool atRest = !f.amperageMA || std::llabs(*f.amperageMA) <= 499;
+    // Compared on both sides: the absolute value of the smallest 64-bit value does not exist.
+    const bool atRest = !f.amperageMA || (*f.amperageMA >= -499 && *f.amperageMA <= 499);
     if (f.cellMV.size() >= 2 && atRest) {
         const auto [lo, hi] = std::minmax_element(f.cellMV.cbegin(), f.cellMV.cend());
         const Int spread = *hi - *lo;

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 
+#include "test_support.h"
+
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/mount.h>
@@ -22,12 +24,6 @@
 inline QByteArray fsName(const QString& path)
 {
     return QFile::encodeName(path);
-}
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
 }
 
 // Sets the access and modification times of an entry (of a link itself, not its target).

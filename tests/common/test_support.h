@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <ostream>
+
 // A scratch folder that tests fill with small files and folders.
 class TempTree {
 public:
@@ -20,3 +22,9 @@ private:
 // A file under tests/fixtures.
 QString fixturePath(const QString& rel);
 QByteArray readAll(const QString& path);
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}

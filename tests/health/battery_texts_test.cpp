@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 const QDateTime kNow = localTime(2025, 6, 15);
@@ -143,6 +145,8 @@ TEST(BatteryTexts, AgeAndCharge)
         {2500, 12600, true, "Đang sạc 31,5 W (2.500 mA)", "Charging 31.5 W (2,500 mA)"},
         {-1500, std::nullopt, false, "Đang xả — (1.500 mA)", "Discharging — (1,500 mA)"},
         {-51, 11000, false, "Đang xả 0,6 W (51 mA)", "Discharging 0.6 W (51 mA)"},
+        {std::numeric_limits<std::int64_t>::min(), std::nullopt, false,
+         "Đang xả — (9.223.372.036.854.775.808 mA)", "Discharging — (9,223,372,036,854,775,808 mA)"},
     };
     for (const auto& c : charges) {
         BatteryAnalysis a = analysis(BatteryVerdict::Ok);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 const QDateTime kNow = localTime(2025, 6, 15);
@@ -291,6 +293,7 @@ TEST(BatteryTruth, CellVoltages)
         {{3901, 3850, 3800}, -499, BatteryLevel::Bad},
         {{3800, 3901}, 600, std::nullopt},
         {{3800, 3901}, -500, std::nullopt},
+        {{3800, 3901}, std::numeric_limits<std::int64_t>::min(), std::nullopt},
         {{3800}, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,13 @@
 #include "shell/views/window_contents.h"
 
 #include "foundation/lang.h"
+#include "platform/user_defaults.h"
+#include "shell/prefs.h"
+#include "ui/onboarding_model.h"
 #include "ui/screen.h"
+#include "ui/views/onboarding_window.h"
+#include "ui/views/popover_view.h"
+#include "ui/views/root_view.h"
 #include "ui/views/text_label.h"
 
 #include <QVBoxLayout>
@@ -32,8 +38,21 @@ WindowContents placeholderContents()
 
 WindowContents programContents(AppState& state, Monitor& monitor, const ShellActions& actions)
 {
-    Q_UNUSED(state);
-    Q_UNUSED(monitor);
-    Q_UNUSED(actions);
-    return placeholderContents();
+    Prefs& prefs = Prefs::shared();
+    UserDefaults& defaults = UserDefaults::standard();
+    WindowContents c;
+    c.mainRoot = [&state, &prefs, &defaults](QWidget* parent) {
+        return new RootView(state, prefs, defaults, parent);
+    };
+    c.popover = [&state, &monitor, &defaults, actions](QWidget* parent) {
+        return new PopoverView(state, &monitor, defaults,
+                               {actions.openApp, actions.openSettings, actions.quit}, parent);
+    };
+    c.showOnboarding = [&prefs, &defaults, actions] {
+        OnboardingWindow::showOrFront(prefs, defaults, actions.showMainWindow);
+    };
+    c.onboardingNeeded = [&defaults] {
+        return OnboardingModel::needsShow(defaults, OnboardingModel::major());
+    };
+    return c;
 }

@@ -1,28 +1,16 @@
 #include "ui/views/rows.h"
 
 #include "ui/tone.h"
+#include "ui/views/hairline.h"
 #include "ui/views/hover.h"
 #include "ui/views/kit_text.h"
 #include "ui/views/term_label.h"
 #include "ui/views/text_label.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
-
-class Divider : public QWidget {
-public:
-    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Tone::divider().now());
-    }
-};
 
 TextLabel* valueText(const QString& text)
 {
@@ -50,7 +38,7 @@ Rows::Entry Rows::makeRow(const QString& label, QWidget* value)
 {
     Entry e{};
     if (!rows_.isEmpty()) {
-        e.divider = new Divider(this);
+        e.divider = new Hairline(Tone::divider(), Qt::Horizontal, this);
         column_->addWidget(e.divider);
     }
     e.row = new QWidget(this);

@@ -18,9 +18,8 @@ class Segment : public QAbstractButton {
 public:
     Segment(const QString& text, const Segmented* owner, int index) : owner_(owner), index_(index)
     {
-        setText(text);
-        setAccessibleName(KitText::oneLine(text));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setTitle(text);
     }
 
     const QString& title() const { return title_; }

@@ -22,11 +22,6 @@
 
 #include <memory>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << s.toStdString();
-}
-
 namespace {
 
 // Vietnamese, whatever the machine's languages.
@@ -206,7 +201,8 @@ TEST_F(AppDelegateTest, MenubarOnlyWithATrayShowsNoWindowUntilAsked)
     EXPECT_EQ(d.policy(), AppDelegate::Policy::accessory);
     EXPECT_TRUE(d.hasStatusItem());
     EXPECT_EQ(calls.scanFiles, true);
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= 2; }, 2000));
+    QTest::qWait(50);
     const QStringList lines = logLines();
     EXPECT_EQ(lines, QStringList({"did finish launching", "monitor started"}));
 
@@ -217,9 +213,8 @@ TEST_F(AppDelegateTest, MenubarOnlyWithATrayShowsNoWindowUntilAsked)
 
     // With a status item, closing the last window keeps the program running, without a window.
     d.window()->close();
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.policy() == AppDelegate::Policy::accessory; }, 2000));
     EXPECT_EQ(calls.terminate, 0);
-    EXPECT_EQ(d.policy(), AppDelegate::Policy::accessory);
 }
 
 TEST_F(AppDelegateTest, TheWatchdogShowsAHiddenWindowAgainOnce)
@@ -260,14 +255,13 @@ TEST_F(AppDelegateTest, WithoutATrayClosingTheLastWindowEndsTheProgram)
     int closedColourTests = 0;
     ColorTestWindow::setCurrent([&] { ++closedColourTests; });
     d.window()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closedColourTests == 1; }, 2000)); // closing a window stops the checklist's work
     QTest::qWait(20);
-    EXPECT_EQ(closedColourTests, 1); // closing a window stops the checklist's work
     EXPECT_EQ(calls.terminate, 0);   // the settings window is still open
     EXPECT_EQ(d.policy(), AppDelegate::Policy::regular);
 
     settings->close();
-    QTest::qWait(20);
-    EXPECT_EQ(calls.terminate, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.terminate == 1; }, 2000));
 }
 
 TEST_F(AppDelegateTest, SettingsAndAboutOpenOnceAndFollowTheLanguage)

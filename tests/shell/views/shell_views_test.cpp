@@ -8,6 +8,7 @@
 #include "shell/views/settings_window_view.h"
 #include "shell/views/share_image.h"
 #include "shell/views/status_item.h"
+#include "test_support.h"
 #include "ui/theme.h"
 #include "ui/views/green_button.h"
 #include "ui/views/mini_switch.h"
@@ -17,11 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << s.toStdString();
-}
 
 TEST(SettingsWindowView, ShowsAndChangesTheSettings)
 {

@@ -115,8 +115,8 @@ TEST_F(ThemedTest, APanelChoiceRebuildsThePanelAfterItsOwnHandler)
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->languageSelector()->selected(), 2);
     // The language names never pass through the table; "Tự động" does.
-    EXPECT_EQ(panel->languageSelector()->segment(1)->text(), QStringLiteral("Tiếng Việt"));
-    EXPECT_EQ(panel->languageSelector()->segment(0)->text(), L("Tự động"));
+    EXPECT_EQ(panel->languageSelector()->segment(1)->accessibleName(), QStringLiteral("Tiếng Việt"));
+    EXPECT_EQ(panel->languageSelector()->segment(0)->accessibleName(), L("Tự động"));
 }
 
 TEST_F(ThemedTest, PicksTheSameChoiceAgainStillAppliesIt)

@@ -30,6 +30,9 @@ TEST(Segmented, PressingSelectsAndReportsEveryPress)
     Segmented seg({QStringLiteral("Một"), QStringLiteral("Hai"), QStringLiteral("Ba")}, -1);
     seg.show();
     EXPECT_EQ(seg.selected(), -1);
+    // Each segment carries its title from the start and is sized for it.
+    EXPECT_EQ(seg.segment(0)->accessibleName(), QStringLiteral("Một"));
+    EXPECT_GT(seg.segment(0)->sizeHint().width(), 2 * 12 + 10);
     QSignalSpy picked(&seg, &Segmented::picked);
     QTest::mouseClick(seg.segment(2), Qt::LeftButton);
     QTest::mouseClick(seg.segment(2), Qt::LeftButton);

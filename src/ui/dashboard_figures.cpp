@@ -1,0 +1,39 @@
+#include "ui/dashboard_figures.h"
+
+#include "clean/clean_log.h"
+#include "monitor/monitor.h"
+#include "shell/app_state.h"
+
+DashboardFigures DashboardFigures::read(const AppState& state, const UserDefaults& defaults)
+{
+    DashboardFigures f;
+    const HealthReport& report = state.report();
+    f.score = report.overallScore();
+    f.marketingName = report.machine.marketingName;
+    f.lastCare = CleanLog::lastCare(defaults);
+    f.todos = state.todos();
+    f.scanning = state.scanning();
+    f.junkScannedAt = state.junkScannedAt();
+    // The figure stored by the last finished scan; the junk operations refine it once they run.
+    f.knownJunk = state.lastJunk();
+    f.cleaning = state.cleaning();
+    f.lastMessage = state.lastMessage();
+    // The tools model publishes no scan, application or startup list yet: those stay unknown.
+    return f;
+}
+
+LiveFigures LiveFigures::read(const Monitor& m)
+{
+    LiveFigures f;
+    f.cpu = m.cpu();
+    f.ramUsed = m.ramUsed();
+    f.ramTotal = m.ramTotal();
+    f.tempC = m.tempC();
+    f.fanRPM = m.fanRPM();
+    f.netDown = m.netDown();
+    f.ssdFree = m.ssdFree();
+    f.ssdTotal = m.ssdTotal();
+    f.batteryPercent = m.batteryPercent();
+    f.batteryCharging = m.batteryCharging();
+    return f;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+class AppState;
+class Monitor;
+class UserDefaults;
+
+// What the home dashboard and the popover show of the application state, read at one refresh.
+// A figure that its model does not know yet is absent and is shown as "—".
+struct DashboardFigures {
+    std::int64_t score = 0; // overall health score, 0...100
+    QString marketingName;
+    std::optional<QDateTime> lastCare;
+    QStringList todos;
+    bool scanning = false; // a junk scan runs
+    std::optional<QDateTime> junkScannedAt;
+    std::int64_t knownJunk = 0; // bytes of junk the user could clean
+    bool cleaning = false;
+    QString lastMessage;
+    std::optional<int> over1GB; // once a large-file scan has finished
+    bool fileScanning = false;
+    std::optional<int> unusedApps;    // once the application list is loaded
+    std::optional<int> activeStartup; // once the startup items are listed
+
+    bool operator==(const DashboardFigures&) const = default;
+
+    // defaults holds the day of the last care run.
+    static DashboardFigures read(const AppState& state, const UserDefaults& defaults);
+};
+
+// The live sampler's figures at one tick.
+struct LiveFigures {
+    double cpu = 0; // busy fraction 0...1
+    std::uint64_t ramUsed = 0;
+    std::uint64_t ramTotal = 0;
+    std::optional<double> tempC;
+    std::optional<int> fanRPM;
+    double netDown = 0; // bytes per second
+    std::int64_t ssdFree = 0;
+    std::int64_t ssdTotal = 0;
+    std::optional<int> batteryPercent;
+    bool batteryCharging = false;
+
+    bool operator==(const LiveFigures&) const = default;
+
+    static LiveFigures read(const Monitor& monitor);
+};

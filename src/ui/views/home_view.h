@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ui/dashboard_figures.h"
+
+#include <QList>
+#include <QWidget>
+
+class AppState;
+class BigRing;
+class CapsuleButton;
+class CoalescedCall;
+class Monitor;
+class StatTile;
+class TextButton;
+class TextLabel;
+class UserDefaults;
+
+// The home dashboard: the greeting, the score card with the care button, four statistic tiles and
+// the valuation card with the share-image button. It observes the application state and the live
+// monitor (whose ticks keep the to-do texts current) and refreshes its pieces in place, so hover
+// and focus survive every refresh.
+class HomeView : public QWidget {
+    Q_OBJECT
+public:
+    // defaults holds the day of the last care run; monitor may be null (nothing ticks then).
+    HomeView(AppState& state, Monitor* monitor, const UserDefaults& defaults, QWidget* parent = nullptr);
+
+    // Reads the models and refreshes every piece now.
+    void refresh();
+    // Shows the given figures; what refresh does after reading the models.
+    void showFigures(const DashboardFigures& f);
+
+    const DashboardFigures& figures() const { return figures_; }
+    const QString& shareMessage() const { return msg_; }
+
+    TextLabel* infoLabel() const { return info_; }
+    TextLabel* greetingLabel() const { return greeting_; }
+    TextLabel* captionLabel() const { return caption_; }
+    CapsuleButton* careButton() const { return care_; }
+    const QList<StatTile*>& tiles() const { return tiles_; }
+    TextButton* shareButton() const { return share_; }
+
+private:
+    void share();
+
+    AppState& state_;
+    const UserDefaults& defaults_;
+    QString givenName_;
+    QString msg_; // what the last press of the share button returned
+    DashboardFigures figures_;
+    CoalescedCall* refreshLater_;
+
+    TextLabel* info_;
+    TextLabel* greeting_;
+    BigRing* ring_;
+    TextLabel* caption_;
+    CapsuleButton* care_;
+    QList<StatTile*> tiles_;
+    TextButton* share_;
+    TextLabel* shareLabel_;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/screen.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class AppState;
+class CoalescedCall;
+class Prefs;
+class Sidebar;
+class Toolbar;
+class UserDefaults;
+
+// The whole content of the main window: the pastel background, the sidebar on the left and, to its
+// right, the toolbar above the current screen. The router builds exactly one screen view, afresh
+// each time the application state's screen changes (on the next turn of the event loop), so a
+// screen's own state starts over whenever it is entered. Never narrower than 980 nor lower than 640.
+class RootView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMinWidth = 980;
+    static constexpr int kMinHeight = 640;
+
+    // defaults holds the day of the last care run (home dashboard).
+    RootView(AppState& state, Prefs& prefs, const UserDefaults& defaults, QWidget* parent = nullptr);
+
+    Sidebar* sidebar() const { return sidebar_; }
+    Toolbar* toolbar() const { return toolbar_; }
+    // The current screen's view, and the screen it was built for.
+    QWidget* screenView() const { return screenView_; }
+    Screen builtScreen() const { return built_; }
+
+    // Builds the view for the state's screen now if it is not the one shown.
+    void route();
+
+private:
+    QWidget* makeScreen(Screen screen);
+
+    AppState& state_;
+    const UserDefaults& defaults_;
+    Sidebar* sidebar_;
+    Toolbar* toolbar_;
+    QWidget* area_;
+    QPointer<QWidget> screenView_;
+    Screen built_ = Screen::home;
+    CoalescedCall* routeLater_;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ui/views/glass.h"
+
+class TextButton;
+
+// The shop's valuation card: a tag icon, a title with one line of explanation, an optional extra
+// widget and the button that opens the valuation screen. It lifts under the pointer.
+class ValuationCard : public GlassFrame {
+    Q_OBJECT
+public:
+    // The card takes `extra` (may be null) as its own.
+    explicit ValuationCard(QWidget* extra = nullptr, QWidget* parent = nullptr);
+
+    TextButton* openButton() const { return open_; }
+
+private:
+    TextButton* open_;
+};

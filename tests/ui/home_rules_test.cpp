@@ -1,0 +1,147 @@
+#include "foundation/lang.h"
+#include "ui/home_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// Default figures with a few set.
+DashboardFigures with(const std::function<void(DashboardFigures&)>& set)
+{
+    DashboardFigures f;
+    set(f);
+    return f;
+}
+
+} // namespace
+
+TEST(HomeCaption, JunkFirstThenTheFirstToDo)
+{
+    Lang::setEn(false);
+    const struct {
+        QStringList todos;
+        std::int64_t junk;
+        const char* caption;
+    } cases[] = {
+        {{}, 0, "Máy đang gọn gàng, không có việc cần làm."},
+        {{}, 499'999'999, "Máy đang gọn gàng, không có việc cần làm."},
+        {{}, 500'000'000, "Dọn 0,5 GB rác để máy nhẹ hơn."},
+        {{s("Pin nên thay")}, 12'400'000'000, "Dọn 12 GB rác để máy nhẹ hơn."},
+        {{s("Pin nên thay"), s("Ổ sắp đầy")}, 499'999'999, "Nên làm: pin nên thay."},
+        {{s("Ổ sắp đầy")}, 0, "Nên làm: ổ sắp đầy."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HomeRules::caption(c.todos, c.junk), s(c.caption)) << c.caption;
+}
+
+TEST(HomeGreeting, NameAndWhetherAnythingWaits)
+{
+    Lang::setEn(false);
+    EXPECT_EQ(HomeRules::greeting(s("An"), false), s("Chào An. Máy đang ổn."));
+    EXPECT_EQ(HomeRules::greeting(s("An"), true), s("Chào An. Máy cần chăm sóc một chút."));
+    EXPECT_EQ(HomeRules::greeting(QString(), false), s("Xin chào. Máy đang ổn."));
+    EXPECT_EQ(HomeRules::infoLine(s("MacBook Air (M2, 2022)"), s("chưa chăm sóc lần nào")),
+              s("MacBook Air (M2, 2022) · chưa chăm sóc lần nào"));
+    Lang::setEn(true);
+    EXPECT_EQ(HomeRules::greeting(s("An"), true), s("Hi An. Your Mac needs a little care."));
+    EXPECT_EQ(HomeRules::greeting(QString(), false), s("Hello. Your Mac is doing fine."));
+    Lang::setEn(false);
+}
+
+TEST(HomeTiles, FiguresNotKnownYetAreADash)
+{
+    Lang::setEn(false);
+    const QDateTime scanned(QDate(2025, 3, 10), QTime(9, 0));
+    struct Expect {
+        const char* value;
+        const char* label;
+    };
+    const struct {
+        const char* name;
+        DashboardFigures f;
+        Expect junk, files, apps, startup;
+    } cases[] = {
+        {"first launch",
+         {},
+         {"—", "Chưa quét rác"},
+         {"—", "Lớn hơn 1 GB"},
+         {"—", "Không mở hơn 90 ngày"},
+         {"—", "Tự chạy cùng máy"}},
+        {"stored junk from an earlier run",
+         with([&](DashboardFigures& f) { f.knownJunk = 1'200'000'000; }),
+         {"1,2 GB", "Rác có thể dọn"},
+         {"—", "Lớn hơn 1 GB"},
+         {"—", "Không mở hơn 90 ngày"},
+         {"—", "Tự chạy cùng máy"}},
+        {"a scan that found nothing, lists loaded and empty",
+         with([&](DashboardFigures& f) {
+             f.junkScannedAt = scanned;
+             f.over1GB = 0;
+             f.unusedApps = 0;
+             f.activeStartup = 0;
+         }),
+         {"0,0 MB", "Rác có thể dọn"},
+         {"0 file", "Lớn hơn 1 GB"},
+         {"0 app", "Không mở hơn 90 ngày"},
+         {"0 mục", "Tự chạy cùng máy"}},
+        {"scans running",
+         with([&](DashboardFigures& f) {
+             f.scanning = true;
+             f.knownJunk = 2'100'000'000;
+             f.fileScanning = true;
+             f.unusedApps = 3;
+             f.activeStartup = 12;
+         }),
+         {"2,1 GB", "Đang quét rác…"},
+         {"—", "Đang tìm file lớn…"},
+         {"3 app", "Không mở hơn 90 ngày"},
+         {"12 mục", "Tự chạy cùng máy"}},
+        {"junk scan running before any figure, file rescan over an earlier result",
+         with([&](DashboardFigures& f) {
+             f.scanning = true;
+             f.over1GB = 4;
+             f.fileScanning = true;
+         }),
+         {"—", "Đang quét rác…"},
+         {"4 file", "Đang tìm file lớn…"},
+         {"—", "Không mở hơn 90 ngày"},
+         {"—", "Tự chạy cùng máy"}},
+    };
+    for (const auto& c : cases) {
+        const auto tiles = HomeRules::tiles(c.f);
+        const Expect expected[] = {c.junk, c.files, c.apps, c.startup};
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            EXPECT_EQ(tiles[i].value, s(expected[i].value)) << c.name << " tile " << i;
+            EXPECT_EQ(tiles[i].label, s(expected[i].label)) << c.name << " tile " << i;
+        }
+    }
+}
+
+TEST(HomeTiles, LeadToTheirScreensWithTheirTints)
+{
+    const auto tiles = HomeRules::tiles({});
+    const Screen targets[] = {Screen::clean, Screen::bigfiles, Screen::uninstall, Screen::startup};
+    const char* icons[] = {"trash.fill", "doc.fill", "square.grid.2x2.fill", "power"};
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        EXPECT_EQ(tiles[i].target, targets[i]);
+        EXPECT_EQ(tiles[i].tint, Screens::tint(targets[i]));
+        EXPECT_EQ(tiles[i].icon, QString::fromLatin1(icons[i]));
+    }
+}
+
+TEST(HomeButtons, CareAndShareTitles)
+{
+    Lang::setEn(false);
+    EXPECT_EQ(HomeRules::careTitle(false), s("Chăm sóc máy"));
+    EXPECT_EQ(HomeRules::careTitle(true), s("Đang quét…"));
+    EXPECT_EQ(HomeRules::shareTitle(QString()), s("Tạo ảnh điểm"));
+    EXPECT_EQ(HomeRules::shareTitle(s("Đã lưu ảnh ra Desktop")), s("Đã lưu ảnh ra Desktop"));
+    EXPECT_EQ(HomeRules::shareHelp(87), s("Lưu ảnh \"Mac của tôi 87 điểm\" ra Desktop"));
+}

@@ -1,0 +1,121 @@
+#include "foundation/lang.h"
+#include "ui/sidebar_rules.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QString s(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// Default figures with a few set.
+SidebarFigures with(const std::function<void(SidebarFigures&)>& set)
+{
+    SidebarFigures f;
+    set(f);
+    return f;
+}
+
+} // namespace
+
+TEST(SidebarEntries, EveryScreenOnceInFourSections)
+{
+    Lang::setEn(false);
+    const auto entries = SidebarRules::entries(true);
+    QSet<Screen> seen;
+    QStringList sections;
+    for (const auto& e : entries) {
+        if (e.kind == SidebarRules::Entry::section) {
+            sections.append(e.title);
+            EXPECT_EQ(e.spaceAbove, sections.size() > 1) << e.title.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(seen.contains(e.screen)) << e.title.toStdString();
+        seen.insert(e.screen);
+    }
+    // The care screen has no row of its own: the clean row stands for it.
+    EXPECT_EQ(seen.size(), 15);
+    EXPECT_FALSE(seen.contains(Screen::care));
+    EXPECT_EQ(sections, (QStringList{s("Chăm sóc"), s("Sức khoẻ"), s("Mua bán máy"), s("Quenmart")}));
+}
+
+TEST(SidebarEntries, HealthTitleByBatteryAndShopNameUntranslated)
+{
+    const auto healthTitle = [](bool battery) {
+        for (const auto& e : SidebarRules::entries(battery))
+            if (e.kind == SidebarRules::Entry::item && e.screen == Screen::health)
+                return e.title;
+        return QString();
+    };
+    Lang::setEn(false);
+    EXPECT_EQ(healthTitle(true), s("Pin & SSD"));
+    EXPECT_EQ(healthTitle(false), s("SSD & máy"));
+    Lang::setEn(true);
+    EXPECT_EQ(SidebarRules::entries(true).last().title, s("Upgrades"));
+    EXPECT_EQ(SidebarRules::entries(true)[SidebarRules::entries(true).size() - 3].title, s("Quenmart"));
+    Lang::setEn(false);
+}
+
+TEST(SidebarBadges, ShownOnlyWhenTheirFigureExists)
+{
+    Lang::setEn(false);
+    const SidebarFigures none;
+    const struct {
+        const char* name;
+        Screen screen;
+        SidebarFigures f;
+        std::optional<QString> badge;
+    } cases[] = {
+        {"no junk figure", Screen::clean, none, std::nullopt},
+        {"one byte of junk", Screen::clean, with([](SidebarFigures& f) { f.knownJunk = 1; }), s("0,0 MB")},
+        {"junk", Screen::clean, with([](SidebarFigures& f) { f.knownJunk = 3'400'000'000; }), s("3,4 GB")},
+        {"before the file scan", Screen::bigfiles, none, std::nullopt},
+        {"a file scan with nothing big", Screen::bigfiles, with([](SidebarFigures& f) { f.over1GB = 0; }),
+         s("0")},
+        {"apps not loaded", Screen::uninstall, none, std::nullopt},
+        {"apps loaded, none unused", Screen::uninstall, with([](SidebarFigures& f) { f.unusedApps = 0; }),
+         s("0")},
+        {"startup listed", Screen::startup, with([](SidebarFigures& f) { f.activeStartup = 7; }), s("7")},
+        {"cpu before a sample", Screen::monitor, none, s("0%")},
+        {"cpu half up", Screen::monitor, with([](SidebarFigures& f) { f.cpu = 0.125; }), s("13%")},
+        {"cpu down", Screen::monitor, with([](SidebarFigures& f) { f.cpu = 0.124; }), s("12%")},
+        {"cpu full", Screen::monitor, with([](SidebarFigures& f) { f.cpu = 1.0; }), s("100%")},
+        {"empty history", Screen::history, none, std::nullopt},
+        {"history on two days", Screen::history, with([](SidebarFigures& f) { f.historyDays = 2; }),
+         s("2 ngày")},
+        {"security ok or unread", Screen::security, none, std::nullopt},
+        {"security warns", Screen::security, with([](SidebarFigures& f) { f.securityWarn = true; }), s("!")},
+        {"no step recorded", Screen::usedmac, none, std::nullopt},
+        {"one step", Screen::usedmac, with([](SidebarFigures& f) { f.usedMacDone = 1; }), s("1/15")},
+        {"all steps", Screen::usedmac, with([](SidebarFigures& f) { f.usedMacDone = 15; }), s("15/15")},
+        {"sell prep", Screen::sellprep, with([](SidebarFigures& f) { f.sellPrepDone = 7; }), s("7/7")},
+        {"no photos", Screen::valuation, none, std::nullopt},
+        {"photos", Screen::valuation, with([](SidebarFigures& f) { f.valuationPhotos = 3; }), s("3")},
+        {"home never", Screen::home, with([](SidebarFigures& f) { f.knownJunk = 9; }), std::nullopt},
+        {"report never", Screen::report, none, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SidebarRules::badge(c.screen, c.f), c.badge) << c.name;
+
+    Lang::setEn(true);
+    SidebarFigures days;
+    days.historyDays = 2;
+    EXPECT_EQ(SidebarRules::badge(Screen::history, days), s("2 days"));
+    Lang::setEn(false);
+}
+
+TEST(SidebarRows, CleanRowAlsoLitOnTheCareScreen)
+{
+    EXPECT_TRUE(SidebarRules::lit(Screen::clean, Screen::care));
+    EXPECT_TRUE(SidebarRules::lit(Screen::clean, Screen::clean));
+    EXPECT_FALSE(SidebarRules::lit(Screen::home, Screen::care));
+    EXPECT_FALSE(SidebarRules::lit(Screen::clean, Screen::home));
+    for (Screen screen : Screens::allCases())
+        EXPECT_TRUE(SidebarRules::lit(screen, screen));
+}

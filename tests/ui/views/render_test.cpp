@@ -1,0 +1,143 @@
+#include "test_support.h"
+#include "views_support.h"
+
+#include "ui/views/home_view.h"
+#include "ui/views/onboarding_view.h"
+#include "ui/views/popover_view.h"
+#include "ui/views/root_view.h"
+#include "ui/views/sidebar.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Look {
+    bool dark;
+    bool english;
+    QString name() const
+    {
+        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
+    }
+};
+
+const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
+// A dashboard with every figure known and long enough to test the room: much junk, files, apps.
+DashboardFigures busyFigures()
+{
+    DashboardFigures f;
+    f.score = 100;
+    f.marketingName = QStringLiteral("MacBook Pro (14-inch, M3 Pro, Nov 2023)");
+    f.todos = {QStringLiteral("Pin nên thay")};
+    f.junkScannedAt = QDateTime(QDate(2025, 3, 10), QTime(9, 0));
+    f.knownJunk = 123'400'000'000;
+    f.over1GB = 1234;
+    f.fileScanning = true;
+    f.unusedApps = 128;
+    f.activeStartup = 1024;
+    return f;
+}
+
+LiveFigures busyLive()
+{
+    LiveFigures l;
+    l.cpu = 1.0;
+    l.ramUsed = 127ull << 30;
+    l.ramTotal = 128ull << 30;
+    l.tempC = 104.4;
+    l.netDown = 987'000'000;
+    l.ssdFree = 12'000'000'000;
+    l.ssdTotal = 8'000'000'000'000;
+    l.batteryPercent = 100;
+    l.batteryCharging = true;
+    return l;
+}
+
+} // namespace
+
+TEST(Render, MainWindowAtItsMinimumSizeKeepsEveryText)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        ViewModels m;
+        RootView root(m.state, m.prefs, m.defaults);
+        root.resize(RootView::kMinWidth, RootView::kMinHeight);
+        root.show();
+        settle();
+        auto* home = qobject_cast<HomeView*>(root.screenView());
+        ASSERT_NE(home, nullptr);
+
+        // At the minimum size the screen gets 980 − 232 − 2 × 24 points.
+        EXPECT_EQ(root.sidebar()->width(), Sidebar::kWidth);
+        EXPECT_EQ(home->width(), 700);
+
+        for (const bool busy : {false, true}) {
+            home->showFigures(busy ? busyFigures() : DashboardFigures::read(m.state, m.defaults));
+            renderAndSave(
+                &root,
+                QStringLiteral("main-%1%2").arg(look.name(), busy ? QStringLiteral("-busy") : QString()));
+            EXPECT_EQ(clippedTexts(&root), QStringList()) << look.name().toStdString() << " busy " << busy;
+            if (look.english) {
+                EXPECT_EQ(vietnameseTexts(&root), QStringList()) << look.name().toStdString();
+            }
+        }
+
+        // The health screen with its tab picker, on its widest tab title.
+        m.state.go(Screen::health);
+        m.state.setHealthTab(HealthTab::overview);
+        settle();
+        renderAndSave(&root, QStringLiteral("main-%1-health").arg(look.name()));
+        EXPECT_EQ(clippedTexts(&root), QStringList()) << look.name().toStdString() << " health";
+    }
+    useLook(false, false);
+}
+
+TEST(Render, PopoverKeepsEveryText)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        ViewModels m;
+        PopoverView popover(m.state, nullptr, m.defaults, {});
+        popover.show();
+        for (const bool busy : {false, true}) {
+            DashboardFigures d = busy ? busyFigures() : DashboardFigures::read(m.state, m.defaults);
+            if (busy)
+                d.lastMessage = QStringLiteral("Đang quét… sẽ dọn ngay khi quét xong.");
+            popover.showFigures(d, busy ? busyLive() : LiveFigures());
+            popover.adjustSize();
+            settle();
+            renderAndSave(
+                &popover,
+                QStringLiteral("popover-%1%2").arg(look.name(), busy ? QStringLiteral("-busy") : QString()));
+            EXPECT_EQ(popover.width(), 340);
+            EXPECT_EQ(clippedTexts(&popover), QStringList()) << look.name().toStdString() << " busy " << busy;
+            if (look.english && !busy) {
+                EXPECT_EQ(vietnameseTexts(&popover), QStringList()) << look.name().toStdString();
+            }
+        }
+    }
+    useLook(false, false);
+}
+
+TEST(Render, OnboardingPagesKeepEveryText)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        OnboardingModel model;
+        OnboardingView view(model);
+        view.show();
+        for (int page = 0; page < model.count(); ++page) {
+            model.show(page);
+            settle();
+            if (page == 0 || page == model.count() - 1 || page == 3)
+                renderAndSave(&view, QStringLiteral("onboarding-%1-%2").arg(look.name()).arg(page + 1));
+            EXPECT_EQ(clippedTexts(&view), QStringList()) << look.name().toStdString() << " page " << page;
+            if (look.english) {
+                EXPECT_EQ(vietnameseTexts(&view), QStringList()) << look.name().toStdString();
+            }
+        }
+    }
+    useLook(false, false);
+}

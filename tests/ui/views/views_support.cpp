@@ -1,0 +1,149 @@
+#include "views_support.h"
+
+#include "foundation/lang.h"
+#include "platform/accessibility.h"
+#include "ui/theme.h"
+#include "ui/views/capsule_button.h"
+#include "ui/views/green_button.h"
+#include "ui/views/text_label.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QLayout>
+#include <QPainter>
+#include <QTest>
+
+#include <cmath>
+
+void useLook(bool dark, bool english)
+{
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans")));
+    Accessibility::setReduceMotionOverride(true);
+    Ink::setDark(dark);
+    Lang::setEn(english);
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+namespace {
+
+bool shownIn(const QWidget* w, const QWidget* root)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (p->isHidden())
+            return false;
+        if (p == root)
+            return true;
+    }
+    return true;
+}
+
+// The part of w that the window shows: cut by every ancestor up to root.
+QRect visiblePart(const QWidget* w, const QWidget* root)
+{
+    QRect r(w->mapTo(root, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        r &= QRect(p->mapTo(root, QPoint(0, 0)), p->size());
+        if (p == root)
+            break;
+    }
+    return r;
+}
+
+// The title of a button that paints its own; null for other buttons (their labels are kit texts).
+QString buttonTitle(const QAbstractButton* b)
+{
+    if (auto* c = qobject_cast<const CapsuleButton*>(b))
+        return c->title();
+    if (auto* g = qobject_cast<const GreenButton*>(b))
+        return g->title();
+    return QString();
+}
+
+QString describe(const QWidget* w, const QString& text, const char* why)
+{
+    return QStringLiteral("%1 \"%2\" (%3, %4×%5)")
+        .arg(QString::fromLatin1(why), text, QString::fromLatin1(w->metaObject()->className()))
+        .arg(w->width())
+        .arg(w->height());
+}
+
+} // namespace
+
+QStringList clippedTexts(QWidget* root)
+{
+    QStringList out;
+    for (TextLabel* label : root->findChildren<TextLabel*>()) {
+        if (!shownIn(label, root) || label->text().trimmed().isEmpty())
+            continue;
+        const TextStyle& s = label->style();
+        const QRect area = label->contentsRect();
+        if (!s.wrap) {
+            const qreal natural = QFontMetricsF(label->font(), label).horizontalAdvance(label->text());
+            if (natural * s.minScale > area.width() + 0.5)
+                out.append(describe(label, label->text(), "cut"));
+            if (label->height() < label->sizeHint().height())
+                out.append(describe(label, label->text(), "too low"));
+        } else if (label->height() < label->heightForWidth(label->width())) {
+            out.append(describe(label, label->text(), "wrapped text cut"));
+        }
+        if (visiblePart(label, root) != QRect(label->mapTo(root, QPoint(0, 0)), label->size()))
+            out.append(describe(label, label->text(), "outside its container"));
+    }
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        if (!shownIn(b, root) || buttonTitle(b).isNull())
+            continue;
+        if (b->width() < b->sizeHint().width() || b->height() < b->sizeHint().height())
+            out.append(describe(b, buttonTitle(b), "button cut"));
+        if (visiblePart(b, root) != QRect(b->mapTo(root, QPoint(0, 0)), b->size()))
+            out.append(describe(b, buttonTitle(b), "button outside its container"));
+    }
+    return out;
+}
+
+QStringList vietnameseTexts(QWidget* root)
+{
+    static const QString letters =
+        QStringLiteral("ăâđêôơưĂÂĐÊÔƠƯàáảãạằắẳẵặầấẩẫậèéẻẽẹềếểễệìíỉĩịòóỏõọồốổỗộờớởỡợùúủũụừứửữựỳýỷỹỵ");
+    const auto vietnamese = [](const QString& text) {
+        const QString folded = text.normalized(QString::NormalizationForm_C).toLower();
+        for (QChar c : folded)
+            if (letters.contains(c))
+                return true;
+        return false;
+    };
+    QStringList out;
+    for (TextLabel* label : root->findChildren<TextLabel*>())
+        if (shownIn(label, root) && vietnamese(label->text()))
+            out.append(label->text());
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+        if (shownIn(b, root) && (vietnamese(buttonTitle(b)) || vietnamese(b->toolTip())))
+            out.append(buttonTitle(b) + QStringLiteral(" / ") + b->toolTip());
+    return out;
+}
+
+QImage renderAndSave(QWidget* widget, const QString& name)
+{
+    if (widget->layout())
+        widget->layout()->activate();
+    // Rolling figures and the ring's sweep come to rest.
+    QTest::qWait(900);
+    const qreal scale = 2;
+    QImage image(widget->size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        widget->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    const QString dir = qEnvironmentVariable("KELVARO_RENDER_DIR");
+    if (!dir.isEmpty() && QDir().mkpath(dir))
+        image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    return image;
+}
