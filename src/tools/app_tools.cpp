@@ -296,15 +296,16 @@ UninstallResult AppTools::uninstall(const AppEntry& app, const QList<Leftover>& 
     else
         moved.outcome = FileGuard::Outcome::changed;
     if (moved.outcome != FileGuard::Outcome::done) {
+        const QString name = shownName(app.name); // one line, whatever the bundle calls itself
         if (moved.outcome == FileGuard::Outcome::failed && (moved.code == EACCES || moved.code == EPERM))
             r.blocked =
                 L("%@ cần quyền quản trị để gỡ. Mở Finder › Ứng dụng, kéo %@ vào Thùng rác và nhập mật "
                   "khẩu máy — rồi quay lại để dọn file đi kèm.",
-                  app.name, app.name);
+                  name, name);
         else if (moved.outcome == FileGuard::Outcome::failed)
-            r.blocked = L("Không gỡ được %@: %@", app.name, moved.error);
+            r.blocked = L("Không gỡ được %@: %@", name, moved.error);
         else
-            r.blocked = L("Không gỡ được %@: %@", app.name, FileGuard::resultLine(moved, app.url));
+            r.blocked = L("Không gỡ được %@: %@", name, FileGuard::resultLine(moved, app.url));
         return r;
     }
     r.trashed.append(moved.newPath);

@@ -431,4 +431,17 @@ TEST(AppToolsUninstall, NothingMovesWhenTheBundleCannot)
                                L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "Notes Pro.app")));
         EXPECT_TRUE(QFileInfo::exists(n.bundlePath));
     }
+    // A name that would break the message into two lines is shown on one.
+    {
+        NotesPro n;
+        const AppTools tools = n.tools();
+        AppEntry app = n.app();
+        app.name = QStringLiteral("Notes\nPro\u202E");
+        QDir(n.bundlePath).removeRecursively();
+        bundle(n.t, QStringLiteral("home/Applications/Notes Pro.app"), info("dev.sample.notes"));
+        const UninstallResult r = tools.uninstall(app, {}, true, QDateTime::currentDateTime());
+        ASSERT_TRUE(r.blocked.has_value());
+        EXPECT_FALSE(r.blocked->contains(u'\n'));
+        EXPECT_FALSE(r.blocked->contains(QChar(0x202E)));
+    }
 }
