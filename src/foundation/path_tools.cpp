@@ -1,11 +1,10 @@
 #include "foundation/path_tools.h"
 
+#include "foundation/mount_key.h"
 #include "foundation/tree_walk.h"
 
 #include <QFile>
 #include <QStringList>
-
-#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <climits>
@@ -38,25 +37,6 @@ bool isInside(const QString& path, const QString& root)
 }
 
 namespace {
-
-// The mount an entry lies on: its mount id where the kernel gives one, else its device.
-struct MountKey {
-    std::uint64_t dev = 0;
-    std::optional<std::uint64_t> id;
-    static MountKey of(const struct statx& sx)
-    {
-        MountKey k;
-        k.dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-        if (sx.stx_mask & STATX_MNT_ID)
-            k.id = sx.stx_mnt_id;
-        return k;
-    }
-    bool sameAs(const struct statx& sx) const
-    {
-        const MountKey other = of(sx);
-        return dev == other.dev && (!id || !other.id || *id == *other.id);
-    }
-};
 
 bool later(const struct statx_timestamp& a, const struct statx_timestamp& b)
 {
@@ -91,7 +71,7 @@ TreeStats treeStats(const QString& path)
                 newest = e.st.stx_mtime;
             if (e.isFile() && seen.first(e.st))
                 out.bytes += static_cast<std::int64_t>(e.st.stx_blocks) * 512;
-            return e.isDir() && mount.sameAs(e.st) ? TreeStep::Enter : TreeStep::Skip;
+            return e.isDir() && mount.sameAs(MountKey::of(e.st)) ? TreeStep::Enter : TreeStep::Skip;
         },
         [&](const QString&) { out.unreadable = true; });
     if (!walked)

@@ -1,6 +1,7 @@
 #include "platform/file_guard.h"
 
 #include "foundation/folder_path.h"
+#include "foundation/mount_key.h"
 #include "foundation/path_tools.h"
 
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -190,34 +190,25 @@ std::optional<FileIdentity> identityAt(int dirFd, const QByteArray& name)
     return FileIdentity::of(st);
 }
 
-// The mount an open descriptor lies on, by mount id where the kernel gives one, else by device.
-struct Mount {
-    std::uint64_t dev = 0;
-    std::optional<std::uint64_t> id;
-    static std::optional<Mount> of(int fd)
-    {
-        struct statx sx {};
-        if (statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MNT_ID, &sx) != 0)
-            return std::nullopt;
-        Mount m;
-        m.dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-        if (sx.stx_mask & STATX_MNT_ID)
-            m.id = sx.stx_mnt_id;
-        return m;
-    }
-    bool operator==(const Mount& o) const { return dev == o.dev && (!id || !o.id || *id == *o.id); }
-};
+// The mount an open descriptor lies on.
+std::optional<MountKey> mountOf(int fd)
+{
+    struct statx sx {};
+    if (statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MNT_ID, &sx) != 0)
+        return std::nullopt;
+    return MountKey::of(sx);
+}
 
 // Opens a sub-folder for emptying; EXDEV when it is, or has become, the root of another mount.
-int openOnMount(int dirFd, const char* name, const Mount& mount, int& err)
+int openOnMount(int dirFd, const char* name, const MountKey& mount, int& err)
 {
     const int fd = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         err = errno;
         return -1;
     }
-    const auto here = Mount::of(fd);
-    if (!here || !(*here == mount)) {
+    const auto here = mountOf(fd);
+    if (!here || !here->sameAs(mount)) {
         ::close(fd);
         err = EXDEV;
         return -1;
@@ -250,7 +241,7 @@ int readNames(int fd, std::vector<QByteArray>& names)
 
 // Empties an open folder (taking its descriptor), never following a link and never entering
 // another mount (EXDEV). Goes on past failures and returns the first error, 0 when all went.
-int emptyFolder(int fd, const Mount& mount)
+int emptyFolder(int fd, const MountKey& mount)
 {
     int first = 0;
     const auto note = [&first](int err) {
@@ -418,7 +409,7 @@ Result deleteFromTrash(const QString& path, const FileIdentity& expected, const 
         return *r;
     if (S_ISDIR(std::get<struct stat>(checked).st_mode)) {
         // The entry must lie on the Trash folder's own mount: a mount point is never emptied.
-        const auto mount = Mount::of(place.dir.get());
+        const auto mount = mountOf(place.dir.get());
         if (!mount)
             return outcome(Outcome::failed, errno);
         int openErr = 0;
