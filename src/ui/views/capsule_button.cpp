@@ -1,6 +1,7 @@
 #include "ui/views/capsule_button.h"
 
 #include "ui/theme.h"
+#include "ui/views/hover.h"
 #include "ui/views/kit_text.h"
 #include "ui/views/press_style.h"
 #include "ui/views/underlay.h"
@@ -13,11 +14,25 @@
 
 namespace {
 
+constexpr qreal kDisabledOpacity = 0.45;
+
 QColor greenAlpha(qreal a)
 {
     QColor c = Theme::green();
     c.setAlphaF(float(a));
     return c;
+}
+
+// The gradient at the top of the green capsules.
+QColor lightGreen()
+{
+    return QColor::fromRgbF(0.13f, 0.70f, 0.34f);
+}
+
+// The dark appearance's capsule colour.
+QColor darkFill(float a)
+{
+    return QColor::fromRgbF(0.20f, 0.185f, 0.17f, a);
 }
 
 } // namespace
@@ -28,9 +43,9 @@ CapsuleStyle CapsuleStyle::care()
     s.fontSize = 14.5;
     s.padX = 26;
     s.padY = 12;
-    s.top = QColor::fromRgbF(0.13f, 0.70f, 0.34f);
+    s.top = lightGreen();
     s.bottom = Theme::green();
-    s.borderOpacity = 0.35;
+    s.border = QColor::fromRgbF(1, 1, 1, 0.35f);
     s.shadow = ShadowSpec{greenAlpha(0.35), 10, QPointF(0, 5)};
     return s;
 }
@@ -41,7 +56,7 @@ CapsuleStyle CapsuleStyle::openApp()
     s.fontSize = 13.5;
     s.padX = 12;
     s.padY = 10;
-    s.top = QColor::fromRgbF(0.13f, 0.70f, 0.34f);
+    s.top = lightGreen();
     s.bottom = Theme::green();
     s.shadow = ShadowSpec{greenAlpha(0.3), 6, QPointF(0, 3)};
     return s;
@@ -59,14 +74,38 @@ CapsuleStyle CapsuleStyle::next()
     return s;
 }
 
+CapsuleStyle CapsuleStyle::green(bool ghost)
+{
+    CapsuleStyle s;
+    s.fontSize = 13;
+    s.padX = 17;
+    s.padY = 9;
+    s.glow = true;
+    if (ghost) {
+        s.top = Tone::pair(QColor::fromRgbF(1, 1, 1, 0.85f), darkFill(0.92f));
+        s.border = Tone::pair(QColor::fromRgbF(0, 0, 0, 0.07f), QColor::fromRgbF(1, 1, 1, 0.133f));
+        s.text = Tone::pair(Theme::green(), Theme::green2());
+        s.shadow = ShadowSpec{QColor::fromRgbF(0, 0, 0, 0.05f), 3, QPointF(0, 2)};
+    } else {
+        s.top = QColor::fromRgbF(0.13f, 0.68f, 0.33f);
+        s.bottom = Theme::green();
+        s.border = Tone::pair(QColor::fromRgbF(1, 1, 1, 0.35f), darkFill(0.4025f));
+        s.shadow = ShadowSpec{greenAlpha(0.28), 6, QPointF(0, 2)};
+    }
+    return s;
+}
+
 CapsuleButton::CapsuleButton(const QString& title, const CapsuleStyle& style, QWidget* parent)
     : QAbstractButton(parent), style_(style), title_(title)
 {
     setAccessibleName(KitText::oneLine(title));
     setFont(KitText::font(style.fontSize, style.weight));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
     PressStyle::attach(this);
+    if (style_.glow)
+        hoverGlow(this, QString(), false);
+    else
+        setCursor(Qt::PointingHandCursor);
     if (style_.shadow.visible()) {
         const qreal reach = Shadow::reach(style_.shadow);
         shadow_ = new Underlay(
@@ -74,7 +113,7 @@ CapsuleButton::CapsuleButton(const QString& title, const CapsuleStyle& style, QW
             [this](QPainter& p) {
                 const QRectF r(rect());
                 if (!isEnabled())
-                    p.setOpacity(0.45);
+                    p.setOpacity(kDisabledOpacity);
                 Shadow::paintRounded(p, r, r.height() / 2, style_.shadow);
             });
     }
@@ -104,21 +143,25 @@ void CapsuleButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())
-        p.setOpacity(0.45);
+        p.setOpacity(kDisabledOpacity);
     const QRectF r(rect());
     const qreal radius = r.height() / 2;
-    QLinearGradient fill(r.topLeft(), r.bottomLeft());
-    fill.setColorAt(0, style_.top);
-    fill.setColorAt(1, style_.bottom);
+    if (style_.bottom) {
+        QLinearGradient fill(r.topLeft(), r.bottomLeft());
+        fill.setColorAt(0, style_.top.now());
+        fill.setColorAt(1, style_.bottom->now());
+        p.setBrush(fill);
+    } else {
+        p.setBrush(style_.top.now());
+    }
     p.setPen(Qt::NoPen);
-    p.setBrush(fill);
     p.drawRoundedRect(r, radius, radius);
-    if (style_.borderOpacity > 0) {
-        p.setPen(QPen(QColor::fromRgbF(1, 1, 1, float(style_.borderOpacity)), 1));
+    if (style_.border) {
+        p.setPen(QPen(style_.border->now(), 1));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
     }
-    p.setPen(Qt::white);
+    p.setPen(style_.text.now());
     p.setFont(font());
     p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, KitText::oneLine(title_));
 }

@@ -4,7 +4,6 @@
 #include "platform/accessibility.h"
 #include "ui/theme.h"
 #include "ui/views/capsule_button.h"
-#include "ui/views/green_button.h"
 #include "ui/views/text_label.h"
 
 #include <QAbstractButton>
@@ -59,10 +58,8 @@ QRect visiblePart(const QWidget* w, const QWidget* root)
 // The title of a button that paints its own; null for other buttons (their labels are kit texts).
 QString buttonTitle(const QAbstractButton* b)
 {
-    if (auto* c = qobject_cast<const CapsuleButton*>(b))
+    if (auto* c = qobject_cast<const CapsuleButton*>(b)) // the kit's GreenButton too
         return c->title();
-    if (auto* g = qobject_cast<const GreenButton*>(b))
-        return g->title();
     return QString();
 }
 
