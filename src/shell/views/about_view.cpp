@@ -20,9 +20,9 @@
 namespace {
 
 // A capsule button: a symbol beside a title, filled and optionally stroked, with the press effect.
-class CapsuleButton : public PlainButton {
+class LinkCapsule : public PlainButton {
 public:
-    CapsuleButton(const QString& symbol, const QString& title, const Tone& text, const Tone& fill,
+    LinkCapsule(const QString& symbol, const QString& title, const Tone& text, const Tone& fill,
                   std::optional<Tone> border)
         : fill_(fill), border_(std::move(border))
     {
@@ -40,12 +40,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(border_ ? QPen(border_->now(), 1) : QPen(Qt::NoPen));
-        p.setBrush(fill_.now());
-        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        paintOutlined(this, -1, fill_.now(), border_ ? std::optional(border_->now()) : std::nullopt);
     }
 
 private:
@@ -138,11 +133,11 @@ AboutView::AboutView(std::function<void()> openShopChat, std::function<void(cons
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(10);
-    site_ = new CapsuleButton(QStringLiteral("globe"), MakerLinks::siteDomain(), WindowColors::title(),
+    site_ = new LinkCapsule(QStringLiteral("globe"), MakerLinks::siteDomain(), WindowColors::title(),
                               WindowColors::cardFill(), WindowColors::cardBorder());
     connect(site_, &QAbstractButton::clicked, this, [openUrl] { openUrl(makerSiteURL()); });
     const QString phone = QStringLiteral(KELVARO_SHOP_PHONE);
-    chat_ = new CapsuleButton(QStringLiteral("message.fill"), L("Zalo %@", phone), Tone(Qt::white),
+    chat_ = new LinkCapsule(QStringLiteral("message.fill"), L("Zalo %@", phone), Tone(Qt::white),
                               Tone(QColor::fromRgbF(0, 0.4f, 0.9f)), std::nullopt);
     KitText::setPlainToolTip(chat_, L("Nhắn Zalo Quenmart (%@)", phone));
     connect(chat_, &QAbstractButton::clicked, this, [openShopChat] {

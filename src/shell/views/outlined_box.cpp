@@ -8,15 +8,20 @@ OutlinedBox::OutlinedBox(qreal radius, const Tone& fill, const Tone& border, QWi
 {
 }
 
+void paintOutlined(QWidget* widget, qreal radius, const QColor& fill, const std::optional<QColor>& border)
+{
+    QPainter p(widget);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal corner = radius < 0 ? r.height() / 2 : radius;
+    p.setPen(border ? QPen(*border, 1) : QPen(Qt::NoPen));
+    p.setBrush(fill);
+    p.drawRoundedRect(r, corner, corner);
+}
+
 void OutlinedBox::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = radius_ < 0 ? r.height() / 2 : radius_;
-    p.setPen(QPen(border_.now(), 1));
-    p.setBrush(fill_.now());
-    p.drawRoundedRect(r, radius, radius);
+    paintOutlined(this, radius_, fill_.now(), border_.now());
 }
 
 FilledBackground::FilledBackground(const Tone& fill, QWidget* parent) : QWidget(parent), fill_(fill) {}
