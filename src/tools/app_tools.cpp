@@ -289,10 +289,10 @@ UninstallResult AppTools::uninstall(const AppEntry& app, const QList<Leftover>& 
         return std::any_of(appDirs_.cbegin(), appDirs_.cend(),
                            [&](const QString& dir) { return isInside(p, dir); });
     };
-    const std::optional<FileIdentity> bundleId = app.identity ? app.identity : current(app.url);
+    // Only the bundle as it was listed is moved: an entry without a recorded identity is refused.
     FileGuard::Result moved;
-    if (bundleId)
-        moved = FileGuard::moveToTrash(app.url, *bundleId, inAppFolder, trash_, now);
+    if (app.identity)
+        moved = FileGuard::moveToTrash(app.url, *app.identity, inAppFolder, trash_, now);
     else
         moved.outcome = FileGuard::Outcome::changed;
     if (moved.outcome != FileGuard::Outcome::done) {

@@ -431,6 +431,17 @@ TEST(AppToolsUninstall, NothingMovesWhenTheBundleCannot)
                                L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "Notes Pro.app")));
         EXPECT_TRUE(QFileInfo::exists(n.bundlePath));
     }
+    // An entry that carries no identity from its listing is never acted on.
+    {
+        NotesPro n;
+        const AppTools tools = n.tools();
+        AppEntry app = n.app();
+        app.identity.reset();
+        const UninstallResult r = tools.uninstall(app, {}, true, QDateTime::currentDateTime());
+        EXPECT_EQ(r.blocked, L("Không gỡ được %@: %@", "Notes Pro",
+                               L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "Notes Pro.app")));
+        EXPECT_TRUE(QFileInfo::exists(n.bundlePath));
+    }
     // A name that would break the message into two lines is shown on one.
     {
         NotesPro n;
