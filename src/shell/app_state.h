@@ -2,11 +2,11 @@
 
 #include "clean/cleaner.h"
 #include "clean/junk_category.h"
-#include "foundation/health_report.h"
+#include "clean/scan_progress.h"
 #include "foundation/observable.h"
+#include "health/health_report.h"
 #include "shell/health_tab.h"
-#include "ui/scan_progress.h"
-#include "ui/screen.h"
+#include "shell/screen.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "shell/prefs.h"
 
+#include "foundation/ink.h"
 #include "foundation/lang.h"
 #include "platform/system_appearance.h"
 #include "platform/system_language.h"
 #include "platform/user_defaults.h"
-#include "ui/theme.h"
 
 Prefs& Prefs::shared()
 {

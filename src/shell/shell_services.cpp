@@ -1,7 +1,7 @@
 #include "shell/shell_services.h"
 
 #include "foundation/build_settings.h"
-#include "foundation/health_scanner.h"
+#include "health/health_scanner.h"
 #include "platform/user_defaults.h"
 
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/health_tab.h"
-#include "ui/screen.h"
+#include "shell/screen.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "shell/views/share_image.h"
 
-#include "foundation/health_report.h"
 #include "foundation/lang.h"
+#include "health/health_report.h"
 #include "platform/xdg_dirs.h"
 #include "report/views/exporter.h"
 #include "report/views/share_card.h"

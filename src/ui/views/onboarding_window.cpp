@@ -2,9 +2,9 @@
 
 #include "foundation/lang.h"
 #include "shell/prefs.h"
-#include "shell/views/aux_windows.h"
-#include "shell/views/themed.h"
+#include "ui/views/aux_windows.h"
 #include "ui/views/onboarding_view.h"
+#include "ui/views/themed.h"
 
 #include <QApplication>
 #include <QCloseEvent>

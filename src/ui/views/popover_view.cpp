@@ -1,6 +1,7 @@
 #include "ui/views/popover_view.h"
 
 #include "foundation/lang.h"
+#include "foundation/maker_links.h"
 #include "monitor/monitor.h"
 #include "shell/app_state.h"
 #include "ui/coalesced_call.h"

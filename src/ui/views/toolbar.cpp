@@ -3,15 +3,15 @@
 #include "foundation/lang.h"
 #include "shell/app_state.h"
 #include "shell/prefs.h"
-#include "shell/views/settings_panel.h"
-#include "shell/views/themed.h"
 #include "ui/coalesced_call.h"
 #include "ui/toolbar_rules.h"
 #include "ui/views/glass.h"
 #include "ui/views/kit_text.h"
 #include "ui/views/press_style.h"
+#include "ui/views/settings_panel.h"
 #include "ui/views/symbol_label.h"
 #include "ui/views/text_label.h"
+#include "ui/views/themed.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

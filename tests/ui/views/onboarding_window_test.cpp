@@ -2,7 +2,7 @@
 #include "views_support.h"
 
 #include "platform/accessibility.h"
-#include "shell/views/aux_windows.h"
+#include "ui/views/aux_windows.h"
 #include "ui/views/capsule_button.h"
 #include "ui/views/onboarding_view.h"
 #include "ui/views/onboarding_window.h"

@@ -2,12 +2,12 @@
 #include "views_support.h"
 
 #include "platform/accessibility.h"
-#include "shell/views/settings_panel.h"
 #include "ui/screen_route.h"
 #include "ui/views/health_screen.h"
 #include "ui/views/home_view.h"
 #include "ui/views/root_view.h"
 #include "ui/views/segmented.h"
+#include "ui/views/settings_panel.h"
 #include "ui/views/sidebar.h"
 #include "ui/views/stat_tile.h"
 #include "ui/views/text_button.h"

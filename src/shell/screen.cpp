@@ -1,7 +1,6 @@
-#include "ui/screen.h"
+#include "shell/screen.h"
 
 #include "foundation/lang.h"
-#include "ui/theme.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ const std::array<ScreenRow, 16>& rows()
         {Screen::startup, "startup", "Khởi động", "power", rgbF(1.00f, 0.55f, 0.10f)},
         {Screen::health, "health", "Pin & SSD", "battery.75", rgbF(0.15f, 0.72f, 0.40f)},
         {Screen::report, "report", "Giấy khám sức khoẻ", "doc.text.fill", rgbF(0.35f, 0.45f, 0.60f)},
-        {Screen::care, "care", "Chăm sóc máy", "checkmark.seal.fill", Theme::green()},
+        {Screen::care, "care", "Chăm sóc máy", "checkmark.seal.fill", QColor(10, 143, 60)}, // the theme's green
         {Screen::history, "history", "Lịch sử sức khoẻ", "chart.xyaxis.line", rgbF(0.00f, 0.60f, 0.85f)},
         {Screen::usedmac, "usedmac", "Kiểm tra máy cũ", "checklist", rgbF(0.90f, 0.45f, 0.20f)},
         {Screen::lock, "lock", "Khoá & bảo hành", "lock.shield.fill", rgbF(0.30f, 0.35f, 0.50f)},

@@ -1,4 +1,4 @@
-#include "foundation/health_report.h"
+#include "health/health_report.h"
 
 #include "foundation/lang.h"
 #include "foundation/text_tools.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/battery_facts.h"
-#include "foundation/battery_model_table.h"
+#include "health/battery_facts.h"
+#include "health/battery_model_table.h"
 
 #include <QDate>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "shell/maker_links.h"
+#include "foundation/maker_links.h"
 
-#include "ui/theme.h"
+#include "foundation/build_settings.h"
 
 #include <QUrlQuery>
 
@@ -17,6 +17,12 @@ QUrl page(const QString& host, const QString& path)
 }
 
 } // namespace
+
+const QUrl& makerSiteURL()
+{
+    static const QUrl url(QStringLiteral(KELVARO_MAKER_SITE_URL));
+    return url;
+}
 
 namespace MakerLinks {
 

@@ -1,4 +1,4 @@
-#include "foundation/model_catalogs.h"
+#include "health/model_catalogs.h"
 
 #include "foundation/lang.h"
 #include "foundation/text_tools.h"

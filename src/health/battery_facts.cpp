@@ -1,4 +1,4 @@
-#include "foundation/battery_facts.h"
+#include "health/battery_facts.h"
 
 #include "foundation/text_tools.h"
 #include "platform/battery_registry.h"

@@ -1,4 +1,4 @@
-#include "ui/scan_progress.h"
+#include "clean/scan_progress.h"
 
 #include "foundation/lang.h"
 

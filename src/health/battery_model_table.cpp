@@ -1,4 +1,4 @@
-#include "foundation/battery_model_table.h"
+#include "health/battery_model_table.h"
 
 #include "foundation/text_tools.h"
 

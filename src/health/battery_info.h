@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/battery_analysis.h"
+#include "health/battery_analysis.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "foundation/battery_truth.h"
+#include "health/battery_truth.h"
 
 #include "foundation/formatting.h"
 #include "foundation/lang.h"

@@ -1,4 +1,4 @@
-#include "foundation/ssd_info.h"
+#include "health/ssd_info.h"
 
 bool SSDInfo::smartFailed() const
 {

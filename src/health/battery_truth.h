@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/battery_analysis.h"
-#include "foundation/battery_facts.h"
+#include "health/battery_analysis.h"
+#include "health/battery_facts.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "foundation/machine_info.h"
+#include "health/machine_info.h"
 
 #include "foundation/text_tools.h"
 

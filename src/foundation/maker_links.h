@@ -5,6 +5,9 @@
 
 // The maker's web pages, opened only when the user presses a link. Both carry the query
 // utm_source=kelvaro&utm_medium=app.
+// The maker's web site: a build setting.
+const QUrl& makerSiteURL();
+
 namespace MakerLinks {
 
 QString siteDomain();    // the maker's web-site domain, as the menus and the about window show it

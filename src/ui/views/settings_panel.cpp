@@ -1,4 +1,4 @@
-#include "shell/views/settings_panel.h"
+#include "ui/views/settings_panel.h"
 
 #include "foundation/lang.h"
 #include "shell/pref_choices.h"

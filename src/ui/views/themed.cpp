@@ -1,4 +1,4 @@
-#include "shell/views/themed.h"
+#include "ui/views/themed.h"
 
 #include "foundation/lang.h"
 #include "shell/prefs.h"

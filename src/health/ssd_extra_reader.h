@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/plist_value.h"
-#include "foundation/ssd_info.h"
 #include "foundation/tool_runner.h"
+#include "health/ssd_info.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cnvme/kv_nvme_smart.h"
-#include "foundation/health_report.h"
 #include "foundation/plist_value.h"
 #include "foundation/tool_runner.h"
+#include "health/health_report.h"
 #include "platform/disk_space.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/battery_info.h"
-#include "foundation/machine_info.h"
-#include "foundation/ssd_info.h"
+#include "health/battery_info.h"
+#include "health/machine_info.h"
+#include "health/ssd_info.h"
 
 #include <QDateTime>
 #include <QString>

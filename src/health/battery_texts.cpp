@@ -1,6 +1,6 @@
 // The texts through which every screen presents a battery analysis.
-#include "foundation/battery_analysis.h"
-#include "foundation/battery_truth.h"
+#include "health/battery_analysis.h"
+#include "health/battery_truth.h"
 
 #include "foundation/formatting.h"
 #include "foundation/lang.h"

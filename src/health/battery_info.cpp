@@ -1,7 +1,7 @@
-#include "foundation/battery_info.h"
+#include "health/battery_info.h"
 
-#include "foundation/battery_truth.h"
 #include "foundation/text_tools.h"
+#include "health/battery_truth.h"
 
 #include <algorithm>
 #include <limits>

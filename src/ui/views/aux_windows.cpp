@@ -1,4 +1,4 @@
-#include "shell/views/aux_windows.h"
+#include "ui/views/aux_windows.h"
 
 #include <QHash>
 #include <QPointer>
