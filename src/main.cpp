@@ -6,6 +6,7 @@
 #include "shell/prefs.h"
 #include "shell/shell_services.h"
 #include "shell/views/app_delegate.h"
+#include "shell/views/program_pages.h"
 #include "ui/views/zalo_card.h"
 
 #include <QApplication>
@@ -53,7 +54,10 @@ int main(int argc, char** argv)
     config.defaults = &UserDefaults::standard();
     config.junkLayout = JunkLayout::forThisUser();
     config.services = programServices();
-    config.contents = programContents;
+    const ScreenRegistry pages = programPages();
+    config.contents = [&pages](AppState& state, Monitor& monitor, const ShellActions& actions) {
+        return programContents(state, monitor, actions, pages);
+    };
     ZaloCard::setChatOpener(config.services.openShopChat);
 
     AppDelegate delegate(std::move(config));

@@ -36,13 +36,14 @@ WindowContents placeholderContents()
     return c;
 }
 
-WindowContents programContents(AppState& state, Monitor& monitor, const ShellActions& actions)
+WindowContents programContents(AppState& state, Monitor& monitor, const ShellActions& actions,
+                               const ScreenRegistry& pages)
 {
     Prefs& prefs = Prefs::shared();
     UserDefaults& defaults = UserDefaults::standard();
     WindowContents c;
-    c.mainRoot = [&state, &prefs, &defaults](QWidget* parent) {
-        return new RootView(state, prefs, defaults, parent);
+    c.mainRoot = [&state, &prefs, &defaults, &pages](QWidget* parent) {
+        return new RootView(ScreenContext{state, prefs, defaults, pages}, parent);
     };
     c.popover = [&state, &monitor, &defaults, actions](QWidget* parent) {
         return new PopoverView(state, &monitor, defaults,

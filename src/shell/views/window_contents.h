@@ -5,6 +5,7 @@
 class AppState;
 class Monitor;
 class QWidget;
+class ScreenRegistry;
 
 // What the hosted content may ask of the shell. Every action runs on the main thread; each may be
 // empty in a test, and callers check before calling.
@@ -33,5 +34,7 @@ struct WindowContents {
 // Stand-ins until the real screens exist: each root is a plain widget with a title.
 WindowContents placeholderContents();
 
-// The program's content over its state and monitor; the one place where the real screens are wired.
-WindowContents programContents(AppState& state, Monitor& monitor, const ShellActions& actions);
+// The program's content over its state and monitor; the main window's pages come from pages, which
+// outlives the content.
+WindowContents programContents(AppState& state, Monitor& monitor, const ShellActions& actions,
+                               const ScreenRegistry& pages);

@@ -1,7 +1,7 @@
 #include "test_support.h"
 #include "views_support.h"
 
-#include "ui/views/home_view.h"
+#include "home/views/home_view.h"
 #include "ui/views/onboarding_view.h"
 #include "ui/views/popover_view.h"
 #include "ui/views/root_view.h"
@@ -62,7 +62,7 @@ TEST(Render, MainWindowAtItsMinimumSizeKeepsEveryText)
     for (const Look& look : kLooks) {
         useLook(look.dark, look.english);
         ViewModels m;
-        RootView root(m.state, m.prefs, m.defaults);
+        RootView root(m.context);
         root.resize(RootView::kMinWidth, RootView::kMinHeight);
         root.show();
         settle();

@@ -1,4 +1,4 @@
-#include "ui/views/home_view.h"
+#include "home/views/home_view.h"
 
 #include "foundation/lang.h"
 #include "monitor/monitor.h"

@@ -2,9 +2,9 @@
 #include "views_support.h"
 
 #include "clean/clean_log.h"
+#include "home/views/home_view.h"
 #include "monitor/monitor.h"
 #include "ui/views/capsule_button.h"
-#include "ui/views/home_view.h"
 #include "ui/views/hover.h"
 #include "ui/views/stat_tile.h"
 #include "ui/views/text_label.h"
