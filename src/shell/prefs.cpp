@@ -6,11 +6,28 @@
 #include "platform/system_language.h"
 #include "platform/user_defaults.h"
 
+#include <QPointer>
+
+namespace {
+
+QPointer<Prefs>& installed()
+{
+    static QPointer<Prefs> prefs;
+    return prefs;
+}
+
+} // namespace
+
 Prefs& Prefs::shared()
 {
-    static Prefs* const instance = new Prefs(UserDefaults::standard(), SystemAppearance::create(nullptr),
-                                             SystemLanguage::create(nullptr));
-    return *instance;
+    if (!installed())
+        qFatal("Prefs::shared() before the program installed its preferences");
+    return *installed();
+}
+
+void Prefs::setShared(Prefs* prefs)
+{
+    installed() = prefs;
 }
 
 Prefs::Prefs(UserDefaults& defaults, SystemAppearance* appearance, SystemLanguage* language, QObject* parent)

@@ -24,7 +24,7 @@ struct ViewModels {
                    [] { return HealthReport::placeholder(); }, defaults};
     Prefs prefs{defaults, nullptr, nullptr};
     ScreenRegistry pages = programPages();
-    ScreenContext context{state, prefs, defaults, pages};
+    ScreenContext context{state, prefs, defaults, pages, {}};
 };
 
 // The look the tests draw in: the kit's font, no motion, the given theme and language.

@@ -17,7 +17,7 @@ HealthScreen::HealthScreen(const ScreenContext& context, QWidget* parent)
     connect(picker_, &Segmented::picked, this, [this](int i) { context_.state.setHealthTab(ScreenRoute::tabAt(i)); });
     column->addWidget(picker_, 0, Qt::AlignLeft);
     build(context_.state.healthTab());
-    connect(&context_.state, &Observable::changed, followLater_, &CoalescedCall::request);
+    connect(&context_.state.navigation(), &Observable::changed, followLater_, &CoalescedCall::request);
 }
 
 void HealthScreen::follow()

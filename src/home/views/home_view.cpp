@@ -91,9 +91,10 @@ HomeView::HomeView(AppState& state, Monitor* monitor, const UserDefaults& defaul
     shareLabel_ = share_->addText(HomeRules::shareTitle(QString()),
                                   TextStyle{12.5, QFont::Medium, Tone::grey(0.35, 0.686)});
     connect(share_, &QAbstractButton::clicked, this, &HomeView::share);
-    column->addWidget(new ValuationCard(share_));
+    column->addWidget(new ValuationCard([this] { state_.navigation().openValuation(); }, share_));
 
     connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     if (monitor)
         connect(monitor, &Monitor::changed, refreshLater_, &CoalescedCall::request);
     refresh();

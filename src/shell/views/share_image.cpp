@@ -30,9 +30,9 @@ QString baseNameFrom(QString name)
     return name.isEmpty() ? QStringLiteral("Kelvaro") : name;
 }
 
-QString desktopFolder()
+QString desktopFolder(const XdgDirs& places)
 {
-    const QString folder = XdgDirs::forThisUser().userDirs.value(QStringLiteral("DESKTOP"));
+    const QString folder = places.userDirs.value(QStringLiteral("DESKTOP"));
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 

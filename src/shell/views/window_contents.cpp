@@ -37,13 +37,14 @@ WindowContents placeholderContents()
 }
 
 WindowContents programContents(AppState& state, Monitor& monitor, const ShellActions& actions,
-                               const ScreenRegistry& pages)
+                               const ContentParts& parts)
 {
-    Prefs& prefs = Prefs::shared();
-    UserDefaults& defaults = UserDefaults::standard();
+    Prefs& prefs = parts.prefs;
+    UserDefaults& defaults = parts.defaults;
     WindowContents c;
-    c.mainRoot = [&state, &prefs, &defaults, &pages](QWidget* parent) {
-        return new RootView(ScreenContext{state, prefs, defaults, pages}, parent);
+    c.mainRoot = [&state, parts](QWidget* parent) {
+        return new RootView(ScreenContext{state, parts.prefs, parts.defaults, parts.pages, parts.openShopChat},
+                            parent);
     };
     c.popover = [&state, &monitor, &defaults, actions](QWidget* parent) {
         return new PopoverView(state, &monitor, defaults,

@@ -43,7 +43,7 @@ RootView::RootView(const ScreenContext& context, QWidget* parent)
     built_ = context_.state.screen();
     screenView_ = context_.pages.makeScreen(built_, context_);
     areaBox->addWidget(screenView_);
-    connect(&context_.state, &Observable::changed, routeLater_, &CoalescedCall::request);
+    connect(&context_.state.navigation(), &Observable::changed, routeLater_, &CoalescedCall::request);
 }
 
 void RootView::route()

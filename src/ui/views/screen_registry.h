@@ -19,6 +19,7 @@ struct ScreenContext {
     Prefs& prefs;
     const UserDefaults& defaults;
     const ScreenRegistry& pages; // the health screen's tabs
+    std::function<void()> openShopChat; // what a ZaloCard without its own action does
 };
 
 // Builds a fresh page; the caller takes ownership (a page gets its parent when it is laid out).

@@ -112,7 +112,8 @@ Toolbar::Toolbar(AppState& state, Prefs& prefs, QWidget* parent)
     row->addStretch(1);
     row->addWidget(capsule({button(rescan), button(monitor), button(settings)}), 0, Qt::AlignVCenter);
 
-    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&state_.navigation(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     connect(&prefs_, &Observable::changed, this, &Toolbar::followSettings);
     refresh();
     followSettings();

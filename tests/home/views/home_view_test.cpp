@@ -8,7 +8,6 @@
 #include "ui/views/hover.h"
 #include "ui/views/stat_tile.h"
 #include "ui/views/text_label.h"
-#include "valuation/nav.h"
 
 #include <gtest/gtest.h>
 

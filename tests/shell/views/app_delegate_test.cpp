@@ -254,7 +254,7 @@ TEST_F(AppDelegateTest, WithoutATrayClosingTheLastWindowEndsTheProgram)
     EXPECT_TRUE(settings->isVisible());
 
     int closedColourTests = 0;
-    ColorTestWindow::setCurrent([&] { ++closedColourTests; });
+    d.state()->colorTestWindow().setCurrent([&] { ++closedColourTests; });
     d.window()->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return closedColourTests == 1; }, 2000)); // closing a window stops the checklist's work
     QTest::qWait(20);

@@ -61,10 +61,12 @@ TEST_F(RootViewTest, EveryScreenIsReachableAndBuiltAlone)
             EXPECT_EQ(qobject_cast<TitleScreen*>(view), nullptr);
         else
             EXPECT_EQ(shownTitle(), Screens::title(screen));
-        if (screen == Screen::home)
+        if (screen == Screen::home) {
             EXPECT_NE(qobject_cast<HomeView*>(view), nullptr);
-        if (screen == Screen::health)
+        }
+        if (screen == Screen::health) {
             EXPECT_NE(qobject_cast<HealthScreen*>(view), nullptr);
+        }
         // Only the current screen's view exists.
         EXPECT_EQ(view->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 1);
         EXPECT_EQ(root->findChildren<HomeView*>().size(), screen == Screen::home ? 1 : 0);

@@ -48,7 +48,7 @@ TEST(ScreenRegistry, FactoriesGetTheContextAndALaterRegistrationReplaces)
     useLook(false, false);
     ViewModels m;
     ScreenRegistry pages;
-    const ScreenContext context{m.state, m.prefs, m.defaults, pages};
+    const ScreenContext context{m.state, m.prefs, m.defaults, pages, {}};
     const AppState* seen = nullptr;
     pages.addScreen(Screen::lock, [](const ScreenContext&) { return new TitleScreen(QStringLiteral("first")); });
     pages.addScreen(Screen::lock, [&seen](const ScreenContext& c) {
