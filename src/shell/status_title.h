@@ -2,6 +2,7 @@
 
 #include "foundation/ink.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -154,7 +154,7 @@ TEST_F(AppStateTest, JunkFiguresStartFromTheStoredCleanLog)
 
 TEST_F(AppStateTest, NavigationKeepsBackAndForwardHistories)
 {
-    QSignalSpy spy(state.get(), &Observable::changed);
+    QSignalSpy spy(&state->navigation(), &Observable::changed);
     state->go(Screen::home); // already shown: nothing at all
     EXPECT_TRUE(state->back().isEmpty());
     EXPECT_EQ(spy.count(), 0);
@@ -281,7 +281,7 @@ TEST_F(AppStateTest, ASecondStateRepointsNothingGlobal)
 
 TEST_F(AppStateTest, TheChecklistsSecurityReadingFillsTheSecurityModel)
 {
-    QSignalSpy spy(state.get(), &Observable::changed);
+    QSignalSpy spy(state->security(), &Observable::changed);
     ASSERT_TRUE(state->usedMac()->onSecurity);
     state->usedMac()->onSecurity(SecurityStatus{});
     EXPECT_TRUE(state->security()->status().has_value());
