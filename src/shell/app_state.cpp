@@ -23,7 +23,7 @@ AppState::AppState(HealthReport report, Monitor* monitor, Cleaner cleaner, Scan 
     valuation_ = new ValuationModel(this);
     security_ = new SecurityModel(this);
     sellPrep_ = new SellPrepModel(this);
-    tools_ = new ToolsModel(cleaner_.home(), cleaner_.layout.trash, cleaner_.testMode, this);
+    tools_ = new ToolsModel(cleaner_.home(), cleaner_.layout.trash, cleaner_.testMode, defaults, this);
     history_ = new HistoryStore(cleaner_.home(), this);
     speedTest_ = new SpeedTestModel(this);
 

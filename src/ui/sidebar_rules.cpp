@@ -4,6 +4,7 @@
 #include "foundation/lang.h"
 #include "monitor/monitor.h"
 #include "shell/app_state.h"
+#include "tools/tools_model.h"
 #include "ui/kit_math.h"
 
 SidebarFigures SidebarFigures::read(const AppState& state)
@@ -14,8 +15,16 @@ SidebarFigures SidebarFigures::read(const AppState& state)
     f.knownJunk = state.lastJunk();
     // Read at this redraw only: the monitor's ticks are not forwarded to the sidebar.
     f.cpu = state.monitor() ? state.monitor()->cpu() : 0;
-    // The tools, history, checklist, security, preparation and valuation models publish none of
-    // their figures yet: those badges stay hidden.
+    if (const ToolsModel* t = state.tools()) {
+        if (t->fileScan())
+            f.over1GB = t->over1GB();
+        if (t->appList())
+            f.unusedApps = int(t->unusedApps().size());
+        if (t->startupItems())
+            f.activeStartup = int(t->activeStartup().size());
+    }
+    // The history, checklist, security, preparation and valuation models publish none of their
+    // figures yet: those badges stay hidden.
     return f;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/views/text_label.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QFontMetricsF>
@@ -43,8 +44,30 @@ bool shownIn(const QWidget* w, const QWidget* root)
     return true;
 }
 
-// The part of w that the window shows: cut by every ancestor up to root.
+// Whether p is the viewport of a scroll area: what it cuts off is scrolled away, not cut.
+bool isViewport(const QWidget* p)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+    return area && area->viewport() == p;
+}
+
+// The part of w that the window shows: cut by every ancestor up to root. Inside a scroll area the
+// content scrolled out of view counts as shown; what the scroll area itself shows is cut as usual.
 QRect visiblePart(const QWidget* w, const QWidget* root)
+{
+    QRect r(w->mapTo(root, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (isViewport(p))
+            return r;
+        r &= QRect(p->mapTo(root, QPoint(0, 0)), p->size());
+        if (p == root)
+            break;
+    }
+    return r;
+}
+
+// The part of w on screen now, scrolling included; empty when scrolled out of view.
+QRect onScreen(const QWidget* w, const QWidget* root)
 {
     QRect r(w->mapTo(root, QPoint(0, 0)), w->size());
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
@@ -101,6 +124,34 @@ QStringList clippedTexts(QWidget* root)
         if (visiblePart(b, root) != QRect(b->mapTo(root, QPoint(0, 0)), b->size()))
             out.append(describe(b, buttonTitle(b), "button outside its container"));
     }
+    return out;
+}
+
+QStringList overlappingTexts(QWidget* root)
+{
+    struct Shown {
+        const QWidget* w;
+        QString text;
+        QRect r;
+    };
+    QList<Shown> shown;
+    for (TextLabel* label : root->findChildren<TextLabel*>())
+        if (shownIn(label, root) && !label->text().trimmed().isEmpty())
+            shown.append({label, label->text(), onScreen(label, root)});
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+        if (shownIn(b, root) && !buttonTitle(b).isEmpty())
+            shown.append({b, buttonTitle(b), onScreen(b, root)});
+    QStringList out;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        for (qsizetype j = i + 1; j < shown.size(); ++j) {
+            const Shown& a = shown[i];
+            const Shown& b = shown[j];
+            if (a.w->isAncestorOf(b.w) || b.w->isAncestorOf(a.w))
+                continue;
+            // One point of touching edges is not an overlap.
+            if (a.r.adjusted(1, 1, -1, -1).intersects(b.r.adjusted(1, 1, -1, -1)))
+                out.append(QStringLiteral("\"%1\" overlaps \"%2\"").arg(a.text, b.text));
+        }
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/lang.h"
 #include "monitor/monitor.h"
 #include "shell/app_state.h"
+#include "tools/tools_model.h"
 #include "ui/coalesced_call.h"
 #include "ui/greeting_name.h"
 #include "ui/home_rules.h"
@@ -95,6 +96,8 @@ HomeView::HomeView(AppState& state, Monitor* monitor, const UserDefaults& defaul
 
     connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    if (state_.tools())
+        connect(state_.tools(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     if (monitor)
         connect(monitor, &Monitor::changed, refreshLater_, &CoalescedCall::request);
     refresh();

@@ -7,6 +7,8 @@
 #include "perf/speed_test_model.h"
 #include "platform/file_reveal.h"
 #include "shell/app_state.h"
+#include "tools/tools_model.h"
+#include "tools/views/confirm_dialog.h"
 #include "shell/prefs.h"
 #include "shell/todos.h"
 #include "shell/views/about_view.h"
@@ -144,6 +146,7 @@ void AppDelegate::didFinishLaunching()
     // The speed test the program's screens and quit sequence reach through SpeedTestModel::shared().
     SpeedTestModel::setShared(state_->speedTest());
     state_->setTodosHook(stateTodos);
+    state_->tools()->setConfirm(&ConfirmDialog::ask);
     state_->setShareImageHook([self](AppState& state) { return self ? self->shareImage(state) : QString(); });
     contents_ = config_.contents(*state_, monitor_, actions());
 

@@ -2,11 +2,13 @@
 
 #include "health/views/health_pages.h"
 #include "home/views/home_pages.h"
+#include "tools/views/tools_pages.h"
 
 ScreenRegistry programPages()
 {
     ScreenRegistry pages;
     addHomePages(pages);
     addHealthPages(pages);
+    addToolsPages(pages);
     return pages;
 }

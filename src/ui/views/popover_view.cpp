@@ -4,6 +4,7 @@
 #include "foundation/maker_links.h"
 #include "monitor/monitor.h"
 #include "shell/app_state.h"
+#include "tools/tools_model.h"
 #include "ui/coalesced_call.h"
 #include "ui/maker_site.h"
 #include "ui/pastel_layout.h"
@@ -172,6 +173,8 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
 
     connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    if (state_.tools())
+        connect(state_.tools(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     if (monitor_)
         connect(monitor_, &Monitor::changed, refreshLater_, &CoalescedCall::request);
     refresh();

@@ -3,6 +3,7 @@
 #include "foundation/lang.h"
 #include "platform/accessibility.h"
 #include "shell/app_state.h"
+#include "tools/tools_model.h"
 #include "ui/app_version.h"
 #include "ui/coalesced_call.h"
 #include "ui/maker_site.h"
@@ -142,6 +143,8 @@ Sidebar::Sidebar(AppState& state, QWidget* parent)
     connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     connect(&state_.navigation(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    if (state_.tools())
+        connect(state_.tools(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 

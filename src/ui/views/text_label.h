@@ -17,6 +17,7 @@ struct TextStyle {
     qreal minScale = 1; // one line: how far it may shrink before it is cut
     Qt::Alignment align = Qt::AlignLeft;
     bool rolling = false; // one line: digits roll when the text changes
+    Qt::TextElideMode elide = Qt::ElideRight; // one line: where a cut text loses its characters
 };
 
 // The kit's text: always plain (markup in outside text is shown as written), in the kit's font,
