@@ -57,12 +57,31 @@ QString shown(const QString& name)
 
 constexpr int kDupProgressScale = 1000;
 
+AppTools::System appSystem(const Trash& trash)
+{
+    AppTools::System s;
+    s.trash = trash;
+    return s;
+}
+
+// Path to size over every file of the groups; a repeated path keeps its first size.
+QHash<QString, std::int64_t> sizesOf(const std::optional<QList<DupGroup>>& groups)
+{
+    QHash<QString, std::int64_t> sizes;
+    if (groups)
+        for (const DupGroup& g : *groups)
+            for (const BigFile& f : g.files)
+                if (!sizes.contains(f.url))
+                    sizes.insert(f.url, f.size);
+    return sizes;
+}
+
 } // namespace
 
 ToolsModel::ToolsModel(const QString& home, const Trash& trash, bool testMode, UserDefaults& defaults,
                        QObject* parent)
-    : ToolsModel(FileTools(home, trash), AppTools(home, testMode, AppTools::System{.trash = trash}),
-                 StartupTools(home, testMode), testMode, defaults, System{}, parent)
+    : ToolsModel(FileTools(home, trash), AppTools(home, testMode, appSystem(trash)), StartupTools(home, testMode),
+                 testMode, defaults, System{}, parent)
 {
 }
 
@@ -158,11 +177,7 @@ void ToolsModel::setDupGroups(std::optional<QList<DupGroup>> groups)
 {
     dupGroups_ = std::move(groups);
     ++dupVersion_;
-    dupSizes_.clear();
-    if (dupGroups_)
-        for (const DupGroup& g : std::as_const(*dupGroups_))
-            for (const BigFile& f : g.files)
-                dupSizes_.try_emplace(f.url, f.size);
+    dupSizes_ = sizesOf(dupGroups_);
     recountPickedDup();
     publish();
 }
@@ -540,10 +555,7 @@ void ToolsModel::applyDuplicateMove(const TrashOutcome& outcome, const QSet<QStr
         }
         dupGroups_ = std::move(kept);
         ++dupVersion_;
-        dupSizes_.clear();
-        for (const DupGroup& g : std::as_const(*dupGroups_))
-            for (const BigFile& f : g.files)
-                dupSizes_.try_emplace(f.url, f.size);
+        dupSizes_ = sizesOf(dupGroups_);
     }
     pickedDup_.clear();
     recountPickedDup();
