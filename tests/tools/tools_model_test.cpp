@@ -221,6 +221,7 @@ TEST(ToolsModelState, DuplicatePicksKeepOneCopyPerGroup)
 {
     Home h;
     ToolsModel& m = h.model();
+    EXPECT_TRUE(m.fileMsg().isEmpty());
     const DupGroup three = group(QStringLiteral("aa"), 10, {QStringLiteral("/1"), QStringLiteral("/2"), QStringLiteral("/3")});
     m.setDupGroups(QList<DupGroup>{three, group(QStringLiteral("bb"), 4, {QStringLiteral("/4"), QStringLiteral("/5")})});
     EXPECT_EQ(m.dupFreeable(), 24);
@@ -241,10 +242,9 @@ TEST(ToolsModelState, DuplicatePicksKeepOneCopyPerGroup)
         m.toggleDup(three, big(QString::fromUtf8(s.path), 10));
         EXPECT_EQ(m.pickedDup().contains(QString::fromUtf8(s.path)), s.picked) << s.path;
         EXPECT_EQ(m.pickedDupBytes(), s.bytes) << s.path;
-        if (s.refused)
+        if (s.refused) {
             EXPECT_EQ(m.fileMsg(), L("Phải giữ lại ít nhất 1 bản trong mỗi nhóm.")) << s.path;
-        else if (m.fileMsg().isEmpty())
-            EXPECT_FALSE(s.refused);
+        }
     }
     // New groups without a ticked path: it stays ticked and counts nothing.
     m.setDupGroups(QList<DupGroup>{group(QStringLiteral("cc"), 7, {QStringLiteral("/3"), QStringLiteral("/9")})});
