@@ -30,6 +30,15 @@
 
 namespace {
 
+// Lets a card's content take the card's whole height (a list that scrolls inside it).
+void fillHeight(Card* card)
+{
+    if (auto* outer = qobject_cast<QVBoxLayout*>(card->layout())) {
+        outer->setStretch(0, 1);
+        outer->setStretch(1, 0);
+    }
+}
+
 Tone green()
 {
     return Tone::pair(Theme::green(), Theme::green2());
@@ -167,6 +176,7 @@ QWidget* BigFilesView::buildLarge()
     largeRows_ = new RowStack(0, Qt::AlignTop, true);
     largeScroll_ = new Scroller(8, largeRows_);
     card->addWidget(largeScroll_, 1);
+    fillHeight(card);
     column->addWidget(card, 1);
 
     auto* footer = new QHBoxLayout;

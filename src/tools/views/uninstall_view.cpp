@@ -31,6 +31,15 @@
 
 namespace {
 
+// Lets a card's content take the card's whole height (a list that scrolls inside it).
+void fillHeight(Card* card)
+{
+    if (auto* outer = qobject_cast<QVBoxLayout*>(card->layout())) {
+        outer->setStretch(0, 1);
+        outer->setStretch(1, 0);
+    }
+}
+
 Tone green()
 {
     return Tone::pair(Theme::green(), Theme::green2());
@@ -160,6 +169,7 @@ UninstallView::UninstallView(ToolsModel& tools, QWidget* parent) : QWidget(paren
     listCard->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     appRows_ = new RowStack(0, Qt::AlignTop, true);
     listCard->addWidget(new Scroller(0, appRows_), 1);
+    fillHeight(listCard);
     body->addWidget(listCard);
 
     auto* pane = new QVBoxLayout;
@@ -186,6 +196,7 @@ UninstallView::UninstallView(ToolsModel& tools, QWidget* parent) : QWidget(paren
     // The chosen application.
     detail_ = new Card(18);
     detail_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    fillHeight(detail_);
     auto* head = new QHBoxLayout;
     head->setSpacing(14);
     icon_ = new IconBox(52);
