@@ -122,7 +122,7 @@ void moveAside(const QString& path, const QString& why)
 
 struct Loaded {
     QHash<QString, QVariant> values;
-    QStringList ignored; // keys whose values cannot be decoded
+    bool keepAside = false; // the file holds what a rewrite would lose
 };
 
 Loaded load(const QString& path)
@@ -132,7 +132,7 @@ Loaded load(const QString& path)
         return {};
     if (!file.open(QIODevice::ReadOnly)) {
         LaunchLog::report(QStringLiteral("cannot read the preferences %1: %2").arg(path, file.errorString()));
-        return {};
+        return {{}, true};
     }
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
@@ -142,16 +142,19 @@ Loaded load(const QString& path)
         return {};
     }
     Loaded loaded;
+    QStringList ignored;
     const QJsonObject root = doc.object();
     for (auto it = root.constBegin(); it != root.constEnd(); ++it) {
         if (std::optional<QVariant> v = decode(it.value()))
             loaded.values.insert(it.key(), *v);
         else
-            loaded.ignored << it.key();
+            ignored << it.key();
     }
-    if (!loaded.ignored.isEmpty())
+    if (!ignored.isEmpty()) {
         LaunchLog::report(QStringLiteral("preferences: ignored what is not in the program's own form: ") +
-                          loaded.ignored.join(QStringLiteral(", ")));
+                          ignored.join(QStringLiteral(", ")));
+        loaded.keepAside = true;
+    }
     return loaded;
 }
 
@@ -160,7 +163,7 @@ Loaded load(const QString& path)
 JsonDefaults::JsonDefaults(QString path) : path_(std::move(path))
 {
     Loaded loaded = load(path_);
-    keepAside_ = !loaded.ignored.isEmpty();
+    keepAside_ = loaded.keepAside;
     replaceAll(std::move(loaded.values));
 }
 
