@@ -176,7 +176,7 @@ void JsonDefaults::persist(const QHash<QString, QVariant>& values)
     // What was ignored stays readable in a copy: the rewrite keeps only the program's own keys.
     if (keepAside_) {
         keepAside_ = false;
-        moveAside(path_, QStringLiteral("written by hand"));
+        moveAside(path_, QStringLiteral("held what could not be read"));
     }
     QString problem;
     if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
