@@ -113,6 +113,23 @@ def ldd_libraries(text):
     return found, missing
 
 
+def ldd_sections(text, programs):
+    """[(program, its part of the output)] of `ldd` run on several programs (one needs no header)."""
+    if len(programs) == 1:
+        return [(programs[0], text)]
+    sections, current, lines = [], None, []
+    for line in text.splitlines():
+        if not line[:1].isspace() and line.endswith(":") and line[:-1] in programs:
+            if current:
+                sections.append((current, "\n".join(lines)))
+            current, lines = line[:-1], []
+        else:
+            lines.append(line)
+    if current:
+        sections.append((current, "\n".join(lines)))
+    return sections
+
+
 # --- The rule (pure)
 
 def find_missing(used, owned_by, allowed, resolved=None):
@@ -178,8 +195,9 @@ def gather(build, runtime_list):
     not_found = []
     bin_dir = os.path.join(build, "bin")
     programs = sorted(os.path.join(bin_dir, n) for n in os.listdir(bin_dir)) if os.path.isdir(bin_dir) else []
-    for program in filter(is_elf, programs):
-        libraries, lost = ldd_libraries(run(["ldd", program]))
+    programs = list(filter(is_elf, programs))
+    for program, text in ldd_sections(run(["ldd"] + programs) if programs else "", programs):
+        libraries, lost = ldd_libraries(text)
         name = os.path.basename(program)
         for lib in libraries:
             used.setdefault(lib, "linked by " + name)
@@ -197,17 +215,19 @@ def main(argv):
         print(__doc__.strip().splitlines()[-3].strip(), file=sys.stderr)
         return 2
     build = os.path.abspath(argv[1])
+    with open(os.path.join(SOURCE, "scripts", "deps"), encoding="utf-8") as f:
+        listed = listed_packages(f.read())
+    # apt's closure takes longest: it runs while the used files are gathered.
+    apt = subprocess.Popen(["apt-cache", "depends", "--recurse", "--no-recommends", "--no-suggests",
+                            "--no-conflicts", "--no-breaks", "--no-replaces", "--no-enhances"] + listed,
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     used, not_found = gather(build, argv[2] if len(argv) == 3 else None)
 
     resolved = {p: os.path.realpath(p) for p in used}
     asked = sorted({f for p in used for f in merged_usr_forms(p) + merged_usr_forms(resolved[p])})
     owned_by = owners(run(["dpkg", "-S"] + asked))
 
-    with open(os.path.join(SOURCE, "scripts", "deps"), encoding="utf-8") as f:
-        listed = listed_packages(f.read())
-    allowed = closure(run(["apt-cache", "depends", "--recurse", "--no-recommends", "--no-suggests",
-                           "--no-conflicts", "--no-breaks", "--no-replaces", "--no-enhances"] + listed))
-    allowed |= set(listed)
+    allowed = closure(apt.communicate()[0]) | set(listed)
 
     missing, unowned = find_missing(used, owned_by, allowed, resolved)
     lines = report(missing, unowned, not_found)

@@ -74,6 +74,11 @@ class RecordedInput(unittest.TestCase):
         self.assertEqual(libraries, {"/lib/x86_64-linux-gnu/libQt6Core.so.6", "/usr/lib/x86_64-linux-gnu/libc.so.6",
                                      "/lib64/ld-linux-x86-64.so.2"})
         self.assertEqual(lost, ["libplist-2.0.so.3"])
+        # ldd run on two programs heads each one's part with its path.
+        two = "/b/bin/kelvaro:\n" + fixture("ldd.txt") + "/b/bin/kit_gallery:\n\tnot a dynamic executable\n"
+        sections = deps_check.ldd_sections(two, ["/b/bin/kelvaro", "/b/bin/kit_gallery"])
+        self.assertEqual([program for program, _ in sections], ["/b/bin/kelvaro", "/b/bin/kit_gallery"])
+        self.assertEqual(deps_check.ldd_libraries(sections[0][1]), (libraries, lost))
         missing, nobody = deps_check.find_missing({p: "linked" for p in libraries}, self.owned_by, self.allowed)
         self.assertEqual((missing, nobody), ({}, []))
 
