@@ -154,8 +154,9 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     const Tone ink = Tone::grey(0.15, 0.854);
     quit->addSymbol(QStringLiteral("power"), 11, ink);
     quit->addText(L("Thoát {app}"), TextStyle{11.5, QFont::DemiBold, ink});
-    quit->addText(quitKey.toString(QKeySequence::NativeText), TextStyle{10.5, QFont::Medium, Tone::grey(0.5, 0.56)});
-    quit->setHelp(L("Tắt hẳn {app}, kể cả biểu tượng trên thanh menu"));
+    // The shortcut is named in the tooltip: its Linux text ("Ctrl+Q") leaves the footer no room.
+    quit->setHelp(L("Tắt hẳn {app}, kể cả biểu tượng trên thanh menu") + QStringLiteral("  ") +
+                  quitKey.toString(QKeySequence::NativeText));
     connect(quit, &QAbstractButton::clicked, this, [this] { runAction(actions_.quit); });
     footer->addWidget(quit);
     column->addLayout(footer);

@@ -4,7 +4,6 @@
 #include "ui/views/green_button.h"
 #include "ui/views/hairline.h"
 #include "ui/views/popover_view.h"
-#include "ui/views/text_button.h"
 #include "ui/views/text_label.h"
 
 #include <QTest>
@@ -118,24 +117,4 @@ TEST(PopoverView, ButtonsAndShortcutsRunTheHostsActions)
     v.quickCleanButton()->click();
     EXPECT_EQ(m.state.screen(), Screen::clean);
     EXPECT_EQ(opened, 2);
-}
-
-TEST(PopoverView, TheQuitButtonShowsItsShortcut)
-{
-    for (const bool english : {false, true}) {
-        useLook(false, english);
-        ViewModels m;
-        PopoverView v(m.state, nullptr, m.defaults, {});
-        const QString quitTitle = english ? QStringLiteral("Quit Kelvaro") : QStringLiteral("Thoát Kelvaro");
-        QStringList texts;
-        for (auto* button : v.findChildren<TextButton*>()) {
-            QStringList shown;
-            for (const TextLabel* label : button->findChildren<TextLabel*>())
-                shown << label->text();
-            if (shown.contains(quitTitle))
-                texts = shown;
-        }
-        EXPECT_EQ(texts, (QStringList{quitTitle, QStringLiteral("Ctrl+Q")})) << english;
-    }
-    useLook(false, false);
 }
