@@ -5,6 +5,7 @@
 #include "platform/system_language.h"
 #include "platform/user_defaults.h"
 #include "platform/xdg_dirs.h"
+#include "shell/first_window_probe.h"
 #include "shell/launch_options.h"
 #include "shell/prefs.h"
 #include "shell/shell_services.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("kelvaro"));
     // Closing windows never ends the program by itself: the delegate decides.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The set-up check's start: report what the first window needed, then quit.
+    FirstWindowProbe::armFromEnvironment(app);
 
     // A second launch brings the running program forward instead.
     SingleInstance instance(SingleInstance::defaultName());

@@ -6,8 +6,12 @@
 #include "ui/views/popover_view.h"
 #include "ui/views/root_view.h"
 #include "ui/views/sidebar.h"
+#include "ui/views/text_label.h"
 
+#include <QFontMetricsF>
 #include <QImage>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +141,17 @@ TEST(Render, OnboardingPagesKeepEveryText)
             if (look.english) {
                 EXPECT_EQ(vietnameseTexts(&view), QStringList()) << look.name().toStdString();
             }
+            // The paragraph takes two lines at most.
+            int paragraphs = 0;
+            for (const TextLabel* label : view.findChildren<TextLabel*>()) {
+                if (!label->style().wrap || !label->isVisible())
+                    continue;
+                ++paragraphs;
+                const qreal line = QFontMetricsF(label->textFont()).height();
+                EXPECT_LE(label->contentsRect().height(), std::ceil(2 * line))
+                    << look.name().toStdString() << " page " << page + 1 << ": " << label->text().toStdString();
+            }
+            EXPECT_EQ(paragraphs, 1) << look.name().toStdString() << " page " << page + 1;
         }
     }
     useLook(false, false);
