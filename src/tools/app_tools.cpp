@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -182,7 +183,14 @@ std::optional<AppBlock> AppTools::block(const AppEntry& app, bool checkRunning) 
 
 const QList<AppTools::LibDir>& AppTools::libDirs()
 {
-    static const QList<LibDir> dirs = {
+    // The labels are in the interface language: one list per language, made when first asked.
+    static std::mutex lock;
+    static QList<LibDir> lists[2];
+    const std::lock_guard guard(lock);
+    QList<LibDir>& dirs = lists[Lang::en() ? 1 : 0];
+    if (!dirs.isEmpty())
+        return dirs;
+    dirs = {
         {QStringLiteral("Application Support"), L("Dữ liệu ứng dụng")},
         {QStringLiteral("Caches"), L("Bộ nhớ đệm")},
         {QStringLiteral("Preferences"), L("Cài đặt")},

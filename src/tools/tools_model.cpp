@@ -5,6 +5,7 @@
 #include "foundation/path_tools.h"
 #include "platform/running_apps.h"
 #include "platform/user_defaults.h"
+#include "tools/short_paths.h"
 
 #include <QFile>
 #include <QFutureWatcher>
@@ -83,11 +84,12 @@ ToolsModel::ToolsModel(const QString& home, const Trash& trash, bool testMode, U
     : ToolsModel(FileTools(home, trash), AppTools(home, testMode, appSystem(trash)), StartupTools(home, testMode),
                  testMode, defaults, System{}, parent)
 {
+    home_ = home;
 }
 
 ToolsModel::ToolsModel(FileTools files, AppTools apps, StartupTools startup, bool testMode,
                        UserDefaults& defaults, System system, QObject* parent)
-    : Observable(parent), files_(std::move(files)), apps_(std::move(apps)), startup_(std::move(startup)),
+    : Observable(parent), files_(std::move(files)), home_(files_.home()), apps_(std::move(apps)), startup_(std::move(startup)),
       testMode_(testMode), defaults_(defaults), system_(std::move(system)), pinned_(loadPinned(defaults))
 {
 }
@@ -107,6 +109,11 @@ QDateTime ToolsModel::now() const
 void ToolsModel::publish()
 {
     Q_EMIT changed();
+}
+
+QString ToolsModel::homeRel(const QString& path) const
+{
+    return ShortPaths::homeRel(path, home_, files_.home());
 }
 
 bool ToolsModel::confirm(const QString& title, const QString& text, const QString& button) const

@@ -49,7 +49,11 @@ public:
     static constexpr std::int64_t kDefaultThreshold = 500'000'000;
     static inline const QString kPinnedKey = QStringLiteral("pinnedServices");
 
-    const QString& home() const { return files_.home(); }
+    // The home folder as given, and with its links resolved (as the scans report paths).
+    const QString& home() const { return home_; }
+    const QString& resolvedHome() const { return files_.home(); }
+    // A path inside home in its "~" form.
+    QString homeRel(const QString& path) const;
     const Trash& trash() const { return files_.trash(); }
     bool testMode() const { return testMode_; }
     const FileTools& files() const { return files_; }
@@ -157,6 +161,7 @@ private:
     void applyDuplicateMove(const TrashOutcome& outcome, const QSet<QString>& gone);
 
     FileTools files_;
+    QString home_;
     AppTools apps_;
     StartupTools startup_;
     bool testMode_;

@@ -135,12 +135,15 @@ QStringList overlappingTexts(QWidget* root)
         QRect r;
     };
     QList<Shown> shown;
+    const auto add = [&](const QWidget* w, const QString& text) {
+        const QRect r = onScreen(w, root);
+        if (shownIn(w, root) && !text.trimmed().isEmpty() && r.isValid() && !r.isEmpty())
+            shown.append({w, text, r}); // scrolled out of view: not on screen
+    };
     for (TextLabel* label : root->findChildren<TextLabel*>())
-        if (shownIn(label, root) && !label->text().trimmed().isEmpty())
-            shown.append({label, label->text(), onScreen(label, root)});
+        add(label, label->text());
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
-        if (shownIn(b, root) && !buttonTitle(b).isEmpty())
-            shown.append({b, buttonTitle(b), onScreen(b, root)});
+        add(b, buttonTitle(b));
     QStringList out;
     for (qsizetype i = 0; i < shown.size(); ++i)
         for (qsizetype j = i + 1; j < shown.size(); ++j) {

@@ -286,7 +286,7 @@ void BigFilesView::refreshLarge()
                 auto* col = new QVBoxLayout(box);
                 col->setContentsMargins(0, 0, 0, 0);
                 col->setSpacing(0);
-                auto* row = new FileRow;
+                auto* row = new FileRow([this](const QString& p) { return m_.homeRel(p); });
                 col->addWidget(row);
                 auto* line = new Hairline;
                 auto* indent = new QHBoxLayout;
@@ -381,7 +381,7 @@ void BigFilesView::fillGroup(QWidget* widget, int index)
     while (card->rows.size() > g.files.size())
         delete card->rows.takeLast();
     while (card->rows.size() < g.files.size()) {
-        auto* row = new FileRow;
+        auto* row = new FileRow([this](const QString& p) { return m_.homeRel(p); });
         card->addWidget(row);
         card->rows.append(row);
     }

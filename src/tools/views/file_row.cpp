@@ -20,7 +20,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-FileRow::FileRow(QWidget* parent) : QWidget(parent)
+FileRow::FileRow(std::function<QString(const QString&)> shortPath, QWidget* parent)
+    : QWidget(parent), shortPath_(std::move(shortPath))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 7, 10, 7);
@@ -91,7 +92,8 @@ void FileRow::setFile(const BigFile& f, bool on, bool keeper, std::function<void
         KitText::setPlainToolTip(name_, shownName(f.url));
         icon_->setIcon(IconCache::file(f.url));
     }
-    detail_->setText(ShortPaths::homeRel(shownName(QFileInfo(f.url).path())) + QStringLiteral(" · ") +
+    const QString folder = QFileInfo(f.url).path();
+    detail_->setText(shownName(shortPath_ ? shortPath_(folder) : folder) + QStringLiteral(" · ") +
                      ShortPaths::openedText(f.lastOpened));
     size_->setText(fmtGB(f.size));
     check_->setOn(on);

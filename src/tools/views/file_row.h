@@ -20,7 +20,8 @@ class TextLabel;
 class FileRow : public QWidget {
     Q_OBJECT
 public:
-    explicit FileRow(QWidget* parent = nullptr);
+    // shortPath turns a folder into the text shown (its "~" form).
+    explicit FileRow(std::function<QString(const QString&)> shortPath, QWidget* parent = nullptr);
 
     // What the row shows; the toggle is called when the tick box is pressed.
     void setFile(const BigFile& f, bool on, bool keeper, std::function<void()> toggle);
@@ -36,6 +37,7 @@ public:
     TextButton* revealButton() const { return reveal_; }
 
 private:
+    std::function<QString(const QString&)> shortPath_;
     QString path_;
     bool keeper_ = false;
     std::function<void()> toggle_;

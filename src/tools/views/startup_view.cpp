@@ -127,7 +127,7 @@ QWidget* makeRow(ToolsModel& m, const StartupItem& s)
     }
     TextStyle secondStyle{10.5, QFont::Normal, grey()};
     secondStyle.elide = Qt::ElideMiddle;
-    auto* second = new TextLabel(StartupRules::secondLine(s, ShortPaths::homeRel(s.program)), secondStyle);
+    auto* second = new TextLabel(StartupRules::secondLine(s, m.homeRel(s.program)), secondStyle);
     second->setMinimumWidth(40);
     KitText::setPlainToolTip(second, StartupRules::secondLineHelp(s));
     column->addWidget(second);

@@ -125,8 +125,8 @@ public:
         column->addWidget(name);
         TextStyle lineStyle{10.5, QFont::Normal,
                             UninstallRules::userData(l) ? Tone::level(Level::warn) : Tone::mutedText()};
-        lineStyle.elide = Qt::ElideMiddle;
-        auto* line = new TextLabel(UninstallRules::leftoverLine(l, ShortPaths::homeRel(QFileInfo(l.url).path())),
+        lineStyle.wrap = true; // the narrow pane would cut it otherwise
+        auto* line = new TextLabel(UninstallRules::leftoverLine(l, m.homeRel(QFileInfo(l.url).path())),
                                    lineStyle);
         line->setMinimumWidth(40);
         column->addWidget(line);
@@ -230,6 +230,7 @@ UninstallView::UninstallView(ToolsModel& tools, QWidget* parent) : QWidget(paren
     leftColumn_ = new QVBoxLayout(leftContent);
     leftColumn_->setContentsMargins(0, 0, 0, 0);
     leftColumn_->setSpacing(0);
+    leftContent_ = leftContent;
     leftList_ = new Scroller(0, leftContent);
     leftList_->setMinimumHeight(60);
     detail_->addWidget(leftList_, 1);
@@ -239,9 +240,11 @@ UninstallView::UninstallView(ToolsModel& tools, QWidget* parent) : QWidget(paren
     uninstall_ = new GreenButton(QString(), false);
     connect(uninstall_, &QAbstractButton::clicked, this, [this] { m_.uninstallSelected(); });
     buttons->addWidget(uninstall_);
-    buttons->addWidget(new TextLabel(L("Vào Thùng rác, khôi phục được"), TextStyle{11.5, QFont::Normal, Tone::mutedText()}),
-                       1);
+    buttons->addStretch(1);
     detail_->addLayout(buttons);
+    detail_->addSpacing(4);
+    // Below the button: beside it, a long name would leave the note no room.
+    detail_->addWidget(new TextLabel(L("Vào Thùng rác, khôi phục được"), TextStyle{11.5, QFont::Normal, Tone::mutedText()}));
     detail_->addSpacing(8);
     msg_ = new Notice(QString(), Level::warn);
     detail_->addWidget(msg_);

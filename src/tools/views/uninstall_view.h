@@ -37,7 +37,7 @@ public:
     Notice* blockNotice() const { return block_; }
     CardTitle* leftoverTitle() const { return leftTitle_; }
     TextLabel* noLeftovers() const { return noLeft_; }
-    QWidget* leftoverList() const { return leftList_; }
+    QWidget* leftoverList() const { return leftContent_; }
     GreenButton* uninstallButton() const { return uninstall_; }
     Notice* messageNotice() const { return msg_; }
 
@@ -65,6 +65,7 @@ private:
     CardTitle* leftTitle_;
     TextLabel* noLeft_;
     QWidget* leftList_;
+    QWidget* leftContent_;
     QVBoxLayout* leftColumn_;
     QString leftFor_; // the application whose leftover rows are built
     GreenButton* uninstall_;

@@ -64,7 +64,16 @@ TEST(ToolsScreensRender, EveryScreenAtTheMinimumSizeInEveryLook)
             EXPECT_EQ(clippedTexts(&root), QStringList()) << name.toStdString();
             EXPECT_EQ(overlappingTexts(&root), QStringList()) << name.toStdString();
             if (look.english) {
-                EXPECT_EQ(vietnameseTexts(root.screenView()), QStringList()) << name.toStdString();
+                // Names of the user's files and apps stay as they are.
+                QStringList missing = vietnameseTexts(root.screenView());
+                missing.removeIf([](const QString& t) {
+                    for (const char* n : {"Đám cưới", "Ảnh gia đình", "Quay màn hình", "Bài thu âm", "Phim tốt nghiệp",
+                                          "Hợp đồng", "Trình chỉnh ảnh", "Ghi chú nhanh", "Trò chơi", "sao-luu"})
+                        if (t.contains(QString::fromUtf8(n)))
+                            return true;
+                    return false;
+                });
+                EXPECT_EQ(missing, QStringList()) << name.toStdString();
             }
         }
     }
@@ -140,10 +149,11 @@ TEST(BigFilesView, BeforeAnyScanAndAfterTicks)
     ASSERT_EQ(rows.size(), 3);
     EXPECT_TRUE(rows[0]->keeper());
     EXPECT_FALSE(rows[0]->tickButton()->isVisible());
+    // With the keeper never ticked, every other copy may be.
     rows[2]->tickButton()->click();
     settle();
-    EXPECT_FALSE(rows[2]->on());
-    EXPECT_EQ(v.notice()->label()->text(), L("Phải giữ lại ít nhất 1 bản trong mỗi nhóm."));
+    EXPECT_TRUE(rows[2]->on());
+    EXPECT_EQ(s.tools().pickedDup().size(), 2);
 }
 
 TEST(UninstallView, ChosenAppWithLeftoversAndTheFilter)
@@ -218,11 +228,13 @@ TEST(StartupView, AnEmptyListingShowsOnlyTheLoginCard)
 TEST(IconCache, OneIconPerExtensionInAnyCase)
 {
     const int before = IconCache::fileCount();
-    IconCache::file(QStringLiteral("/a/Report.PDF"));
-    IconCache::file(QStringLiteral("/b/other.pdf"));
+    IconCache::file(QStringLiteral("/a/Report.KVTEST"));
+    IconCache::file(QStringLiteral("/b/other.kvtest"));
+    EXPECT_EQ(IconCache::fileCount() - before, 1);
     IconCache::file(QStringLiteral("/c/noextension"));
+    const int withBare = IconCache::fileCount();
     IconCache::file(QStringLiteral("/d/again"));
-    EXPECT_EQ(IconCache::fileCount() - before, 2);
+    EXPECT_EQ(IconCache::fileCount(), withBare);
     EXPECT_FALSE(IconCache::file(QStringLiteral("/c/noextension")).isNull());
     EXPECT_FALSE(IconCache::app(QStringLiteral("/nowhere/Missing.app")).isNull());
 }
