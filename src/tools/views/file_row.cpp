@@ -53,10 +53,11 @@ FileRow::FileRow(std::function<QString(const QString&)> shortPath, QWidget* pare
     nameStyle.elide = Qt::ElideMiddle;
     name_ = new TextLabel(QString(), nameStyle);
     name_->setMinimumWidth(60);
-    nameLine->addWidget(name_, 1);
+    nameLine->addWidget(name_, 0);
     pill_ = new Pill(L("Giữ lại · bản cũ nhất"), Level::ok);
     pill_->setMinimumWidth(pill_->sizeHint().width());
     nameLine->addWidget(pill_, 0);
+    nameLine->addStretch(1);
     column->addLayout(nameLine);
     TextStyle detailStyle{11, QFont::Normal, Tone::pair(QColor(142, 142, 147), QColor(255, 255, 255, 158))};
     detailStyle.elide = Qt::ElideMiddle;
