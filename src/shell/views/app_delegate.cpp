@@ -231,6 +231,8 @@ void AppDelegate::willTerminate()
         state_->stopUsedMacWork();
     if (config_.services.stopSpeedTest)
         config_.services.stopSpeedTest();
+    if (config_.services.endTests)
+        config_.services.endTests();
 }
 
 std::function<void()> AppDelegate::bound(void (AppDelegate::*f)())
