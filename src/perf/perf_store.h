@@ -14,8 +14,8 @@
 // One test result. SSD and RAM results share the shape; fields of the other kind hold 0.
 struct PerfRecord {
     QUuid id;
-    QDateTime date; // when the test ended
-    QString kind;   // "ssd" or "ram"
+    QDateTime date;      // when the test ended
+    QString kind;        // "ssd" or "ram"
     double writeMBs = 0; // SSD, MB/s (10^6 bytes)
     double readMBs = 0;
     std::int64_t sizeGB = 0; // SSD test file, GiB

@@ -142,10 +142,15 @@ public:
         list_.push_back(p);
         return true;
     }
+    // Unmaps in slices: one unmapping of 256 MiB holds the process's memory map long enough to
+    // stall the main thread's next allocation by tens of milliseconds.
     void release()
     {
-        for (void* p : list_)
-            ::munmap(p, bytes_);
+        constexpr std::uint64_t kSlice = 16 * 1024 * 1024;
+        for (void* p : list_) {
+            for (std::uint64_t off = 0; off < bytes_; off += kSlice)
+                ::munmap(static_cast<char*>(p) + off, std::min(kSlice, bytes_ - off));
+        }
         list_.clear();
     }
     std::size_t size() const { return list_.size(); }
@@ -266,7 +271,8 @@ RAMResult run(int passes, std::uint64_t budgetBytes, const CancelFlagPtr& cancel
                     writeSeconds += secondsBetween(t0, t1);
                     readSeconds += secondsBetween(t1, t2);
                     bytes += chunkBytes;
-                    const double done = static_cast<double>(std::size_t(p) * kPatterns * n + std::size_t(k) * n + i + 1);
+                    const double done =
+                        static_cast<double>(std::size_t(p) * kPatterns * n + std::size_t(k) * n + i + 1);
                     report(RAMProgress{p + 1, k, done / steps, result.errors, allocatedGB});
                 }
             }

@@ -9,9 +9,9 @@
 
 // One progress report of a RAM test.
 struct RAMProgress {
-    int pass = 0;         // 0 while claiming; the pass under way, from 1
-    int pattern = 0;      // 0 to 4; 0 while claiming
-    double fraction = 0;  // share of the whole test done; 0 while claiming
+    int pass = 0;        // 0 while claiming; the pass under way, from 1
+    int pattern = 0;     // 0 to 4; 0 while claiming
+    double fraction = 0; // share of the whole test done; 0 while claiming
     std::int64_t errors = 0;
     double allocatedGB = 0; // memory claimed so far, GiB
     bool operator==(const RAMProgress&) const = default;
@@ -36,8 +36,8 @@ namespace RAMEngine {
 
 inline constexpr std::uint64_t kChunkBytes = 268'435'456; // 256 MiB
 inline constexpr int kPatterns = 5;
-inline constexpr std::uint64_t kSwapAllowance = 2048;     // pages swapped out since the start
-inline constexpr int kCheckEvery = 8;                     // chunks between pressure checks
+inline constexpr std::uint64_t kSwapAllowance = 2048; // pages swapped out since the start
+inline constexpr int kCheckEvery = 8;                 // chunks between pressure checks
 inline constexpr std::uint64_t kFirstSeed = 0x9E3779B97F4A7C15ULL;
 inline constexpr std::uint64_t kPassSeedStep = 0x94D049BB133111EBULL;
 inline constexpr std::uint64_t kChunkSeedStep = 0xBF58476D1CE4E5B9ULL;
@@ -55,7 +55,7 @@ using Progress = std::function<void(const RAMProgress&)>;
 
 // What run reads of the system; tests hand in their own.
 struct Readers {
-    std::function<int()> pressure;                         // 1, 2 or 4; empty: the system's
+    std::function<int()> pressure;                          // 1, 2 or 4; empty: the system's
     std::function<std::optional<std::uint64_t>()> swapOuts; // pages; empty: the system's
     std::uint64_t chunkBytes = kChunkBytes;                 // tests only: a smaller chunk
 };

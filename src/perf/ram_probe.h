@@ -24,7 +24,7 @@ struct RAMInfo {
     std::optional<QString> maker;
     std::optional<bool> soldered; // empty when the profiler gives no memory item
     QList<RAMSlot> slots;
-    int pressure = 1;             // 1 normal, 2 warning, 4 critical
+    int pressure = 1; // 1 normal, 2 warning, 4 critical
     std::uint64_t swapUsed = 0;
     std::uint64_t availableBytes = 0;
     bool operator==(const RAMInfo&) const = default;

@@ -14,7 +14,9 @@ RAMTestModel::Env RAMTestModel::programEnv(UserDefaults& store)
 {
     Env env;
     env.run = [](int passes, std::uint64_t budgetBytes, const CancelFlagPtr& cancel,
-                 const RAMEngine::Progress& progress) { return RAMEngine::run(passes, budgetBytes, cancel, progress); };
+                 const RAMEngine::Progress& progress) {
+        return RAMEngine::run(passes, budgetBytes, cancel, progress);
+    };
     env.read = [] { return RAMProbe::read(); };
     env.available = [] { return RAMProbe::available(); };
     env.pressure = [] { return MemoryPressure::level(); };
@@ -94,20 +96,21 @@ void RAMTestModel::start()
     Q_EMIT changed();
 
     const QPointer<RAMTestModel> self(this);
-    thread_.start([run = env_.run, passes = passes_, bytes, cancel = cancel_, self](const TestThread::Post& post) {
-        const RAMResult result = run(passes, bytes, cancel, [&](const RAMProgress& p) {
-            post([self, p] {
-                if (self && self->running_) {
-                    self->prog_ = p;
-                    Q_EMIT self->changed();
-                }
+    thread_.start(
+        [run = env_.run, passes = passes_, bytes, cancel = cancel_, self](const TestThread::Post& post) {
+            const RAMResult result = run(passes, bytes, cancel, [&](const RAMProgress& p) {
+                post([self, p] {
+                    if (self && self->running_) {
+                        self->prog_ = p;
+                        Q_EMIT self->changed();
+                    }
+                });
+            });
+            post([self, result] {
+                if (self)
+                    self->finish(result);
             });
         });
-        post([self, result] {
-            if (self)
-                self->finish(result);
-        });
-    });
 }
 
 void RAMTestModel::finish(const RAMResult& result)

@@ -26,13 +26,13 @@ public:
                                         const RAMEngine::Progress& progress)>;
     // What the model uses of the world: the program's by default, fakes in tests.
     struct Env {
-        Run run;                               // the engine, called on the test's thread
-        std::function<RAMInfo()> read;         // all memory facts (slow: a background thread)
+        Run run;                       // the engine, called on the test's thread
+        std::function<RAMInfo()> read; // all memory facts (slow: a background thread)
         std::function<std::uint64_t()> available;
-        std::function<int()> pressure;         // 1, 2 or 4
-        std::uint64_t totalBytes = 0;          // installed memory
-        std::function<QDateTime()> now;        // the records' dates
-        UserDefaults* store = nullptr;         // the history
+        std::function<int()> pressure;  // 1, 2 or 4
+        std::uint64_t totalBytes = 0;   // installed memory
+        std::function<QDateTime()> now; // the records' dates
+        UserDefaults* store = nullptr;  // the history
     };
     // The program's engines and clocks, with store as the history.
     static Env programEnv(UserDefaults& store);
@@ -55,7 +55,7 @@ public:
     bool running() const { return running_; }
     const RAMProgress& prog() const { return prog_; }
     const std::optional<RAMResult>& result() const { return result_; } // the last test since launch
-    const std::optional<PerfRecord>& last() const { return last_; }     // the newest recorded result
+    const std::optional<PerfRecord>& last() const { return last_; }    // the newest recorded result
     const QString& message() const { return message_; }
 
     // The flag of the test in flight, a new one per test: the screen's cancel button sets it.

@@ -44,7 +44,7 @@ namespace SpeedEngine {
 inline constexpr std::int64_t kChunk = 8 * 1024 * 1024;
 inline constexpr std::int64_t kGiB = 1024LL * 1024 * 1024;
 inline constexpr std::int64_t kReserve = 10'000'000'000; // decimal, not 10 GiB
-inline constexpr double kProgressInterval = 0.15;       // seconds
+inline constexpr double kProgressInterval = 0.15;        // seconds
 inline constexpr const char* kFilePrefix = "kelvaro-speed-";
 inline constexpr const char* kFileSuffix = ".tmp";
 

@@ -26,7 +26,8 @@ QString failureText(const SpeedTestError& e)
     case SpeedTestError::Kind::notEnoughSpace:
         break;
     }
-    return L("Không đủ chỗ trống thật: cần ít nhất %@ (file thử + chừa lại ít nhất 10 GB và 10% ổ), ổ còn trống thật %@.",
+    return L("Không đủ chỗ trống thật: cần ít nhất %@ (file thử + chừa lại ít nhất 10 GB và 10% ổ), ổ còn "
+             "trống thật %@.",
              fmtBytes(e.need), fmtBytes(e.free));
 }
 

@@ -22,8 +22,9 @@ class UserDefaults;
 class SpeedTestModel final : public Observable {
     Q_OBJECT
 public:
-    using Run = std::function<SpeedResult(int sizeGB, const QString& dir, std::optional<std::int64_t> freeOverride,
-                                          const CancelFlagPtr& cancel, const SpeedEngine::Progress& progress)>;
+    using Run =
+        std::function<SpeedResult(int sizeGB, const QString& dir, std::optional<std::int64_t> freeOverride,
+                                  const CancelFlagPtr& cancel, const SpeedEngine::Progress& progress)>;
     // What the model uses of the world: the program's by default, fakes in tests.
     struct Env {
         Run run;                        // the engine, called on the test's thread

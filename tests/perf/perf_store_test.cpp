@@ -58,8 +58,8 @@ TEST(PerfStore, StoredFormIsExact)
     const QJsonArray a = storedArray(store);
     ASSERT_EQ(a.size(), 1);
     const QJsonObject o = a[0].toObject();
-    EXPECT_EQ(o.keys(), (QStringList{"date", "errors", "id", "kind", "passes", "readGBs", "readMBs", "seconds",
-                                     "sizeGB", "testedGB", "writeGBs", "writeMBs"}));
+    EXPECT_EQ(o.keys(), (QStringList{"date", "errors", "id", "kind", "passes", "readGBs", "readMBs",
+                                     "seconds", "sizeGB", "testedGB", "writeGBs", "writeMBs"}));
     EXPECT_EQ(o["id"].toString(), QStringLiteral("0E5A4F3C-1B2D-4C6E-8F70-9A1B2C3D4E5F"));
     EXPECT_DOUBLE_EQ(o["date"].toDouble(), 0.5);
     EXPECT_EQ(o["kind"].toString(), QStringLiteral("ram"));
@@ -99,7 +99,8 @@ TEST(PerfStore, StrictDecoding)
         {"kind not text", R"("kind":"ssd")", R"("kind":1)", false},
         {"no id", R"("id":"0E5A4F3C-1B2D-4C6E-8F70-9A1B2C3D4E5F",)", "", false},
         {"an id that is no UUID", "0E5A4F3C-1B2D-4C6E-8F70-9A1B2C3D4E5F", "0E5A4F3C", false},
-        {"an id in braces", R"("0E5A4F3C-1B2D-4C6E-8F70-9A1B2C3D4E5F")", R"("{0E5A4F3C-1B2D-4C6E-8F70-9A1B2C3D4E5F}")", false},
+        {"an id in braces", R"("0E5A4F3C-1B2D-4C6E-8F70-9A1B2C3D4E5F")",
+         R"("{0E5A4F3C-1B2D-4C6E-8F70-9A1B2C3D4E5F}")", false},
         {"date as text", R"("date":0)", R"("date":"0")", false},
         {"not an array", "[{", "{\"x\":[{", false},
     };

@@ -73,8 +73,9 @@ TEST(RAMEngine, VerifyCountsEachBadWordOnce)
 TEST(RAMEngine, ClaimsWholeChunksAndReportsEveryOne)
 {
     std::vector<RAMProgress> reports;
-    const RAMResult r = RAMEngine::run(2, 4 * kSmallChunk + 5, std::make_shared<CancelFlag>(),
-                                       [&](const RAMProgress& p) { reports.push_back(p); }, quiet());
+    const RAMResult r = RAMEngine::run(
+        2, 4 * kSmallChunk + 5, std::make_shared<CancelFlag>(),
+        [&](const RAMProgress& p) { reports.push_back(p); }, quiet());
     EXPECT_EQ(r.errors, 0);
     EXPECT_EQ(r.testedBytes, 4 * kSmallChunk);
     EXPECT_EQ(r.passes, 2);
@@ -96,8 +97,8 @@ TEST(RAMEngine, ClaimsWholeChunksAndReportsEveryOne)
 TEST(RAMEngine, ABudgetBelowOneChunkTestsNothing)
 {
     int reports = 0;
-    const RAMResult r = RAMEngine::run(3, kSmallChunk - 1, std::make_shared<CancelFlag>(),
-                                       [&](const RAMProgress&) { ++reports; }, quiet());
+    const RAMResult r = RAMEngine::run(
+        3, kSmallChunk - 1, std::make_shared<CancelFlag>(), [&](const RAMProgress&) { ++reports; }, quiet());
     EXPECT_EQ(r.testedBytes, 0u);
     EXPECT_EQ(r.errors, 0);
     EXPECT_EQ(r.writeGBs, 0);
@@ -122,12 +123,9 @@ TEST(RAMEngine, StopsForPressureAndSwapping)
         bool stops;
     };
     const Case cases[] = {
-        {"pressure 1 to 2", 1, 2, 0, true},
-        {"baseline 0 counts as 1", 0, 2, 0, true},
-        {"baseline 2 waits for 4", 2, 2, 0, false},
-        {"baseline 2 to 4", 2, 4, 0, true},
-        {"2048 pages swapped", 1, 1, 2048, false},
-        {"2049 pages swapped", 1, 1, 2049, true},
+        {"pressure 1 to 2", 1, 2, 0, true},         {"baseline 0 counts as 1", 0, 2, 0, true},
+        {"baseline 2 waits for 4", 2, 2, 0, false}, {"baseline 2 to 4", 2, 4, 0, true},
+        {"2048 pages swapped", 1, 1, 2048, false},  {"2049 pages swapped", 1, 1, 2049, true},
     };
     for (const Case& c : cases) {
         std::atomic<bool> risen{false};
@@ -163,7 +161,8 @@ TEST(RAMEngine, StopsForPressureAndSwapping)
     // A swap counter that cannot be read skips the swap check.
     RAMEngine::Readers unreadable = quiet();
     unreadable.swapOuts = [] { return std::optional<std::uint64_t>(); };
-    EXPECT_FALSE(RAMEngine::run(1, 2 * kSmallChunk, std::make_shared<CancelFlag>(), {}, unreadable).stoppedForPressure);
+    EXPECT_FALSE(RAMEngine::run(1, 2 * kSmallChunk, std::make_shared<CancelFlag>(), {}, unreadable)
+                     .stoppedForPressure);
 }
 
 TEST(RAMEngine, Cancelling)
@@ -171,14 +170,15 @@ TEST(RAMEngine, Cancelling)
     // While claiming, after two chunks: the test stops at its first chunk.
     auto cancel = std::make_shared<CancelFlag>();
     int testReports = 0;
-    RAMResult r = RAMEngine::run(2, 6 * kSmallChunk, cancel,
-                                 [&](const RAMProgress& p) {
-                                     if (p.pass > 0)
-                                         ++testReports;
-                                     if (p.allocatedGB * (1 << 30) >= 2.0 * kSmallChunk)
-                                         cancel->set();
-                                 },
-                                 quiet());
+    RAMResult r = RAMEngine::run(
+        2, 6 * kSmallChunk, cancel,
+        [&](const RAMProgress& p) {
+            if (p.pass > 0)
+                ++testReports;
+            if (p.allocatedGB * (1 << 30) >= 2.0 * kSmallChunk)
+                cancel->set();
+        },
+        quiet());
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.testedBytes, 2 * kSmallChunk);
     EXPECT_EQ(r.passes, 0);
@@ -186,12 +186,13 @@ TEST(RAMEngine, Cancelling)
 
     // During the second pass.
     cancel = std::make_shared<CancelFlag>();
-    r = RAMEngine::run(3, 2 * kSmallChunk, cancel,
-                       [&](const RAMProgress& p) {
-                           if (p.pass == 2 && p.pattern == 1)
-                               cancel->set();
-                       },
-                       quiet());
+    r = RAMEngine::run(
+        3, 2 * kSmallChunk, cancel,
+        [&](const RAMProgress& p) {
+            if (p.pass == 2 && p.pattern == 1)
+                cancel->set();
+        },
+        quiet());
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.passes, 1);
     EXPECT_GT(r.writeGBs, 0);

@@ -37,31 +37,61 @@ TEST(RAMProbe, ProfilerMemoryReports)
         {"memory on the chip, upgradeable said yes",
          R"({"SPMemoryDataType":[{"SPMemoryDataType":"16 GB","dimm_manufacturer":"Hynix","dimm_type":"LPDDR5",
              "is_memory_upgradeable":"Yes"}]})",
-         text("LPDDR5"), std::nullopt, text("Hynix"), true, {}},
+         text("LPDDR5"),
+         std::nullopt,
+         text("Hynix"),
+         true,
+         {}},
         {"modules with an empty slot first",
          R"({"SPMemoryDataType":[{"is_memory_upgradeable":"Yes","_items":[
              {"dimm_size":"Empty","dimm_type":"empty","dimm_speed":"empty"},
              {"_name":"DIMM1","dimm_size":"8 GB","dimm_type":"DDR4","dimm_speed":"2667 MHz",
               "dimm_manufacturer":"0x80CE"}]}]})",
-         text("DDR4"), text("2667 MHz"), text("0x80CE"), false,
-         {RAMSlot{QStringLiteral("?"), std::nullopt}, RAMSlot{QStringLiteral("DIMM1"), QStringLiteral("8 GB DDR4")}}},
+         text("DDR4"),
+         text("2667 MHz"),
+         text("0x80CE"),
+         false,
+         {RAMSlot{QStringLiteral("?"), std::nullopt},
+          RAMSlot{QStringLiteral("DIMM1"), QStringLiteral("8 GB DDR4")}}},
         {"modules, upgradeable missing; an unknown type stays in the description",
          R"({"SPMemoryDataType":[{"_items":[
              {"_name":"BANK 0","dimm_size":"4 GB","dimm_type":"Unknown","dimm_speed":"1600 MHz","dimm_manufacturer":"Unknown"},
              {"_name":"BANK 1","dimm_size":"4 GB","dimm_type":"DDR3","dimm_speed":"1867 MHz","dimm_manufacturer":"Samsung"}]}]})",
-         text("DDR3"), text("1600 MHz"), text("Samsung"), false,
+         text("DDR3"),
+         text("1600 MHz"),
+         text("Samsung"),
+         false,
          {RAMSlot{QStringLiteral("BANK 0"), QStringLiteral("4 GB Unknown")},
           RAMSlot{QStringLiteral("BANK 1"), QStringLiteral("4 GB DDR3")}}},
-        {"modules soldered", R"({"SPMemoryDataType":[{"is_memory_upgradeable":"No","_items":[
+        {"modules soldered",
+         R"({"SPMemoryDataType":[{"is_memory_upgradeable":"No","_items":[
              {"_name":"BANK 0","dimm_size":"8 GB","dimm_type":"LPDDR3"}]}]})",
-         text("LPDDR3"), std::nullopt, std::nullopt, true,
+         text("LPDDR3"),
+         std::nullopt,
+         std::nullopt,
+         true,
          {RAMSlot{QStringLiteral("BANK 0"), QStringLiteral("8 GB LPDDR3")}}},
         {"an empty slot list is memory on the board",
          R"({"SPMemoryDataType":[{"_items":[],"dimm_type":"unknown","is_memory_upgradeable":"Yes"}]})",
-         std::nullopt, std::nullopt, std::nullopt, true, {}},
-        {"no memory item", R"({"SPMemoryDataType":[]})", std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}},
-        {"another report", R"({"SPHardwareDataType":[{}]})", std::nullopt, std::nullopt, std::nullopt,
-         std::nullopt, {}},
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         true,
+         {}},
+        {"no memory item",
+         R"({"SPMemoryDataType":[]})",
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         {}},
+        {"another report",
+         R"({"SPHardwareDataType":[{}]})",
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         {}},
     };
     for (const Case& c : cases) {
         RAMInfo info;
@@ -103,7 +133,10 @@ TEST(RAMProbe, ReadsTheSystemsFigures)
 
     // A recorded report through the runner fills the profiler's facts.
     const ToolRunner profiler = [](const QString&, const QStringList&, double) {
-        return ToolResult{0, QStringLiteral(R"({"SPMemoryDataType":[{"dimm_type":"LPDDR4X","dimm_manufacturer":"Micron"}]})"), {}};
+        return ToolResult{
+            0,
+            QStringLiteral(R"({"SPMemoryDataType":[{"dimm_type":"LPDDR4X","dimm_manufacturer":"Micron"}]})"),
+            {}};
     };
     const RAMInfo mac = RAMProbe::read(t.root(), profiler);
     EXPECT_EQ(mac.type, QStringLiteral("LPDDR4X"));

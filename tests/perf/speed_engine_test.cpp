@@ -118,12 +118,13 @@ TEST(SpeedEngine, SuccessReportsBothPhasesAndLeavesNoFile)
     const QString dir = t.path(QStringLiteral("a/b/speed")); // parents are made too
     std::vector<SpeedProgress> reports;
     QString inFlight;
-    const SpeedResult r = SpeedEngine::run(1, dir, kPlenty, std::make_shared<CancelFlag>(),
-                                           [&](const SpeedProgress& p) {
-                                               reports.push_back(p);
-                                               inFlight = SpeedEngine::current();
-                                           },
-                                           small(4 * kMiB + 4096)); // a last chunk shorter than 8 MiB
+    const SpeedResult r = SpeedEngine::run(
+        1, dir, kPlenty, std::make_shared<CancelFlag>(),
+        [&](const SpeedProgress& p) {
+            reports.push_back(p);
+            inFlight = SpeedEngine::current();
+        },
+        small(4 * kMiB + 4096)); // a last chunk shorter than 8 MiB
 
     const auto* figures = std::get_if<SpeedFigures>(&r);
     ASSERT_TRUE(figures);
@@ -168,9 +169,7 @@ TEST(SpeedEngine, UnsafeFoldersAreRefusedAndLeftAsTheyAre)
              return d;
          },
          onDisk},
-        {"a file",
-         [](TempTree& t) { return t.write(QStringLiteral("speed"), "x"); },
-         onDisk},
+        {"a file", [](TempTree& t) { return t.write(QStringLiteral("speed"), "x"); }, onDisk},
         {"tmpfs",
          [](TempTree& t) {
              const QString d = t.mkdir(QStringLiteral("speed"));
@@ -288,7 +287,8 @@ TEST(SpeedEngine, CleanupLeftoversSparesTheFileInFlight)
         [&](const SpeedProgress& p) {
             if (p.phase != 1 || deleted >= 0)
                 return;
-            for (const char* name : {"kelvaro-speed-1.tmp", "kelvaro-speed-X.tmp", "kelvaro-speed-1.dat", "other.tmp"})
+            for (const char* name :
+                 {"kelvaro-speed-1.tmp", "kelvaro-speed-X.tmp", "kelvaro-speed-1.dat", "other.tmp"})
                 t.write(QStringLiteral("speed/") + QString::fromLatin1(name), "old");
             deleted = SpeedEngine::cleanupLeftovers(dir);
             throughLink = SpeedEngine::cleanupLeftovers(t.path(QStringLiteral("linked")));
@@ -304,7 +304,8 @@ TEST(SpeedEngine, CleanupLeftoversSparesTheFileInFlight)
     left.removeAll(QStringLiteral("kelvaro-speed-1.dat"));
     left.removeAll(QStringLiteral("other.tmp"));
     EXPECT_TRUE(left.value(0).startsWith(QStringLiteral("kelvaro-speed-"))) << left.value(0).toStdString();
-    EXPECT_EQ(entries(dir), (QStringList{QStringLiteral("kelvaro-speed-1.dat"), QStringLiteral("other.tmp")}));
+    EXPECT_EQ(entries(dir),
+              (QStringList{QStringLiteral("kelvaro-speed-1.dat"), QStringLiteral("other.tmp")}));
     EXPECT_TRUE(exists(t.path(QStringLiteral("elsewhere/kelvaro-speed-9.tmp"))));
     EXPECT_EQ(SpeedEngine::cleanupLeftovers(t.path(QStringLiteral("missing"))), 0);
 }
@@ -318,15 +319,12 @@ TEST(SpeedEngine, TemporaryFolderIsPerUserAndOnDisk)
         bool inMemory;
         const char* base;
     } cases[] = {
-        {"", false, "/tmp"},
-        {"/scratch/", false, "/scratch"},
-        {"relative", false, "/tmp"},
-        {"", true, "/var/tmp"},
-        {"/scratch", true, "/var/tmp"},
+        {"", false, "/tmp"},    {"/scratch/", false, "/scratch"}, {"relative", false, "/tmp"},
+        {"", true, "/var/tmp"}, {"/scratch", true, "/var/tmp"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SpeedEngine::temporaryBase(QString::fromLatin1(c.tmpdir), c.inMemory ? std::function(always)
-                                                                                       : std::function(never)),
+        EXPECT_EQ(SpeedEngine::temporaryBase(QString::fromLatin1(c.tmpdir),
+                                             c.inMemory ? std::function(always) : std::function(never)),
                   QString::fromLatin1(c.base))
             << c.tmpdir;
     }
@@ -343,7 +341,8 @@ TEST(SpeedEngine, LaunchCleanupAlsoEmptiesTheLegacyFolder)
     qputenv("XDG_CACHE_HOME", fsName(t.mkdir(QStringLiteral("cache"))));
     const QString dir = SpeedEngine::defaultDir();
     if (dir.startsWith(t.root())) {
-        t.write(QStringLiteral("tmp/") + QFileInfo(dir).fileName() + QStringLiteral("/kelvaro-speed-a.tmp"), "x");
+        t.write(QStringLiteral("tmp/") + QFileInfo(dir).fileName() + QStringLiteral("/kelvaro-speed-a.tmp"),
+                "x");
         t.write(QStringLiteral("cache/Kelvaro/SpeedTest/kelvaro-speed-b.tmp"), "x");
         t.write(QStringLiteral("cache/Kelvaro/SpeedTest/keep.tmp"), "x");
         EXPECT_EQ(SpeedEngine::cleanupLeftovers(dir), 2);

@@ -67,8 +67,9 @@ struct SpeedFixture {
     SpeedFixture() { remake(); }
     void remake()
     {
-        model = std::make_unique<SpeedTestModel>(SpeedTestModel::Env{
-            engine.run(), [this] { return uptime; }, [this] { return now; }, &store, QStringLiteral("/scratch/speed")});
+        model = std::make_unique<SpeedTestModel>(SpeedTestModel::Env{engine.run(), [this] { return uptime; },
+                                                                     [this] { return now; }, &store,
+                                                                     QStringLiteral("/scratch/speed")});
     }
     // Starts a test and waits until it has ended.
     bool runOnce()
@@ -259,7 +260,8 @@ struct RAMFixture {
     RAMFixture()
     {
         RAMTestModel::Env env;
-        env.run = [this](int passes, std::uint64_t budget, const CancelFlagPtr&, const RAMEngine::Progress& progress) {
+        env.run = [this](int passes, std::uint64_t budget, const CancelFlagPtr&,
+                         const RAMEngine::Progress& progress) {
             ++fake.calls;
             fake.lastPasses = passes;
             fake.lastBudget = budget;
