@@ -129,6 +129,8 @@ print(f"  whole test through the model: write {w:.2f}, read {r:.2f}, {o['seconds
 idle = float(kv(f"{work}/idle.txt")["maxLateMs"])
 print(f"main thread: worst lateness of a 10 ms timer {max(late):.1f} ms during the tests (target <= 50); "
       f"{idle:.1f} ms over 10 s with no test")
+print(f"  SSD runs: {', '.join(f'{x:.0f}' for x in late[:-1])} ms; RAM run: claiming {float(o['lateClaimMs']):.0f}, "
+      f"testing {float(o['lateTestMs']):.0f}, releasing {float(o['lateReleaseMs']):.0f} ms")
 ok = ok and max(late) <= 50 and int(o["errors"]) == 0
 sys.exit(0 if ok else 1)
 PY

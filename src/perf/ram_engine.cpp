@@ -75,26 +75,40 @@ std::int64_t verifyPeriodic(const std::uint64_t* w, std::size_t count, const Tab
 
 void fillAddress(std::uint64_t* w, std::size_t count, std::uint64_t base)
 {
-    for (std::size_t i = 0; i < count; ++i)
-        w[i] = base + 8 * i;
+    std::uint64_t value = base;
+    for (std::size_t i = 0; i < count; ++i, value += 8)
+        w[i] = value;
 }
 
+std::int64_t countAddress(const std::uint64_t* w, std::size_t from, std::size_t to, std::uint64_t base)
+{
+    std::int64_t bad = 0;
+    for (std::size_t i = from; i < to; ++i)
+        bad += w[i] != base + 8 * i ? 1 : 0;
+    return bad;
+}
+
+// Four independent differences per step, so the loads are not held up by one chain of ors.
 std::int64_t verifyAddress(const std::uint64_t* w, std::size_t count, std::uint64_t base)
 {
     std::int64_t bad = 0;
     std::size_t i = 0;
     for (; i + 64 <= count; i += 64) {
-        std::uint64_t diff = 0;
-        for (std::size_t j = 0; j < 64; ++j)
-            diff |= w[i + j] ^ (base + 8 * (i + j));
-        if (diff == 0)
-            continue;
-        for (std::size_t j = 0; j < 64; ++j)
-            bad += w[i + j] != base + 8 * (i + j) ? 1 : 0;
+        std::uint64_t d0 = 0;
+        std::uint64_t d1 = 0;
+        std::uint64_t d2 = 0;
+        std::uint64_t d3 = 0;
+        std::uint64_t e = base + 8 * i;
+        for (std::size_t j = 0; j < 64; j += 4, e += 32) {
+            d0 |= w[i + j] ^ e;
+            d1 |= w[i + j + 1] ^ (e + 8);
+            d2 |= w[i + j + 2] ^ (e + 16);
+            d3 |= w[i + j + 3] ^ (e + 24);
+        }
+        if ((d0 | d1 | d2 | d3) != 0)
+            bad += countAddress(w, i, i + 64, base);
     }
-    for (; i < count; ++i)
-        bad += w[i] != base + 8 * i ? 1 : 0;
-    return bad;
+    return bad + countAddress(w, i, count, base);
 }
 
 inline std::uint64_t xorshift(std::uint64_t s)
