@@ -1,6 +1,6 @@
 #include "perf/ram_probe.h"
 
-#include "foundation/health_scanner.h"
+#include "health/health_scanner.h"
 #include "platform/machine_facts.h"
 #include "platform/memory_info.h"
 #include "platform/memory_pressure.h"

@@ -43,11 +43,28 @@ RAMTestModel::~RAMTestModel()
     cancel_->set();
 }
 
+namespace {
+
+QPointer<RAMTestModel>& installed()
+{
+    static QPointer<RAMTestModel> model;
+    return model;
+}
+
+} // namespace
+
 RAMTestModel& RAMTestModel::shared()
 {
-    // Lives for the whole process.
-    static RAMTestModel* const model = new RAMTestModel(programEnv(UserDefaults::standard()));
-    return *model;
+    if (RAMTestModel* model = installed())
+        return *model;
+    static MemoryDefaults emptyHistory;
+    static RAMTestModel standIn(programEnv(emptyHistory));
+    return standIn;
+}
+
+void RAMTestModel::setShared(RAMTestModel* model)
+{
+    installed() = model;
 }
 
 void RAMTestModel::setPasses(int passes)

@@ -17,8 +17,9 @@
 
 class UserDefaults;
 
-// The RAM pattern test and the memory facts as the screens see them. One per process; main
-// thread only. A test runs on a thread of its own; its reports and result arrive here in order.
+// The RAM pattern test and the memory facts as the screens see them. The application state owns
+// the program's one; main thread only. A test runs on a thread of its own; its reports and result
+// arrive here in order.
 class RAMTestModel final : public Observable {
     Q_OBJECT
 public:
@@ -46,7 +47,10 @@ public:
 
     explicit RAMTestModel(Env env, QObject* parent = nullptr);
     ~RAMTestModel() override;
+    // The program's model, installed by the composition root; a stand-in over an empty history
+    // before one is installed or once it is gone.
     static RAMTestModel& shared();
+    static void setShared(RAMTestModel* model);
 
     // Published.
     const RAMInfo& info() const { return info_; }

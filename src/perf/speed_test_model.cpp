@@ -58,11 +58,28 @@ SpeedTestModel::~SpeedTestModel()
     cancel_->set();
 }
 
+namespace {
+
+QPointer<SpeedTestModel>& installed()
+{
+    static QPointer<SpeedTestModel> model;
+    return model;
+}
+
+} // namespace
+
 SpeedTestModel& SpeedTestModel::shared()
 {
-    // Lives for the whole process.
-    static SpeedTestModel* const model = new SpeedTestModel(programEnv(UserDefaults::standard()));
-    return *model;
+    if (SpeedTestModel* model = installed())
+        return *model;
+    static MemoryDefaults emptyHistory;
+    static SpeedTestModel standIn(programEnv(emptyHistory));
+    return standIn;
+}
+
+void SpeedTestModel::setShared(SpeedTestModel* model)
+{
+    installed() = model;
 }
 
 void SpeedTestModel::setSizeGB(int gib)

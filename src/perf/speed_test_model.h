@@ -17,8 +17,9 @@
 class UserDefaults;
 
 // The SSD speed test as the screens see it: whether a test may start, its progress, the last
-// result and the last refusal or failure. One per process; main thread only. A test runs on a
-// thread of its own; its reports and result arrive here in the order they were made.
+// result and the last refusal or failure. The application state owns the program's one; main
+// thread only. A test runs on a thread of its own; its reports and result arrive here in the
+// order they were made.
 class SpeedTestModel final : public Observable {
     Q_OBJECT
 public:
@@ -41,7 +42,10 @@ public:
 
     explicit SpeedTestModel(Env env, QObject* parent = nullptr);
     ~SpeedTestModel() override;
+    // The program's model, installed by the composition root; a stand-in over an empty history
+    // before one is installed or once it is gone.
     static SpeedTestModel& shared();
+    static void setShared(SpeedTestModel* model);
 
     // Published.
     int sizeGB() const { return sizeGB_; } // 2 at first; the screen offers 1, 2 and 5

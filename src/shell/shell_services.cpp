@@ -1,7 +1,7 @@
 #include "shell/shell_services.h"
 
 #include "foundation/build_settings.h"
-#include "foundation/health_scanner.h"
+#include "health/health_scanner.h"
 #include "perf/ram_test_model.h"
 #include "perf/speed_engine.h"
 #include "perf/speed_test_model.h"
@@ -22,14 +22,14 @@ constexpr std::chrono::milliseconds kTestsEndLimit{5000};
 
 } // namespace
 
-ShellServices programServices()
+ShellServices programServices(UserDefaults& defaults)
 {
     ShellServices s;
     s.scan = [] { return Scanner::scan(); };
     s.alerts = [] { return QList<StatusAlert>(); };
     // Notifications are on unless the stored value is a Boolean false.
-    s.notify = [] { return UserDefaults::standard().boolValue(kNotifyKey).value_or(true); };
-    s.setNotify = [](bool on) { UserDefaults::standard().setValue(kNotifyKey, on); };
+    s.notify = [&defaults] { return defaults.boolValue(kNotifyKey).value_or(true); };
+    s.setNotify = [&defaults](bool on) { defaults.setValue(kNotifyKey, on); };
     s.cleanupSpeedTests = [] { SpeedEngine::cleanupLeftovers(SpeedEngine::defaultDir()); };
     s.stopSpeedTest = [] {
         SpeedTestModel::shared().cancel()->set();
