@@ -264,7 +264,6 @@ TEST_F(AppStateTest, TheChecklistsLockReadingFillsTheLockModel)
     ASSERT_TRUE(state->usedMac()->onLock);
     LockStatus reading;
     reading.activation = TriState::no;
-    reading.verdict = MDMVerdict::clean;
     state->usedMac()->onLock(reading);
     EXPECT_EQ(state->lock()->status(), reading);
 }

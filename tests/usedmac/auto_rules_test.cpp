@@ -1,5 +1,7 @@
 #include "usedmac/auto_rules.h"
 
+#include "used_mac_fakes.h"
+
 #include "foundation/lang.h"
 #include "test_support.h"
 
@@ -8,15 +10,6 @@
 namespace {
 
 const QString kUserNote = QStringLiteral("người bán nói đã thay pin");
-
-LockStatus lockReading(TriState activation, MDMVerdict verdict, std::optional<QString> org = {})
-{
-    LockStatus s;
-    s.activation = activation;
-    s.verdict = verdict;
-    s.sig.org = std::move(org);
-    return s;
-}
 
 StepRecords withRecord(UsedStep step, StepRecord r)
 {
@@ -49,7 +42,7 @@ void runTable(UsedStep step, std::initializer_list<RuleCase> cases)
 
 std::function<void(StepRecords&)> lockRule(TriState activation, MDMVerdict verdict, std::optional<QString> org = {})
 {
-    return [=](StepRecords& r) { AutoRules::lock(r, lockReading(activation, verdict, org)); };
+    return [=](StepRecords& r) { AutoRules::lock(r, lockWith(activation, verdict, org)); };
 }
 
 BatteryInfo batteryWith(std::int64_t design, std::int64_t max)
@@ -154,7 +147,7 @@ TEST(AutoRules, SecurityTracesFailTheLockStepOnce)
 
     // The whole lock rule twice over: the headline is not added again.
     StepRecords records;
-    const LockStatus lock = lockReading(TriState::no, MDMVerdict::corporateSigns);
+    const LockStatus lock = lockWith(TriState::no, MDMVerdict::corporateSigns);
     SecurityStatus s;
     s.mdmSigns = true;
     s.sip = OnOff::partial;

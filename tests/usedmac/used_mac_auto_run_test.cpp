@@ -45,8 +45,7 @@ TEST_F(UsedMacAutoRun, ReadingsMayFinishInAnyOrder)
     do {
         SCOPED_TRACE(QStringLiteral("order %1%2%3%4").arg(order[0]).arg(order[1]).arg(order[2]).arg(order[3]).toStdString());
         FakeMachine m;
-        m.lock.activation = TriState::yes;
-        m.lock.verdict = MDMVerdict::clean;
+        m.lock = lockWith(TriState::yes, MDMVerdict::clean);
         m.usb = {QStringLiteral("Keyboard")};
         m.adapter = AdapterReading{true, 96};
         m.temperature = 60.0;
@@ -106,8 +105,7 @@ TEST_F(UsedMacAutoRun, ReadingsMayFinishInAnyOrder)
 
 TEST_F(UsedMacAutoRun, TheReadingsReachTheLockAndSecurityModels)
 {
-    machine.lock.verdict = MDMVerdict::corporateSigns;
-    machine.lock.activation = TriState::no;
+    machine.lock = lockWith(TriState::no, MDMVerdict::corporateSigns);
     machine.security.sip = OnOff::partial;
     ModelRig rig(machine);
     std::optional<LockStatus> toLockModel;
@@ -126,7 +124,7 @@ TEST_F(UsedMacAutoRun, TheReadingsReachTheLockAndSecurityModels)
 
     // Clean and unreadable readings are no traces.
     for (MDMVerdict v : {MDMVerdict::clean, MDMVerdict::unreadable}) {
-        machine.lock.verdict = v;
+        machine.lock = lockWith(TriState::no, v);
         rig.model.runAuto();
         ASSERT_TRUE(processUntil([&] { return !rig.model.autoRunning(); }));
         EXPECT_FALSE(machine.securityAskedWithSigns);

@@ -24,6 +24,16 @@ inline bool processUntil(const std::function<bool()>& done, int ms = 10000)
     return done();
 }
 
+// A lock reading with the given Activation Lock state and verdict.
+inline LockStatus lockWith(TriState activation, MDMVerdict verdict, std::optional<QString> org = {})
+{
+    LockStatus s;
+    s.activation = activation;
+    s.verdict = verdict;
+    s.sig.org = std::move(org);
+    return s;
+}
+
 // Event filters that only count.
 class CountingFilters final : public StepFilters {
 public:

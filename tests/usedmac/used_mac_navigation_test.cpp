@@ -159,8 +159,7 @@ TEST_F(UsedMacNavigation, ResetEmptiesTheInspectionButKeepsTheReadings)
 {
     ModelRig rig(machine);
     machine.usb = {QStringLiteral("Keyboard")};
-    machine.lock.activation = TriState::no;
-    machine.lock.verdict = MDMVerdict::clean;
+    machine.lock = lockWith(TriState::no, MDMVerdict::clean);
     rig.model.runAuto();
     ASSERT_TRUE(processUntil([&] { return !rig.model.autoRunning(); }));
     rig.model.setKeysSeen({1, 2});
