@@ -2,6 +2,8 @@
 // power adapter) on a generated tree of 30 USB devices and three power supplies, and the Wi‑Fi
 // reading on a tree with a wired and a wireless interface. Each must stay well under 1 ms. The
 // *_thisMachine cases read the running machine.
+#include "usedmac/power_probe.h"
+#include "usedmac/usb_probe.h"
 #include "usedmac/used_mac_model.h"
 #include "usedmac/wifi_probe.h"
 
@@ -71,6 +73,18 @@ void portsOn(benchmark::State& state, const QString& root)
     state.counters["devices"] = static_cast<double>(model.usbNow().size());
 }
 
+void usbOn(benchmark::State& state, const QString& root)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(UsbProbe::devices(root));
+}
+
+void adapterOn(benchmark::State& state, const QString& root)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PowerProbe::adapter(root));
+}
+
 void wifiOn(benchmark::State& state, const QString& root)
 {
     for (auto _ : state)
@@ -78,11 +92,15 @@ void wifiOn(benchmark::State& state, const QString& root)
 }
 
 void refreshPorts_fixture(benchmark::State& state) { portsOn(state, fixture()); }
+void usb_fixture(benchmark::State& state) { usbOn(state, fixture()); }
+void adapter_fixture(benchmark::State& state) { adapterOn(state, fixture()); }
 void refreshPorts_thisMachine(benchmark::State& state) { portsOn(state, QStringLiteral("/")); }
 void wifi_fixture(benchmark::State& state) { wifiOn(state, fixture()); }
 void wifi_thisMachine(benchmark::State& state) { wifiOn(state, QStringLiteral("/")); }
 
 BENCHMARK(refreshPorts_fixture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(usb_fixture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(adapter_fixture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(refreshPorts_thisMachine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(wifi_fixture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(wifi_thisMachine)->Unit(benchmark::kMicrosecond);
