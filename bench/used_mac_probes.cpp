@@ -46,7 +46,8 @@ QString fixture()
         put(ps + QStringLiteral("BAT0/uevent"),
             "POWER_SUPPLY_NAME=BAT0\nPOWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Charging\n"
             "POWER_SUPPLY_PRESENT=1\nPOWER_SUPPLY_CAPACITY=81\nPOWER_SUPPLY_ENERGY_FULL=50000000");
-        put(ps + QStringLiteral("AC/uevent"), "POWER_SUPPLY_NAME=AC\nPOWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=1");
+        put(ps + QStringLiteral("AC/uevent"),
+            "POWER_SUPPLY_NAME=AC\nPOWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=1");
         put(ps + QStringLiteral("ucsi-source-psy-USBC000:001/uevent"),
             "POWER_SUPPLY_NAME=ucsi-source-psy-USBC000:001\nPOWER_SUPPLY_TYPE=USB\nPOWER_SUPPLY_ONLINE=2\n"
             "POWER_SUPPLY_VOLTAGE_NOW=20000000\nPOWER_SUPPLY_CURRENT_MAX=3250000");
@@ -91,12 +92,30 @@ void wifiOn(benchmark::State& state, const QString& root)
         benchmark::DoNotOptimize(WifiProbe::read(root));
 }
 
-void refreshPorts_fixture(benchmark::State& state) { portsOn(state, fixture()); }
-void usb_fixture(benchmark::State& state) { usbOn(state, fixture()); }
-void adapter_fixture(benchmark::State& state) { adapterOn(state, fixture()); }
-void refreshPorts_thisMachine(benchmark::State& state) { portsOn(state, QStringLiteral("/")); }
-void wifi_fixture(benchmark::State& state) { wifiOn(state, fixture()); }
-void wifi_thisMachine(benchmark::State& state) { wifiOn(state, QStringLiteral("/")); }
+void refreshPorts_fixture(benchmark::State& state)
+{
+    portsOn(state, fixture());
+}
+void usb_fixture(benchmark::State& state)
+{
+    usbOn(state, fixture());
+}
+void adapter_fixture(benchmark::State& state)
+{
+    adapterOn(state, fixture());
+}
+void refreshPorts_thisMachine(benchmark::State& state)
+{
+    portsOn(state, QStringLiteral("/"));
+}
+void wifi_fixture(benchmark::State& state)
+{
+    wifiOn(state, fixture());
+}
+void wifi_thisMachine(benchmark::State& state)
+{
+    wifiOn(state, QStringLiteral("/"));
+}
 
 BENCHMARK(refreshPorts_fixture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(usb_fixture)->Unit(benchmark::kMicrosecond);

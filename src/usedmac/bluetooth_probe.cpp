@@ -26,14 +26,15 @@ BluetoothReading parse(const PlistValue& report)
     }
     r.state = BluetoothReading::State::on;
     if (const PlistValue::Array* connected = first["device_connected"].array())
-        r.connected = static_cast<int>(std::min<qsizetype>(connected->size(), std::numeric_limits<int>::max()));
+        r.connected =
+            static_cast<int>(std::min<qsizetype>(connected->size(), std::numeric_limits<int>::max()));
     return r;
 }
 
 BluetoothReading read(const ToolRunner& run, const QString& root)
 {
-    const ToolResult result =
-        run(QStringLiteral("/usr/sbin/system_profiler"), {QStringLiteral("SPBluetoothDataType"), QStringLiteral("-json")}, 20);
+    const ToolResult result = run(QStringLiteral("/usr/sbin/system_profiler"),
+                                  {QStringLiteral("SPBluetoothDataType"), QStringLiteral("-json")}, 20);
     const PlistValue report = PlistValue::parseJson(result.out.toUtf8());
     if (report.dict())
         return parse(report);

@@ -15,7 +15,8 @@ QStringList listed(QStringList names)
 {
     names.removeIf([](const QString& name) {
         const QString lower = name.toLower();
-        return lower.contains(u"root hub") || lower.contains(u"t2 controller") || lower.contains(u"hub simulation");
+        return lower.contains(u"root hub") || lower.contains(u"t2 controller") ||
+               lower.contains(u"hub simulation");
     });
     std::sort(names.begin(), names.end());
     return names;

@@ -23,8 +23,9 @@ UsedMacModel::~UsedMacModel() = default;
 const QSet<quint16>& UsedMacModel::alnumCodes()
 {
     static const QSet<quint16> codes = {
-        0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 16, 17, 31, 32, 34, 35, 37, 38, 40, 45, 46, // letters
-        18, 19, 20, 21, 22, 23, 25, 26, 28, 29, // digits
+        0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13,
+        14, 15, 16, 17, 31, 32, 34, 35, 37, 38, 40, 45, 46, // letters
+        18, 19, 20, 21, 22, 23, 25, 26, 28, 29,             // digits
     };
     return codes;
 }
@@ -64,19 +65,55 @@ void UsedMacModel::setRecord(UsedStep step, StepRecord record)
     setRecords(std::move(records));
 }
 
-void UsedMacModel::setShowSummary(bool value) { publish(showSummary_, std::move(value)); }
-void UsedMacModel::setFullSerialInSheet(bool value) { publish(fullSerialInSheet_, std::move(value)); }
-void UsedMacModel::setKeysSeen(QSet<quint16> value) { publish(keysSeen_, std::move(value)); }
-void UsedMacModel::setDeadKeys(QSet<quint16> value) { publish(deadKeys_, std::move(value)); }
-void UsedMacModel::setSelKey(std::optional<quint16> value) { publish(selKey_, std::move(value)); }
-void UsedMacModel::setTp(QSet<QString> value) { publish(tp_, std::move(value)); }
-void UsedMacModel::setCamFrames(bool value) { publish(camFrames_, std::move(value)); }
-void UsedMacModel::setMicLevel(float value) { publish(micLevel_, std::move(value)); }
-void UsedMacModel::setCamOn(bool value) { publish(camOn_, std::move(value)); }
+void UsedMacModel::setShowSummary(bool value)
+{
+    publish(showSummary_, std::move(value));
+}
+void UsedMacModel::setFullSerialInSheet(bool value)
+{
+    publish(fullSerialInSheet_, std::move(value));
+}
+void UsedMacModel::setKeysSeen(QSet<quint16> value)
+{
+    publish(keysSeen_, std::move(value));
+}
+void UsedMacModel::setDeadKeys(QSet<quint16> value)
+{
+    publish(deadKeys_, std::move(value));
+}
+void UsedMacModel::setSelKey(std::optional<quint16> value)
+{
+    publish(selKey_, std::move(value));
+}
+void UsedMacModel::setTp(QSet<QString> value)
+{
+    publish(tp_, std::move(value));
+}
+void UsedMacModel::setCamFrames(bool value)
+{
+    publish(camFrames_, std::move(value));
+}
+void UsedMacModel::setMicLevel(float value)
+{
+    publish(micLevel_, std::move(value));
+}
+void UsedMacModel::setCamOn(bool value)
+{
+    publish(camOn_, std::move(value));
+}
 
-void UsedMacModel::setMsg(const QString& msg) { publish(msg_, msg); }
-void UsedMacModel::setMicState(const QString& state) { publish(micState_, state); }
-void UsedMacModel::setCamState(const QString& state) { publish(camState_, state); }
+void UsedMacModel::setMsg(const QString& msg)
+{
+    publish(msg_, msg);
+}
+void UsedMacModel::setMicState(const QString& state)
+{
+    publish(micState_, state);
+}
+void UsedMacModel::setCamState(const QString& state)
+{
+    publish(camState_, state);
+}
 
 // --- Records
 
@@ -104,9 +141,18 @@ int UsedMacModel::doneCount() const
 {
     return static_cast<int>(records_.size()) - countOf(StepResult::none);
 }
-int UsedMacModel::passCount() const { return countOf(StepResult::pass); }
-int UsedMacModel::failCount() const { return countOf(StepResult::fail); }
-int UsedMacModel::skipCount() const { return countOf(StepResult::skip); }
+int UsedMacModel::passCount() const
+{
+    return countOf(StepResult::pass);
+}
+int UsedMacModel::failCount() const
+{
+    return countOf(StepResult::fail);
+}
+int UsedMacModel::skipCount() const
+{
+    return countOf(StepResult::skip);
+}
 
 // --- Navigation
 

@@ -40,7 +40,8 @@ void runTable(UsedStep step, std::initializer_list<RuleCase> cases)
     }
 }
 
-std::function<void(StepRecords&)> lockRule(TriState activation, MDMVerdict verdict, std::optional<QString> org = {})
+std::function<void(StepRecords&)> lockRule(TriState activation, MDMVerdict verdict,
+                                           std::optional<QString> org = {})
 {
     return [=](StepRecords& r) { AutoRules::lock(r, lockWith(activation, verdict, org)); };
 }
@@ -83,7 +84,10 @@ TEST(AutoRules, LockByActivationAndVerdict)
     runTable(UsedStep::lock,
              {
                  {"lock on, clean", {}, lockRule(TriState::yes, MDMVerdict::clean), {S::fail, {}}},
-                 {"lock on, unreadable", {}, lockRule(TriState::yes, MDMVerdict::unreadable), {S::fail, unreadable}},
+                 {"lock on, unreadable",
+                  {},
+                  lockRule(TriState::yes, MDMVerdict::unreadable),
+                  {S::fail, unreadable}},
                  {"lock off, managed by Acme",
                   {},
                   lockRule(TriState::no, MDMVerdict::managed, QStringLiteral("Acme")),
@@ -169,21 +173,27 @@ TEST(AutoRules, BatteryThresholdsAndVerdicts)
     const QString alert = tampered.truth->alertLine();
     ASSERT_FALSE(alert.isEmpty());
 
-    runTable(UsedStep::battery,
-             {
-                 {"no battery (a desktop)", {}, batteryRule(BatteryInfo{}), {S::skip, {}}},
-                 {"a battery without figures", {}, batteryRule(batteryWith(0, 0)), {}},
-                 {"exactly 80 %", {}, batteryRule(batteryWith(5000, 4000)), {S::pass, {}}},
-                 {"79 %", {}, batteryRule(batteryWith(5000, 3950)), {S::fail, {}}},
-                 {"true percentage first", {}, batteryRule(analysed(79, 95, BatteryVerdict::Worn)), {S::fail, {}}},
-                 {"reported when the model is not in the table", {}, batteryRule(analysed({}, 88, BatteryVerdict::Ok)),
-                  {S::pass, {}}},
-                 {"rated cycles reached", {}, batteryRule(cycled), {S::fail, {}}},
-                 {"tampered", {}, batteryRule(tampered), {S::fail, alert}},
-                 {"tampered after the user's pass", {S::pass, {}}, batteryRule(tampered), {S::pass, alert}},
-                 {"tampered, the user's note stays", {S::none, kUserNote}, batteryRule(tampered), {S::fail, kUserNote}},
-                 {"the user's fail stays", {S::fail, {}}, batteryRule(batteryWith(100, 100)), {S::fail, {}}},
-             });
+    runTable(
+        UsedStep::battery,
+        {
+            {"no battery (a desktop)", {}, batteryRule(BatteryInfo{}), {S::skip, {}}},
+            {"a battery without figures", {}, batteryRule(batteryWith(0, 0)), {}},
+            {"exactly 80 %", {}, batteryRule(batteryWith(5000, 4000)), {S::pass, {}}},
+            {"79 %", {}, batteryRule(batteryWith(5000, 3950)), {S::fail, {}}},
+            {"true percentage first", {}, batteryRule(analysed(79, 95, BatteryVerdict::Worn)), {S::fail, {}}},
+            {"reported when the model is not in the table",
+             {},
+             batteryRule(analysed({}, 88, BatteryVerdict::Ok)),
+             {S::pass, {}}},
+            {"rated cycles reached", {}, batteryRule(cycled), {S::fail, {}}},
+            {"tampered", {}, batteryRule(tampered), {S::fail, alert}},
+            {"tampered after the user's pass", {S::pass, {}}, batteryRule(tampered), {S::pass, alert}},
+            {"tampered, the user's note stays",
+             {S::none, kUserNote},
+             batteryRule(tampered),
+             {S::fail, kUserNote}},
+            {"the user's fail stays", {S::fail, {}}, batteryRule(batteryWith(100, 100)), {S::fail, {}}},
+        });
 }
 
 TEST(AutoRules, InfoThermalAndWirelessInBothLanguages)
@@ -196,7 +206,9 @@ TEST(AutoRules, InfoThermalAndWirelessInBothLanguages)
                                  {"chip unread", {}, info(MachineInfo{}), {}},
                              });
 
-    const auto thermal = [](std::optional<double> t) { return [t](StepRecords& r) { AutoRules::thermal(r, t); }; };
+    const auto thermal = [](std::optional<double> t) {
+        return [t](StepRecords& r) { AutoRules::thermal(r, t); };
+    };
     runTable(UsedStep::thermal, {
                                     {"94.9 °C", {}, thermal(94.9), {S::pass, {}}},
                                     {"95.0 °C", {}, thermal(95.0), {S::fail, {}}},
@@ -240,19 +252,38 @@ TEST(AutoRules, ReadingTextsAreBuiltInTheLanguageOfTheMoment)
     };
     const Case cases[] = {
         {QStringLiteral("—"), QStringLiteral("—"), [] { return WifiReading{}.text(); }},
-        {QStringLiteral("Đang đọc…"), QStringLiteral("Reading…"), [] { return WifiReading{W::pending, {}}.text(); }},
+        {QStringLiteral("Đang đọc…"), QStringLiteral("Reading…"),
+         [] {
+             return WifiReading{W::pending, {}}.text();
+         }},
         {QStringLiteral("Đang bật (wlp2s0)"), QStringLiteral("On (wlp2s0)"),
-         [] { return WifiReading{W::on, QStringLiteral("wlp2s0")}.text(); }},
+         [] {
+             return WifiReading{W::on, QStringLiteral("wlp2s0")}.text();
+         }},
         {QStringLiteral("Đang bật (Wi\u2011Fi)"), QStringLiteral("On (Wi\u2011Fi)"),
-         [] { return WifiReading{W::on, {}}.text(); }},
+         [] {
+             return WifiReading{W::on, {}}.text();
+         }},
         {QStringLiteral("Không thấy card Wi\u2011Fi"), QStringLiteral("No Wi\u2011Fi card found"),
-         [] { return WifiReading{W::noCard, {}}.text(); }},
+         [] {
+             return WifiReading{W::noCard, {}}.text();
+         }},
         {QStringLiteral("Đang bật · 2 thiết bị đang kết nối"), QStringLiteral("On · 2 devices connected"),
-         [] { return BluetoothReading{B::on, 2}.text(); }},
-        {QStringLiteral("Đang bật"), QStringLiteral("On"), [] { return BluetoothReading{B::on, 0}.text(); }},
-        {QStringLiteral("Đang tắt"), QStringLiteral("Off"), [] { return BluetoothReading{B::off, 0}.text(); }},
+         [] {
+             return BluetoothReading{B::on, 2}.text();
+         }},
+        {QStringLiteral("Đang bật"), QStringLiteral("On"),
+         [] {
+             return BluetoothReading{B::on, 0}.text();
+         }},
+        {QStringLiteral("Đang tắt"), QStringLiteral("Off"),
+         [] {
+             return BluetoothReading{B::off, 0}.text();
+         }},
         {QStringLiteral("Không đọc được"), QStringLiteral("Could not be read"),
-         [] { return BluetoothReading{B::unreadable, 0}.text(); }},
+         [] {
+             return BluetoothReading{B::unreadable, 0}.text();
+         }},
     };
     for (const Case& c : cases) {
         Lang::setEn(false);

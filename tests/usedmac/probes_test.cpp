@@ -13,8 +13,8 @@
 namespace {
 
 // A USB device folder with its attribute files (none when product and ids are all null).
-void usbDevice(const TempTree& t, const QString& entry, const QByteArray& product, const char* vendor = "05ac",
-               const char* model = "0250")
+void usbDevice(const TempTree& t, const QString& entry, const QByteArray& product,
+               const char* vendor = "05ac", const char* model = "0250")
 {
     const QString dir = QStringLiteral("sys/bus/usb/devices/") + entry;
     t.mkdir(dir);
@@ -53,26 +53,31 @@ TEST(UsbProbe, ReadsDevicesOnlyFromTheBus)
     usbDevice(t, QStringLiteral("1-1.1"), "Magic Keyboard");
     usbDevice(t, QStringLiteral("1-1.2"), "Ultra USB 3.0");
     usbDevice(t, QStringLiteral("1-1.3"), "Ultra USB 3.0");
-    usbDevice(t, QStringLiteral("2-1"), QByteArray(), "046d", "c52b"); // no product name
+    usbDevice(t, QStringLiteral("2-1"), QByteArray(), "046d", "c52b");   // no product name
     usbDevice(t, QStringLiteral("2-2"), QByteArray("Th\xff\xfe Disk"));  // not UTF-8
     usbDevice(t, QStringLiteral("2-3"), QByteArray(), nullptr, nullptr); // gone while read
     usbDevice(t, QStringLiteral("2-4"), "   ", "0781", "5581");          // a blank product
 
     EXPECT_EQ(UsbProbe::devices(t.root()),
-              (QStringList{QStringLiteral("046d:c52b"), QStringLiteral("0781:5581"), QStringLiteral("Magic Keyboard"),
-                           QStringLiteral("Th\uFFFD\uFFFD Disk"), QStringLiteral("USB2.0 Hub"),
-                           QStringLiteral("Ultra USB 3.0"), QStringLiteral("Ultra USB 3.0")}));
+              (QStringList{QStringLiteral("046d:c52b"), QStringLiteral("0781:5581"),
+                           QStringLiteral("Magic Keyboard"), QStringLiteral("Th\uFFFD\uFFFD Disk"),
+                           QStringLiteral("USB2.0 Hub"), QStringLiteral("Ultra USB 3.0"),
+                           QStringLiteral("Ultra USB 3.0")}));
 
     EXPECT_TRUE(UsbProbe::devices(t.path(QStringLiteral("nothing-here"))).isEmpty());
 }
 
 TEST(UsbProbe, TheHostsOwnDevicesAreNotListed)
 {
-    const QStringList raw = {QStringLiteral("USB3.0 Hub Simulation"), QStringLiteral("Root Hub"),
-                             QStringLiteral("Apple T2 Controller"), QStringLiteral("iBridge ROOT HUB"),
-                             QStringLiteral("zebra"), QStringLiteral("Hub"), QStringLiteral("Apple Internal Keyboard")};
-    EXPECT_EQ(UsbProbe::listed(raw), (QStringList{QStringLiteral("Apple Internal Keyboard"), QStringLiteral("Hub"),
-                                                  QStringLiteral("zebra")}));
+    const QStringList raw = {QStringLiteral("USB3.0 Hub Simulation"),
+                             QStringLiteral("Root Hub"),
+                             QStringLiteral("Apple T2 Controller"),
+                             QStringLiteral("iBridge ROOT HUB"),
+                             QStringLiteral("zebra"),
+                             QStringLiteral("Hub"),
+                             QStringLiteral("Apple Internal Keyboard")};
+    EXPECT_EQ(UsbProbe::listed(raw), (QStringList{QStringLiteral("Apple Internal Keyboard"),
+                                                  QStringLiteral("Hub"), QStringLiteral("zebra")}));
 }
 
 TEST(UsbProbe, NewDevicesAreAMultisetDifference)
@@ -107,8 +112,10 @@ TEST(PowerProbe, AdapterTexts)
         QString text;
     };
     const Case cases[] = {
-        {"no adapter", std::nullopt, QStringLiteral("Không thấy bộ sạc (máy để bàn không dùng sạc, hoặc chưa cắm).")},
-        {"96 W", PlistValue(PlistValue::Dict{{QStringLiteral("Watts"), 96}}), QStringLiteral("Đang nhận sạc · 96 W")},
+        {"no adapter", std::nullopt,
+         QStringLiteral("Không thấy bộ sạc (máy để bàn không dùng sạc, hoặc chưa cắm).")},
+        {"96 W", PlistValue(PlistValue::Dict{{QStringLiteral("Watts"), 96}}),
+         QStringLiteral("Đang nhận sạc · 96 W")},
         {"watts as a real", PlistValue(PlistValue::Dict{{QStringLiteral("Watts"), 60.5}}),
          QStringLiteral("Đang nhận sạc")},
         {"watts as text", PlistValue(PlistValue::Dict{{QStringLiteral("Watts"), "96"}}),
@@ -136,8 +143,10 @@ TEST(BluetoothProbe, RecordedProfilerReports)
         BluetoothReading reading;
     };
     const ToolRunner timedOut = [](const QString&, const QStringList&, double) {
-        return ToolResult{-2, QString::fromUtf8(readAll(fixturePath(QStringLiteral("profiler/bluetooth_cut_off.txt")))),
-                          {}};
+        return ToolResult{
+            -2,
+            QString::fromUtf8(readAll(fixturePath(QStringLiteral("profiler/bluetooth_cut_off.txt")))),
+            {}};
     };
     const auto json = [](const char* text) {
         return [t = QString::fromUtf8(text)](const QString&, const QStringList&, double) {
@@ -145,8 +154,12 @@ TEST(BluetoothProbe, RecordedProfilerReports)
         };
     };
     const Case cases[] = {
-        {"on, two connected", recorded(QStringLiteral("profiler/bluetooth_on_two_connected.json")), {BS::on, 2}},
-        {"on, none connected", recorded(QStringLiteral("profiler/bluetooth_on_none_connected.json")), {BS::on, 0}},
+        {"on, two connected",
+         recorded(QStringLiteral("profiler/bluetooth_on_two_connected.json")),
+         {BS::on, 2}},
+        {"on, none connected",
+         recorded(QStringLiteral("profiler/bluetooth_on_none_connected.json")),
+         {BS::on, 0}},
         {"off", recorded(QStringLiteral("profiler/bluetooth_off.json")), {BS::off, 0}},
         {"exit code ignored", recorded(QStringLiteral("profiler/bluetooth_off.json"), 1), {BS::off, 0}},
         {"cut off by the time-out", timedOut, {BS::unreadable, 0}},
@@ -203,7 +216,8 @@ TEST(BluetoothProbe, ThisSystemsAdaptersAsAProfilerReport)
     };
     const Case cases[] = {
         {"no adapter", [](const TempTree&) {}, {BS::unreadable, 0}},
-        {"an empty class folder", [](const TempTree& t) { t.mkdir(QStringLiteral("sys/class/bluetooth")); },
+        {"an empty class folder",
+         [](const TempTree& t) { t.mkdir(QStringLiteral("sys/class/bluetooth")); },
          {BS::unreadable, 0}},
         {"unblocked, two connections", plus(adapter("hci0", "0", "0"), {"hci0:11", "hci0:12"}), {BS::on, 2}},
         {"no rfkill switch", adapter("hci0", nullptr, nullptr), {BS::on, 0}},
@@ -260,7 +274,8 @@ TEST(WifiProbe, TheFirstWirelessInterface)
     };
     const Case cases[] = {
         {"no network folder", [](const TempTree&) {}, {WS::noCard, {}}},
-        {"wired only", both(iface("lo", false, "0x9", "unknown"), iface("enp3s0", false, "0x1003", "up")),
+        {"wired only",
+         both(iface("lo", false, "0x9", "unknown"), iface("enp3s0", false, "0x1003", "up")),
          {WS::noCard, {}}},
         {"up and joined", iface("wlp2s0", true, "0x1003", "up", "0"), {WS::on, QStringLiteral("wlp2s0")}},
         {"up, not joined", iface("wlp2s0", true, "0x1003", "down", "0"), {WS::on, QStringLiteral("wlp2s0")}},
@@ -269,7 +284,8 @@ TEST(WifiProbe, TheFirstWirelessInterface)
         {"blocked by a hardware key", iface("wlp2s0", true, "0x1003", "down", "0", "1"), {WS::off, {}}},
         {"no flags, dormant", iface("wlan0", true, nullptr, "dormant"), {WS::on, QStringLiteral("wlan0")}},
         {"no flags, down", iface("wlan0", true, nullptr, "down"), {WS::off, {}}},
-        {"after a wired one", both(iface("enp3s0", false, "0x1003", "up"), iface("wlan0", true, "0x1003", "up")),
+        {"after a wired one",
+         both(iface("enp3s0", false, "0x1003", "up"), iface("wlan0", true, "0x1003", "up")),
          {WS::on, QStringLiteral("wlan0")}},
         {"found by its radio only",
          [](const TempTree& t) {

@@ -43,7 +43,12 @@ TEST_F(UsedMacAutoRun, ReadingsMayFinishInAnyOrder)
     std::array<int, 4> order = {lock, bluetooth, usb, capture};
     int runs = 0;
     do {
-        SCOPED_TRACE(QStringLiteral("order %1%2%3%4").arg(order[0]).arg(order[1]).arg(order[2]).arg(order[3]).toStdString());
+        SCOPED_TRACE(QStringLiteral("order %1%2%3%4")
+                         .arg(order[0])
+                         .arg(order[1])
+                         .arg(order[2])
+                         .arg(order[3])
+                         .toStdString());
         FakeMachine m;
         m.lock = lockWith(TriState::yes, MDMVerdict::clean);
         m.usb = {QStringLiteral("Keyboard")};
@@ -57,7 +62,7 @@ TEST_F(UsedMacAutoRun, ReadingsMayFinishInAnyOrder)
         EXPECT_TRUE(rig.model.autoRunning());
         EXPECT_EQ(rig.model.bluetoothReading().state, BluetoothReading::State::pending);
         EXPECT_EQ(rig.model.wifiReading().state, WifiReading::State::on); // final within runAuto
-        rig.model.runAuto();                                               // one run at a time
+        rig.model.runAuto();                                              // one run at a time
 
         for (int i = 0; i < 4; ++i) {
             EXPECT_TRUE(rig.model.records().isEmpty()); // no rule before the last reading
@@ -118,9 +123,10 @@ TEST_F(UsedMacAutoRun, TheReadingsReachTheLockAndSecurityModels)
     EXPECT_TRUE(machine.securityAskedWithSigns); // corporate signs are traces of management
     EXPECT_EQ(toLockModel, rig.model.lockAuto());
     EXPECT_EQ(toSecurityModel, rig.model.securityAuto());
-    EXPECT_EQ(rig.model.rec(UsedStep::lock),
-              (StepRecord{StepResult::fail,
-                          QStringLiteral("MDM: có dấu hiệu máy doanh nghiệp · Có dấu hiệu máy đã bị can thiệp")}));
+    EXPECT_EQ(
+        rig.model.rec(UsedStep::lock),
+        (StepRecord{StepResult::fail,
+                    QStringLiteral("MDM: có dấu hiệu máy doanh nghiệp · Có dấu hiệu máy đã bị can thiệp")}));
 
     // Clean and unreadable readings are no traces.
     for (MDMVerdict v : {MDMVerdict::clean, MDMVerdict::unreadable}) {
@@ -222,7 +228,8 @@ TEST_F(UsedMacAutoRun, TheWirelessStepReadsAgainWithoutJudging)
     EXPECT_EQ(rig.model.wifiReading().state, WifiReading::State::on);
     EXPECT_EQ(rig.model.bluetoothReading().state, BluetoothReading::State::pending);
     machine.bluetoothGate.release();
-    EXPECT_TRUE(processUntil([&] { return rig.model.bluetoothReading().state == BluetoothReading::State::on; }));
+    EXPECT_TRUE(
+        processUntil([&] { return rig.model.bluetoothReading().state == BluetoothReading::State::on; }));
     EXPECT_TRUE(rig.model.records().isEmpty());
 }
 
@@ -237,12 +244,14 @@ TEST_F(UsedMacAutoRun, WhatThisSystemCannotReadGivesNotesNotResults)
     model.setReport(scanned(), true);
     model.runAuto();
     ASSERT_TRUE(processUntil([&] { return !model.autoRunning(); }));
-    EXPECT_EQ(model.rec(UsedStep::lock), (StepRecord{StepResult::none, QStringLiteral("MDM: không đọc được")}));
+    EXPECT_EQ(model.rec(UsedStep::lock),
+              (StepRecord{StepResult::none, QStringLiteral("MDM: không đọc được")}));
     EXPECT_EQ(model.rec(UsedStep::wireless).result, StepResult::none);
     EXPECT_EQ(model.rec(UsedStep::thermal).result, StepResult::none);
     EXPECT_EQ(model.wifiReading().state, WifiReading::State::noCard);
     EXPECT_EQ(model.usbNow(), QStringList());
-    EXPECT_EQ(model.adapter(), QStringLiteral("Không thấy bộ sạc (máy để bàn không dùng sạc, hoặc chưa cắm)."));
+    EXPECT_EQ(model.adapter(),
+              QStringLiteral("Không thấy bộ sạc (máy để bàn không dùng sạc, hoặc chưa cắm)."));
     EXPECT_EQ(model.camPresent(), false);
     EXPECT_EQ(model.securityAuto(), SecurityStatus{});
 }

@@ -29,9 +29,9 @@ struct NavCase {
     Act action;
     UsedPane pane;
     UsedStep step;
-    int filtersLive;     // event filters installed after the action
-    int stops;           // leave calls during the action (each stops tone, microphone, camera)
-    bool portsTimer;     // the 2.0 s ports refresh runs after the action
+    int filtersLive; // event filters installed after the action
+    int stops;       // leave calls during the action (each stops tone, microphone, camera)
+    bool portsTimer; // the 2.0 s ports refresh runs after the action
 };
 
 Act goTo(UsedStep s)
@@ -61,34 +61,37 @@ const Act summaryFromList = [](UsedMacModel& m) {
 TEST_F(UsedMacNavigation, MovesShowTheirPaneAndStartAndStopTheStepsTests)
 {
     const NavCase cases[] = {
-        {"start screen, go to a step", nothing, goTo(UsedStep::serial), UsedPane::step, UsedStep::serial, 0, 1, false},
-        {"keyboard installs its filter", nothing, goTo(UsedStep::keyboard), UsedPane::step, UsedStep::keyboard, 1, 1,
-         false},
-        {"keyboard twice keeps one filter", goTo(UsedStep::keyboard), goTo(UsedStep::keyboard), UsedPane::step,
-         UsedStep::keyboard, 1, 1, false},
-        {"keyboard to trackpad swaps the filter", goTo(UsedStep::keyboard), next, UsedPane::step, UsedStep::trackpad, 1,
+        {"start screen, go to a step", nothing, goTo(UsedStep::serial), UsedPane::step, UsedStep::serial, 0,
          1, false},
+        {"keyboard installs its filter", nothing, goTo(UsedStep::keyboard), UsedPane::step,
+         UsedStep::keyboard, 1, 1, false},
+        {"keyboard twice keeps one filter", goTo(UsedStep::keyboard), goTo(UsedStep::keyboard),
+         UsedPane::step, UsedStep::keyboard, 1, 1, false},
+        {"keyboard to trackpad swaps the filter", goTo(UsedStep::keyboard), next, UsedPane::step,
+         UsedStep::trackpad, 1, 1, false},
         {"trackpad to ports removes it and starts the timer", goTo(UsedStep::trackpad), next, UsedPane::step,
          UsedStep::ports, 0, 1, true},
-        {"ports to speakers stops the timer", goTo(UsedStep::ports), next, UsedPane::step, UsedStep::speakers, 0, 1,
-         false},
-        {"next after body shows the summary", goTo(UsedStep::body), next, UsedPane::summary, UsedStep::body, 0, 1,
-         false},
+        {"ports to speakers stops the timer", goTo(UsedStep::ports), next, UsedPane::step, UsedStep::speakers,
+         0, 1, false},
+        {"next after body shows the summary", goTo(UsedStep::body), next, UsedPane::summary, UsedStep::body,
+         0, 1, false},
         {"back from the summary re-enters the step", both(goTo(UsedStep::body), next), back, UsedPane::step,
          UsedStep::body, 0, 0, false},
         {"back from the summary re-enters the ports step", both(goTo(UsedStep::ports), summaryFromList), back,
          UsedPane::step, UsedStep::ports, 0, 0, true},
-        {"back from info opens the start screen", goTo(UsedStep::info), back, UsedPane::start, UsedStep::info, 0, 1,
+        {"back from info opens the start screen", goTo(UsedStep::info), back, UsedPane::start, UsedStep::info,
+         0, 1, false},
+        {"back from lock goes to info", goTo(UsedStep::lock), back, UsedPane::step, UsedStep::info, 0, 1,
          false},
-        {"back from lock goes to info", goTo(UsedStep::lock), back, UsedPane::step, UsedStep::info, 0, 1, false},
         {"summary from the start screen, back shows the start screen and enters the step",
-         both(both(goTo(UsedStep::keyboard), openStart), summaryFromList), back, UsedPane::start, UsedStep::keyboard, 1,
-         0, false},
-        {"openStart from the trackpad", goTo(UsedStep::trackpad), openStart, UsedPane::start, UsedStep::trackpad, 0, 1,
+         both(both(goTo(UsedStep::keyboard), openStart), summaryFromList), back, UsedPane::start,
+         UsedStep::keyboard, 1, 0, false},
+        {"openStart from the trackpad", goTo(UsedStep::trackpad), openStart, UsedPane::start,
+         UsedStep::trackpad, 0, 1, false},
+        {"reset from the ports step", goTo(UsedStep::ports), reset, UsedPane::start, UsedStep::info, 0, 1,
          false},
-        {"reset from the ports step", goTo(UsedStep::ports), reset, UsedPane::start, UsedStep::info, 0, 1, false},
-        {"reset from the summary", both(goTo(UsedStep::body), next), reset, UsedPane::start, UsedStep::info, 0, 1,
-         false},
+        {"reset from the summary", both(goTo(UsedStep::body), next), reset, UsedPane::start, UsedStep::info,
+         0, 1, false},
     };
     for (const NavCase& c : cases) {
         SCOPED_TRACE(c.name);
