@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/battery_info.h"
-#include "foundation/machine_info.h"
+#include "health/battery_info.h"
+#include "health/machine_info.h"
 #include "security/lock_status.h"
 #include "security/security_status.h"
 #include "usedmac/step_record.h"
