@@ -3,6 +3,8 @@
 #include "foundation/background.h"
 #include "foundation/lang.h"
 #include "monitor/history_store.h"
+#include "monitor/monitor.h"
+#include "perf/ram_test_model.h"
 #include "perf/speed_test_model.h"
 #include "security/lock_model.h"
 #include "security/security_model.h"
@@ -25,7 +27,8 @@ AppState::AppState(HealthReport report, Monitor* monitor, Cleaner cleaner, Scan 
     sellPrep_ = new SellPrepModel(this);
     tools_ = new ToolsModel(cleaner_.home(), cleaner_.layout.trash, cleaner_.testMode, defaults, this);
     history_ = new HistoryStore(cleaner_.home(), this);
-    speedTest_ = new SpeedTestModel(this);
+    speedTest_ = new SpeedTestModel(SpeedTestModel::programEnv(defaults), this);
+    ramTest_ = new RAMTestModel(RAMTestModel::programEnv(defaults), this);
 
     // Every hook holds this state weakly and touches only its own models.
     const QPointer<AppState> self(this);
@@ -37,6 +40,16 @@ AppState::AppState(HealthReport report, Monitor* monitor, Cleaner cleaner, Scan 
         if (self)
             self->security_->setStatus(status);
     };
+    usedMac_->onLock = [self](const LockStatus& status) {
+        if (self)
+            self->lock_->setStatus(status);
+    };
+    if (monitor_) {
+        usedMac_->setTemperatureSource([monitor = QPointer<Monitor>(monitor_)] {
+            return monitor ? monitor->tempC() : std::optional<double>();
+        });
+    }
+    usedMac_->setReport(report_, false);
     speedTest_->otherWork = [self] { return self && self->cleaning(); };
 }
 
@@ -77,6 +90,7 @@ void AppState::publishReport(const HealthReport& report, std::uint64_t serial)
         return;
     shownSerial_ = serial;
     report_ = report;
+    usedMac_->setReport(report_, true);
     Q_EMIT changed();
     history_->recordIfNeeded(report_, QDateTime::currentDateTime());
 }
