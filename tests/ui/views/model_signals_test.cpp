@@ -47,8 +47,8 @@ TEST(ModelSignals, AViewRefreshesOnItsOwnModelsOnly)
         {"HealthScreen", [&] { return new HealthScreen(m.context); }, {&m.state.navigation()},
          {&m.state, &m.state.junkModel(), m.state.history()}},
         {"HomeView", [&] { return new HomeView(m.state, nullptr, m.defaults); },
-         {&m.state, &m.state.junkModel()},
-         {&m.state.navigation(), m.state.tools(), m.state.valuation(), m.state.lock()}},
+         {&m.state, &m.state.junkModel(), m.state.tools()},
+         {&m.state.navigation(), m.state.valuation(), m.state.lock()}},
     };
     for (const auto& c : cases) {
         std::unique_ptr<QWidget> view(c.make());
