@@ -58,8 +58,14 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now)
     const JunkRoot& root = layout.root(kind);
     if (root.state == JunkRoot::State::unavailable)
         return nothingThere(kind);
-    if (root.state == JunkRoot::State::unsafe)
+    if (root.state == JunkRoot::State::unsafe) {
+        if (const std::optional<QString> why = homeRefusal(layout.home))
+            return withLine(kind, *why);
+        if (!root.overlaps.isEmpty())
+            return withLine(kind, L("%@: nằm trong hoặc chứa thư mục rác khác (%@) — bỏ qua để an toàn.",
+                                    shownName(root.path), shownName(root.overlaps)));
         return withLine(kind, L("%@: không phải thư mục rác an toàn để dọn — bỏ qua.", shownName(root.path)));
+    }
     const RootProbe probe = layout.probe(kind);
     if (probe.state == RootProbe::State::link)
         return withLine(

@@ -1,5 +1,6 @@
 #include "foundation/path_tools.h"
 
+#include "foundation/lang.h"
 #include "foundation/mount_key.h"
 #include "foundation/tree_walk.h"
 
@@ -29,11 +30,17 @@ bool isInside(const QString& path, const QString& root)
         if (piece == u"." || piece == u"..")
             return false;
     }
-    QString prefix = npath(root);
-    if (!prefix.endsWith(u'/'))
-        prefix += u'/';
+    // The root "/" gives the prefix "//", so nothing lies inside it.
+    const QString prefix = npath(root) + u'/';
     const QString p = npath(path);
     return p.startsWith(prefix) && p.size() > prefix.size();
+}
+
+std::optional<QString> homeRefusal(const QString& home)
+{
+    if (npath(home) != u"/")
+        return std::nullopt;
+    return L("Thư mục nhà là thư mục gốc (/) — để an toàn, không quét và không xoá gì ở đây.");
 }
 
 namespace {

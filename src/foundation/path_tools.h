@@ -9,7 +9,12 @@
 // Lexical path helpers: these two neither resolve links nor touch the disk.
 QString npath(const QString& path);
 // True when `path` lies strictly below `root`; any "." or ".." piece in `path` gives false.
+// Nothing lies inside "/", so a home of "/" allows nothing.
 bool isInside(const QString& path, const QString& root);
+
+// Why nothing below this home may be scanned or removed, as one line for the user; absent for a
+// usable home. A home of "/" holds nothing (see isInside).
+std::optional<QString> homeRefusal(const QString& home);
 
 // What one walk of a file or a folder tree found.
 struct TreeStats {

@@ -68,6 +68,9 @@ public:
 
     // --- Health
     const HealthReport& report() const { return report_; }
+    // The overall score shown: the placeholder's until the first scan ends, then the published
+    // report's; absent when that report read nothing to score.
+    std::optional<std::int64_t> score() const;
     // Scans on the thread pool and publishes the report on the main thread, records the day's
     // history sample, then calls then. Rescans may overlap: each one's completion runs, but a report
     // never replaces one from a rescan started later. Nothing arrives once this state is gone.

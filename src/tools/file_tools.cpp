@@ -226,6 +226,8 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(const std::function<vo
 {
     FileScanResult result;
     QList<BigFile> candidates;
+    if (refusal())
+        return {result, candidates};
     SeenFiles seen;
     const bool walked = walkTree(
         home_,
@@ -236,7 +238,8 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(const std::function<vo
                 return TreeStep::Skip;
             if (e.isDir()) {
                 const bool pruned = (e.depth == 1 && std::strcmp(e.name, "Library") == 0) ||
-                                    isPackage(e.name) || std::strcmp(e.name, "Mobile Documents") == 0;
+                                    isPackage(e.name) || std::strcmp(e.name, "Mobile Documents") == 0 ||
+                                    inTrash(e.path());
                 return pruned ? TreeStep::Skip : TreeStep::Enter;
             }
             // Links, devices, pipes and sockets are not files here; a further name of a file already
@@ -376,12 +379,26 @@ std::optional<QString> FileTools::contentDigest(const QString& path, std::int64_
     return digestWith(path, size, cancel, buf.get(), identity);
 }
 
+std::optional<QString> FileTools::refusal() const
+{
+    return homeRefusal(home_);
+}
+
+bool FileTools::inTrash(const QString& path) const
+{
+    const QString p = npath(path);
+    for (const QString& folder : {trash_.files, trash_.info}) {
+        if (!folder.isEmpty() && (p == npath(folder) || isInside(p, folder)))
+            return true;
+    }
+    return false;
+}
+
 bool FileTools::allowed(const QString& path) const
 {
-    if (!isInside(path, home_))
+    if (!isInside(path, home_) || inTrash(path))
         return false;
-    // Without its last "/", so that a home at the root folder gives "/Library/", not "//Library/".
-    const QString home = npath(home_) == u"/" ? QString() : npath(home_);
+    const QString home = npath(home_);
     const QString p = npath(path);
     if (p.startsWith(home + QStringLiteral("/Library/")) || p.startsWith(home + QStringLiteral("/.Trash/")))
         return false;

@@ -98,6 +98,10 @@ TEST(FileToolsWalk, SkippedFolders)
         {"Documents/Library/big", true},
         {"Documents/Foo.app.txt", true},
         {"Downloads/movie.mkv", true},
+        // The Trash this tool moves to, in a data folder that is not hidden.
+        {"data/Trash/files/old-movie.mkv", false},
+        {"data/Trash/info/old-movie.mkv.trashinfo", false},
+        {"data/Trash/kept/big", true},
     };
     QStringList want;
     for (const auto& c : cases) {
@@ -106,7 +110,8 @@ TEST(FileToolsWalk, SkippedFolders)
             want.append(QString::fromUtf8(c.rel));
     }
     want.sort();
-    const auto [scan, candidates] = FileTools(t.root()).walk();
+    const auto [scan, candidates] =
+        FileTools(t.root(), Trash::inDataHome(t.path(QStringLiteral("data")))).walk();
     EXPECT_EQ(relPaths(t, candidates), want);
     EXPECT_EQ(scan.scannedFiles, want.size());
 }
@@ -327,8 +332,9 @@ TEST(FileToolsRules, Allowed)
         {"/home/u/Applications/Some.app/Contents/x", false},
         {"/home/u/Pictures/Photos Library.photoslibrary/x", false},
         {"/home/u/Documents/Library/x", true},
-        // A home that is the root folder itself.
-        {"/Downloads/movie.mkv", true, "/"},
+        // A home that is the root folder itself holds nothing.
+        {"/Downloads/movie.mkv", false, "/"},
+        {"/home/u/Downloads/movie.mkv", false, "/"},
         {"/", false, "/"},
         {"/Library/Caches/x", false, "/"},
         {"/.cache/x", false, "/"},
@@ -337,6 +343,26 @@ TEST(FileToolsRules, Allowed)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileTools(QString::fromUtf8(c.home)).allowed(QString::fromUtf8(c.path)), c.allowed) << c.path;
+
+    // The Trash it moves to, wherever the data folder lies.
+    const FileTools withTrash(QStringLiteral("/home/u"), Trash::inDataHome(QStringLiteral("/home/u/data")));
+    EXPECT_FALSE(withTrash.allowed(QStringLiteral("/home/u/data/Trash/files/x")));
+    EXPECT_FALSE(withTrash.allowed(QStringLiteral("/home/u/data/Trash/info/x.trashinfo")));
+    EXPECT_TRUE(withTrash.allowed(QStringLiteral("/home/u/data/Trash/x")));
+}
+
+TEST(FileToolsRules, HomeAtTheRootFolderIsRefused)
+{
+    Lang::setEn(false);
+    const FileTools atRoot(QStringLiteral("/"), Trash::inDataHome(QStringLiteral("/.local/share")));
+    EXPECT_EQ(atRoot.refusal(),
+              QStringLiteral("Thư mục nhà là thư mục gốc (/) — để an toàn, không quét và không xoá gì ở đây."));
+    const auto [scan, candidates] = atRoot.walk();
+    EXPECT_EQ(scan.scannedFiles, 0);
+    EXPECT_TRUE(scan.large.isEmpty() && candidates.isEmpty() && scan.deniedDirs.isEmpty());
+
+    TempTree t;
+    EXPECT_EQ(FileTools(t.root()).refusal(), std::nullopt);
 }
 
 namespace {

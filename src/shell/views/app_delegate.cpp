@@ -18,6 +18,7 @@
 #include "shell/views/status_item.h"
 #include "shell/views/themed.h"
 #include "shell/window_frame.h"
+#include "ui/dashboard_figures.h"
 #include "ui/theme.h"
 
 #include <QAction>
@@ -188,6 +189,7 @@ void AppDelegate::didFinishLaunching()
 
     // 14. The three-hour rescan, never stopped.
     rescanTimer_ = new QTimer(this);
+    rescanTimer_->setTimerType(Qt::PreciseTimer); // a coarse timer may be 5 % off: 9 minutes here
     rescanTimer_->setInterval(ms(config_.timing.rescanEvery));
     connect(rescanTimer_, &QTimer::timeout, this, [this] { state_->rescanHealth(); });
     rescanTimer_->start();
@@ -198,7 +200,12 @@ void AppDelegate::didFinishLaunching()
 
     // 16–18.
     showWindow();
-    QTimer::singleShot(ms(config_.timing.watchdogDelay), this, &AppDelegate::watchdog);
+    watchdogTimer_ = new QTimer(this);
+    watchdogTimer_->setTimerType(Qt::PreciseTimer);
+    watchdogTimer_->setSingleShot(true);
+    watchdogTimer_->setInterval(ms(config_.timing.watchdogDelay));
+    connect(watchdogTimer_, &QTimer::timeout, this, &AppDelegate::watchdog);
+    watchdogTimer_->start();
     if (contents_.onboardingNeeded && contents_.onboardingNeeded())
         QTimer::singleShot(ms(config_.timing.onboardingDelay), this, &AppDelegate::showOnboarding);
 }
@@ -485,6 +492,9 @@ void AppDelegate::unhideAll()
 
 QString AppDelegate::shareImage(const AppState& state)
 {
+    // No image of a score that nothing was read for.
+    if (!state.score())
+        return unreadHealthText();
     return ShareImage::save(state.report(), config_.desktopFolder(), config_.reveal);
 }
 

@@ -67,8 +67,8 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     // Score and verdict.
     auto* scoreRow = new QHBoxLayout;
     scoreRow->setSpacing(14);
-    const std::int64_t score = state_.report().overallScore();
-    ring_ = new BigRing(double(score) / 100.0, 76, 8, QString::number(score), QStringLiteral("/ 100"));
+    const std::optional<std::int64_t> score = state_.score();
+    ring_ = new BigRing(double(score.value_or(0)) / 100.0, 76, 8, scoreText(score), QStringLiteral("/ 100"));
     scoreRow->addWidget(ring_);
     auto* verdictBox = new QVBoxLayout;
     verdictBox->setSpacing(3);
@@ -225,10 +225,11 @@ void PopoverView::refresh()
 
 void PopoverView::showFigures(const DashboardFigures& d, const LiveFigures& live)
 {
-    ring_->setValue(double(d.score) / 100.0);
-    ring_->setTexts(QString::number(d.score), QStringLiteral("/ 100"));
+    ring_->setValue(double(d.score.value_or(0)) / 100.0);
+    ring_->setTexts(scoreText(d.score), QStringLiteral("/ 100"));
     verdict_->setText(PopoverRules::verdict(d.score, d.todos));
-    careLine_->setText(PopoverRules::careLine(relDay(d.lastCare)));
+    verdict_->setVisible(!verdict_->text().isEmpty());
+    careLine_->setText(PopoverRules::careLine(d.score, relDay(d.lastCare)));
 
     // The heat card is the third: it goes away when there is neither a temperature nor a fan.
     const QList<PopoverRules::Mini> cards = PopoverRules::liveCards(live);

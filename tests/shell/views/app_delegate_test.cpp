@@ -162,6 +162,12 @@ TEST_F(AppDelegateTest, ANormalStartLogsItsLinesInOrderAndStartsEverything)
     ASSERT_NE(d.rescanTimer(), nullptr);
     EXPECT_EQ(d.rescanTimer()->interval(), 10800 * 1000);
     EXPECT_TRUE(d.rescanTimer()->isActive());
+    // Both run on exact times, not on a coarse timer that may fire 5 % early.
+    EXPECT_EQ(d.rescanTimer()->timerType(), Qt::PreciseTimer);
+    ASSERT_NE(d.watchdogTimer(), nullptr);
+    EXPECT_EQ(d.watchdogTimer()->timerType(), Qt::PreciseTimer);
+    EXPECT_TRUE(d.watchdogTimer()->isSingleShot());
+    EXPECT_EQ(d.watchdogTimer()->interval(), 150);
 
     ASSERT_TRUE(waitForLine(QStringLiteral("ok: ")));
     EXPECT_EQ(withoutFrames(logLines()),
