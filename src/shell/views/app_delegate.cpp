@@ -146,8 +146,13 @@ void AppDelegate::didFinishLaunching()
     contents_ = config_.contents(*state_, monitor_, actions());
 
     // 6.
-    if (config_.options.menubarOnly && !config_.trayAvailable)
-        LaunchLog::write(QStringLiteral("--menubar-only: no system tray here, showing the main window"));
+    // Without a tray the popover, the status menu and the live figures are out of reach: said once.
+    if (!config_.trayAvailable)
+        LaunchLog::write(config_.options.menubarOnly
+                             ? QStringLiteral("--menubar-only: no system tray here, showing the main window; "
+                                              "closing it quits")
+                             : QStringLiteral("no system tray here: no status item, popover or live figures; "
+                                              "closing the main window quits"));
     if (showsWindow)
         showWindow();
 
@@ -338,7 +343,7 @@ void AppDelegate::showSettings()
                     if (self)
                         self->showOnboarding();
                 },
-                parent);
+                self->config_.trayAvailable, parent);
         });
         w = makeAuxWindow(QStringLiteral("settings"), L("Cài đặt {app}"), themed);
     }
@@ -445,6 +450,11 @@ void AppDelegate::installMainMenu()
     t.hideApp = bound(&AppDelegate::hideApp);
     t.unhideAll = bound(&AppDelegate::unhideAll);
     QMenuBar* bar = makeMainMenu(t);
+    // The bar and its menus follow the look like every other surface (Themed covers the content).
+    const QPalette look = themedPalette(Ink::dark());
+    bar->setPalette(look);
+    for (QMenu* m : bar->findChildren<QMenu*>())
+        m->setPalette(look);
     // The bar shows in the main window; until that exists its keys work through the other windows.
     if (window_)
         window_->setMenuBar(bar); // deletes the old one

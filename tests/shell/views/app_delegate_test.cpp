@@ -7,6 +7,7 @@
 #include "shell/views/aux_windows.h"
 #include "shell/views/settings_window_view.h"
 #include "shell/views/shell_window.h"
+#include "shell/views/themed.h"
 #include "test_support.h"
 #include "ui/theme.h"
 #include "usedmac/color_test_window.h"
@@ -171,7 +172,10 @@ TEST_F(AppDelegateTest, ANormalStartLogsItsLinesInOrderAndStartsEverything)
 
     ASSERT_TRUE(waitForLine(QStringLiteral("ok: ")));
     EXPECT_EQ(withoutFrames(logLines()),
-              QStringList({"did finish launching", "window shown (visible=true", "window shown (visible=true",
+              QStringList({"did finish launching",
+                           "no system tray here: no status item, popover or live figures; closing the main "
+                           "window quits",
+                           "window shown (visible=true", "window shown (visible=true",
                            "monitor started", "ok: window visible after 3 s"}));
     EXPECT_TRUE(logLines().last().contains(
         QRegularExpression(QStringLiteral(R"(frame \{\{-?\d+, -?\d+\}, \{\d+, \d+\}\}$)"))));
@@ -195,7 +199,8 @@ TEST_F(AppDelegateTest, MenubarOnlyWithoutATraySaysSoAndShowsTheWindow)
     const QStringList lines = withoutFrames(logLines());
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral("did finish launching"));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("--menubar-only: no system tray")));
+    EXPECT_EQ(lines[1], QStringLiteral("--menubar-only: no system tray here, showing the main window; closing it quits"));
+    EXPECT_EQ(lines.filter(QStringLiteral("no system tray")).size(), 1); // said once
     EXPECT_EQ(lines.count(QStringLiteral("window shown (visible=true")), 2);
 }
 
@@ -309,6 +314,25 @@ TEST_F(AppDelegateTest, SettingsAndAboutOpenOnceAndFollowTheLanguage)
     QTest::qWait(10);
     auto* view = settings->findChild<SettingsWindowView*>();
     EXPECT_GE(settings->height(), view->heightForWidth(SettingsWindowView::kWidth));
+}
+
+TEST_F(AppDelegateTest, TheMenuBarAndItsMenusFollowTheLook)
+{
+    AppDelegate& d = make();
+    d.didFinishLaunching();
+    for (const AppLook look : {AppLook::Dark, AppLook::Light}) {
+        prefs.setLook(look);
+        const QColor window = themedPalette(look == AppLook::Dark).color(QPalette::Window);
+        const QColor text = themedPalette(look == AppLook::Dark).color(QPalette::WindowText);
+        QMenuBar* bar = d.mainMenu();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->palette().color(QPalette::Window), window);
+        EXPECT_EQ(bar->palette().color(QPalette::WindowText), text);
+        const QList<QMenu*> menus = bar->findChildren<QMenu*>();
+        ASSERT_FALSE(menus.isEmpty());
+        for (QMenu* m : menus)
+            EXPECT_EQ(m->palette().color(QPalette::Window), window) << m->title().toStdString();
+    }
 }
 
 TEST_F(AppDelegateTest, TheMainMenuHasEveryItemKeyAndTarget)

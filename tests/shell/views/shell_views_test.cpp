@@ -5,6 +5,7 @@
 #include "shell/prefs.h"
 #include "shell/shell_services.h"
 #include "shell/views/about_view.h"
+#include "shell/views/settings_panel.h"
 #include "shell/views/settings_window_view.h"
 #include "shell/views/share_image.h"
 #include "shell/views/status_item.h"
@@ -37,7 +38,8 @@ TEST(SettingsWindowView, ShowsAndChangesTheSettings)
     EXPECT_EQ(view.languageSelector()->selected(), 1);
     EXPECT_FALSE(view.notifySwitch()->isOn());
     EXPECT_EQ(view.loginLine()->text(),
-              QStringLiteral("Kelvaro: Đang bật. Bật/tắt trong Cài đặt hệ thống › Chung › Mục đăng nhập."));
+              QStringLiteral("Kelvaro: Đang bật. Bật/tắt trong phần ứng dụng khởi động của cài đặt màn hình nền."));
+    EXPECT_EQ(view.noTrayLine(), nullptr);
 
     view.notifySwitch()->click();
     EXPECT_EQ(stored, true);
@@ -58,6 +60,34 @@ TEST(SettingsWindowView, ShowsAndChangesTheSettings)
     EXPECT_TRUE(bare.loginLine()->text().startsWith(QStringLiteral("Kelvaro: —.")));
     bare.onboardingButton()->click();
     EXPECT_EQ(onboarding, 1);
+}
+
+TEST(SettingsWindowView, BothLanguagesPointToThisSystemsSettings)
+{
+    // No text names a macOS setting that does not exist here, in either language.
+    MemoryDefaults store;
+    Prefs prefs(store, nullptr, nullptr);
+    for (const bool english : {false, true}) {
+        Lang::setEn(english);
+        ShellServices services;
+        services.loginStatus = [] { return QStringLiteral("—"); };
+        SettingsWindowView view(prefs, services, {}, false);
+        QStringList texts;
+        for (const TextLabel* label : view.findChildren<TextLabel*>())
+            texts << label->text();
+        SettingsPanel gear(prefs);
+        for (const TextLabel* label : gear.findChildren<TextLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(texts.filter(QStringLiteral("macOS")).isEmpty())
+            << english << ": " << texts.filter(QStringLiteral("macOS")).join(u'\n').toStdString();
+        ASSERT_NE(view.noTrayLine(), nullptr);
+        EXPECT_EQ(view.noTrayLine()->text(),
+                  english ? QStringLiteral("No system tray here: no menu-bar icon, popover or live figures; "
+                                           "closing the main window quits Kelvaro.")
+                          : QStringLiteral("Không có khay hệ thống: không có biểu tượng, cửa sổ nhỏ và số liệu "
+                                           "trực tiếp trên thanh menu; đóng cửa sổ chính sẽ thoát Kelvaro."));
+    }
+    Lang::setEn(false);
 }
 
 TEST(AboutView, EachButtonOpensItsOwnPlace)
