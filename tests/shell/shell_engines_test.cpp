@@ -64,6 +64,24 @@ TEST(WindowFrame, StaysShrinksOrCentres)
     }
 }
 
+TEST(WindowFrame, LeastSizeIsTheContentsBelowTheMenuBarWithinTheScreen)
+{
+    const QSize content(980, 640);
+    const struct {
+        int menuBar;
+        QSize visible;
+        QSize least;
+    } cases[] = {
+        {24, {1920, 1080}, {980, 664}}, // the content area gets the whole 980 × 640
+        {0, {1920, 1080}, {980, 640}},  // a menu bar outside the window (a global menu)
+        {24, {1024, 600}, {980, 600}},  // a small screen: the window fits and the content scrolls
+        {24, {800, 560}, {800, 560}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(leastWindowSize(content, c.menuBar, c.visible), c.least) << c.visible.width() << "x"
+                                                                           << c.visible.height();
+}
+
 TEST(WindowFrame, RectangleTextHasShortestNumbers)
 {
     EXPECT_EQ(rectText(QRectF(400, 250, 1120, 700)), QStringLiteral("{{400, 250}, {1120, 700}}"));

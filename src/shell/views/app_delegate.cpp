@@ -272,11 +272,13 @@ void AppDelegate::showWindow()
     if (!window_) {
         window_ = new ShellWindow(QStringLiteral("main"));
         window_->setWindowTitle(L("{app}"));
-        window_->setMinimumSize(980, 640);
         window_->resize(1120, 700);
-        window_->setCentralWidget(new Themed(*config_.prefs, [this](QWidget* parent) -> QWidget* {
-            return contents_.mainRoot ? contents_.mainRoot(parent) : new QWidget(parent);
-        }));
+        window_->setScrolledContent(new Themed(*config_.prefs,
+                                               [this](QWidget* parent) -> QWidget* {
+                                                   return contents_.mainRoot ? contents_.mainRoot(parent)
+                                                                             : new QWidget(parent);
+                                               }),
+                                    QSize(980, 640));
         if (menu_)
             window_->setMenuBar(menu_);
         else
@@ -284,6 +286,11 @@ void AppDelegate::showWindow()
         centre(*window_);
         connect(window_, &ShellWindow::willClose, this,
                 [this] { QTimer::singleShot(0, this, &AppDelegate::windowClosed); });
+    }
+    // The least size follows the screen the window is on; the content area keeps 980 × 640.
+    if (QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen()) {
+        const QSize chrome = window_->frameGeometry().size() - window_->geometry().size();
+        window_->fitLeastSize(screen->availableGeometry().size() - chrome);
     }
     ensureOnScreen(*window_);
     policy_ = Policy::regular;

@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -155,7 +157,14 @@ TEST_F(AppDelegateTest, ANormalStartLogsItsLinesInOrderAndStartsEverything)
     ASSERT_NE(d.window(), nullptr);
     EXPECT_TRUE(d.window()->isVisible());
     EXPECT_EQ(d.window()->objectName(), QStringLiteral("kelvaro.main"));
-    EXPECT_EQ(d.window()->minimumSize(), QSize(980, 640));
+    // The content area below the menu bar keeps 980 × 640; the window fits the screen (the test
+    // screen is smaller, so the content scrolls there).
+    ASSERT_NE(d.window()->contentArea(), nullptr);
+    EXPECT_EQ(d.window()->contentArea()->widget()->minimumSize(), QSize(980, 640));
+    const QSize screen = d.window()->screen()->availableGeometry().size();
+    EXPECT_LE(d.window()->minimumWidth(), screen.width());
+    EXPECT_LE(d.window()->minimumHeight(), screen.height());
+    EXPECT_LE(d.window()->height(), screen.height());
     EXPECT_EQ(d.policy(), AppDelegate::Policy::regular);
     EXPECT_EQ(d.monitor().tickCount(), 0);
     EXPECT_EQ(calls.order, QStringList({"loadTools", "onAlertsChange", "startAlerts"}));

@@ -7,6 +7,13 @@
 #include "ui/views/root_view.h"
 #include "ui/views/sidebar.h"
 
+#include "shell/views/main_menu.h"
+#include "shell/views/shell_window.h"
+
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -90,6 +97,45 @@ TEST(Render, MainWindowAtItsMinimumSizeKeepsEveryText)
         settle();
         renderAndSave(&root, QStringLiteral("main-%1-health").arg(look.name()));
         EXPECT_EQ(clippedTexts(&root), QStringList()) << look.name().toStdString() << " health";
+    }
+    useLook(false, false);
+}
+
+TEST(Render, MainWindowGivesItsContentTheLeastSizeBelowTheMenuBar)
+{
+    const QSize least(RootView::kMinWidth, RootView::kMinHeight);
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        ViewModels m;
+        ShellWindow window(QStringLiteral("main"));
+        window.setMenuBar(makeMainMenu({}));
+        auto* root = new RootView(m.state, m.prefs, m.defaults);
+        window.setScrolledContent(root, least);
+
+        // A large screen: the window at its least size shows the whole 980 × 640 below the menu bar.
+        window.fitLeastSize(QSize(1920, 1080));
+        window.resize(window.minimumSize());
+        window.show();
+        settle();
+        EXPECT_EQ(window.contentArea()->viewport()->size(), least) << look.name().toStdString();
+        EXPECT_EQ(root->size(), least);
+        renderAndSave(&window, QStringLiteral("window-980x640-%1").arg(look.name()));
+        EXPECT_EQ(clippedTexts(&window), QStringList()) << look.name().toStdString() << " 980 × 640";
+
+        // A 1024 × 600 screen: the window fits it and the content scrolls down to its bottom.
+        window.fitLeastSize(QSize(1024, 600));
+        window.resize(1024, 600);
+        settle();
+        EXPECT_LE(window.height(), 600);
+        EXPECT_EQ(root->size(), QSize(1024, least.height()));
+        QScrollBar* bar = window.contentArea()->verticalScrollBar();
+        EXPECT_GT(bar->maximum(), 0);
+        bar->setValue(bar->maximum());
+        settle();
+        const QPoint bottom = root->mapTo(window.contentArea()->viewport(), QPoint(0, root->height()));
+        EXPECT_EQ(bottom.y(), window.contentArea()->viewport()->height());
+        renderAndSave(&window, QStringLiteral("window-1024x600-%1").arg(look.name()));
+        EXPECT_EQ(clippedTexts(root), QStringList()) << look.name().toStdString() << " 1024 × 600";
     }
     useLook(false, false);
 }
