@@ -91,6 +91,13 @@ TEST(Render, MainWindowAtItsMinimumSizeKeepsEveryText)
             }
         }
 
+        // No health reading: a dash in the ring and the reason under it.
+        DashboardFigures unread = DashboardFigures::read(m.state, m.defaults);
+        unread.score.reset();
+        home->showFigures(unread);
+        renderAndSave(&root, QStringLiteral("main-%1-unread").arg(look.name()));
+        EXPECT_EQ(clippedTexts(&root), QStringList()) << look.name().toStdString() << " unread";
+
         // The health screen with its tab picker, on its widest tab title.
         m.state.go(Screen::health);
         m.state.setHealthTab(HealthTab::overview);
@@ -127,7 +134,8 @@ TEST(Render, MainWindowGivesItsContentTheLeastSizeBelowTheMenuBar)
         window.resize(1024, 600);
         settle();
         EXPECT_LE(window.height(), 600);
-        EXPECT_EQ(root->size(), QSize(1024, least.height()));
+        EXPECT_EQ(root->height(), least.height());
+        EXPECT_EQ(root->width(), window.contentArea()->viewport()->width());
         QScrollBar* bar = window.contentArea()->verticalScrollBar();
         EXPECT_GT(bar->maximum(), 0);
         bar->setValue(bar->maximum());
@@ -163,6 +171,13 @@ TEST(Render, PopoverKeepsEveryText)
                 EXPECT_EQ(vietnameseTexts(&popover), QStringList()) << look.name().toStdString();
             }
         }
+        DashboardFigures unread = DashboardFigures::read(m.state, m.defaults);
+        unread.score.reset();
+        popover.showFigures(unread, LiveFigures());
+        popover.adjustSize();
+        settle();
+        renderAndSave(&popover, QStringLiteral("popover-%1-unread").arg(look.name()));
+        EXPECT_EQ(clippedTexts(&popover), QStringList()) << look.name().toStdString() << " unread";
     }
     useLook(false, false);
 }
