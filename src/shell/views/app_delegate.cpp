@@ -128,8 +128,11 @@ void AppDelegate::didFinishLaunching()
     prefs.onChange(this, [self] {
         if (!self)
             return;
-        if (self->window_)
+        if (self->window_) {
             self->window_->setWindowTitle(L("{app}"));
+            // The scroll bars a small screen shows follow the look too.
+            self->window_->contentArea()->setPalette(themedPalette(Ink::dark()));
+        }
         self->localizeAuxWindows();
     });
 
@@ -279,6 +282,7 @@ void AppDelegate::showWindow()
                                                                              : new QWidget(parent);
                                                }),
                                     QSize(980, 640));
+        window_->contentArea()->setPalette(themedPalette(Ink::dark()));
         if (menu_)
             window_->setMenuBar(menu_);
         else
