@@ -73,7 +73,8 @@ TEST(JunkLayout, XdgRootsAreCheckedBeforeUse)
          State::unsafe},
         {"downloads is the cache", "", "", "XDG_DOWNLOAD_DIR=\"$HOME/.cache\"\n", JunkKind::caches,
          State::unsafe},
-        {"cache inside downloads", "XDG_CACHE_HOME", "~/Downloads/.cache", "", JunkKind::caches, State::unsafe},
+        {"cache inside downloads", "XDG_CACHE_HOME", "~/Downloads/.cache", "", JunkKind::caches,
+         State::unsafe},
         // Else the user's trashed files are listed as caches, moved within the Trash and purged.
         {"cache is the Trash's files", "XDG_CACHE_HOME", "~/.local/share/Trash/files", "", JunkKind::caches,
          State::unsafe},

@@ -98,8 +98,9 @@ TEST(JunkScanner, UnsafeRootIsNamedAndNotListed)
     const JunkCategory inTrash = JunkScanner::scan(m, JunkKind::caches, kNow);
     EXPECT_TRUE(inTrash.items.isEmpty());
     const QString files = m.root(JunkKind::trash).path;
-    EXPECT_EQ(inTrash.skipped, QStringList{files + QStringLiteral(": nằm trong hoặc chứa thư mục rác khác (") +
-                                           files + QStringLiteral(") — bỏ qua để an toàn.")});
+    EXPECT_EQ(inTrash.skipped,
+              QStringList{files + QStringLiteral(": nằm trong hoặc chứa thư mục rác khác (") + files +
+                          QStringLiteral(") — bỏ qua để an toàn.")});
     EXPECT_EQ(urls(JunkScanner::scan(m, JunkKind::trash, kNow)), QStringList{QStringLiteral("letter.odt")});
 
     // A home of "/" says so instead of naming each root.

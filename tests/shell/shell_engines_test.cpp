@@ -78,8 +78,8 @@ TEST(WindowFrame, LeastSizeIsTheContentsBelowTheMenuBarWithinTheScreen)
         {24, {800, 560}, {800, 560}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(leastWindowSize(content, c.menuBar, c.visible), c.least) << c.visible.width() << "x"
-                                                                           << c.visible.height();
+        EXPECT_EQ(leastWindowSize(content, c.menuBar, c.visible), c.least)
+            << c.visible.width() << "x" << c.visible.height();
 }
 
 TEST(WindowFrame, RectangleTextHasShortestNumbers)

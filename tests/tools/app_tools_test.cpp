@@ -471,8 +471,9 @@ TEST(AppToolsLeftovers, TheTrashIsNeverALeftover)
     EXPECT_TRUE(tools.leftovers(entry).isEmpty());
 
     const QString folder = f.home + QStringLiteral("/Library/Application Support/Trash");
-    const UninstallResult r = tools.uninstall(
-        entry, {Leftover{folder, {}, 1, QStringLiteral("Application Support")}}, false, QDateTime::currentDateTime());
+    const UninstallResult r =
+        tools.uninstall(entry, {Leftover{folder, {}, 1, QStringLiteral("Application Support")}}, false,
+                        QDateTime::currentDateTime());
     EXPECT_EQ(r.errors, QStringList{L("Từ chối (ngoài vùng cho phép): %@", folder)});
     EXPECT_EQ(readAll(letter), "precious");
 }

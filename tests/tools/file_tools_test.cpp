@@ -355,8 +355,9 @@ TEST(FileToolsRules, HomeAtTheRootFolderIsRefused)
 {
     Lang::setEn(false);
     const FileTools atRoot(QStringLiteral("/"), Trash::inDataHome(QStringLiteral("/.local/share")));
-    EXPECT_EQ(atRoot.refusal(),
-              QStringLiteral("Thư mục nhà là thư mục gốc (/) — để an toàn, không quét và không xoá gì ở đây."));
+    EXPECT_EQ(
+        atRoot.refusal(),
+        QStringLiteral("Thư mục nhà là thư mục gốc (/) — để an toàn, không quét và không xoá gì ở đây."));
     const auto [scan, candidates] = atRoot.walk();
     EXPECT_EQ(scan.scannedFiles, 0);
     EXPECT_TRUE(scan.large.isEmpty() && candidates.isEmpty() && scan.deniedDirs.isEmpty());

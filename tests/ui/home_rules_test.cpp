@@ -39,7 +39,9 @@ TEST(HomeCaption, NoScoreThenJunkThenTheFirstToDo)
         {{s("Pin nên thay"), s("Ổ sắp đầy")}, 499'999'999, 40, "Nên làm: pin nên thay."},
         {{s("Ổ sắp đầy")}, 0, 90, "Nên làm: ổ sắp đầy."},
         {{}, 0, none, "Chưa đọc được sức khoẻ máy: không có pin và ổ đĩa không cho đọc S.M.A.R.T."},
-        {{s("Ổ sắp đầy")}, 12'400'000'000, none,
+        {{s("Ổ sắp đầy")},
+         12'400'000'000,
+         none,
          "Chưa đọc được sức khoẻ máy: không có pin và ổ đĩa không cho đọc S.M.A.R.T."},
     };
     for (const auto& c : cases)

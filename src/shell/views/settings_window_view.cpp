@@ -115,7 +115,8 @@ SettingsWindowView::SettingsWindowView(Prefs& prefs, const ShellServices& servic
                       6)));
 
     const QString status = services.loginStatus ? services.loginStatus() : QStringLiteral("—");
-    login_ = note(L("{app}: %@. Bật/tắt trong phần ứng dụng khởi động của cài đặt màn hình nền.", status), 11.5);
+    login_ =
+        note(L("{app}: %@. Bật/tắt trong phần ứng dụng khởi động của cài đặt màn hình nền.", status), 11.5);
     box->addWidget(section(L("Khởi động khi đăng nhập"), login_));
     box->addStretch(1);
     // Without a tray, nothing but the main window leads into the program: say why closing it quits.

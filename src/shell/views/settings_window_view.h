@@ -15,8 +15,8 @@ class TextLabel;
 struct ShellServices;
 
 // The settings window's content: a header and five cards (appearance, language, the feature
-// introduction, health alerts, start at login), and a line when there is no tray. It keeps no state: Themed rebuilds it on every
-// change of language or appearance.
+// introduction, health alerts, start at login), and a line when there is no tray. It keeps no state: Themed
+// rebuilds it on every change of language or appearance.
 class SettingsWindowView : public FilledBackground {
     Q_OBJECT
 public:

@@ -184,8 +184,8 @@ TEST_F(AppDelegateTest, ANormalStartLogsItsLinesInOrderAndStartsEverything)
               QStringList({"did finish launching",
                            "no system tray here: no status item, popover or live figures; closing the main "
                            "window quits",
-                           "window shown (visible=true", "window shown (visible=true",
-                           "monitor started", "ok: window visible after 3 s"}));
+                           "window shown (visible=true", "window shown (visible=true", "monitor started",
+                           "ok: window visible after 3 s"}));
     EXPECT_TRUE(logLines().last().contains(
         QRegularExpression(QStringLiteral(R"(frame \{\{-?\d+, -?\d+\}, \{\d+, \d+\}\}$)"))));
     EXPECT_GE(d.monitor().tickCount(), 1);
@@ -208,7 +208,9 @@ TEST_F(AppDelegateTest, MenubarOnlyWithoutATraySaysSoAndShowsTheWindow)
     const QStringList lines = withoutFrames(logLines());
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral("did finish launching"));
-    EXPECT_EQ(lines[1], QStringLiteral("--menubar-only: no system tray here, showing the main window; closing it quits"));
+    EXPECT_EQ(
+        lines[1],
+        QStringLiteral("--menubar-only: no system tray here, showing the main window; closing it quits"));
     EXPECT_EQ(lines.filter(QStringLiteral("no system tray")).size(), 1); // said once
     EXPECT_EQ(lines.count(QStringLiteral("window shown (visible=true")), 2);
 }

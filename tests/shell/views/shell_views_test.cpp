@@ -37,8 +37,9 @@ TEST(SettingsWindowView, ShowsAndChangesTheSettings)
     EXPECT_EQ(view.appearanceSelector()->selected(), 2);
     EXPECT_EQ(view.languageSelector()->selected(), 1);
     EXPECT_FALSE(view.notifySwitch()->isOn());
-    EXPECT_EQ(view.loginLine()->text(),
-              QStringLiteral("Kelvaro: Đang bật. Bật/tắt trong phần ứng dụng khởi động của cài đặt màn hình nền."));
+    EXPECT_EQ(
+        view.loginLine()->text(),
+        QStringLiteral("Kelvaro: Đang bật. Bật/tắt trong phần ứng dụng khởi động của cài đặt màn hình nền."));
     EXPECT_EQ(view.noTrayLine(), nullptr);
 
     view.notifySwitch()->click();
@@ -82,10 +83,11 @@ TEST(SettingsWindowView, BothLanguagesPointToThisSystemsSettings)
             << english << ": " << texts.filter(QStringLiteral("macOS")).join(u'\n').toStdString();
         ASSERT_NE(view.noTrayLine(), nullptr);
         EXPECT_EQ(view.noTrayLine()->text(),
-                  english ? QStringLiteral("No system tray here: no menu-bar icon, popover or live figures; "
-                                           "closing the main window quits Kelvaro.")
-                          : QStringLiteral("Không có khay hệ thống: không có biểu tượng, cửa sổ nhỏ và số liệu "
-                                           "trực tiếp trên thanh menu; đóng cửa sổ chính sẽ thoát Kelvaro."));
+                  english
+                      ? QStringLiteral("No system tray here: no menu-bar icon, popover or live figures; "
+                                       "closing the main window quits Kelvaro.")
+                      : QStringLiteral("Không có khay hệ thống: không có biểu tượng, cửa sổ nhỏ và số liệu "
+                                       "trực tiếp trên thanh menu; đóng cửa sổ chính sẽ thoát Kelvaro."));
     }
     Lang::setEn(false);
 }
