@@ -55,7 +55,7 @@ bool within(const QString& path, const QString& folder)
 
 JunkRoot checkedRoot(const QString& path, const QString& home, const QStringList& protectedFolders)
 {
-    JunkRoot root{path, JunkRoot::State::ok};
+    JunkRoot root{path, JunkRoot::State::ok, {}};
     if (!isInside(path, home))
         root.state = JunkRoot::State::unsafe;
     for (const QString& folder : protectedFolders) {
@@ -74,7 +74,7 @@ JunkLayout JunkLayout::forMacHome(const QString& home)
     for (JunkKind kind : kAllJunkKinds) {
         l.roots[static_cast<std::size_t>(kind)] = {
             l.home + u'/' + QString::fromUtf8(kMacRoots[static_cast<std::size_t>(kind)]),
-            JunkRoot::State::ok};
+            JunkRoot::State::ok, {}};
     }
     for (const char* name : kMacForbidden)
         l.forbidden.append(l.home + u'/' + QString::fromUtf8(name) + u'/');

@@ -342,7 +342,7 @@ TEST_F(AppDelegateTest, TheMenuBarAndItsMenusFollowTheLook)
         const QList<QMenu*> menus = bar->findChildren<QMenu*>();
         ASSERT_FALSE(menus.isEmpty());
         for (QMenu* m : menus)
-            EXPECT_EQ(m->palette().color(QPalette::Window), window) << m->title().toStdString();
+            EXPECT_EQ(m->palette().color(QPalette::Active, QPalette::Window), window) << m->title().toStdString();
     }
 }
 

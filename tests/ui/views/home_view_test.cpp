@@ -8,6 +8,7 @@
 #include "ui/views/home_view.h"
 #include "ui/views/hover.h"
 #include "ui/views/stat_tile.h"
+#include "ui/views/text_button.h"
 #include "ui/views/text_label.h"
 #include "valuation/nav.h"
 
