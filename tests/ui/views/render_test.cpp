@@ -1,20 +1,23 @@
 #include "test_support.h"
 #include "views_support.h"
 
-#include "ui/views/home_view.h"
+#include "home/views/home_view.h"
 #include "ui/views/onboarding_view.h"
 #include "ui/views/popover_view.h"
 #include "ui/views/root_view.h"
 #include "ui/views/sidebar.h"
+#include "ui/views/text_label.h"
 
 #include "shell/views/main_menu.h"
 #include "shell/views/shell_window.h"
 
+#include <QFontMetricsF>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
-
 #include <QImage>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -69,7 +72,7 @@ TEST(Render, MainWindowAtItsMinimumSizeKeepsEveryText)
     for (const Look& look : kLooks) {
         useLook(look.dark, look.english);
         ViewModels m;
-        RootView root(m.state, m.prefs, m.defaults);
+        RootView root(m.context);
         root.resize(RootView::kMinWidth, RootView::kMinHeight);
         root.show();
         settle();
@@ -116,7 +119,7 @@ TEST(Render, MainWindowGivesItsContentTheLeastSizeBelowTheMenuBar)
         ViewModels m;
         ShellWindow window(QStringLiteral("main"));
         window.setMenuBar(makeMainMenu({}));
-        auto* root = new RootView(m.state, m.prefs, m.defaults);
+        auto* root = new RootView(m.context);
         window.setScrolledContent(root, least);
 
         // A large screen: the window at its least size shows the whole 980 × 640 below the menu bar.
@@ -198,6 +201,17 @@ TEST(Render, OnboardingPagesKeepEveryText)
             if (look.english) {
                 EXPECT_EQ(vietnameseTexts(&view), QStringList()) << look.name().toStdString();
             }
+            // The paragraph takes two lines at most.
+            int paragraphs = 0;
+            for (const TextLabel* label : view.findChildren<TextLabel*>()) {
+                if (!label->style().wrap || !label->isVisible())
+                    continue;
+                ++paragraphs;
+                const qreal line = QFontMetricsF(label->textFont()).height();
+                EXPECT_LE(label->contentsRect().height(), std::ceil(2 * line))
+                    << look.name().toStdString() << " page " << page + 1 << ": " << label->text().toStdString();
+            }
+            EXPECT_EQ(paragraphs, 1) << look.name().toStdString() << " page " << page + 1;
         }
     }
     useLook(false, false);
