@@ -465,11 +465,6 @@ void AppDelegate::installMainMenu()
     t.hideApp = bound(&AppDelegate::hideApp);
     t.unhideAll = bound(&AppDelegate::unhideAll);
     QMenuBar* bar = makeMainMenu(t);
-    // The bar and its menus follow the look like every other surface (Themed covers the content).
-    const QPalette look = themedPalette(Ink::dark());
-    bar->setPalette(look);
-    for (QMenu* m : bar->findChildren<QMenu*>())
-        m->setPalette(look);
     // The bar shows in the main window; until that exists its keys work through the other windows.
     if (window_)
         window_->setMenuBar(bar); // deletes the old one

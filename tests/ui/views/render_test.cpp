@@ -10,6 +10,7 @@
 
 #include "shell/views/main_menu.h"
 #include "shell/views/shell_window.h"
+#include "shell/views/themed.h"
 
 #include <QFontMetricsF>
 #include <QMenuBar>
@@ -121,6 +122,7 @@ TEST(Render, MainWindowGivesItsContentTheLeastSizeBelowTheMenuBar)
         window.setMenuBar(makeMainMenu({}));
         auto* root = new RootView(m.context);
         window.setScrolledContent(root, least);
+        window.contentArea()->setPalette(themedPalette(look.dark));
 
         // A large screen: the window at its least size shows the whole 980 × 640 below the menu bar.
         window.fitLeastSize(QSize(1920, 1080));
