@@ -2,7 +2,7 @@
 
 #include "foundation/lang.h"
 #include "foundation/maker_links.h"
-#include "shell/views/themed.h"
+#include "ui/views/themed.h"
 #include "ui/theme.h"
 
 #include <QAction>

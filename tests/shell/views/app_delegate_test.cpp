@@ -7,7 +7,7 @@
 #include "shell/views/app_delegate.h"
 #include "shell/views/settings_window_view.h"
 #include "shell/views/shell_window.h"
-#include "shell/views/themed.h"
+#include "ui/views/themed.h"
 #include "test_support.h"
 #include "ui/theme.h"
 #include "ui/views/aux_windows.h"

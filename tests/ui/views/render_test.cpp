@@ -10,7 +10,7 @@
 
 #include "shell/views/main_menu.h"
 #include "shell/views/shell_window.h"
-#include "shell/views/themed.h"
+#include "ui/views/themed.h"
 
 #include <QFontMetricsF>
 #include <QMenuBar>
