@@ -2,8 +2,8 @@
 
 #include "foundation/lang.h"
 #include "foundation/maker_links.h"
-#include "ui/views/themed.h"
 #include "ui/theme.h"
+#include "ui/views/themed.h"
 
 #include <QAction>
 #include <QApplication>

@@ -13,10 +13,10 @@
 #include "ui/views/themed.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QImage>
 
 #include <cmath>
 
@@ -211,7 +211,8 @@ TEST(Render, OnboardingPagesKeepEveryText)
                 ++paragraphs;
                 const qreal line = QFontMetricsF(label->textFont()).height();
                 EXPECT_LE(label->contentsRect().height(), std::ceil(2 * line))
-                    << look.name().toStdString() << " page " << page + 1 << ": " << label->text().toStdString();
+                    << look.name().toStdString() << " page " << page + 1 << ": "
+                    << label->text().toStdString();
             }
             EXPECT_EQ(paragraphs, 1) << look.name().toStdString() << " page " << page + 1;
         }
