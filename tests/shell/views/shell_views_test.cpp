@@ -5,7 +5,7 @@
 #include "shell/prefs.h"
 #include "shell/shell_services.h"
 #include "shell/views/about_view.h"
-#include "shell/views/settings_panel.h"
+#include "ui/views/settings_panel.h"
 #include "shell/views/settings_window_view.h"
 #include "shell/views/share_image.h"
 #include "shell/views/status_item.h"
