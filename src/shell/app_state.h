@@ -78,6 +78,8 @@ public:
 
     // --- Health
     const HealthReport& report() const { return report_; }
+    // The report shown is still the launch placeholder: no rescan has ended yet.
+    bool reportIsPlaceholder() const { return shownSerial_ == 0; }
     // The overall score shown: the placeholder's until the first scan ends, then the published
     // report's; absent when that report read nothing to score.
     std::optional<std::int64_t> score() const;
