@@ -11,6 +11,10 @@ ScreenBody body(Screen screen)
         return ScreenBody::home;
     case Screen::health:
         return ScreenBody::health;
+    case Screen::lock:
+        return ScreenBody::lock;
+    case Screen::security:
+        return ScreenBody::security;
     default:
         return ScreenBody::titleOnly;
     }

@@ -7,7 +7,7 @@
 
 // What the main window's content area builds for each screen. Screens whose views come with
 // later subsystems show their title alone until then.
-enum class ScreenBody { home, health, titleOnly };
+enum class ScreenBody { home, health, lock, security, titleOnly };
 
 namespace ScreenRoute {
 

@@ -1,5 +1,7 @@
 #include "ui/views/root_view.h"
 
+#include "security/views/lock_view.h"
+#include "security/views/security_view.h"
 #include "shell/app_state.h"
 #include "ui/coalesced_call.h"
 #include "ui/screen_route.h"
@@ -68,6 +70,10 @@ QWidget* RootView::makeScreen(Screen screen)
         return new HomeView(state_, state_.monitor(), defaults_);
     case ScreenBody::health:
         return new HealthScreen(state_);
+    case ScreenBody::lock:
+        return new LockView(state_, *state_.lock());
+    case ScreenBody::security:
+        return new SecurityView(state_, *state_.security());
     case ScreenBody::titleOnly:
         break;
     }

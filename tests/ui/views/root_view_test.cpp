@@ -2,6 +2,8 @@
 #include "views_support.h"
 
 #include "platform/accessibility.h"
+#include "security/views/lock_view.h"
+#include "security/views/security_view.h"
 #include "shell/views/settings_panel.h"
 #include "ui/screen_route.h"
 #include "ui/views/health_screen.h"
@@ -62,6 +64,12 @@ TEST_F(RootViewTest, EveryScreenIsReachableAndBuiltAlone)
             break;
         case ScreenBody::health:
             EXPECT_NE(qobject_cast<HealthScreen*>(view), nullptr);
+            break;
+        case ScreenBody::lock:
+            EXPECT_NE(qobject_cast<LockView*>(view), nullptr);
+            break;
+        case ScreenBody::security:
+            EXPECT_NE(qobject_cast<SecurityView*>(view), nullptr);
             break;
         case ScreenBody::titleOnly:
             EXPECT_EQ(shownTitle(), Screens::title(screen));
