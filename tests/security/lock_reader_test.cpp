@@ -104,8 +104,9 @@ TEST(LockReaderParsers, HostsFile)
     QString all = QStringLiteral("0.0.0.0");
     for (const QString& h : enrollHosts())
         all += u' ' + h.toUpper();
-    EXPECT_EQ(parseHosts(all).size(), 6);
-    EXPECT_EQ(QSet<QString>(parseHosts(all).begin(), parseHosts(all).end()), enrollHosts());
+    const QStringList found = parseHosts(all);
+    EXPECT_EQ(found.size(), 6);
+    EXPECT_EQ(QSet<QString>(found.begin(), found.end()), enrollHosts());
 }
 
 TEST(LockReaderParsers, ActivationLockText)

@@ -48,11 +48,16 @@ SecurityView::SecurityView(AppState& state, SecurityModel& sm, QWidget* parent)
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
     auto* pageHeader = new PageHeader(L("Bảo mật máy"), L("Chỉ đọc · không cần quyền quản trị · không đổi cài đặt nào"));
-    pageHeader->setContentsMargins(0, 0, 0, -6);
     header->addWidget(pageHeader, 1, Qt::AlignBottom);
     recheck_ = new GreenButton(SecurityRules::recheckTitle(false), true);
     connect(recheck_, &QAbstractButton::clicked, this, [this] { sm_.refresh(state_.lock()->status()); });
-    header->addWidget(recheck_, 0, Qt::AlignBottom);
+    // Level with the title line, above the header's own space below it.
+    auto* buttonBox = new QVBoxLayout;
+    buttonBox->setContentsMargins(0, 0, 0, pageHeader->contentsMargins().bottom() +
+                                               pageHeader->layout()->contentsMargins().bottom());
+    buttonBox->addStretch(1);
+    buttonBox->addWidget(recheck_);
+    header->addLayout(buttonBox);
     column->addLayout(header);
 
     loading_ = new Card(18);
