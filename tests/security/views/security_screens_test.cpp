@@ -167,7 +167,7 @@ QWidget* scrollContent(QWidget* view)
 
 // Everything the window shows of a screen, checked for cut, overlapping and out-of-bounds text:
 // the sidebar and toolbar as placed, the screen's scrolled content whole.
-void expectEverythingFits(RootView& root, const QString& what, bool english)
+void expectEverythingFits(RootView& root, const QString& what, bool english, const QString& outsideText)
 {
     QWidget* content = scrollContent(root.screenView());
     ASSERT_NE(content, nullptr) << what.toStdString();
@@ -179,41 +179,63 @@ void expectEverythingFits(RootView& root, const QString& what, bool english)
     EXPECT_EQ(clippedTexts(root.sidebar()), QStringList()) << what.toStdString();
     EXPECT_EQ(clippedTexts(root.toolbar()), QStringList()) << what.toStdString();
     if (english) {
-        EXPECT_EQ(vietnameseTexts(content), QStringList()) << what.toStdString();
+        // The organisation's own name is shown as written.
+        QStringList untranslated = vietnameseTexts(content);
+        if (!outsideText.isEmpty())
+            untranslated.removeIf([&](const QString& t) { return t.contains(outsideText.left(20)); });
+        EXPECT_EQ(untranslated, QStringList()) << what.toStdString();
     }
 }
 
 } // namespace
 
-TEST(SecurityScreens, EveryScenarioAtTheMinimumSizeKeepsEveryText)
+// Both screens of one machine in both looks and languages, at the window's minimum size.
+void expectScenarioFits(const Scenario& sc)
 {
-    const Scenario scenarios[] = {cleanMac(), managedMac(), bypassedMac(), thisMachine()};
     for (const Look& look : kLooks) {
-        for (const Scenario& sc : scenarios) {
-            useLook(look.dark, look.english);
-            Models m(sc.report);
-            m.state.lock()->setStatus(sc.lock);
-            m.state.security()->setStatus(sc.security);
-            RootView root(m.state, m.prefs, m.defaults);
-            root.resize(RootView::kMinWidth, RootView::kMinHeight);
-            root.show();
-            for (const Screen screen : {Screen::lock, Screen::security}) {
-                m.state.go(screen);
-                settle();
-                ASSERT_EQ(root.builtScreen(), screen);
-                const QString name = QStringLiteral("%1-%2-%3")
-                                         .arg(screen == Screen::lock ? QStringLiteral("lock") : QStringLiteral("security"),
-                                              sc.name, look.name());
-                renderAndSave(&root, name);
-                renderAndSave(scrollContent(root.screenView()), name + QStringLiteral("-whole"));
-                expectEverythingFits(root, name, look.english);
-                // A reading was there: showing the screens read nothing again.
-                EXPECT_FALSE(m.state.lock()->loading()) << name.toStdString();
-                EXPECT_FALSE(m.state.security()->reading()) << name.toStdString();
-            }
+        useLook(look.dark, look.english);
+        Models m(sc.report);
+        m.state.lock()->setStatus(sc.lock);
+        m.state.security()->setStatus(sc.security);
+        RootView root(m.state, m.prefs, m.defaults);
+        root.resize(RootView::kMinWidth, RootView::kMinHeight);
+        root.show();
+        for (const Screen screen : {Screen::lock, Screen::security}) {
+            m.state.go(screen);
+            settle();
+            ASSERT_EQ(root.builtScreen(), screen);
+            const QString name = QStringLiteral("%1-%2-%3")
+                                     .arg(screen == Screen::lock ? QStringLiteral("lock") : QStringLiteral("security"),
+                                          sc.name, look.name());
+            renderAndSave(&root, name);
+            renderAndSave(scrollContent(root.screenView()), name + QStringLiteral("-whole"));
+            expectEverythingFits(root, name, look.english, sc.lock.sig.org.value_or(QString()));
+            // A reading was there: showing the screens read nothing again.
+            EXPECT_FALSE(m.state.lock()->loading()) << name.toStdString();
+            EXPECT_FALSE(m.state.security()->reading()) << name.toStdString();
         }
     }
     useLook(false, false);
+}
+
+TEST(SecurityScreens, ACleanMacKeepsEveryText)
+{
+    expectScenarioFits(cleanMac());
+}
+
+TEST(SecurityScreens, AManagedMacWithAnOrganisationKeepsEveryText)
+{
+    expectScenarioFits(managedMac());
+}
+
+TEST(SecurityScreens, ABypassedMacKeepsEveryText)
+{
+    expectScenarioFits(bypassedMac());
+}
+
+TEST(SecurityScreens, ThisMachinesUnknownsKeepEveryText)
+{
+    expectScenarioFits(thisMachine());
 }
 
 TEST(SecurityScreens, BeforeAnyReadingBothScreensSayTheyRead)
@@ -374,8 +396,9 @@ TEST(SecurityView, FirstVisitReadsWithTheLockReadingOfThatMoment)
         EXPECT_FALSE(sm.reading()) << c.name;
         view.recheckButton()->click();
         EXPECT_TRUE(sm.reading()) << c.name;
-        settle();
+        view.refresh();
         EXPECT_FALSE(view.recheckButton()->isEnabled()) << c.name;
+        EXPECT_EQ(view.recheckButton()->title(), QStringLiteral("Đang đọc…")) << c.name;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !sm.reading(); }, 5000)) << c.name;
     }
 }
