@@ -1,6 +1,6 @@
 #include "security/security_reader.h"
 
-#include "foundation/machine_info.h"
+#include "health/machine_info.h"
 #include "platform/plist_reader.h"
 #include "platform/security_facts.h"
 #include "platform/sysfs.h"

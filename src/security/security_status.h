@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/theme.h"
+#include "foundation/ink.h"
 
 #include <QDateTime>
 #include <QString>

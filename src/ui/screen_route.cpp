@@ -4,22 +4,6 @@
 
 namespace ScreenRoute {
 
-ScreenBody body(Screen screen)
-{
-    switch (screen) {
-    case Screen::home:
-        return ScreenBody::home;
-    case Screen::health:
-        return ScreenBody::health;
-    case Screen::lock:
-        return ScreenBody::lock;
-    case Screen::security:
-        return ScreenBody::security;
-    default:
-        return ScreenBody::titleOnly;
-    }
-}
-
 QStringList tabTitles()
 {
     QStringList titles;

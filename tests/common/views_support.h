@@ -5,6 +5,7 @@
 #include "platform/user_defaults.h"
 #include "shell/app_state.h"
 #include "shell/prefs.h"
+#include "shell/views/program_pages.h"
 
 #include <QImage>
 #include <QStringList>
@@ -22,6 +23,8 @@ struct ViewModels {
                    Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
                    [] { return HealthReport::placeholder(); }, defaults};
     Prefs prefs{defaults, nullptr, nullptr};
+    ScreenRegistry pages = programPages();
+    ScreenContext context{state, prefs, defaults, pages, {}};
 };
 
 // The look the tests draw in: the kit's font, no motion, the given theme and language.

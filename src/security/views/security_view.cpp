@@ -1,7 +1,7 @@
 #include "security/views/security_view.h"
 
 #include "foundation/lang.h"
-#include "foundation/model_catalogs.h"
+#include "health/model_catalogs.h"
 #include "security/lock_model.h"
 #include "security/security_model.h"
 #include "security/security_rules.h"

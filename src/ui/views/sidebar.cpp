@@ -2,6 +2,7 @@
 
 #include "foundation/lang.h"
 #include "platform/accessibility.h"
+#include "security/security_model.h"
 #include "shell/app_state.h"
 #include "ui/app_version.h"
 #include "ui/coalesced_call.h"
@@ -140,6 +141,11 @@ Sidebar::Sidebar(AppState& state, QWidget* parent)
     column->addWidget(footer_);
 
     connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&state_.navigation(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    // The security badge follows the security reading.
+    if (state_.security())
+        connect(state_.security(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 

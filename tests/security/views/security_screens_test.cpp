@@ -53,6 +53,8 @@ struct Models {
     MemoryDefaults defaults;
     AppState state;
     Prefs prefs{defaults, nullptr, nullptr};
+    ScreenRegistry pages = programPages();
+    ScreenContext context{state, prefs, defaults, pages, {}};
 };
 
 // One machine the screens are shown for: its report, lock reading and security reading.
@@ -197,7 +199,7 @@ void expectScenarioFits(const Scenario& sc)
         Models m(sc.report);
         m.state.lock()->setStatus(sc.lock);
         m.state.security()->setStatus(sc.security);
-        RootView root(m.state, m.prefs, m.defaults);
+        RootView root(m.context);
         root.resize(RootView::kMinWidth, RootView::kMinHeight);
         root.show();
         for (const Screen screen : {Screen::lock, Screen::security}) {
@@ -413,7 +415,7 @@ TEST(SecurityView, SidebarWarnsWhileTheReadingIsNotOk)
     m.state.security()->setStatus(bypassedMac().security);
     EXPECT_TRUE(SidebarFigures::read(m.state).securityWarn);
 
-    RootView root(m.state, m.prefs, m.defaults);
+    RootView root(m.context);
     root.show();
     settle();
     EXPECT_EQ(root.sidebar()->badge(Screen::security), QStringLiteral("!"));
