@@ -3,6 +3,7 @@
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
 #include "monitor/monitor.h"
+#include "security/security_model.h"
 #include "shell/app_state.h"
 #include "ui/kit_math.h"
 
@@ -14,8 +15,10 @@ SidebarFigures SidebarFigures::read(const AppState& state)
     f.knownJunk = state.lastJunk();
     // Read at this redraw only: the monitor's ticks are not forwarded to the sidebar.
     f.cpu = state.monitor() ? state.monitor()->cpu() : 0;
-    // The tools, history, checklist, security, preparation and valuation models publish none of
-    // their figures yet: those badges stay hidden.
+    if (const SecurityModel* security = state.security(); security && security->status())
+        f.securityWarn = security->status()->level() != Level::ok;
+    // The tools, history, checklist, preparation and valuation models publish none of their figures
+    // yet: those badges stay hidden.
     return f;
 }
 

@@ -104,6 +104,35 @@ QStringList clippedTexts(QWidget* root)
     return out;
 }
 
+QStringList overlappingTexts(QWidget* root)
+{
+    struct Item {
+        QWidget* w;
+        QString text;
+        QRect area;
+    };
+    QList<Item> items;
+    for (TextLabel* label : root->findChildren<TextLabel*>())
+        if (shownIn(label, root) && !label->text().trimmed().isEmpty())
+            items.append({label, label->text(), visiblePart(label, root)});
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+        if (shownIn(b, root) && !buttonTitle(b).isNull())
+            items.append({b, buttonTitle(b), visiblePart(b, root)});
+    QStringList out;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        for (qsizetype j = i + 1; j < items.size(); ++j) {
+            const Item& a = items[i];
+            const Item& b = items[j];
+            if (a.w->isAncestorOf(b.w) || b.w->isAncestorOf(a.w))
+                continue;
+            // Touching edges is no overlap.
+            if (a.area.adjusted(0, 0, -1, -1).intersects(b.area.adjusted(0, 0, -1, -1)))
+                out.append(QStringLiteral("\"%1\" overlaps \"%2\"").arg(a.text, b.text));
+        }
+    }
+    return out;
+}
+
 QStringList vietnameseTexts(QWidget* root)
 {
     static const QString letters =

@@ -37,6 +37,10 @@ void settle();
 // than a line, or reaching outside the window), each described with its text.
 QStringList clippedTexts(QWidget* root);
 
+// Pairs of visible kit labels and buttons whose areas overlap (neither inside the other), each
+// described with both texts.
+QStringList overlappingTexts(QWidget* root);
+
 // Visible texts that still carry Vietnamese letters (in English they are missing translations).
 QStringList vietnameseTexts(QWidget* root);
 

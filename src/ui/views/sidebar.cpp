@@ -2,6 +2,7 @@
 
 #include "foundation/lang.h"
 #include "platform/accessibility.h"
+#include "security/security_model.h"
 #include "shell/app_state.h"
 #include "ui/app_version.h"
 #include "ui/coalesced_call.h"
@@ -142,6 +143,9 @@ Sidebar::Sidebar(AppState& state, QWidget* parent)
     connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     connect(&state_.navigation(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    // The security badge follows the security reading.
+    if (state_.security())
+        connect(state_.security(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 
