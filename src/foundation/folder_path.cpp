@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-FolderPath::FolderPath(int topFd)
+FolderPath::FolderPath(int topFd, std::size_t heldLevels) : held_(heldLevels < 1 ? 1 : heldLevels)
 {
     down(topFd);
 }
@@ -30,7 +30,7 @@ bool FolderPath::down(int subFd)
         errno = err;
         return false;
     }
-    if (levels_.size() >= kHeldLevels) {
+    if (levels_.size() >= held_) {
         ::close(levels_.back().fd);
         levels_.back().fd = -1;
     }

@@ -11,7 +11,8 @@
 // had. So neither the descriptors nor the stack of a walk grow with the depth of the tree.
 class FolderPath {
 public:
-    explicit FolderPath(int topFd); // takes the descriptor
+    // Takes the descriptor; at most `heldLevels` levels stay open.
+    explicit FolderPath(int topFd, std::size_t heldLevels = kHeldLevels);
     ~FolderPath();
     FolderPath(const FolderPath&) = delete;
     FolderPath& operator=(const FolderPath&) = delete;
@@ -38,4 +39,5 @@ private:
         ino_t ino;
     };
     std::vector<Level> levels_;
+    std::size_t held_;
 };

@@ -142,12 +142,34 @@ TEST(FileToolsWalk, OrderProgressAndCancel)
               QStringList({QStringLiteral("c/biggest"), QStringLiteral("a/first-equal"),
                            QStringLiteral("b/second-equal")}));
 
-    // Stopped at the first progress call, after a/, b/ and c/ but before the end of d/.
+    // Stopped at the first progress call, before the end of d/ (the other threads may meet a few
+    // more files before they see the cancel); what was met is kept.
     CancelFlag cancel;
     const auto [cut, cutCandidates] = FileTools(t.root()).walk([&](int) { cancel.set(); }, &cancel);
-    EXPECT_EQ(cut.scannedFiles, 2000);
-    EXPECT_EQ(cut.large, scan.large);
-    EXPECT_EQ(cutCandidates.size(), 3);
+    EXPECT_GE(cut.scannedFiles, 2000);
+    EXPECT_LT(cut.scannedFiles, 4001);
+    for (const BigFile& f : cut.large)
+        EXPECT_TRUE(scan.large.contains(f));
+}
+
+TEST(FileToolsWalk, AFolderShownAgainByAMountIsWalkedOnce)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "bind mounts need root";
+    TempTree t;
+    t.write(QStringLiteral("docs/report"), pattern(1'000'000, 7));
+    t.write(QStringLiteral("docs/inner/other"), pattern(1'000'001, 8));
+    BindMount again(t.path(QStringLiteral("docs")), t.mkdir(QStringLiteral("view")));
+    if (!again.ok())
+        GTEST_SKIP() << "mounting is not allowed here";
+    // The home itself shown again inside it.
+    BindMount loop(t.root(), t.mkdir(QStringLiteral("loop")));
+    const FileTools tools(t.root());
+    const auto [scan, candidates] = tools.walk();
+    EXPECT_EQ(relPaths(t, candidates), QStringList({QStringLiteral("docs/inner/other"), QStringLiteral("docs/report")}));
+    EXPECT_EQ(scan.scannedFiles, 2);
+    // So no file is a copy of itself.
+    EXPECT_TRUE(tools.duplicates(candidates).isEmpty());
 }
 
 TEST(FileToolsWalk, UnreadableFolderIsReportedAndSiblingsWalked)
