@@ -26,6 +26,8 @@ public:
     // Goes into a sub-folder opened from fd() (takes the descriptor); false, with errno set and
     // the descriptor closed, when it cannot be read.
     bool down(int subFd);
+    // The same, for a sub-folder whose device and inode were just read from its entry.
+    void down(int subFd, dev_t dev, ino_t ino);
     // Back to the folder above; false when that folder can no longer be found for certain (the
     // one being left was moved meanwhile): stop the walk then.
     bool up();

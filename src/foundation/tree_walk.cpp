@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -327,12 +328,7 @@ private:
             }
             const int folderLength = static_cast<int>(folder.size());
             append(folder, name);
-            if (!path.down(fd)) {
-                deny(folder, pos);
-                folder.truncate(folderLength);
-                pos.pop_back();
-                continue;
-            }
+            path.down(fd, makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino);
             entered_[static_cast<std::size_t>(worker)].push_back(devIno(st));
             countFolder();
             Frame child{{}, 0, folderLength, MountKey::of(st)};

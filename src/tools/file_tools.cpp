@@ -250,11 +250,87 @@ std::vector<std::pair<Key, std::vector<int>>> byKey(const std::vector<std::pair<
     return out;
 }
 
+// Files that agree on both edges, read side by side with the first of them: only that one is
+// hashed, for the digest that names the group. Those that part from it are compared among
+// themselves the same way. False when cancelled.
+bool sideBySide(const QList<BigFile>& files, std::vector<int> alike, std::int64_t size, const CancelFlag* cancel,
+                Hasher& h, std::vector<Same>& out)
+{
+    while (alike.size() >= 2) {
+        std::vector<std::unique_ptr<OpenFile>> open;
+        std::vector<int> members;
+        for (int m : alike) {
+            auto f = std::make_unique<OpenFile>(files[m].url);
+            const bool again =
+                std::any_of(open.begin(), open.end(), [&](const auto& o) { return o->sameFileAs(*f); });
+            if (f->ok() && f->st().st_size == size && !again) {
+                open.push_back(std::move(f));
+                members.push_back(m);
+            }
+        }
+        if (members.size() < 2)
+            return true;
+        std::vector<bool> alive(members.size(), true);
+        std::vector<int> parted;
+        bool firstRead = true;
+        bool anyAlive = true;
+        h.sha.start();
+        for (std::int64_t at = 0; at < size && anyAlive; at += FileTools::kChunk) {
+            if (cancelled(cancel))
+                return false;
+            const std::int64_t n = std::min(FileTools::kChunk, size - at);
+            if (!readAll(open[0]->fd(), h.a.get(), n, at)) {
+                firstRead = false;
+                break;
+            }
+            h.sha.add(h.a.get(), static_cast<std::size_t>(n));
+            anyAlive = false;
+            for (std::size_t i = 1; i < members.size(); ++i) {
+                if (!alive[i])
+                    continue;
+                if (!readAll(open[i]->fd(), h.b.get(), n, at)) {
+                    alive[i] = false; // unreadable: it joins nothing
+                } else if (std::memcmp(h.a.get(), h.b.get(), static_cast<std::size_t>(n)) != 0) {
+                    alive[i] = false;
+                    parted.push_back(members[i]);
+                } else {
+                    anyAlive = true;
+                }
+            }
+        }
+        // Nothing past the end: a file that grew meanwhile is not the same.
+        const auto ends = [&](std::size_t i) {
+            std::int64_t extra = 0;
+            return readAt(open[i]->fd(), h.b.get(), 1, size, extra) && extra == 0;
+        };
+        if (!firstRead || !ends(0)) {
+            // The first could not be read to its end: the others are compared without it.
+            alike.assign(members.begin() + 1, members.end());
+            continue;
+        }
+        if (anyAlive) {
+            Same same{{}, {members[0]}};
+            for (std::size_t i = 1; i < members.size(); ++i) {
+                if (alive[i] && ends(i))
+                    same.members.push_back(members[i]);
+            }
+            if (same.members.size() >= 2) {
+                same.digest = h.sha.finish();
+                out.push_back(std::move(same));
+            }
+        }
+        alike = std::move(parted);
+    }
+    return true;
+}
+
 // Three or more files of one size: a digest of both edges sorts them out, then the files that share
-// one are hashed whole, from where the first edge left off.
+// one are compared side by side; a crowd too big to hold open at once is hashed file by file, from
+// where the first edge left off.
 ClassResult groupsOfOneSize(const QList<BigFile>& files, const std::vector<int>& members, std::int64_t size,
                             const CancelFlag* cancel, Hasher& h)
 {
+    constexpr std::size_t kSideBySide = 32; // open files per thread
     if (cancelled(cancel))
         return std::nullopt;
     if (members.size() == 2)
@@ -267,35 +343,45 @@ ClassResult groupsOfOneSize(const QList<BigFile>& files, const std::vector<int>&
     };
     std::unordered_map<int, Started> started;
     std::vector<std::pair<Sha256::Digest, int>> partial;
+    const bool crowd = members.size() > kSideBySide;
     for (int m : members) {
         const OpenFile f(files[m].url);
         if (!f.ok() || f.st().st_size != size || !readAll(f.fd(), h.a.get(), edge, 0))
             continue; // unreadable: it joins nothing
-        auto head = std::make_unique<Sha256>();
-        head->add(h.a.get(), static_cast<std::size_t>(edge));
-        h.sha.copyFrom(*head);
+        h.sha.start();
+        h.sha.add(h.a.get(), static_cast<std::size_t>(edge));
+        if (crowd) {
+            auto head = std::make_unique<Sha256>();
+            head->copyFrom(h.sha);
+            started.emplace(m, Started{std::move(head), f.st().st_dev, f.st().st_ino});
+        }
         if (size > 2 * FileTools::kEdge) {
             if (!readAll(f.fd(), h.a.get(), FileTools::kEdge, size - FileTools::kEdge))
                 continue;
             h.sha.add(h.a.get(), static_cast<std::size_t>(FileTools::kEdge));
         }
         partial.emplace_back(h.sha.finish(), m);
-        started.emplace(m, Started{std::move(head), f.st().st_dev, f.st().st_ino});
     }
     std::vector<Same> out;
     for (const auto& [key, alike] : byKey(partial)) {
         if (alike.size() < 2)
             continue;
+        if (alike.size() <= kSideBySide) {
+            if (!sideBySide(files, alike, size, cancel, h, out))
+                return std::nullopt;
+            continue;
+        }
         std::vector<std::pair<Sha256::Digest, int>> whole;
         for (int m : alike) {
             if (cancelled(cancel))
                 return std::nullopt;
             const OpenFile f(files[m].url);
-            const Started& s = started.at(m);
-            if (!f.ok() || f.st().st_dev != s.dev || f.st().st_ino != s.ino || f.st().st_size != size)
+            const auto s = started.find(m);
+            if (s == started.end() || !f.ok() || f.st().st_dev != s->second.dev || f.st().st_ino != s->second.ino ||
+                f.st().st_size != size)
                 continue;
             posix_fadvise(f.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
-            h.sha.copyFrom(*s.head);
+            h.sha.copyFrom(*s->second.head);
             if (!hashRest(f, edge, size, h.sha, h.a.get(), cancel)) {
                 if (cancelled(cancel))
                     return std::nullopt;
