@@ -10,7 +10,7 @@ process's. A RATIO is "ours/peer<=limit" (wall time) or
 "cpu:ours/peer<=limit", "mem:ours/peer<=limit". With --drop-caches the page cache is dropped before
 each run (root only; skipped with a line otherwise). Prints the load average before and after.
 """
-import os, statistics, subprocess, sys, time
+import os, statistics, subprocess, sys, tempfile, time
 
 
 def run(cmd, drop):
@@ -18,17 +18,20 @@ def run(cmd, drop):
         subprocess.run(["sync"], check=False)
         with open("/proc/sys/vm/drop_caches", "w") as f:
             f.write("3\n")
-    start = time.monotonic()
-    p = subprocess.Popen(["/bin/sh", "-c", "exec " + cmd], stdout=subprocess.PIPE)
-    out = p.stdout.read()
-    _, status, usage = os.wait4(p.pid, 0)
-    wall = time.monotonic() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"failed: {cmd}")
-    for line in out.decode(errors="replace").splitlines():
+    # GNU time reports the command's own peak: a child of this Python process would carry the
+    # parent's resident size over its exec into its peak.
+    with tempfile.NamedTemporaryFile("r") as usage:
+        start = time.monotonic()
+        p = subprocess.run(["/usr/bin/time", "-f", "%U %S %M", "-o", usage.name, "/bin/sh", "-c", "exec " + cmd],
+                           stdout=subprocess.PIPE, check=False)
+        wall = time.monotonic() - start
+        if p.returncode != 0:
+            sys.exit(f"failed: {cmd}")
+        user, system, peak = usage.read().split()[-3:]
+    for line in p.stdout.decode(errors="replace").splitlines():
         if line.startswith("elapsed_ms: "):
             wall = float(line.split()[1]) / 1000.0
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+    return wall, float(user) + float(system), float(peak) / 1024.0
 
 
 def main():
