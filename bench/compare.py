@@ -55,13 +55,15 @@ def main():
         print(f"{label}: skipped, dropping the page cache needs root")
         return 0
     print(f"{label}: load average before {open('/proc/loadavg').read().split()[:3]}, "
-          f"{os.cpu_count()} cores, median of {runs} runs" + (", page cache dropped before each" if drop else ", warm"))
+          f"{os.cpu_count()} cores, median of {runs} runs" + (", page cache dropped before each" if drop else ", warm"),
+          flush=True)
     results = {name: [] for name, _ in commands}
     for r in range(runs + (0 if drop else 1)):
         for name, cmd in commands:
             m = run(cmd, drop)
             if drop or r > 0:
                 results[name].append(m)
+                print(f"    run {len(results[name])} {name}: {m[0] * 1000:.0f} ms", flush=True)
     med = {}
     for name, _ in commands:
         ms = results[name]

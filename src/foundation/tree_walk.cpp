@@ -16,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_set>
 #include <utility>
@@ -215,7 +216,11 @@ private:
             wake_.notify_one();
         else if (static_cast<int>(helpers_.size()) < threads_ - 1) {
             const int id = static_cast<int>(helpers_.size()) + 1;
-            helpers_.emplace_back([this, id] { work(id); });
+            try {
+                helpers_.emplace_back([this, id] { work(id); });
+            } catch (const std::system_error&) {
+                // No thread to be had: the threads there are take the folder.
+            }
         }
         return true;
     }
