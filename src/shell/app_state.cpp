@@ -4,6 +4,7 @@
 #include "foundation/lang.h"
 #include "monitor/history_store.h"
 #include "monitor/monitor.h"
+#include "perf/ram_test_model.h"
 #include "perf/speed_test_model.h"
 #include "security/lock_model.h"
 #include "security/security_model.h"
@@ -26,7 +27,8 @@ AppState::AppState(HealthReport report, Monitor* monitor, Cleaner cleaner, Scan 
     sellPrep_ = new SellPrepModel(this);
     tools_ = new ToolsModel(cleaner_.home(), cleaner_.layout.trash, cleaner_.testMode, this);
     history_ = new HistoryStore(cleaner_.home(), this);
-    speedTest_ = new SpeedTestModel(this);
+    speedTest_ = new SpeedTestModel(SpeedTestModel::programEnv(defaults), this);
+    ramTest_ = new RAMTestModel(RAMTestModel::programEnv(defaults), this);
 
     // Every hook holds this state weakly and touches only its own models.
     const QPointer<AppState> self(this);

@@ -24,6 +24,7 @@ class LockModel;
 class Monitor;
 class SecurityModel;
 class SellPrepModel;
+class RAMTestModel;
 class SpeedTestModel;
 class ToolsModel;
 class UsedMacModel;
@@ -61,6 +62,7 @@ public:
     SecurityModel* security() const { return security_; }
     SellPrepModel* sellPrep() const { return sellPrep_; }
     SpeedTestModel* speedTest() const { return speedTest_; }
+    RAMTestModel* ramTest() const { return ramTest_; }
     // The open full-screen colour test window, if any.
     ColorTestWindow& colorTestWindow() { return colorTest_; }
 
@@ -138,6 +140,7 @@ private:
     SecurityModel* security_ = nullptr;
     SellPrepModel* sellPrep_ = nullptr;
     SpeedTestModel* speedTest_ = nullptr;
+    RAMTestModel* ramTest_ = nullptr;
     ColorTestWindow colorTest_;
 
     // Rescans are numbered as they start; the report shown comes from rescan shownSerial_

@@ -2,14 +2,23 @@
 
 #include "foundation/build_settings.h"
 #include "health/health_scanner.h"
+#include "perf/ram_test_model.h"
+#include "perf/speed_engine.h"
+#include "perf/speed_test_model.h"
 #include "platform/user_defaults.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 const QString kNotifyKey = QStringLiteral("alerts.notify");
+
+// How long quitting waits for the test threads: a test stops at its next chunk, well within this.
+constexpr std::chrono::milliseconds kTestsEndLimit{5000};
 
 } // namespace
 
@@ -21,6 +30,26 @@ ShellServices programServices(UserDefaults& defaults)
     // Notifications are on unless the stored value is a Boolean false.
     s.notify = [&defaults] { return defaults.boolValue(kNotifyKey).value_or(true); };
     s.setNotify = [&defaults](bool on) { defaults.setValue(kNotifyKey, on); };
+    s.cleanupSpeedTests = [] { SpeedEngine::cleanupLeftovers(SpeedEngine::defaultDir()); };
+    s.stopSpeedTest = [] {
+        SpeedTestModel::shared().cancel()->set();
+        SpeedEngine::removeCurrent();
+    };
+    s.endTests = [] {
+        RAMTestModel& ram = RAMTestModel::shared();
+        SpeedTestModel& speed = SpeedTestModel::shared();
+        ram.cancel()->set();
+        const auto deadline = std::chrono::steady_clock::now() + kTestsEndLimit;
+        const auto left = [&] {
+            return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                deadline - std::chrono::steady_clock::now()),
+                            std::chrono::milliseconds(0));
+        };
+        speed.waitForThread(left());
+        ram.waitForThread(left());
+        speed.detachThread();
+        ram.detachThread();
+    };
     s.loginStatus = [] { return QStringLiteral("—"); };
     s.openShopChat = [] {
         QDesktopServices::openUrl(

@@ -1,4 +1,5 @@
 #include "monitor/history_store.h"
+#include "perf/ram_test_model.h"
 #include "perf/speed_test_model.h"
 #include "security/lock_model.h"
 #include "security/security_model.h"
@@ -266,6 +267,7 @@ TEST_F(AppStateTest, ValuationCardsNavigateWithAHistoryEntry)
 TEST_F(AppStateTest, ASecondStateRepointsNothingGlobal)
 {
     SpeedTestModel::setShared(nullptr);
+    RAMTestModel::setShared(nullptr);
     const auto second = makeState();
     second->go(Screen::usedmac);
     int closed = 0;
@@ -277,6 +279,8 @@ TEST_F(AppStateTest, ASecondStateRepointsNothingGlobal)
     EXPECT_NE(state->speedTest(), second->speedTest());
     EXPECT_NE(&SpeedTestModel::shared(), state->speedTest());
     EXPECT_NE(&SpeedTestModel::shared(), second->speedTest());
+    EXPECT_NE(state->ramTest(), second->ramTest());
+    EXPECT_NE(&RAMTestModel::shared(), state->ramTest());
 }
 
 TEST_F(AppStateTest, TheChecklistsSecurityReadingFillsTheSecurityModel)
