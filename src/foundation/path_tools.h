@@ -2,9 +2,11 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // Lexical path helpers: these two neither resolve links nor touch the disk.
 QString npath(const QString& path);
@@ -26,6 +28,10 @@ struct TreeStats {
 // Walks a file or a whole tree: links are never followed, and the walk never leaves the mount
 // that holds `path` (so a bind mount inside cannot loop or count another disk).
 TreeStats treeStats(const QString& path);
+
+// treeStats of each named entry of one folder, in one walk of the folder: the same figures as one
+// call per name, in the order of `names`. A name that cannot be found gives an unreadable entry.
+std::vector<TreeStats> treeStatsOfEach(const QString& folder, const QStringList& names);
 
 // The real place of a path with every link followed (realpath); the normalised path itself when
 // it cannot be resolved (a missing or unreadable part).

@@ -58,7 +58,7 @@ public:
     static constexpr std::int64_t kCandidateFloor = 1'000'000;
     static constexpr std::int64_t kLargeFloor = 100'000'000;
     static constexpr int kProgressEvery = 2000;
-    static constexpr std::int64_t kChunk = 4 * 1024 * 1024;
+    static constexpr std::int64_t kChunk = 128 * 1024;
     static constexpr std::int64_t kEdge = 65536;
 
     // Home is taken with its links resolved. The Trash is the user's own (the freedesktop.org Trash
@@ -73,8 +73,9 @@ public:
     std::optional<QString> refusal() const;
 
     // One walk of the home folder: the scan result, and every file of at least kCandidateFloor bytes
-    // in the order met (the input of `duplicates`). `progress` hears the count of files every
-    // kProgressEvery files, on the walking thread. A cancelled walk returns what it had.
+    // in walk order (the input of `duplicates`). A file met under several names (hard links, a
+    // folder shown again by a mount) is listed once. `progress` hears the count of files every
+    // kProgressEvery files, on one of the walking threads. A cancelled walk returns what it had.
     std::pair<FileScanResult, QList<BigFile>> walk(const std::function<void(int)>& progress = {},
                                                    const CancelFlag* cancel = nullptr) const;
 

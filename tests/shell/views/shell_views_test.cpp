@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QSystemTrayIcon>
 
 TEST(SettingsWindowView, ShowsAndChangesTheSettings)
 {
@@ -127,6 +128,25 @@ TEST(ShareImage, TheNameStaysOneFileInTheFolder)
         EXPECT_EQ(ShareImage::baseNameFrom(c.translated), c.base) << c.translated.toStdString();
     Lang::setEn(false);
     EXPECT_EQ(ShareImage::baseName(87), QStringLiteral("Kelvaro-87-diem"));
+}
+
+TEST(StatusItem, TheTrayIsRedrawnOnlyOnAChange)
+{
+    MemoryDefaults store;
+    Prefs prefs(store, nullptr, nullptr);
+    StatusItem item(prefs);
+    item.setTitle(statusTitle({}, QStringLiteral("CPU 1%")));
+    const qint64 quiet = item.tray()->icon().cacheKey();
+    // A new figure every tick changes the tooltip and leaves the image alone.
+    item.setTitle(statusTitle({}, QStringLiteral("CPU 2%")));
+    EXPECT_EQ(item.tray()->icon().cacheKey(), quiet);
+    EXPECT_EQ(item.tray()->toolTip(), QStringLiteral("CPU 2%"));
+    item.setTitle(statusTitle({{Level::bad, QStringLiteral("x")}}, QStringLiteral("CPU 2%")));
+    const qint64 alert = item.tray()->icon().cacheKey();
+    EXPECT_NE(alert, quiet);
+    item.setTitle(statusTitle({{Level::bad, QStringLiteral("y")}}, QStringLiteral("CPU 2%")));
+    EXPECT_EQ(item.tray()->icon().cacheKey(), alert);
+    EXPECT_EQ(item.tray()->toolTip(), QStringLiteral("CPU 2%\ny"));
 }
 
 TEST(StatusItem, TheTrayImageCarriesTheDot)
