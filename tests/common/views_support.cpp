@@ -104,6 +104,23 @@ QStringList clippedTexts(QWidget* root)
     return out;
 }
 
+QStringList overlappingTexts(QWidget* root)
+{
+    QList<std::pair<TextLabel*, QRect>> shown;
+    for (TextLabel* label : root->findChildren<TextLabel*>())
+        if (shownIn(label, root) && !label->text().trimmed().isEmpty())
+            shown.append({label, visiblePart(label, root)});
+    QStringList out;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        for (qsizetype j = i + 1; j < shown.size(); ++j) {
+            const QRect both = shown[i].second & shown[j].second;
+            if (both.width() > 0 && both.height() > 0)
+                out.append(QStringLiteral("\"%1\" overlaps \"%2\"")
+                               .arg(shown[i].first->text(), shown[j].first->text()));
+        }
+    return out;
+}
+
 QStringList vietnameseTexts(QWidget* root)
 {
     static const QString letters =

@@ -2,11 +2,13 @@
 
 #include "health/views/health_pages.h"
 #include "home/views/home_pages.h"
+#include "monitor/views/monitor_pages.h"
 
 ScreenRegistry programPages()
 {
     ScreenRegistry pages;
     addHomePages(pages);
     addHealthPages(pages);
+    addMonitorPages(pages);
     return pages;
 }
