@@ -93,7 +93,7 @@ void HealthWatch::start(AppState& state)
 {
     delete timer_;
     timer_ = new QTimer(this);
-    timer_->setTimerType(Qt::VeryCoarseTimer);
+    timer_->setTimerType(Qt::CoarseTimer);
     timer_->setInterval(ms(timing_.every));
     const QPointer<AppState> weakState(&state);
     const QPointer<HealthWatch> self(this);

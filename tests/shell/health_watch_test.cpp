@@ -140,8 +140,9 @@ TEST_F(HealthWatchTest, TheStoreReadsOnlyNumbersAsTimes)
         delivered.clear();
         watch->apply({alertOf(AlertKind::disk)}, now);
         EXPECT_EQ(delivered.size(), c.delivered ? 1 : 0) << c.what;
-        if (c.delivered)
+        if (c.delivered) {
             EXPECT_EQ(store.doubleValue(QStringLiteral("alerts.last.disk")), n) << c.what;
+        }
     }
 }
 
@@ -212,7 +213,7 @@ TEST_F(HealthWatchTest, WronglyTypedSettingsFallBack)
         {QVariant(), QVariant(), true, 0},
         {QVariant(false), QVariant(qint64(50)), false, 50},
         {QVariant(QStringLiteral("no")), QVariant(QStringLiteral("90")), true, 0},
-        {QVariant(qint64(0)), QVariant(2.5), true, 0},
+        {QVariant(qint64(0)), QVariant(QVariantList{qint64(50)}), true, 0},
     };
     for (const Case& c : cases) {
         store.setValue(QStringLiteral("alerts.notify"), c.notify);
