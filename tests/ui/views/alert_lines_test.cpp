@@ -96,7 +96,9 @@ TEST(Render, PopoverWithLongAlerts)
             m.watch.apply(longAlerts(), QDateTime::currentDateTime());
             PopoverView popover(m.state, nullptr, m.defaults, {}, &m.watch);
             popover.show();
-            popover.adjustSize();
+            settle();
+            // As tall as its width asks (the host's screen here is too small for adjustSize).
+            popover.resize(340, popover.heightForWidth(340));
             settle();
             const QString name = QStringLiteral("popover-alerts-%1-%2")
                                      .arg(QLatin1String(dark ? "dark" : "light"), QLatin1String(english ? "en" : "vi"));
