@@ -3,6 +3,7 @@
 #include "foundation/background.h"
 #include "foundation/lang.h"
 #include "monitor/history_store.h"
+#include "monitor/monitor.h"
 #include "perf/speed_test_model.h"
 #include "security/lock_model.h"
 #include "security/security_model.h"
@@ -37,6 +38,16 @@ AppState::AppState(HealthReport report, Monitor* monitor, Cleaner cleaner, Scan 
         if (self)
             self->security_->setStatus(status);
     };
+    usedMac_->onLock = [self](const LockStatus& status) {
+        if (self)
+            self->lock_->setStatus(status);
+    };
+    if (monitor_) {
+        usedMac_->setTemperatureSource([monitor = QPointer<Monitor>(monitor_)] {
+            return monitor ? monitor->tempC() : std::optional<double>();
+        });
+    }
+    usedMac_->setReport(report_, false);
     speedTest_->otherWork = [self] { return self && self->cleaning(); };
 }
 
@@ -77,6 +88,7 @@ void AppState::publishReport(const HealthReport& report, std::uint64_t serial)
         return;
     shownSerial_ = serial;
     report_ = report;
+    usedMac_->setReport(report_, true);
     Q_EMIT changed();
     history_->recordIfNeeded(report_, QDateTime::currentDateTime());
 }

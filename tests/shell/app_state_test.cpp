@@ -288,6 +288,31 @@ TEST_F(AppStateTest, TheChecklistsSecurityReadingFillsTheSecurityModel)
     EXPECT_EQ(spy.count(), 1);
 }
 
+TEST_F(AppStateTest, TheChecklistsLockReadingFillsTheLockModel)
+{
+    ASSERT_TRUE(state->usedMac()->onLock);
+    LockStatus reading;
+    reading.activation = TriState::no;
+    state->usedMac()->onLock(reading);
+    EXPECT_EQ(state->lock()->status(), reading);
+}
+
+TEST_F(AppStateTest, TheChecklistJudgesTheReportOnlyOnceAScanHasEnded)
+{
+    EXPECT_TRUE(state->reportIsPlaceholder());
+    UsedMacModel& um = *state->usedMac();
+    um.applyAuto(); // as at the end of an automatic run before the first scan
+    EXPECT_EQ(um.rec(UsedStep::battery).result, StepResult::none);
+
+    bool done = false;
+    state->rescanHealth([&] { done = true; });
+    scanner.release(1);
+    ASSERT_TRUE(processUntil([&] { return done; }));
+    EXPECT_FALSE(state->reportIsPlaceholder());
+    // The scanned report has no battery: a desktop, so the battery step is skipped now.
+    EXPECT_EQ(um.rec(UsedStep::battery).result, StepResult::skip);
+}
+
 TEST_F(AppStateTest, TheSpeedTestAsksWhetherACleanRuns)
 {
     const auto otherWork = state->speedTest()->otherWork;
