@@ -4,6 +4,7 @@
 #include "foundation/lang.h"
 #include "platform/user_defaults.h"
 #include "shell/app_state.h"
+#include "shell/health_watch.h"
 #include "shell/prefs.h"
 #include "shell/views/program_pages.h"
 
@@ -25,6 +26,9 @@ struct ViewModels {
     Prefs prefs{defaults, nullptr, nullptr};
     ScreenRegistry pages = programPages();
     ScreenContext context{state, prefs, defaults, pages, {}};
+    // The health alerts, posting nothing; installed as HealthWatch::shared() while these models live.
+    HealthWatch watch{defaults};
+    bool installed = (HealthWatch::setShared(&watch), true);
 };
 
 // The look the tests draw in: the kit's font, no motion, the given theme and language.

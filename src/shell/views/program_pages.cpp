@@ -3,6 +3,7 @@
 #include "health/views/health_pages.h"
 #include "home/views/home_pages.h"
 #include "security/views/security_pages.h"
+#include "monitor/views/monitor_pages.h"
 
 ScreenRegistry programPages()
 {
@@ -10,5 +11,6 @@ ScreenRegistry programPages()
     addHomePages(pages);
     addHealthPages(pages);
     addSecurityPages(pages);
+    addMonitorPages(pages);
     return pages;
 }

@@ -11,6 +11,7 @@
 #include "ui/views/text_label.h"
 
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -106,6 +107,12 @@ SettingsWindowView::SettingsWindowView(Prefs& prefs, const ShellServices& servic
         if (setNotify)
             setNotify(on);
     });
+    // The battery reminder switch flips the same setting: follow it.
+    if (services.followAlerts && services.notify)
+        services.followAlerts(this, [sw = notify_, notify = services.notify] {
+            const QSignalBlocker quiet(sw);
+            sw->setOn(notify());
+        });
     box->addWidget(
         section(L("Cảnh báo sức khoẻ"),
                 stack({notify_, note(L("Kiểm tra nhẹ mỗi giờ: ổ gần đầy, SSD hao mòn, pin cần thay, máy "

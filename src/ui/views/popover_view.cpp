@@ -10,6 +10,7 @@
 #include "ui/popover_rules.h"
 #include "ui/rel_day.h"
 #include "ui/theme.h"
+#include "ui/views/alert_lines.h"
 #include "ui/views/big_ring.h"
 #include "ui/views/capsule_button.h"
 #include "ui/views/glass.h"
@@ -46,7 +47,7 @@ Tone warnTone()
 } // namespace
 
 PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& defaults, Actions actions,
-                         QWidget* parent)
+                         HealthWatch* watch, QWidget* parent)
     : QWidget(parent), state_(state), monitor_(monitor), defaults_(defaults), actions_(std::move(actions)),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
@@ -85,6 +86,12 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     verdictBox->addStretch(1);
     scoreRow->addLayout(verdictBox, 1);
     column->addLayout(scoreRow);
+
+    // Current health alerts; no room at all without any.
+    if (watch) {
+        alerts_ = new AlertLines(*watch);
+        column->addWidget(alerts_);
+    }
 
     // Live figures.
     auto* live = new QHBoxLayout;
