@@ -1,5 +1,5 @@
-#include "foundation/launch_log.h"
 #include "foundation/lang.h"
+#include "foundation/launch_log.h"
 #include "platform/desktop_notifications.h"
 #include "platform/quit_signals.h"
 #include "platform/single_instance.h"

@@ -74,7 +74,8 @@ JunkLayout JunkLayout::forMacHome(const QString& home)
     for (JunkKind kind : kAllJunkKinds) {
         l.roots[static_cast<std::size_t>(kind)] = {
             l.home + u'/' + QString::fromUtf8(kMacRoots[static_cast<std::size_t>(kind)]),
-            JunkRoot::State::ok, {}};
+            JunkRoot::State::ok,
+            {}};
     }
     for (const char* name : kMacForbidden)
         l.forbidden.append(l.home + u'/' + QString::fromUtf8(name) + u'/');

@@ -120,8 +120,7 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now)
             continue;
         if (kind != JunkKind::downloads && kind != JunkKind::iosBackup &&
             !JunkRules::resolvedAllowed(layout, entry.path)) {
-            entry.line =
-                L("%@: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.", shownName(entry.name));
+            entry.line = L("%@: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.", shownName(entry.name));
         } else if (entry.status && !entry.status->isSymlink) {
             measured.append(entry.name);
         }
@@ -139,8 +138,8 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now)
         const TreeStats* walked = entry.status && !entry.status->isSymlink ? &stats[next++] : nullptr;
         if (kind == JunkKind::downloads) {
             const bool folder = walked && entry.status->isDir;
-            if (!JunkRules::isOldDownload(entry.name, *entry.status,
-                                          folder ? walked->newest : std::nullopt, cutoff))
+            if (!JunkRules::isOldDownload(entry.name, *entry.status, folder ? walked->newest : std::nullopt,
+                                          cutoff))
                 continue;
             if (!JunkRules::resolvedAllowed(layout, entry.path)) {
                 c.skipped.append(

@@ -9,12 +9,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
-#include <tuple>
-#include <unordered_map>
 #include <climits>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
+#include <tuple>
+#include <unordered_map>
 
 QString npath(const QString& path)
 {
@@ -64,7 +64,10 @@ struct LinkedFile {
     std::uint64_t dev;
     std::uint64_t ino;
     std::int64_t bytes;
-    bool operator<(const LinkedFile& o) const { return std::tie(top, dev, ino) < std::tie(o.top, o.dev, o.ino); }
+    bool operator<(const LinkedFile& o) const
+    {
+        return std::tie(top, dev, ino) < std::tie(o.top, o.dev, o.ino);
+    }
 };
 struct ThreadSums {
     std::unordered_map<std::uint32_t, TopSums> tops;
@@ -184,7 +187,8 @@ std::vector<TreeStats> treeStatsOfEach(const QString& folder, const QStringList&
                 sums[static_cast<std::size_t>(e.worker)].add(e.at[0], e.st);
                 return e.isDir() && !e.otherMount ? TreeStep::Enter : TreeStep::Skip;
             }
-            const auto it = std::lower_bound(wanted.begin(), wanted.end(), std::pair(QByteArray(e.name), 0ul));
+            const auto it =
+                std::lower_bound(wanted.begin(), wanted.end(), std::pair(QByteArray(e.name), 0ul));
             if (it == wanted.end() || it->first != e.name)
                 return TreeStep::Skip;
             TreeStats& top = out[it->second];

@@ -54,5 +54,6 @@ void Sha256::copyFrom(const Sha256& other)
 QString Sha256::hex(const Digest& d)
 {
     return QString::fromLatin1(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(d.data()), static_cast<qsizetype>(d.size())).toHex());
+        QByteArray::fromRawData(reinterpret_cast<const char*>(d.data()), static_cast<qsizetype>(d.size()))
+            .toHex());
 }

@@ -24,11 +24,11 @@ struct TreeEntry {
     const QByteArray& folder;
     const char* name;
     const struct statx& st;
-    int depth;              // 1 for the entries of the root itself
-    const WalkPos& at;      // the position of `folder`
-    std::uint32_t index;    // the entry's index in `folder`
-    int worker;             // the walking thread, 0 ≤ worker < walkThreads(options)
-    bool otherMount;        // a folder on another mount than `folder`
+    int depth;           // 1 for the entries of the root itself
+    const WalkPos& at;   // the position of `folder`
+    std::uint32_t index; // the entry's index in `folder`
+    int worker;          // the walking thread, 0 ≤ worker < walkThreads(options)
+    bool otherMount;     // a folder on another mount than `folder`
 
     QString path() const;
     WalkPos position() const;
@@ -46,7 +46,7 @@ struct WalkCounters {
 };
 
 struct WalkOptions {
-    int threads = 0; // 0: one per core, at least two; 1: the calling thread alone
+    int threads = 0;                    // 0: one per core, at least two; 1: the calling thread alone
     const CancelFlag* cancel = nullptr; // polled between entries; the walk ends soon after it is set
     WalkCounters* counters = nullptr;
 };

@@ -51,9 +51,8 @@ std::optional<HealthAlert> diskAlert(const AlertInput& in)
         return std::nullopt;
     const Level level = in.freeBytes < 2'000'000'000 || ratio < 0.05 ? Level::bad : Level::warn;
     const std::int64_t free = in.freeBytes;
-    return alert(AlertKind::disk, level, [free] {
-        return L("Ổ SSD chỉ còn trống %@ — dọn bớt để máy chạy ổn định.", fmtGB(free));
-    });
+    return alert(AlertKind::disk, level,
+                 [free] { return L("Ổ SSD chỉ còn trống %@ — dọn bớt để máy chạy ổn định.", fmtGB(free)); });
 }
 
 std::optional<HealthAlert> ssdAlert(const AlertInput& in)
@@ -135,8 +134,8 @@ std::optional<Level> worst(const QList<HealthAlert>& alerts)
 {
     if (alerts.isEmpty())
         return std::nullopt;
-    const bool bad = std::any_of(alerts.begin(), alerts.end(),
-                                 [](const HealthAlert& a) { return a.level == Level::bad; });
+    const bool bad =
+        std::any_of(alerts.begin(), alerts.end(), [](const HealthAlert& a) { return a.level == Level::bad; });
     return bad ? Level::bad : Level::warn;
 }
 

@@ -19,9 +19,12 @@ namespace {
 const std::array<QString, 6>& hostList()
 {
     static const std::array<QString, 6> hosts = {
-        QStringLiteral("deviceenrollment.apple.com"), QStringLiteral("mdmenrollment.apple.com"),
-        QStringLiteral("iprofiles.apple.com"),        QStringLiteral("acmdm.apple.com"),
-        QStringLiteral("gdmf.apple.com"),             QStringLiteral("albert.apple.com"),
+        QStringLiteral("deviceenrollment.apple.com"),
+        QStringLiteral("mdmenrollment.apple.com"),
+        QStringLiteral("iprofiles.apple.com"),
+        QStringLiteral("acmdm.apple.com"),
+        QStringLiteral("gdmf.apple.com"),
+        QStringLiteral("albert.apple.com"),
     };
     return hosts;
 }
@@ -148,8 +151,8 @@ LockStatus read(const std::optional<QString>& activationRaw, const Sources& sour
     const ToolResult profiles = sources.run(
         kProfilesTool, {QStringLiteral("status"), QStringLiteral("-type"), QStringLiteral("enrollment")},
         kToolTimeout);
-    const ToolResult launchctl =
-        sources.run(kLaunchctlTool, {QStringLiteral("print-disabled"), QStringLiteral("system")}, kToolTimeout);
+    const ToolResult launchctl = sources.run(
+        kLaunchctlTool, {QStringLiteral("print-disabled"), QStringLiteral("system")}, kToolTimeout);
 
     std::optional<QString> profilesOut;
     if (profiles.code == 0)

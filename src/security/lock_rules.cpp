@@ -75,13 +75,17 @@ QString activationExplain(const std::optional<LockStatus>& status)
         return {};
     switch (status->activation) {
     case TriState::yes:
-        return L("Máy đang gắn với một Tài khoản Apple và bật Tìm Mac. Với máy của chính bạn thì bình thường. Nếu đang MUA máy: người bán phải đăng xuất và tắt Tìm trước — nếu không, sau khi xoá máy bạn sẽ không kích hoạt được.");
+        return L("Máy đang gắn với một Tài khoản Apple và bật Tìm Mac. Với máy của chính bạn thì bình "
+                 "thường. Nếu đang MUA máy: người bán phải đăng xuất và tắt Tìm trước — nếu không, sau khi "
+                 "xoá máy bạn sẽ không kích hoạt được.");
     case TriState::no:
-        return L("Không gắn Khoá kích hoạt — xoá máy và cài lại sẽ không bị hỏi Tài khoản Apple của người cũ.");
+        return L(
+            "Không gắn Khoá kích hoạt — xoá máy và cài lại sẽ không bị hỏi Tài khoản Apple của người cũ.");
     case TriState::unknown:
         break;
     }
-    return L("macOS không báo trạng thái này cho ứng dụng trên máy này (thường gặp ở máy Intel không có chip T2). Hãy tự kiểm tra: Cài đặt › [tên tài khoản] › iCloud › Tìm Mac phải TẮT.");
+    return L("macOS không báo trạng thái này cho ứng dụng trên máy này (thường gặp ở máy Intel không có chip "
+             "T2). Hãy tự kiểm tra: Cài đặt › [tên tài khoản] › iCloud › Tìm Mac phải TẮT.");
 }
 
 QString evidenceIcon(const std::optional<bool>& state)
@@ -113,16 +117,22 @@ QString serialLine(const QString& masked)
 
 QString warrantyText()
 {
-    return L("{app} không tự tra bảo hành. Bạn bấm \"Sao chép serial\", mở trang của Apple, dán serial và nhập mã xác nhận. Trang cho biết đời máy, ngày mua ước tính và còn bảo hành hay không — so với lời người bán.");
+    return L("{app} không tự tra bảo hành. Bạn bấm \"Sao chép serial\", mở trang của Apple, dán serial và "
+             "nhập mã xác nhận. Trang cho biết đời máy, ngày mua ước tính và còn bảo hành hay không — so với "
+             "lời người bán.");
 }
 
 QStringList reminders()
 {
     return {
-        L("Nếu Khoá kích hoạt đang bật hoặc máy bị quản lý (MDM): nhờ người bán đăng xuất Tài khoản Apple, tắt Tìm và xoá máy ngay trước mặt bạn. Không làm được thì đừng mua."),
-        L("Máy doanh nghiệp (kể cả đã bypass): yêu cầu người bán/công ty gỡ máy khỏi Apple Business Manager (ABM) trước khi mua."),
-        L("Không tự sửa /etc/hosts và không cài lại macOS khi đang có mạng với máy doanh nghiệp đã bypass — máy có thể bị khoá quản lý lại."),
-        L("Kiểm tra thêm Cài đặt hệ thống › Cài đặt chung › Quản lý thiết bị: không được có hồ sơ của tổ chức lạ."),
+        L("Nếu Khoá kích hoạt đang bật hoặc máy bị quản lý (MDM): nhờ người bán đăng xuất Tài khoản Apple, "
+          "tắt Tìm và xoá máy ngay trước mặt bạn. Không làm được thì đừng mua."),
+        L("Máy doanh nghiệp (kể cả đã bypass): yêu cầu người bán/công ty gỡ máy khỏi Apple Business Manager "
+          "(ABM) trước khi mua."),
+        L("Không tự sửa /etc/hosts và không cài lại macOS khi đang có mạng với máy doanh nghiệp đã bypass — "
+          "máy có thể bị khoá quản lý lại."),
+        L("Kiểm tra thêm Cài đặt hệ thống › Cài đặt chung › Quản lý thiết bị: không được có hồ sơ của tổ "
+          "chức lạ."),
         L("Serial trên máy, dưới đáy và trên hộp phải trùng nhau."),
     };
 }

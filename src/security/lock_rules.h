@@ -1,7 +1,7 @@
 #pragma once
 
-#include "security/lock_status.h"
 #include "foundation/ink.h"
+#include "security/lock_status.h"
 
 #include <QList>
 #include <QString>

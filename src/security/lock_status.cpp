@@ -92,28 +92,35 @@ QString LockStatus::mdmExplain() const
     switch (verdict()) {
     case MDMVerdict::managed:
         if (dep == TriState::yes)
-            return L("Máy của công ty (DEP/ABM — chương trình Apple cho doanh nghiệp): sau khi xoá máy, macOS sẽ tự "
-                     "kết nối lại công ty cũ và có thể bị khoá/cài cấu hình. Không nên mua trừ khi công ty đã gỡ máy "
+            return L("Máy của công ty (DEP/ABM — chương trình Apple cho doanh nghiệp): sau khi xoá máy, "
+                     "macOS sẽ tự "
+                     "kết nối lại công ty cũ và có thể bị khoá/cài cấu hình. Không nên mua trừ khi công ty "
+                     "đã gỡ máy "
                      "khỏi hệ thống.");
-        return L("Máy đang được một tổ chức quản lý từ xa (có thể cài app, giới hạn, xoá máy). Yêu cầu người bán gỡ "
+        return L("Máy đang được một tổ chức quản lý từ xa (có thể cài app, giới hạn, xoá máy). Yêu cầu người "
+                 "bán gỡ "
                  "hồ sơ quản lý trước khi mua.");
     case MDMVerdict::bypassed:
-        return L("macOS báo \"không quản lý\" chỉ vì việc đăng ký bị chặn. Máy vẫn nằm trong hệ thống doanh nghiệp "
+        return L("macOS báo \"không quản lý\" chỉ vì việc đăng ký bị chặn. Máy vẫn nằm trong hệ thống doanh "
+                 "nghiệp "
                  "của Apple: cài lại hoặc cập nhật macOS có thể bị khoá quản lý lại.");
     case MDMVerdict::corporateSigns:
-        return L("Máy từng nhận bản ghi cấu hình doanh nghiệp từ Apple. Hỏi người bán nguồn gốc máy và yêu cầu gỡ "
-                 "khỏi Apple Business Manager.");
+        return L(
+            "Máy từng nhận bản ghi cấu hình doanh nghiệp từ Apple. Hỏi người bán nguồn gốc máy và yêu cầu gỡ "
+            "khỏi Apple Business Manager.");
     case MDMVerdict::enrollmentBlocked:
-        return L("Có thiết lập chặn máy chủ đăng ký MDM của Apple — thường chỉ làm vậy với máy doanh nghiệp đã "
-                 "bypass. Hỏi rõ người bán.");
+        return L(
+            "Có thiết lập chặn máy chủ đăng ký MDM của Apple — thường chỉ làm vậy với máy doanh nghiệp đã "
+            "bypass. Hỏi rõ người bán.");
     case MDMVerdict::clean:
         return L("Không thấy bản ghi doanh nghiệp, không bị chặn đăng ký, macOS báo không quản lý.");
     case MDMVerdict::unreadable:
         break;
     }
     // The tool's own words, made one short line: they may hold anything.
-    return L("Chưa đọc được trạng thái quản lý (%@). Bạn mở Cài đặt › Cài đặt chung › Quản lý thiết bị để xem.",
-             cleanOrg(mdmRaw));
+    return L(
+        "Chưa đọc được trạng thái quản lý (%@). Bạn mở Cài đặt › Cài đặt chung › Quản lý thiết bị để xem.",
+        cleanOrg(mdmRaw));
 }
 
 QList<EvidenceRow> LockStatus::signalRows() const
@@ -151,8 +158,9 @@ QList<EvidenceRow> LockStatus::signalRows() const
     }
     rows.append({!sig.recordFound, L("B · Apple ghi nhận máy thuộc công ty"), bValue});
 
-    rows.append({sig.activationRecord.isEmpty(), L("C · Cờ kích hoạt doanh nghiệp"),
-                 sig.activationRecord.isEmpty() ? L("Không có") : sig.activationRecord.join(QStringLiteral(", "))});
+    rows.append(
+        {sig.activationRecord.isEmpty(), L("C · Cờ kích hoạt doanh nghiệp"),
+         sig.activationRecord.isEmpty() ? L("Không có") : sig.activationRecord.join(QStringLiteral(", "))});
     rows.append({sig.hostsBlocked.isEmpty(), L("D · Máy chặn địa chỉ đăng ký của Apple (tệp hosts)"),
                  sig.hostsBlocked.isEmpty() ? L("Không chặn") : sig.hostsBlocked.join(QStringLiteral(", "))});
     rows.append({!sig.prelogin, L("E · Dấu vết cài đặt công ty trước đăng nhập"),
@@ -161,7 +169,8 @@ QList<EvidenceRow> LockStatus::signalRows() const
     const QString fLabel = L("F · Dịch vụ quản lý của Apple bị tắt");
     if (sig.launchctlRead)
         rows.append({sig.disabledDaemons.isEmpty(), fLabel,
-                     sig.disabledDaemons.isEmpty() ? L("Không tắt") : sig.disabledDaemons.join(QStringLiteral(", "))});
+                     sig.disabledDaemons.isEmpty() ? L("Không tắt")
+                                                   : sig.disabledDaemons.join(QStringLiteral(", "))});
     else
         rows.append({std::nullopt, fLabel, L("Không đọc được")});
     return rows;

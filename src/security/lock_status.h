@@ -11,18 +11,18 @@
 
 // The evidence of device management found on the machine.
 struct MDMSignals {
-    bool profilesRead = false;             // the enrolment tool answered and gave DEP or MDM
-    bool recordFound = false;              // an enrolment record from Apple is on the machine
-    std::optional<QString> org;            // the record's organisation, one line of at most 80 characters
-    std::optional<QString> configURL;      // the record's enrolment server, cleaned the same way
-    std::optional<bool> isMandatory;       // absent when the record does not say
-    std::optional<bool> unremovable;       // absent when the record does not say
-    std::optional<bool> supervised;        // absent when the record does not say
-    QStringList activationRecord;          // company activation marker files found
-    QStringList hostsBlocked;              // Apple enrolment hosts redirected by the hosts file
-    bool prelogin = false;                 // the pre-login management trace exists
-    QStringList disabledDaemons;           // management services disabled in launchd
-    bool launchctlRead = false;            // the list of disabled services was read
+    bool profilesRead = false;        // the enrolment tool answered and gave DEP or MDM
+    bool recordFound = false;         // an enrolment record from Apple is on the machine
+    std::optional<QString> org;       // the record's organisation, one line of at most 80 characters
+    std::optional<QString> configURL; // the record's enrolment server, cleaned the same way
+    std::optional<bool> isMandatory;  // absent when the record does not say
+    std::optional<bool> unremovable;  // absent when the record does not say
+    std::optional<bool> supervised;   // absent when the record does not say
+    QStringList activationRecord;     // company activation marker files found
+    QStringList hostsBlocked;         // Apple enrolment hosts redirected by the hosts file
+    bool prelogin = false;            // the pre-login management trace exists
+    QStringList disabledDaemons;      // management services disabled in launchd
+    bool launchctlRead = false;       // the list of disabled services was read
 
     bool operator==(const MDMSignals&) const = default;
 };
@@ -52,11 +52,11 @@ struct LockStatus {
     QDateTime checkedAt;
 
     MDMVerdict verdict() const;
-    QString mdmTitle() const;   // the one-line conclusion
-    QString mdmShort() const;   // "MDM: …" for summaries, with the organisation where it matters
-    QString mdmExplain() const; // advice for the conclusion
+    QString mdmTitle() const;              // the one-line conclusion
+    QString mdmShort() const;              // "MDM: …" for summaries, with the organisation where it matters
+    QString mdmExplain() const;            // advice for the conclusion
     QList<EvidenceRow> signalRows() const; // always six, A to F
-    QString mdmReport() const;  // the plain-text report the user copies
+    QString mdmReport() const;             // the plain-text report the user copies
 
     bool operator==(const LockStatus&) const = default;
 };

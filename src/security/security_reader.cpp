@@ -52,11 +52,12 @@ SecurityStatus read(bool mdmSigns, const QString& home, const Sources& sources)
     s.firewall =
         fw.code == -1 ? onOff(SecurityFacts::firewallOn(sources.root, sources.run)) : parseFirewall(fw.out);
 
-    s.findMy = parseFindMy(readPlist(Sysfs::at(sources.root, QStringLiteral("/Library/Preferences/com.apple.FindMyMac.plist"))));
+    s.findMy = parseFindMy(
+        readPlist(Sysfs::at(sources.root, QStringLiteral("/Library/Preferences/com.apple.FindMyMac.plist"))));
     s.iCloud = parseICloud(readPlist(home + QStringLiteral("/Library/Preferences/MobileMeAccounts.plist")));
 
-    std::optional<QVariantMap> updates =
-        readPlist(Sysfs::at(sources.root, QStringLiteral("/Library/Preferences/com.apple.SoftwareUpdate.plist")));
+    std::optional<QVariantMap> updates = readPlist(
+        Sysfs::at(sources.root, QStringLiteral("/Library/Preferences/com.apple.SoftwareUpdate.plist")));
     if (!updates) {
         // APT's default is off: both switches are handed over as they stand, never left missing.
         if (const auto apt = SecurityFacts::aptUpdates(sources.root, sources.run))

@@ -45,13 +45,15 @@ QList<Row> protectionRows(const SecurityStatus& s)
         {QStringLiteral("lock.shield"), QStringLiteral("SIP"), onOff(s.sip), switchLevel(s.sip, Level::bad),
          L("System Integrity Protection chặn phần mềm sửa tệp hệ thống. Máy bình thường luôn bật.")},
         {QStringLiteral("checkmark.seal"), QStringLiteral("Gatekeeper"), onOff(s.gatekeeper),
-         switchLevel(s.gatekeeper, Level::warn), L("Chỉ cho mở app đã được Apple kiểm tra hoặc bạn tự cho phép.")},
+         switchLevel(s.gatekeeper, Level::warn),
+         L("Chỉ cho mở app đã được Apple kiểm tra hoặc bạn tự cho phép.")},
         {QStringLiteral("lock.fill"), QStringLiteral("FileVault"), onOff(s.fileVault),
          switchLevel(s.fileVault, Level::warn),
          L("Mã hoá toàn bộ ổ SSD — mất máy người khác cũng không đọc được dữ liệu.")},
         {QStringLiteral("flame"), L("Tường lửa ứng dụng"), onOff(s.firewall),
          s.firewall == OnOff::on ? std::optional<Level>(Level::ok) : std::nullopt,
-         L("Chặn kết nối vào máy từ bên ngoài. Tắt vẫn an toàn khi dùng mạng nhà; nên bật khi dùng Wi‑Fi công cộng.")},
+         L("Chặn kết nối vào máy từ bên ngoài. Tắt vẫn an toàn khi dùng mạng nhà; nên bật khi dùng Wi‑Fi "
+           "công cộng.")},
         {QStringLiteral("arrow.down.circle"), L("Tự cập nhật bảo mật"), onOff(s.autoUpdate),
          switchLevel(s.autoUpdate, Level::warn), QString()},
     };
@@ -76,7 +78,8 @@ QList<Row> accountRows(const SecurityStatus& s, const std::optional<UpgradeInfo>
     }
 
     QList<Row> rows = {
-        {QStringLiteral("person.crop.circle"), L("iCloud (Tài khoản Apple)"), iCloud, std::nullopt, QString()},
+        {QStringLiteral("person.crop.circle"), L("iCloud (Tài khoản Apple)"), iCloud, std::nullopt,
+         QString()},
         {QStringLiteral("location.fill"), L("Tìm Mac"), onOff(s.findMy), std::nullopt,
          L("Bật: mất máy tìm được. Khi bán máy phải tắt, nếu không người mua bị Khoá kích hoạt.")},
         {QStringLiteral("building.2"), QStringLiteral("MDM"), s.mdmSigns ? L("Có dấu hiệu") : L("Không thấy"),
@@ -107,9 +110,11 @@ QString explanation(const SecurityStatus& s)
 {
     const bool sipOff = s.sip == OnOff::off || s.sip == OnOff::partial;
     if (sipOff && s.mdmSigns)
-        return L("SIP (bảo vệ hệ thống) bị tắt và máy có dấu hiệu thuộc công ty (MDM) — thường gặp ở máy đã bị vượt khoá quản lý. Không nên mua cho tới khi làm rõ.");
+        return L("SIP (bảo vệ hệ thống) bị tắt và máy có dấu hiệu thuộc công ty (MDM) — thường gặp ở máy đã "
+                 "bị vượt khoá quản lý. Không nên mua cho tới khi làm rõ.");
     if (sipOff || s.gatekeeper == OnOff::off)
-        return L("Thường do người dùng hoặc thợ tự tắt để chạy phần mềm đặc biệt. Máy bán lại nên bật lại: khởi động vào Recovery rồi chạy \"csrutil enable\".");
+        return L("Thường do người dùng hoặc thợ tự tắt để chạy phần mềm đặc biệt. Máy bán lại nên bật lại: "
+                 "khởi động vào Recovery rồi chạy \"csrutil enable\".");
     if (s.sip == OnOff::on && s.gatekeeper == OnOff::on)
         return L("SIP và Gatekeeper đang bật như máy bình thường.");
     return L("Không đọc được trạng thái SIP hoặc Gatekeeper trên máy này.");

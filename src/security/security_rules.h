@@ -1,8 +1,8 @@
 #pragma once
 
+#include "foundation/ink.h"
 #include "health/model_catalogs.h"
 #include "security/security_status.h"
-#include "foundation/ink.h"
 
 #include <QDateTime>
 #include <QList>

@@ -55,6 +55,6 @@ QString SecurityStatus::word(OnOff state)
 
 QString SecurityStatus::sheetLine() const
 {
-    return L("Bảo mật: SIP %@ · Gatekeeper %@ · FileVault %@ · Tường lửa %@ — %@", word(sip), word(gatekeeper),
-             word(fileVault), word(firewall), headline());
+    return L("Bảo mật: SIP %@ · Gatekeeper %@ · FileVault %@ · Tường lửa %@ — %@", word(sip),
+             word(gatekeeper), word(fileVault), word(firewall), headline());
 }

@@ -17,8 +17,8 @@ struct SecurityStatus {
     OnOff findMy = OnOff::unknown;
     OnOff iCloud = OnOff::unknown; // on: an account is signed in
     OnOff autoUpdate = OnOff::unknown;
-    int macOSMajor = 0; // 0 when the running system is no macOS
-    QString macOS;      // "macOS 14.5"; elsewhere the running system's name
+    int macOSMajor = 0;    // 0 when the running system is no macOS
+    QString macOS;         // "macOS 14.5"; elsewhere the running system's name
     bool mdmSigns = false; // the caller's finding, carried along
     QDateTime readAt;
 

@@ -27,7 +27,8 @@ std::optional<int> narrow(std::optional<std::int64_t> v)
 {
     if (!v)
         return std::nullopt;
-    return int(std::clamp<std::int64_t>(*v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return int(
+        std::clamp<std::int64_t>(*v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace

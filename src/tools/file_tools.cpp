@@ -18,17 +18,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iterator>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
-#include <numeric>
 #include <mutex>
+#include <numeric>
 #include <thread>
-#include <unordered_map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 size_t qHash(const BigFile& f, size_t seed)
@@ -92,7 +92,10 @@ public:
     bool ok() const { return fd_ >= 0; }
     int fd() const { return fd_; }
     const struct stat& st() const { return st_; }
-    bool sameFileAs(const OpenFile& o) const { return st_.st_dev == o.st_.st_dev && st_.st_ino == o.st_.st_ino; }
+    bool sameFileAs(const OpenFile& o) const
+    {
+        return st_.st_dev == o.st_.st_dev && st_.st_ino == o.st_.st_ino;
+    }
 
 private:
     int fd_;
@@ -192,8 +195,8 @@ using ClassResult = std::optional<std::vector<Same>>; // absent when cancelled o
 // Two files of one size compared byte for byte, each byte read once: the edges first, where most
 // files that differ show it, then the middle. Only the first file is hashed, and only as far as
 // they stay the same, for the digest that names their group.
-ClassResult comparePair(const QList<BigFile>& files, int i, int j, std::int64_t size, const CancelFlag* cancel,
-                        Hasher& h)
+ClassResult comparePair(const QList<BigFile>& files, int i, int j, std::int64_t size,
+                        const CancelFlag* cancel, Hasher& h)
 {
     std::vector<Same> out;
     const OpenFile a(files[i].url);
@@ -228,8 +231,8 @@ ClassResult comparePair(const QList<BigFile>& files, int i, int j, std::int64_t 
     }
     h.sha.add(tailA, static_cast<std::size_t>(tail));
     std::int64_t extra = 0;
-    if (!readAt(a.fd(), h.a.get(), 1, size, extra) || extra != 0 || !readAt(b.fd(), h.b.get(), 1, size, extra) ||
-        extra != 0)
+    if (!readAt(a.fd(), h.a.get(), 1, size, extra) || extra != 0 ||
+        !readAt(b.fd(), h.b.get(), 1, size, extra) || extra != 0)
         return out;
     out.push_back(Same{h.sha.finish(), {i, j}});
     return out;
@@ -253,8 +256,8 @@ std::vector<std::pair<Key, std::vector<int>>> byKey(const std::vector<std::pair<
 // Files that agree on both edges, read side by side with the first of them: only that one is
 // hashed, for the digest that names the group. Those that part from it are compared among
 // themselves the same way. False when cancelled.
-bool sideBySide(const QList<BigFile>& files, std::vector<int> alike, std::int64_t size, const CancelFlag* cancel,
-                Hasher& h, std::vector<Same>& out)
+bool sideBySide(const QList<BigFile>& files, std::vector<int> alike, std::int64_t size,
+                const CancelFlag* cancel, Hasher& h, std::vector<Same>& out)
 {
     while (alike.size() >= 2) {
         std::vector<std::unique_ptr<OpenFile>> open;
@@ -377,8 +380,8 @@ ClassResult groupsOfOneSize(const QList<BigFile>& files, const std::vector<int>&
                 return std::nullopt;
             const OpenFile f(files[m].url);
             const auto s = started.find(m);
-            if (s == started.end() || !f.ok() || f.st().st_dev != s->second.dev || f.st().st_ino != s->second.ino ||
-                f.st().st_size != size)
+            if (s == started.end() || !f.ok() || f.st().st_dev != s->second.dev ||
+                f.st().st_ino != s->second.ino || f.st().st_size != size)
                 continue;
             posix_fadvise(f.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
             h.sha.copyFrom(*s->second.head);
@@ -451,14 +454,15 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(const std::function<vo
             // placeholders to leave out.)
             if (!e.isFile())
                 return TreeStep::Skip;
-            if (const int n = met.fetch_add(1, std::memory_order_relaxed) + 1; progress && n % kProgressEvery == 0)
+            if (const int n = met.fetch_add(1, std::memory_order_relaxed) + 1;
+                progress && n % kProgressEvery == 0)
                 progress(n);
             PerThread& mine = per[static_cast<std::size_t>(e.worker)];
             const auto size = static_cast<std::int64_t>(e.st.stx_size);
             if (size >= kCandidateFloor)
-                mine.found.push_back(Found{deviceOf(e.st), e.st.stx_ino, e.position(),
-                                           BigFile{e.path(), size, birthTime(e.st), std::nullopt,
-                                                   FileIdentity::of(e.st)}});
+                mine.found.push_back(
+                    Found{deviceOf(e.st), e.st.stx_ino, e.position(),
+                          BigFile{e.path(), size, birthTime(e.st), std::nullopt, FileIdentity::of(e.st)}});
             else if (e.st.stx_nlink < 2)
                 ++mine.singles;
             else
@@ -531,7 +535,8 @@ QList<DupGroup> FileTools::duplicates(const QList<BigFile>& candidates,
         while (end < order.size() && candidates[order[end]].size == candidates[order[i]].size)
             ++end;
         if (end - i >= 2) {
-            classes.push_back({candidates[order[i]].size, std::vector<int>(order.begin() + i, order.begin() + end)});
+            classes.push_back(
+                {candidates[order[i]].size, std::vector<int>(order.begin() + i, order.begin() + end)});
             total += end - i;
         }
         i = end;

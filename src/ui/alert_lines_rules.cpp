@@ -15,9 +15,12 @@ QList<Line> lines(const QList<HealthAlert>& alerts)
 QColor dotColor(Level level)
 {
     switch (level) {
-    case Level::ok: return Theme::green2();
-    case Level::warn: return Theme::orange();
-    case Level::bad: return QColor::fromRgbF(1.0f, 0.23f, 0.19f);
+    case Level::ok:
+        return Theme::green2();
+    case Level::warn:
+        return Theme::orange();
+    case Level::bad:
+        return QColor::fromRgbF(1.0f, 0.23f, 0.19f);
     }
     return Theme::orange();
 }

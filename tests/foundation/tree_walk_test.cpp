@@ -80,7 +80,8 @@ WalkRecord record(const QString& root, int threads, const std::function<void(con
 
 int threadsOfThisProcess()
 {
-    return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    return static_cast<int>(
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 } // namespace
@@ -102,8 +103,9 @@ TEST(TreeWalk, VisitsDepthFirstInNameOrderWithoutFollowingLinks)
     ASSERT_TRUE(walkTree(
         t.root(),
         [&](const TreeEntry& e) {
-            seen.append(e.path().mid(t.root().size() + 1) +
-                        QString::fromUtf8(e.isLink() ? "@" : e.isDir() ? "/" : ""));
+            seen.append(e.path().mid(t.root().size() + 1) + QString::fromUtf8(e.isLink()  ? "@"
+                                                                              : e.isDir() ? "/"
+                                                                                          : ""));
             return QByteArray(e.name) == "c" ? TreeStep::Skip : TreeStep::Enter;
         },
         {}, one));
@@ -113,7 +115,8 @@ TEST(TreeWalk, VisitsDepthFirstInNameOrderWithoutFollowingLinks)
 
     int visits = 0;
     walkTree(
-        t.root(), [&](const TreeEntry&) { return ++visits == 2 ? TreeStep::Stop : TreeStep::Enter; }, {}, one);
+        t.root(), [&](const TreeEntry&) { return ++visits == 2 ? TreeStep::Stop : TreeStep::Enter; }, {},
+        one);
     EXPECT_EQ(visits, 2);
 
     EXPECT_FALSE(
@@ -198,7 +201,8 @@ TEST(TreeWalk, ParallelWalkMeetsWhatOneThreadMeets)
          [](TempTree& t) {
              const QString one = t.write(QStringLiteral("a/one"), "1234");
              t.mkdir(QStringLiteral("b/c"));
-             ASSERT_EQ(link(fsName(one).constData(), fsName(t.path(QStringLiteral("b/c/two"))).constData()), 0);
+             ASSERT_EQ(link(fsName(one).constData(), fsName(t.path(QStringLiteral("b/c/two"))).constData()),
+                       0);
              ASSERT_EQ(link(fsName(one).constData(), fsName(t.path(QStringLiteral("z"))).constData()), 0);
          },
          {},

@@ -37,16 +37,16 @@ TEST(AlertEngine, DiskThresholds)
         std::optional<Level> level;
     };
     const Case cases[] = {
-        {0, 0, std::nullopt},                                  // no total: never an alert
-        {-5, -1, std::nullopt},                                // nonsense total
-        {4'999'999'999, 1'000'000'000'000, Level::bad},        // below 5 GB and below 5 %
-        {3'000'000'000, 20'000'000'000, Level::warn},          // 15 %, at least 2 GB
-        {60'000'000'000, 500'000'000'000, std::nullopt},       // 12 %
-        {49'999'999'999, 500'000'000'000, Level::warn},        // just below 10 %
-        {1'999'999'999, 10'000'000'000, Level::bad},           // below 2 GB
-        {2'000'000'000, 10'000'000'000, Level::warn},          // 20 % but below 5 GB
-        {5'000'000'000, 50'000'000'000, std::nullopt},         // exactly 5 GB and 10 %
-        {24'999'999'999, 500'000'000'000, Level::bad},         // just below 5 %
+        {0, 0, std::nullopt},                            // no total: never an alert
+        {-5, -1, std::nullopt},                          // nonsense total
+        {4'999'999'999, 1'000'000'000'000, Level::bad},  // below 5 GB and below 5 %
+        {3'000'000'000, 20'000'000'000, Level::warn},    // 15 %, at least 2 GB
+        {60'000'000'000, 500'000'000'000, std::nullopt}, // 12 %
+        {49'999'999'999, 500'000'000'000, Level::warn},  // just below 10 %
+        {1'999'999'999, 10'000'000'000, Level::bad},     // below 2 GB
+        {2'000'000'000, 10'000'000'000, Level::warn},    // 20 % but below 5 GB
+        {5'000'000'000, 50'000'000'000, std::nullopt},   // exactly 5 GB and 10 %
+        {24'999'999'999, 500'000'000'000, Level::bad},   // just below 5 %
     };
     for (const Case& c : cases) {
         AlertInput in;
@@ -106,7 +106,7 @@ TEST(AlertEngine, SsdCriticalBitsComeBeforeWearBands)
 
 TEST(AlertEngine, WearBands)
 {
-    const std::pair<int, int> cases[] = {{-3, 0}, {0, 0},   {29, 0},  {30, 30},
+    const std::pair<int, int> cases[] = {{-3, 0},  {0, 0},   {29, 0},  {30, 30},
                                          {49, 30}, {69, 50}, {90, 90}, {140, 90}};
     for (const auto& [used, band] : cases)
         EXPECT_EQ(AlertEngine::band(used), band) << used;
@@ -163,8 +163,12 @@ TEST(AlertEngine, HeatMinutes)
         double minutes;
         std::optional<int> shown;
     };
-    const Case cases[] = {{0, std::nullopt},    {9.99, std::nullopt}, {10.0, 10},
-                          {37.8, 37},           {-4, std::nullopt},   {std::nan(""), std::nullopt},
+    const Case cases[] = {{0, std::nullopt},
+                          {9.99, std::nullopt},
+                          {10.0, 10},
+                          {37.8, 37},
+                          {-4, std::nullopt},
+                          {std::nan(""), std::nullopt},
                           {1e300, 1'000'000'000}};
     EnScope vi(false);
     for (const Case& c : cases) {

@@ -120,7 +120,8 @@ TEST_F(NotificationBus, TwoKindsTwoNoticesAndAKindAgainReplacesItsOwn)
     EXPECT_EQ(server.shown[1].replaces, 0u);
     EXPECT_EQ(server.shown[0].summary, QStringLiteral("Kelvaro"));
     EXPECT_EQ(server.shown[0].body, QStringLiteral("&lt;disk&gt; &amp; co"));
-    EXPECT_EQ(server.shown[0].hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("kelvaro"));
+    EXPECT_EQ(server.shown[0].hints.value(QStringLiteral("desktop-entry")).toString(),
+              QStringLiteral("kelvaro"));
     const uint diskId = notices.shownId(QStringLiteral("kelvaro.disk"));
     EXPECT_NE(diskId, 0u);
     EXPECT_NE(diskId, notices.shownId(QStringLiteral("kelvaro.battery")));

@@ -16,15 +16,16 @@ QString machine(const char* name)
 
 QString recordedApt(const char* name)
 {
-    return QString::fromUtf8(readAll(fixturePath(QStringLiteral("tools/security/") + QString::fromUtf8(name))));
+    return QString::fromUtf8(
+        readAll(fixturePath(QStringLiteral("tools/security/") + QString::fromUtf8(name))));
 }
 
 } // namespace
 
 TEST(SecurityFacts, DiskEncryptionFollowsTheRootDevice)
 {
-    EXPECT_EQ(diskEncrypted(machine("desktop_luks")), true);  // btrfs on LVM on LUKS
-    EXPECT_EQ(diskEncrypted(machine("xps_nvme")), false);     // a plain partition
+    EXPECT_EQ(diskEncrypted(machine("desktop_luks")), true); // btrfs on LVM on LUKS
+    EXPECT_EQ(diskEncrypted(machine("xps_nvme")), false);    // a plain partition
     TempTree empty;
     EXPECT_EQ(diskEncrypted(empty.root()), std::nullopt); // no device under "/"
 }
@@ -63,8 +64,13 @@ TEST(SecurityFacts, FirewallFromUfwAndFirewalld)
         std::optional<bool> ufw, firewalld, want;
     };
     const Case cases[] = {
-        {on, unknown, on}, {unknown, on, on}, {off, on, on},           {off, off, off},
-        {off, unknown, unknown}, {unknown, off, unknown}, {unknown, unknown, unknown},
+        {on, unknown, on},
+        {unknown, on, on},
+        {off, on, on},
+        {off, off, off},
+        {off, unknown, unknown},
+        {unknown, off, unknown},
+        {unknown, unknown, unknown},
     };
     for (const Case& c : cases)
         EXPECT_EQ(firewall(c.ufw, c.firewalld), c.want);
@@ -94,16 +100,22 @@ TEST(SecurityFacts, AptPeriodicSettings)
         std::optional<AptUpdates> want;
     };
     const Case cases[] = {
-        {"recorded defaults: nothing periodic", recordedApt("apt_config_default.txt"), true, AptUpdates{false, false}},
-        {"recorded unattended upgrades", recordedApt("apt_config_unattended.txt"), true, AptUpdates{true, true}},
-        {"the setting without the package", recordedApt("apt_config_unattended.txt"), false, AptUpdates{true, false}},
-        {"checks always, installs off", recordedApt("apt_config_checks_only.txt"), true, AptUpdates{true, false}},
-        {"periodic work disabled", recordedApt("apt_config_periodic_disabled.txt"), true, AptUpdates{false, false}},
+        {"recorded defaults: nothing periodic", recordedApt("apt_config_default.txt"), true,
+         AptUpdates{false, false}},
+        {"recorded unattended upgrades", recordedApt("apt_config_unattended.txt"), true,
+         AptUpdates{true, true}},
+        {"the setting without the package", recordedApt("apt_config_unattended.txt"), false,
+         AptUpdates{true, false}},
+        {"checks always, installs off", recordedApt("apt_config_checks_only.txt"), true,
+         AptUpdates{true, false}},
+        {"periodic work disabled", recordedApt("apt_config_periodic_disabled.txt"), true,
+         AptUpdates{false, false}},
         {"keys in any case, days", QStringLiteral("APT::periodic::update-package-lists \"7\";\n"), true,
          AptUpdates{true, false}},
-        {"zero days", QStringLiteral("APT::Periodic::Update-Package-Lists \"0\";\n"), true, AptUpdates{false, false}},
-        {"a value that is no number", QStringLiteral("APT::Periodic::Update-Package-Lists \"weekly\";\n"), true,
-         std::nullopt},
+        {"zero days", QStringLiteral("APT::Periodic::Update-Package-Lists \"0\";\n"), true,
+         AptUpdates{false, false}},
+        {"a value that is no number", QStringLiteral("APT::Periodic::Update-Package-Lists \"weekly\";\n"),
+         true, std::nullopt},
         {"no APT configuration", QStringLiteral("usage: apt-config\n"), true, std::nullopt},
         {"empty", QString(), true, std::nullopt},
     };
@@ -118,7 +130,9 @@ TEST(SecurityFacts, AptPeriodicSettings)
         return ToolResult{0, recordedApt("apt_config_unattended.txt"), {}};
     };
     EXPECT_EQ(aptUpdates(t.root(), dump), (AptUpdates{true, true}));
-    const ToolRunner failing = [](const QString&, const QStringList&, double) { return ToolResult{100, {}, {}}; };
+    const ToolRunner failing = [](const QString&, const QStringList&, double) {
+        return ToolResult{100, {}, {}};
+    };
     EXPECT_EQ(aptUpdates(t.root(), failing), std::nullopt);
 }
 
@@ -129,7 +143,8 @@ TEST(SystemVersion, DistributionName)
         const char* want;
     };
     const Case cases[] = {
-        {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\n", "Debian GNU/Linux 12 (bookworm)"},
+        {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\n",
+         "Debian GNU/Linux 12 (bookworm)"},
         {"NAME='Arch Linux'\n", "Arch Linux"},
         {"NAME=Fedora\nVERSION=\"39 (Workstation Edition)\"\n", "Fedora 39 (Workstation Edition)"},
         {"# comment\nPRETTY_NAME=\"A \\\"quoted\\\" name\"\n", "A \"quoted\" name"},

@@ -14,7 +14,8 @@ namespace {
 
 QString fixture(const char* name)
 {
-    return QString::fromUtf8(readAll(fixturePath(QStringLiteral("tools/security/") + QString::fromUtf8(name))));
+    return QString::fromUtf8(
+        readAll(fixturePath(QStringLiteral("tools/security/") + QString::fromUtf8(name))));
 }
 
 QString repeated(const QString& piece, int n)
@@ -37,22 +38,30 @@ TEST(LockReaderParsers, EnrolmentToolOutput)
         Profiles want;
     };
     const Case cases[] = {
-        {"recorded: DEP no, MDM user approved", fixture("profiles_dep_mdm.txt"),
+        {"recorded: DEP no, MDM user approved",
+         fixture("profiles_dep_mdm.txt"),
          {TriState::no, TriState::yes, true}},
-        {"both yes", QStringLiteral("Enrolled via DEP: Yes\nMDM enrollment: Yes\n"),
+        {"both yes",
+         QStringLiteral("Enrolled via DEP: Yes\nMDM enrollment: Yes\n"),
          {TriState::yes, TriState::yes, false}},
-        {"key anywhere, any case; value begins with no", QStringLiteral("  Enrolled via dep :\tNOT really\n"),
+        {"key anywhere, any case; value begins with no",
+         QStringLiteral("  Enrolled via dep :\tNOT really\n"),
          {TriState::no, TriState::unknown, false}},
-        {"empty value is unknown", QStringLiteral("Enrolled via DEP:\nMDM enrollment: \n"),
+        {"empty value is unknown",
+         QStringLiteral("Enrolled via DEP:\nMDM enrollment: \n"),
          {TriState::unknown, TriState::unknown, false}},
-        {"later line wins", QStringLiteral("Enrolled via DEP: Yes\nEnrolled via DEP: No\n"),
+        {"later line wins",
+         QStringLiteral("Enrolled via DEP: Yes\nEnrolled via DEP: No\n"),
          {TriState::no, TriState::unknown, false}},
-        {"no colon anywhere", QStringLiteral("profiles: unrecognised option\nusage"),
+        {"no colon anywhere",
+         QStringLiteral("profiles: unrecognised option\nusage"),
          {TriState::unknown, TriState::unknown, false}},
-        {"CR LF line ends", QStringLiteral("Enrolled via DEP: No\r\nMDM enrollment: No\r\n"),
+        {"CR LF line ends",
+         QStringLiteral("Enrolled via DEP: No\r\nMDM enrollment: No\r\n"),
          {TriState::no, TriState::no, false}},
         {"nothing at all", QString(), {TriState::unknown, TriState::unknown, false}},
-        {"other keys ignored", QStringLiteral("MDM server: yes\nDevice: no"),
+        {"other keys ignored",
+         QStringLiteral("MDM server: yes\nDevice: no"),
          {TriState::unknown, TriState::unknown, false}},
     };
     for (const Case& c : cases)
@@ -64,12 +73,14 @@ TEST(LockReaderParsers, DisabledManagementServices)
     // Each label once, in the order met; lower-case labels, "enabled" and "false" do not count; a line
     // without its closing quote is skipped.
     EXPECT_EQ(parseDisabled(fixture("launchctl_print_disabled.txt")),
-              QStringList({QStringLiteral("com.apple.ManagedClient.enroll"), QStringLiteral("com.apple.mdmclient.daemon"),
+              QStringList({QStringLiteral("com.apple.ManagedClient.enroll"),
+                           QStringLiteral("com.apple.mdmclient.daemon"),
                            QStringLiteral("com.apple.cloudconfigurationd")}));
     // Every line break counts, also U+2028 and NEL.
     EXPECT_EQ(parseDisabled(QStringLiteral("\"com.apple.ManagedClient\" => disabled\u2028"
                                            "\"com.apple.ManagedClient.startup\" => true\u0085x")),
-              QStringList({QStringLiteral("com.apple.ManagedClient"), QStringLiteral("com.apple.ManagedClient.startup")}));
+              QStringList({QStringLiteral("com.apple.ManagedClient"),
+                           QStringLiteral("com.apple.ManagedClient.startup")}));
     EXPECT_EQ(parseDisabled(QString()), QStringList());
 }
 
@@ -86,15 +97,21 @@ TEST(LockReaderParsers, HostsFile)
     const Case cases[] = {
         {"capitals and a trailing dot", QStringLiteral("0.0.0.0 DeviceEnrollment.Apple.com.\n"), {dev}},
         {"twice is once; order of first appearance",
-         QStringLiteral("127.0.0.1 mdmenrollment.apple.com\n::1 deviceenrollment.apple.com mdmenrollment.apple.com\n"),
+         QStringLiteral(
+             "127.0.0.1 mdmenrollment.apple.com\n::1 deviceenrollment.apple.com mdmenrollment.apple.com\n"),
          {mdm, dev}},
-        {"comments", QStringLiteral("# 0.0.0.0 albert.apple.com\n0.0.0.0 localhost # albert.apple.com\n"), {}},
+        {"comments",
+         QStringLiteral("# 0.0.0.0 albert.apple.com\n0.0.0.0 localhost # albert.apple.com\n"),
+         {}},
         {"a lone host name is the address", QStringLiteral("albert.apple.com\n"), {}},
         {"tabs and CRLF", QStringLiteral("0.0.0.0\t\talbert.apple.com\r\n"), {albert}},
         {"U+2028 ends a line", QStringLiteral("# note\u20280.0.0.0 albert.apple.com"), {albert}},
         {"other hosts", QStringLiteral("0.0.0.0 apple.com www.apple.com xalbert.apple.com\n"), {}},
-        {"no line end at the end", QStringLiteral("1.2.3.4 gdmf.apple.com"), {QStringLiteral("gdmf.apple.com")}},
-        {"a letter outside ASCII is another host", QStringLiteral("0.0.0.0 albert.appl\u0117.com ſalbert.apple.com\n"),
+        {"no line end at the end",
+         QStringLiteral("1.2.3.4 gdmf.apple.com"),
+         {QStringLiteral("gdmf.apple.com")}},
+        {"a letter outside ASCII is another host",
+         QStringLiteral("0.0.0.0 albert.appl\u0117.com ſalbert.apple.com\n"),
          {}},
     };
     for (const Case& c : cases)
@@ -137,7 +154,8 @@ TEST(LockReaderParsers, CleanOrgMakesOneShortLine)
         {"exactly 80 stays", repeated(QStringLiteral("b"), 80), repeated(QStringLiteral("b"), 80)},
         {"100 characters", hundred, hundred.left(79) + kEllipsis},
         {"counted as the user sees them", accents, repeated(QStringLiteral("e\u0301"), 79) + kEllipsis},
-        {"emoji kept whole", repeated(QStringLiteral("🇻🇳"), 81), repeated(QStringLiteral("🇻🇳"), 79) + kEllipsis},
+        {"emoji kept whole", repeated(QStringLiteral("🇻🇳"), 81),
+         repeated(QStringLiteral("🇻🇳"), 79) + kEllipsis},
         {"empty", QString(), QString()},
     };
     for (const Case& c : cases)
@@ -159,30 +177,36 @@ TEST(LockReaderParsers, CloudRecord)
         CloudRecord want;
     };
     const QByteArray nested = xmlPlist(QStringLiteral(
-        "<key>Outer</key><dict><key>Inner</key><array><dict><key>organizationname</key><string>Deep Org</string>"
+        "<key>Outer</key><dict><key>Inner</key><array><dict><key>organizationname</key><string>Deep "
+        "Org</string>"
         "</dict></array></dict><key>ConfigurationURL</key><string>https://mdm.example.com/enroll</string>"
         "<key>IsMandatory</key><true/><key>IsMDMUnremovable</key><integer>0</integer>"
         "<key>IsSupervised</key><true/>"));
     const Case cases[] = {
-        {"nested several dictionaries deep", nested,
+        {"nested several dictionaries deep",
+         nested,
          {QStringLiteral("Deep Org"), QStringLiteral("https://mdm.example.com/enroll"), true, false, true}},
-        {"the same record in binary", binaryPlist(nested),
+        {"the same record in binary",
+         binaryPlist(nested),
          {QStringLiteral("Deep Org"), QStringLiteral("https://mdm.example.com/enroll"), true, false, true}},
         {"a name of spaces is none; returned untrimmed otherwise",
          xmlPlist(QStringLiteral("<key>OrganizationName</key><string> \t </string>"
                                  "<key>ConfigurationURL</key><string> https://x </string>")),
          {std::nullopt, QStringLiteral(" https://x "), std::nullopt, std::nullopt, std::nullopt}},
         {"a flag written as text is none; supervision falls back",
-         xmlPlist(QStringLiteral("<key>IsMandatory</key><string>true</string>"
-                                 "<key>SupervisionEnabled</key><string>yes</string><key>IsSupervised</key><true/>")),
+         xmlPlist(QStringLiteral(
+             "<key>IsMandatory</key><string>true</string>"
+             "<key>SupervisionEnabled</key><string>yes</string><key>IsSupervised</key><true/>")),
          {std::nullopt, std::nullopt, std::nullopt, std::nullopt, true}},
-        {"the first key met wins", xmlPlist(QStringLiteral(
-                                       "<key>OrganizationName</key><string>Top</string>"
-                                       "<key>Z</key><dict><key>OrganizationName</key><string>Below</string></dict>")),
+        {"the first key met wins",
+         xmlPlist(
+             QStringLiteral("<key>OrganizationName</key><string>Top</string>"
+                            "<key>Z</key><dict><key>OrganizationName</key><string>Below</string></dict>")),
          {QStringLiteral("Top"), std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
         {"an array at the top",
-         QByteArrayLiteral("<?xml version=\"1.0\"?><plist version=\"1.0\"><array><dict><key>OrganizationName</key>"
-                           "<string>Listed</string></dict></array></plist>"),
+         QByteArrayLiteral(
+             "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><dict><key>OrganizationName</key>"
+             "<string>Listed</string></dict></array></plist>"),
          {QStringLiteral("Listed"), std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
         {"empty", QByteArray(), {}},
         {"not a property list", QByteArrayLiteral("OrganizationName=Acme"), {}},
@@ -203,15 +227,16 @@ TEST(LockReaderParsers, CloudRecordOutsideTheReadersBoundsGivesNothing)
     EXPECT_EQ(parseCloudRecord(xmlPlist(deep)), CloudRecord{});
 
     // Larger than the reader takes.
-    const QByteArray huge = xmlPlist(QStringLiteral("<key>OrganizationName</key><string>") +
-                                     repeated(QStringLiteral("x"), 3 * 1024 * 1024) + QStringLiteral("</string>"));
+    const QByteArray huge =
+        xmlPlist(QStringLiteral("<key>OrganizationName</key><string>") +
+                 repeated(QStringLiteral("x"), 3 * 1024 * 1024) + QStringLiteral("</string>"));
     EXPECT_EQ(parseCloudRecord(huge), CloudRecord{});
 
     // A binary list whose dictionary holds itself: object 0 is { "a": object 0 }.
     QByteArray cyclic = QByteArrayLiteral("bplist00");
     cyclic += QByteArrayLiteral("\xD1\x01\x00"); // object 0 at 8: one pair, key 1, value 0
-    cyclic += QByteArrayLiteral("\x51\x61");      // object 1 at 11: "a"
-    cyclic += QByteArrayLiteral("\x08\x0B");      // offset table at 13
+    cyclic += QByteArrayLiteral("\x51\x61");     // object 1 at 11: "a"
+    cyclic += QByteArrayLiteral("\x08\x0B");     // offset table at 13
     cyclic += QByteArray(6, '\0') + QByteArrayLiteral("\x01\x01");
     cyclic += QByteArray(7, '\0') + QByteArrayLiteral("\x02") + QByteArray(8, '\0') + QByteArray(7, '\0') +
               QByteArrayLiteral("\x0D");
@@ -221,7 +246,7 @@ TEST(LockReaderParsers, CloudRecordOutsideTheReadersBoundsGivesNothing)
     QByteArray nul = QByteArrayLiteral("bplist00");
     nul += QByteArrayLiteral("\xD1\x01\x02"); // object 0 at 8: key 1, value 2
     nul += QByteArray("\x61\x00\x00", 3);     // object 1 at 11: UTF-16 text of one U+0000
-    nul += QByteArrayLiteral("\x51\x78");      // object 2 at 14: "x"
+    nul += QByteArrayLiteral("\x51\x78");     // object 2 at 14: "x"
     nul += QByteArrayLiteral("\x08\x0B\x0E"); // offset table at 16
     nul += QByteArray(6, '\0') + QByteArrayLiteral("\x01\x01");
     nul += QByteArray(7, '\0') + QByteArrayLiteral("\x03") + QByteArray(8, '\0') + QByteArray(7, '\0') +
@@ -234,16 +259,19 @@ TEST(LockReaderFiles, FolderAndHostsFile)
     TempTree t;
     const QString dir = t.mkdir(QStringLiteral("Settings"));
     const QByteArray record =
-        xmlPlist(QStringLiteral("<key>OrganizationName</key><string>Acme\nCorp \u200F") + repeated(QStringLiteral("x"), 100) +
-                 QStringLiteral("</string><key>ConfigurationURL</key><string>https://mdm.acme.example/\tenroll</string>"
-                                "<key>IsMandatory</key><true/>"));
+        xmlPlist(QStringLiteral("<key>OrganizationName</key><string>Acme\nCorp \u200F") +
+                 repeated(QStringLiteral("x"), 100) +
+                 QStringLiteral(
+                     "</string><key>ConfigurationURL</key><string>https://mdm.acme.example/\tenroll</string>"
+                     "<key>IsMandatory</key><true/>"));
     t.write(QStringLiteral("Settings/.cloudConfigRecordFound"), record);
     t.write(QStringLiteral("Settings/.cloudConfigProfileInstalled"), {});
     t.write(QStringLiteral("Settings/.cloudConfigHasActivationRecord"), {});
     t.write(QStringLiteral("Settings/com.apple.mdm.prelogin.plist"), {});
     // Invalid UTF-8 and CRLF line ends in the hosts file.
-    const QString hosts = t.write(QStringLiteral("hosts"),
-                                  QByteArrayLiteral("127.0.0.1 localhost \xff\xfe\r\n0.0.0.0 \xc3 iprofiles.apple.com\r\n"));
+    const QString hosts =
+        t.write(QStringLiteral("hosts"),
+                QByteArrayLiteral("127.0.0.1 localhost \xff\xfe\r\n0.0.0.0 \xc3 iprofiles.apple.com\r\n"));
 
     MDMSignals sig;
     readFiles(dir, hosts, sig);
@@ -307,9 +335,10 @@ TEST(LockReaderRead, ToolsAndFilesMakeOneStatus)
         return ToolResult{0, fixture("launchctl_print_disabled.txt"), QString()};
     };
     const LockStatus s = read(QStringLiteral("Activation Lock Enabled"), sources);
-    EXPECT_EQ(calls, QList<QStringList>({{kProfilesTool, QStringLiteral("status"), QStringLiteral("-type"),
-                                          QStringLiteral("enrollment")},
-                                         {kLaunchctlTool, QStringLiteral("print-disabled"), QStringLiteral("system")}}));
+    EXPECT_EQ(calls, QList<QStringList>(
+                         {{kProfilesTool, QStringLiteral("status"), QStringLiteral("-type"),
+                           QStringLiteral("enrollment")},
+                          {kLaunchctlTool, QStringLiteral("print-disabled"), QStringLiteral("system")}}));
     EXPECT_EQ(s.dep, TriState::no);
     EXPECT_EQ(s.mdm, TriState::yes);
     EXPECT_TRUE(s.mdmUserApproved);
@@ -335,15 +364,26 @@ TEST(LockReaderRead, FailingToolsLeaveTheirTraces)
         bool wantLaunchctlRead;
     };
     const Case cases[] = {
-        {"launch failure, as on this machine", {-1, QString(), QStringLiteral("No such file or directory")},
-         {-1, QString(), QStringLiteral("No such file or directory")}, QStringLiteral("No such file or directory"), false},
-        {"time-out keeps the partial output", {-2, QStringLiteral("Enrolled via DEP: Yes\n"), QStringLiteral("timeout")},
+        {"launch failure, as on this machine",
+         {-1, QString(), QStringLiteral("No such file or directory")},
+         {-1, QString(), QStringLiteral("No such file or directory")},
+         QStringLiteral("No such file or directory"),
+         false},
+        {"time-out keeps the partial output",
+         {-2, QStringLiteral("Enrolled via DEP: Yes\n"), QStringLiteral("timeout")},
          {0, QStringLiteral("\"com.apple.ManagedClient\" => disabled"), QString()},
-         QStringLiteral("Enrolled via DEP: Yes\ntimeout"), false},
-        {"a failing exit code", {1, QStringLiteral(" out "), QStringLiteral("err\n")},
-         {1, QStringLiteral("disabled services = {\n}"), QString()}, QStringLiteral("out err"), false},
-        {"launchd list read", {1, QString(), QString()}, {0, QStringLiteral("disabled services = {\n}\n"), QString()},
-         QString(), true},
+         QStringLiteral("Enrolled via DEP: Yes\ntimeout"),
+         false},
+        {"a failing exit code",
+         {1, QStringLiteral(" out "), QStringLiteral("err\n")},
+         {1, QStringLiteral("disabled services = {\n}"), QString()},
+         QStringLiteral("out err"),
+         false},
+        {"launchd list read",
+         {1, QString(), QString()},
+         {0, QStringLiteral("disabled services = {\n}\n"), QString()},
+         QString(),
+         true},
     };
     for (const Case& c : cases) {
         LockReader::Sources sources;
@@ -366,7 +406,8 @@ TEST(LockReaderRead, FailingToolsLeaveTheirTraces)
 TEST(LockReaderRead, OutputWithoutEnrolmentLinesIsNotRead)
 {
     TempTree t;
-    const LockStatus s = evaluate(QStringLiteral("  something else \n"), std::nullopt, t.root(), t.path(QStringLiteral("h")));
+    const LockStatus s =
+        evaluate(QStringLiteral("  something else \n"), std::nullopt, t.root(), t.path(QStringLiteral("h")));
     EXPECT_FALSE(s.sig.profilesRead);
     EXPECT_EQ(s.mdmRaw, QStringLiteral("something else"));
     EXPECT_FALSE(s.sig.launchctlRead);

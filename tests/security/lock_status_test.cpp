@@ -38,49 +38,62 @@ TEST(LockVerdict, FirstRuleThatHoldsWins)
         MDMVerdict want;
     };
     const Case cases[] = {
-        {"DEP yes with every other sign", with(cleanReading(), [](LockStatus& s) {
-             s.dep = TriState::yes;
-             s.sig.recordFound = true;
-             s.sig.hostsBlocked = {kHost};
-             s.sig.prelogin = true;
-             s.sig.disabledDaemons = {kDaemon};
-         }),
+        {"DEP yes with every other sign",
+         with(cleanReading(),
+              [](LockStatus& s) {
+                  s.dep = TriState::yes;
+                  s.sig.recordFound = true;
+                  s.sig.hostsBlocked = {kHost};
+                  s.sig.prelogin = true;
+                  s.sig.disabledDaemons = {kDaemon};
+              }),
          MDMVerdict::managed},
-        {"MDM yes, DEP no", with(cleanReading(), [](LockStatus& s) { s.mdm = TriState::yes; }), MDMVerdict::managed},
-        {"record and blocked hosts", with(unread, [](LockStatus& s) {
-             s.sig.recordFound = true;
-             s.sig.hostsBlocked = {kHost};
-         }),
+        {"MDM yes, DEP no", with(cleanReading(), [](LockStatus& s) { s.mdm = TriState::yes; }),
+         MDMVerdict::managed},
+        {"record and blocked hosts",
+         with(unread,
+              [](LockStatus& s) {
+                  s.sig.recordFound = true;
+                  s.sig.hostsBlocked = {kHost};
+              }),
          MDMVerdict::bypassed},
-        {"marker and disabled services", with(unread, [](LockStatus& s) {
-             s.sig.activationRecord = {kRecord};
-             s.sig.disabledDaemons = {kDaemon};
-         }),
+        {"marker and disabled services",
+         with(unread,
+              [](LockStatus& s) {
+                  s.sig.activationRecord = {kRecord};
+                  s.sig.disabledDaemons = {kDaemon};
+              }),
          MDMVerdict::bypassed},
-        {"record alone", with(unread, [](LockStatus& s) { s.sig.recordFound = true; }), MDMVerdict::corporateSigns},
+        {"record alone", with(unread, [](LockStatus& s) { s.sig.recordFound = true; }),
+         MDMVerdict::corporateSigns},
         {"marker alone", with(cleanReading(), [](LockStatus& s) { s.sig.activationRecord = {kRecord}; }),
          MDMVerdict::corporateSigns},
         {"hosts blocked alone", with(unread, [](LockStatus& s) { s.sig.hostsBlocked = {kHost}; }),
          MDMVerdict::enrollmentBlocked},
-        {"hosts blocked with the pre-login trace", with(unread, [](LockStatus& s) {
-             s.sig.hostsBlocked = {kHost};
-             s.sig.prelogin = true;
-         }),
+        {"hosts blocked with the pre-login trace",
+         with(unread,
+              [](LockStatus& s) {
+                  s.sig.hostsBlocked = {kHost};
+                  s.sig.prelogin = true;
+              }),
          MDMVerdict::bypassed},
         {"pre-login trace alone", with(cleanReading(), [](LockStatus& s) { s.sig.prelogin = true; }),
          MDMVerdict::corporateSigns},
-        {"disabled services alone, tool failed", with(unread, [](LockStatus& s) { s.sig.disabledDaemons = {kDaemon}; }),
+        {"disabled services alone, tool failed",
+         with(unread, [](LockStatus& s) { s.sig.disabledDaemons = {kDaemon}; }),
          MDMVerdict::enrollmentBlocked},
         {"nothing, nothing read", unread, MDMVerdict::unreadable},
         {"nothing, DEP no and MDM unknown", with(unread, [](LockStatus& s) { s.dep = TriState::no; }),
          MDMVerdict::clean},
         {"clean", cleanReading(), MDMVerdict::clean},
-        {"organisation and flags change nothing", with(cleanReading(), [](LockStatus& s) {
-             s.sig.org = QStringLiteral("Acme");
-             s.sig.isMandatory = true;
-             s.sig.supervised = true;
-             s.sig.launchctlRead = false;
-         }),
+        {"organisation and flags change nothing",
+         with(cleanReading(),
+              [](LockStatus& s) {
+                  s.sig.org = QStringLiteral("Acme");
+                  s.sig.isMandatory = true;
+                  s.sig.supervised = true;
+                  s.sig.launchctlRead = false;
+              }),
          MDMVerdict::clean},
     };
     for (const Case& c : cases)
@@ -116,19 +129,22 @@ TEST(LockTexts, TitleShortAndExplanationInBothLanguages)
         {with(cleanReading(), [](LockStatus& s) { s.mdm = TriState::yes; }),
          QStringLiteral("Đang được quản lý bởi tổ chức (MDM)"), QStringLiteral("MDM: CÓ"),
          QStringLiteral("Máy đang được một tổ chức quản lý từ xa")},
-        {org(with(unread, [](LockStatus& s) {
-             s.sig.recordFound = true;
-             s.sig.hostsBlocked = {kHost};
-         })),
+        {org(with(unread,
+                  [](LockStatus& s) {
+                      s.sig.recordFound = true;
+                      s.sig.hostsBlocked = {kHost};
+                  })),
          QStringLiteral("Máy công ty (DEP/MDM) đã bị vượt khoá (bypass)"),
-         QStringLiteral("MDM: máy công ty đã bị vượt khoá (Acme Corp)"), QStringLiteral("macOS báo \"không quản lý\"")},
+         QStringLiteral("MDM: máy công ty đã bị vượt khoá (Acme Corp)"),
+         QStringLiteral("macOS báo \"không quản lý\"")},
         {org(with(unread, [](LockStatus& s) { s.sig.recordFound = true; })),
          QStringLiteral("Có dấu hiệu máy doanh nghiệp, cần kiểm tra thêm"),
          QStringLiteral("MDM: có dấu hiệu máy doanh nghiệp (Acme Corp)"),
          QStringLiteral("Máy từng nhận bản ghi cấu hình doanh nghiệp")},
         // The organisation is never named for a blocked enrolment.
         {org(with(unread, [](LockStatus& s) { s.sig.hostsBlocked = {kHost}; })),
-         QStringLiteral("Có dấu hiệu chặn máy công ty kết nối lại (MDM)"), QStringLiteral("MDM: có dấu hiệu chặn đăng ký"),
+         QStringLiteral("Có dấu hiệu chặn máy công ty kết nối lại (MDM)"),
+         QStringLiteral("MDM: có dấu hiệu chặn đăng ký"),
          QStringLiteral("Có thiết lập chặn máy chủ đăng ký MDM")},
         {cleanReading(), QStringLiteral("Không phát hiện MDM"), QStringLiteral("MDM: không"),
          QStringLiteral("Không thấy bản ghi doanh nghiệp")},
@@ -176,12 +192,15 @@ TEST(LockRows, SixRowsWithStatesAndValues)
     const LockStatus unread;
     const QList<Row> u = unread.signalRows();
     ASSERT_EQ(u.size(), 6);
-    EXPECT_EQ(u[0], (Row{std::nullopt, QStringLiteral("A · macOS báo trạng thái quản lý"), QStringLiteral("DEP: ? · MDM: ?")}));
-    EXPECT_EQ(u[1], (Row{true, QStringLiteral("B · Apple ghi nhận máy thuộc công ty"), QStringLiteral("Không có")}));
+    EXPECT_EQ(u[0], (Row{std::nullopt, QStringLiteral("A · macOS báo trạng thái quản lý"),
+                         QStringLiteral("DEP: ? · MDM: ?")}));
+    EXPECT_EQ(u[1], (Row{true, QStringLiteral("B · Apple ghi nhận máy thuộc công ty"),
+                         QStringLiteral("Không có")}));
     EXPECT_EQ(u[2], (Row{true, QStringLiteral("C · Cờ kích hoạt doanh nghiệp"), QStringLiteral("Không có")}));
     EXPECT_EQ(u[3], (Row{true, QStringLiteral("D · Máy chặn địa chỉ đăng ký của Apple (tệp hosts)"),
                          QStringLiteral("Không chặn")}));
-    EXPECT_EQ(u[4], (Row{true, QStringLiteral("E · Dấu vết cài đặt công ty trước đăng nhập"), QStringLiteral("Không có")}));
+    EXPECT_EQ(u[4], (Row{true, QStringLiteral("E · Dấu vết cài đặt công ty trước đăng nhập"),
+                         QStringLiteral("Không có")}));
     EXPECT_EQ(u[5], (Row{std::nullopt, QStringLiteral("F · Dịch vụ quản lý của Apple bị tắt"),
                          QStringLiteral("Không đọc được")}));
 
@@ -208,8 +227,9 @@ TEST(LockRows, SixRowsWithStatesAndValues)
     const QList<Row> a = all.signalRows();
     EXPECT_EQ(a[0].state, false);
     EXPECT_EQ(a[0].value, QStringLiteral("DEP: Không · MDM: Có (User Approved)"));
-    EXPECT_EQ(a[1].value, QStringLiteral("Có bản ghi cấu hình doanh nghiệp — tổ chức: Acme · https://mdm.acme.example · "
-                                         "bắt buộc · giám sát"));
+    EXPECT_EQ(a[1].value,
+              QStringLiteral("Có bản ghi cấu hình doanh nghiệp — tổ chức: Acme · https://mdm.acme.example · "
+                             "bắt buộc · giám sát"));
     EXPECT_EQ(a[2].value, QStringLiteral(".cloudConfigHasActivationRecord, .cloudConfigProfileInstalled"));
     EXPECT_EQ(a[3].value, QStringLiteral("deviceenrollment.apple.com, albert.apple.com"));
     EXPECT_EQ(a[4].value, QStringLiteral("com.apple.mdm.prelogin.plist"));
@@ -221,7 +241,8 @@ TEST(LockRows, SixRowsWithStatesAndValues)
     LockStatus bare = cleanReading();
     bare.sig.recordFound = true;
     EXPECT_EQ(bare.signalRows()[1].value, QStringLiteral("Có bản ghi cấu hình doanh nghiệp"));
-    EXPECT_EQ(bare.signalRows()[5], (Row{true, QStringLiteral("F · Dịch vụ quản lý của Apple bị tắt"), QStringLiteral("Không tắt")}));
+    EXPECT_EQ(bare.signalRows()[5], (Row{true, QStringLiteral("F · Dịch vụ quản lý của Apple bị tắt"),
+                                         QStringLiteral("Không tắt")}));
 
     LangScope en(true);
     for (const LockStatus& s : {unread, half, all, bare})
@@ -247,7 +268,10 @@ TEST(LockReport, LinesMarksAndOrganisation)
     EXPECT_EQ(lines[1], QStringLiteral("Kết luận: Có dấu hiệu máy doanh nghiệp, cần kiểm tra thêm"));
     EXPECT_EQ(lines[2], QStringLiteral("Tổ chức: Acme"));
     EXPECT_EQ(lines[3], QStringLiteral("✓ A · macOS báo trạng thái quản lý: DEP: Không · MDM: ?"));
-    EXPECT_EQ(lines[4], QStringLiteral("⚠ B · Apple ghi nhận máy thuộc công ty: Có bản ghi cấu hình doanh nghiệp — tổ chức: Acme"));
+    EXPECT_EQ(
+        lines[4],
+        QStringLiteral(
+            "⚠ B · Apple ghi nhận máy thuộc công ty: Có bản ghi cấu hình doanh nghiệp — tổ chức: Acme"));
     EXPECT_EQ(lines[8], QStringLiteral("? F · Dịch vụ quản lý của Apple bị tắt: Không đọc được"));
     EXPECT_FALSE(s.mdmReport().contains(QStringLiteral("never in the report")));
     EXPECT_FALSE(s.mdmReport().endsWith(u'\n'));

@@ -31,14 +31,16 @@ TEST(SecurityScreenRules, ExplanationSaysNormalOnlyWhenBothWereReadOn)
         QString start;
     };
     const Case cases[] = {
-        {"SIP partial with signs", reading(OnOff::partial, OnOff::on, true), QStringLiteral("SIP (bảo vệ hệ thống) bị tắt")},
+        {"SIP partial with signs", reading(OnOff::partial, OnOff::on, true),
+         QStringLiteral("SIP (bảo vệ hệ thống) bị tắt")},
         {"SIP off", reading(OnOff::off, OnOff::on), kCsrutil},
         {"Gatekeeper off", reading(OnOff::on, OnOff::off), kCsrutil},
         {"both on, old macOS", reading(OnOff::on, OnOff::on, false, 13),
          QStringLiteral("SIP và Gatekeeper đang bật như máy bình thường.")},
         {"both unknown, as on Linux", reading(OnOff::unknown, OnOff::unknown, false, 0),
          QStringLiteral("Không đọc được trạng thái SIP hoặc Gatekeeper")},
-        {"one unknown", reading(OnOff::on, OnOff::unknown), QStringLiteral("Không đọc được trạng thái SIP hoặc Gatekeeper")},
+        {"one unknown", reading(OnOff::on, OnOff::unknown),
+         QStringLiteral("Không đọc được trạng thái SIP hoặc Gatekeeper")},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(SecurityRules::explanation(c.s).startsWith(c.start)) << c.name;
@@ -73,8 +75,8 @@ TEST(SecurityScreenRules, RowsValuesAndLevels)
     EXPECT_EQ(right[0].value, QStringLiteral("Không đọc được"));
     EXPECT_EQ(right[1].value, QStringLiteral("Đang bật"));
     EXPECT_EQ(right[1].level, std::nullopt);
-    EXPECT_EQ(right[2], (SecurityRules::Row{QStringLiteral("building.2"), QStringLiteral("MDM"), QStringLiteral("Có dấu hiệu"),
-                                            Level::bad, QString()}));
+    EXPECT_EQ(right[2], (SecurityRules::Row{QStringLiteral("building.2"), QStringLiteral("MDM"),
+                                            QStringLiteral("Có dấu hiệu"), Level::bad, QString()}));
     EXPECT_EQ(right[3].title, QStringLiteral("macOS 13.0"));
     EXPECT_EQ(right[3].value, QStringLiteral("Hết bản vá bảo mật"));
     EXPECT_EQ(right[3].level, Level::warn);
@@ -82,7 +84,8 @@ TEST(SecurityScreenRules, RowsValuesAndLevels)
     // This machine: the distribution's name and a dash; the newest macOS when the model is known.
     SecurityStatus thisMachine = reading(OnOff::unknown, OnOff::unknown, false, 0);
     thisMachine.macOS = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
-    const auto rows = SecurityRules::accountRows(thisMachine, UpgradeCatalog::lookup(QStringLiteral("Mac15,3")));
+    const auto rows =
+        SecurityRules::accountRows(thisMachine, UpgradeCatalog::lookup(QStringLiteral("Mac15,3")));
     ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows[2].value, QStringLiteral("Không thấy"));
     EXPECT_EQ(rows[2].level, Level::ok);
@@ -137,9 +140,11 @@ TEST(LockScreenRules, LevelsAndTexts)
 
     LangScope en(true);
     QStringList texts = LockRules::reminders();
-    texts << LockRules::warrantyText() << LockRules::activationExplain(on) << LockRules::activationExplain(clean)
-          << LockRules::reportButtonTitle(false) << LockRules::reportButtonTitle(true) << LockRules::serialButtonTitle(false)
-          << LockRules::recheckTitle(true) << LockRules::recheckTitle(false) << LockRules::coverageButtonTitle();
+    texts << LockRules::warrantyText() << LockRules::activationExplain(on)
+          << LockRules::activationExplain(clean) << LockRules::reportButtonTitle(false)
+          << LockRules::reportButtonTitle(true) << LockRules::serialButtonTitle(false)
+          << LockRules::recheckTitle(true) << LockRules::recheckTitle(false)
+          << LockRules::coverageButtonTitle();
     for (const LockRules::Pane& p : LockRules::panes())
         texts << p.title;
     for (const QString& t : texts)

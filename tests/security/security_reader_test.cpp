@@ -13,7 +13,8 @@ namespace {
 
 QString fixture(const char* name)
 {
-    return QString::fromUtf8(readAll(fixturePath(QStringLiteral("tools/security/") + QString::fromUtf8(name))));
+    return QString::fromUtf8(
+        readAll(fixturePath(QStringLiteral("tools/security/") + QString::fromUtf8(name))));
 }
 
 QVariantMap dict(std::initializer_list<std::pair<QString, QVariant>> items)
@@ -49,14 +50,16 @@ TEST(SecurityParsers, ToolTexts)
         {"SIP on", parseSIP, QStringLiteral("System Integrity Protection status: enabled.\n"), OnOff::on},
         {"SIP off", parseSIP, QStringLiteral("System Integrity Protection status: disabled.\n"), OnOff::off},
         {"SIP custom wins over enabled", parseSIP,
-         QStringLiteral("System Integrity Protection status: enabled (Custom Configuration).\n"), OnOff::partial},
+         QStringLiteral("System Integrity Protection status: enabled (Custom Configuration).\n"),
+         OnOff::partial},
         {"SIP nothing", parseSIP, QString(), OnOff::unknown},
         {"Gatekeeper on", parseGatekeeper, QStringLiteral("assessments enabled\n"), OnOff::on},
         {"Gatekeeper off in capitals", parseGatekeeper, QStringLiteral("Assessments Disabled"), OnOff::off},
         {"Gatekeeper other", parseGatekeeper, QStringLiteral("spctl: error"), OnOff::unknown},
         {"firewall state 2", parseFirewall, QStringLiteral("Firewall is enabled. (State = 2)"), OnOff::on},
         {"firewall state 1", parseFirewall, QStringLiteral("(State = 1)"), OnOff::on},
-        {"firewall state 0 wins over enabled", parseFirewall, QStringLiteral("is enabled (State = 0)"), OnOff::off},
+        {"firewall state 0 wins over enabled", parseFirewall, QStringLiteral("is enabled (State = 0)"),
+         OnOff::off},
         {"firewall is disabled", parseFirewall, QStringLiteral("Firewall Is Disabled."), OnOff::off},
         {"firewall is enabled", parseFirewall, QStringLiteral("Firewall is enabled."), OnOff::on},
         {"firewall nothing", parseFirewall, QStringLiteral("state = 1"), OnOff::unknown},
@@ -97,7 +100,8 @@ TEST(SecurityParsers, PropertyLists)
         {"iCloud without Accounts", parseICloud, dict({{QStringLiteral("Other"), 1}}), OnOff::unknown},
         {"updates missing", parseAutoUpdate, std::nullopt, OnOff::unknown},
         {"updates empty", parseAutoUpdate, QVariantMap(), OnOff::on},
-        {"checks off wins", parseAutoUpdate, dict({{check, false}, {critical, true}, {config, true}}), OnOff::off},
+        {"checks off wins", parseAutoUpdate, dict({{check, false}, {critical, true}, {config, true}}),
+         OnOff::off},
         {"config data 0", parseAutoUpdate, dict({{config, qint64(0)}}), OnOff::partial},
         {"critical off", parseAutoUpdate, dict({{check, true}, {critical, false}}), OnOff::partial},
         {"text switch counts as on", parseAutoUpdate, dict({{check, QStringLiteral("NO")}}), OnOff::on},
@@ -120,15 +124,19 @@ TEST(SecurityRead, MacToolsAndListsWhenTheyAnswer)
     sources.root = t.root();
     sources.now = [] { return QDateTime(QDate(2025, 5, 6), QTime(7, 8)); };
     sources.run = recorded(
-        {{QStringLiteral("/usr/bin/csrutil"), {0, QStringLiteral("System Integrity Protection status: disabled."), {}}},
+        {{QStringLiteral("/usr/bin/csrutil"),
+          {0, QStringLiteral("System Integrity Protection status: disabled."), {}}},
          {QStringLiteral("/usr/sbin/spctl"), {1, QString(), QStringLiteral("assessments disabled\n")}},
          {QStringLiteral("/usr/bin/fdesetup"), {0, QStringLiteral("FileVault is On."), {}}},
-         {QStringLiteral("/usr/libexec/ApplicationFirewall/socketfilterfw"), {0, QStringLiteral("(State = 0)"), {}}}},
+         {QStringLiteral("/usr/libexec/ApplicationFirewall/socketfilterfw"),
+          {0, QStringLiteral("(State = 0)"), {}}}},
         &calls);
     const SecurityStatus s = read(true, t.path(QStringLiteral("home")), sources);
-    EXPECT_EQ(calls, QStringList({QStringLiteral("/usr/bin/csrutil status"), QStringLiteral("/usr/sbin/spctl --status"),
-                                  QStringLiteral("/usr/bin/fdesetup status"),
-                                  QStringLiteral("/usr/libexec/ApplicationFirewall/socketfilterfw --getglobalstate")}));
+    EXPECT_EQ(
+        calls,
+        QStringList({QStringLiteral("/usr/bin/csrutil status"), QStringLiteral("/usr/sbin/spctl --status"),
+                     QStringLiteral("/usr/bin/fdesetup status"),
+                     QStringLiteral("/usr/libexec/ApplicationFirewall/socketfilterfw --getglobalstate")}));
     EXPECT_EQ(s.sip, OnOff::off);
     EXPECT_EQ(s.gatekeeper, OnOff::off); // the phrase came on standard error
     EXPECT_EQ(s.fileVault, OnOff::on);
@@ -158,17 +166,39 @@ TEST(SecurityRead, ThisMachinesFactsStandInForToolsThatCannotStart)
     const ToolResult inactive{3, QStringLiteral("inactive\n"), {}};
     const auto apt = [](const char* name) { return ToolResult{0, fixture(name), {}}; };
     const Case cases[] = {
-        {"root on dm-crypt, firewalld active, unattended setting without its package", "desktop_luks", {}, false,
-         active, apt("apt_config_unattended.txt"), OnOff::on, OnOff::on, OnOff::partial},
-        {"plain disk, firewalld inactive and no ufw, checks only", "xps_nvme", {}, false, inactive,
-         apt("apt_config_checks_only.txt"), OnOff::off, OnOff::unknown, OnOff::partial},
+        {"root on dm-crypt, firewalld active, unattended setting without its package",
+         "desktop_luks",
+         {},
+         false,
+         active,
+         apt("apt_config_unattended.txt"),
+         OnOff::on,
+         OnOff::on,
+         OnOff::partial},
+        {"plain disk, firewalld inactive and no ufw, checks only",
+         "xps_nvme",
+         {},
+         false,
+         inactive,
+         apt("apt_config_checks_only.txt"),
+         OnOff::off,
+         OnOff::unknown,
+         OnOff::partial},
         {"ufw on, unattended upgrades installed", nullptr, "ENABLED=yes\n", true, noSystemd,
          apt("apt_config_unattended.txt"), OnOff::unknown, OnOff::on, OnOff::on},
         {"both firewalls off, APT's defaults", nullptr, "# comment\nENABLED=no\n", true, inactive,
          apt("apt_config_default.txt"), OnOff::unknown, OnOff::off, OnOff::off},
         {"ufw off, firewalld unknown, periodic work disabled", nullptr, "ENABLED=no\n", true, noSystemd,
          apt("apt_config_periodic_disabled.txt"), OnOff::unknown, OnOff::unknown, OnOff::off},
-        {"nothing to read", nullptr, {}, false, noTool, noTool, OnOff::unknown, OnOff::unknown, OnOff::unknown},
+        {"nothing to read",
+         nullptr,
+         {},
+         false,
+         noTool,
+         noTool,
+         OnOff::unknown,
+         OnOff::unknown,
+         OnOff::unknown},
     };
     for (const Case& c : cases) {
         TempTree t;
@@ -177,7 +207,8 @@ TEST(SecurityRead, ThisMachinesFactsStandInForToolsThatCannotStart)
         if (c.unattendedInstalled)
             t.write(QStringLiteral("usr/bin/unattended-upgrade"), "#!/usr/bin/python3\n");
         Sources sources;
-        sources.root = c.machine ? fixturePath(QStringLiteral("linux/") + QString::fromUtf8(c.machine)) : t.root();
+        sources.root =
+            c.machine ? fixturePath(QStringLiteral("linux/") + QString::fromUtf8(c.machine)) : t.root();
         sources.run = recorded({{QStringLiteral("/usr/bin/systemctl"), c.systemctl},
                                 {QStringLiteral("/usr/bin/apt-config"), c.aptConfig}});
         const SecurityStatus s = read(false, t.path(QStringLiteral("home")), sources);

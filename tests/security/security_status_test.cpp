@@ -32,35 +32,45 @@ TEST(SecurityVerdict, LevelAndHeadlineFollowTheSameCases)
         QString headline;
     };
     const Case cases[] = {
-        {"SIP off with management signs", with(allOn(), [](SecurityStatus& s) {
-             s.sip = OnOff::off;
-             s.mdmSigns = true;
-         }),
+        {"SIP off with management signs",
+         with(allOn(),
+              [](SecurityStatus& s) {
+                  s.sip = OnOff::off;
+                  s.mdmSigns = true;
+              }),
          Level::bad, QStringLiteral("Có dấu hiệu máy đã bị can thiệp")},
-        {"SIP partial counts as off", with(allOn(), [](SecurityStatus& s) {
-             s.sip = OnOff::partial;
-             s.mdmSigns = true;
-         }),
+        {"SIP partial counts as off",
+         with(allOn(),
+              [](SecurityStatus& s) {
+                  s.sip = OnOff::partial;
+                  s.mdmSigns = true;
+              }),
          Level::bad, QStringLiteral("Có dấu hiệu máy đã bị can thiệp")},
-        {"SIP and Gatekeeper off without signs", with(allOn(), [](SecurityStatus& s) {
-             s.sip = OnOff::off;
-             s.gatekeeper = OnOff::off;
-         }),
+        {"SIP and Gatekeeper off without signs",
+         with(allOn(),
+              [](SecurityStatus& s) {
+                  s.sip = OnOff::off;
+                  s.gatekeeper = OnOff::off;
+              }),
          Level::warn, QStringLiteral("Bảo vệ hệ thống (SIP) đang tắt")},
         {"Gatekeeper off", with(allOn(), [](SecurityStatus& s) { s.gatekeeper = OnOff::off; }), Level::warn,
          QStringLiteral("Gatekeeper đang tắt")},
         {"macOS 13", allOn(13), Level::warn, QStringLiteral("macOS đã cũ, không còn bản vá bảo mật")},
         {"macOS 14", allOn(14), Level::ok, QStringLiteral("Không thấy dấu hiệu can thiệp")},
-        {"major 0, as on Linux", with(allOn(0), [](SecurityStatus& s) {
-             s.sip = OnOff::unknown;
-             s.gatekeeper = OnOff::unknown;
-         }),
+        {"major 0, as on Linux",
+         with(allOn(0),
+              [](SecurityStatus& s) {
+                  s.sip = OnOff::unknown;
+                  s.gatekeeper = OnOff::unknown;
+              }),
          Level::ok, QStringLiteral("Không thấy dấu hiệu can thiệp")},
-        {"firewall and FileVault off change nothing", with(allOn(), [](SecurityStatus& s) {
-             s.firewall = OnOff::off;
-             s.fileVault = OnOff::off;
-             s.mdmSigns = true;
-         }),
+        {"firewall and FileVault off change nothing",
+         with(allOn(),
+              [](SecurityStatus& s) {
+                  s.firewall = OnOff::off;
+                  s.fileVault = OnOff::off;
+                  s.mdmSigns = true;
+              }),
          Level::ok, QStringLiteral("Không thấy dấu hiệu can thiệp")},
     };
     for (const Case& c : cases) {
@@ -80,8 +90,9 @@ TEST(SecurityVerdict, SheetLineWritesUnknownAsADash)
     s.gatekeeper = OnOff::unknown;
     s.fileVault = OnOff::partial;
     s.firewall = OnOff::off;
-    EXPECT_EQ(s.sheetLine(), QStringLiteral("Bảo mật: SIP bật · Gatekeeper — · FileVault tắt một phần · Tường lửa tắt — "
-                                            "Không thấy dấu hiệu can thiệp"));
+    EXPECT_EQ(s.sheetLine(),
+              QStringLiteral("Bảo mật: SIP bật · Gatekeeper — · FileVault tắt một phần · Tường lửa tắt — "
+                             "Không thấy dấu hiệu can thiệp"));
     LangScope en(true);
     EXPECT_EQ(SecurityStatus::word(OnOff::unknown), QStringLiteral("—"));
     for (OnOff o : {OnOff::on, OnOff::off, OnOff::partial})

@@ -233,7 +233,7 @@ TEST_F(AppStateTest, EachModelPublishesOnlyItsOwnChanges)
     QSignalSpy own(state.get(), &Observable::changed);
     QSignalSpy nav(&state->navigation(), &Observable::changed);
     QSignalSpy junk(&state->junkModel(), &Observable::changed);
-    const QList<Observable*> features = {state->tools(),    state->history(),  state->usedMac(),
+    const QList<Observable*> features = {state->tools(),     state->history(),  state->usedMac(),
                                          state->valuation(), state->security(), state->sellPrep(),
                                          state->lock(),      state->speedTest()};
     for (Observable* model : features)

@@ -296,7 +296,8 @@ TEST_F(HealthWatchTest, InputReadsTheReport)
 
 TEST(HealthWatch, ForecastMonths)
 {
-    const std::pair<int, std::optional<int>> cases[] = {{75, 2}, {95, 3}, {-20, -1}, {0, 0}, {29, 0}, {30, 1}};
+    const std::pair<int, std::optional<int>> cases[] = {{75, 2}, {95, 3}, {-20, -1},
+                                                        {0, 0},  {29, 0}, {30, 1}};
     for (const auto& [days, months] : cases)
         EXPECT_EQ(HealthWatch::forecastMonths(kStart, kStart.addDays(days)), months) << days;
     EXPECT_EQ(HealthWatch::forecastMonths(kStart, std::nullopt), std::nullopt);

@@ -1,5 +1,5 @@
-#include "shell/app_info.h"
 #include "foundation/maker_links.h"
+#include "shell/app_info.h"
 #include "shell/launch_options.h"
 #include "shell/status_title.h"
 #include "shell/window_frame.h"

@@ -173,7 +173,8 @@ TEST(FileToolsWalk, AFolderShownAgainByAMountIsWalkedOnce)
     BindMount loop(t.root(), t.mkdir(QStringLiteral("loop")));
     const FileTools tools(t.root());
     const auto [scan, candidates] = tools.walk();
-    EXPECT_EQ(relPaths(t, candidates), QStringList({QStringLiteral("docs/inner/other"), QStringLiteral("docs/report")}));
+    EXPECT_EQ(relPaths(t, candidates),
+              QStringList({QStringLiteral("docs/inner/other"), QStringLiteral("docs/report")}));
     EXPECT_EQ(scan.scannedFiles, 2);
     // So no file is a copy of itself.
     EXPECT_TRUE(tools.duplicates(candidates).isEmpty());
@@ -333,7 +334,8 @@ TEST(FileToolsDuplicates, CopiesThatAgreeOnTheEdgesAreSortedOutWhole)
             second.append(QStringLiteral("b%1").arg(i, 2, 10, QLatin1Char('0')));
             // The kinds interleaved in walk order, so that the first file met has twins later on.
             t.write(QStringLiteral("d%1/%2").arg(2 * i, 2, 10, QLatin1Char('0')).arg(first.last()), base);
-            t.write(QStringLiteral("d%1/%2").arg(2 * i + 1, 2, 10, QLatin1Char('0')).arg(second.last()), other);
+            t.write(QStringLiteral("d%1/%2").arg(2 * i + 1, 2, 10, QLatin1Char('0')).arg(second.last()),
+                    other);
         }
         const FileTools tools(t.root());
         const QList<DupGroup> groups = tools.duplicates(tools.walk().second);
@@ -406,7 +408,8 @@ TEST(FileToolsRules, Allowed)
         {"/Applications/Some.app/Contents/x", false, "/"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FileTools(QString::fromUtf8(c.home)).allowed(QString::fromUtf8(c.path)), c.allowed) << c.path;
+        EXPECT_EQ(FileTools(QString::fromUtf8(c.home)).allowed(QString::fromUtf8(c.path)), c.allowed)
+            << c.path;
 
     // The Trash it moves to, wherever the data folder lies.
     const FileTools withTrash(QStringLiteral("/home/u"), Trash::inDataHome(QStringLiteral("/home/u/data")));

@@ -41,7 +41,8 @@ std::optional<bool> parseUfwConf(QByteArrayView text)
         if (eq < 0 || line.first(eq).trimmed() != "ENABLED")
             continue;
         QByteArrayView value = line.sliced(eq + 1).trimmed();
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.sliced(1, value.size() - 2);
         const QByteArray lower = value.toByteArray().toLower();
         if (lower == "yes")
@@ -78,8 +79,9 @@ std::optional<bool> firewallOn(const QString& root, const ToolRunner& run)
     std::optional<bool> ufw;
     if (const auto conf = Sysfs::read(Sysfs::at(root, QStringLiteral("/etc/ufw/ufw.conf"))))
         ufw = parseUfwConf(*conf);
-    const ToolResult r = run(QStringLiteral("/usr/bin/systemctl"),
-                             {QStringLiteral("is-active"), QStringLiteral("firewalld.service")}, kToolTimeout);
+    const ToolResult r =
+        run(QStringLiteral("/usr/bin/systemctl"),
+            {QStringLiteral("is-active"), QStringLiteral("firewalld.service")}, kToolTimeout);
     // is-active exits non-zero for every state but active: only its word counts.
     const std::optional<bool> firewalld = r.code >= 0 ? parseIsActive(r.out) : std::nullopt;
     return firewall(ufw, firewalld);

@@ -168,8 +168,9 @@ QWidget* LockView::makeWarrantyCard()
     auto* card = new Card(18);
     auto* row = new QHBoxLayout;
     row->setSpacing(14);
-    row->addWidget(new IconSquare(QStringLiteral("checkmark.shield.fill"), QColor::fromRgbF(0.2f, 0.5f, 0.96f), 38), 0,
-                   Qt::AlignTop);
+    row->addWidget(
+        new IconSquare(QStringLiteral("checkmark.shield.fill"), QColor::fromRgbF(0.2f, 0.5f, 0.96f), 38), 0,
+        Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     texts->addWidget(new TextLabel(L("Bảo hành Apple"), 15, QFont::DemiBold, Tone::primaryText()));
@@ -205,7 +206,8 @@ QWidget* LockView::makeRemindersCard()
     for (const QString& text : LockRules::reminders()) {
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
-        line->addWidget(new TextLabel(QStringLiteral("•"), 12.5, QFont::Normal, Tone::mutedText()), 0, Qt::AlignTop);
+        line->addWidget(new TextLabel(QStringLiteral("•"), 12.5, QFont::Normal, Tone::mutedText()), 0,
+                        Qt::AlignTop);
         line->addWidget(wrapped(text, 12.5, QFont::Normal, Tone::primaryText()), 1);
         bullets->addLayout(line);
     }

@@ -7,7 +7,8 @@
 
 void addSecurityPages(ScreenRegistry& pages)
 {
-    pages.addScreen(Screen::lock, [](const ScreenContext& c) { return new LockView(c.state, *c.state.lock()); });
+    pages.addScreen(Screen::lock,
+                    [](const ScreenContext& c) { return new LockView(c.state, *c.state.lock()); });
     pages.addScreen(Screen::security,
                     [](const ScreenContext& c) { return new SecurityView(c.state, *c.state.security()); });
 }

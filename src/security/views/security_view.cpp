@@ -47,14 +47,15 @@ SecurityView::SecurityView(AppState& state, SecurityModel& sm, QWidget* parent)
 
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
-    auto* pageHeader = new PageHeader(L("Bảo mật máy"), L("Chỉ đọc · không cần quyền quản trị · không đổi cài đặt nào"));
+    auto* pageHeader =
+        new PageHeader(L("Bảo mật máy"), L("Chỉ đọc · không cần quyền quản trị · không đổi cài đặt nào"));
     header->addWidget(pageHeader, 1, Qt::AlignBottom);
     recheck_ = new GreenButton(SecurityRules::recheckTitle(false), true);
     connect(recheck_, &QAbstractButton::clicked, this, [this] { sm_.refresh(state_.lock()->status()); });
     // Level with the title line, above the header's own space below it.
     auto* buttonBox = new QVBoxLayout;
-    buttonBox->setContentsMargins(0, 0, 0, pageHeader->contentsMargins().bottom() +
-                                               pageHeader->layout()->contentsMargins().bottom());
+    buttonBox->setContentsMargins(
+        0, 0, 0, pageHeader->contentsMargins().bottom() + pageHeader->layout()->contentsMargins().bottom());
     buttonBox->addStretch(1);
     buttonBox->addWidget(recheck_);
     header->addLayout(buttonBox);
@@ -64,7 +65,8 @@ SecurityView::SecurityView(AppState& state, SecurityModel& sm, QWidget* parent)
     auto* loadingRow = new QHBoxLayout;
     loadingRow->setSpacing(10);
     loadingRow->addWidget(new Spinner(14), 0, Qt::AlignVCenter);
-    loadingRow->addWidget(new TextLabel(L("Đang đọc…"), 13, QFont::Normal, Tone::mutedText()), 1, Qt::AlignVCenter);
+    loadingRow->addWidget(new TextLabel(L("Đang đọc…"), 13, QFont::Normal, Tone::mutedText()), 1,
+                          Qt::AlignVCenter);
     loading_->addLayout(loadingRow);
     column->addWidget(loading_);
 

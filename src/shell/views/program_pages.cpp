@@ -2,8 +2,8 @@
 
 #include "health/views/health_pages.h"
 #include "home/views/home_pages.h"
-#include "security/views/security_pages.h"
 #include "monitor/views/monitor_pages.h"
+#include "security/views/security_pages.h"
 
 ScreenRegistry programPages()
 {

@@ -147,8 +147,8 @@ TEST(Render, MonitorScreenAtTheMinimumSize)
         settle();
         auto* view = qobject_cast<MonitorView*>(root.screenView());
         ASSERT_NE(view, nullptr);
-        for (const auto& [name, figures] : {std::pair{QStringLiteral("busy"), busy()},
-                                            std::pair{QStringLiteral("bare"), bare()}}) {
+        for (const auto& [name, figures] :
+             {std::pair{QStringLiteral("busy"), busy()}, std::pair{QStringLiteral("bare"), bare()}}) {
             view->showFigures(figures);
             settle();
             renderAndSave(&root, QStringLiteral("monitor-%1-%2").arg(look.name(), name));

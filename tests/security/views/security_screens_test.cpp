@@ -44,8 +44,10 @@ const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true
 // The models of the main window with a report of our choosing; the interface language stays.
 struct Models {
     explicit Models(HealthReport report)
-        : state(std::move(report), nullptr, Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
-                [] { return HealthReport::placeholder(); }, defaults)
+        : state(
+              std::move(report), nullptr,
+              Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
+              [] { return HealthReport::placeholder(); }, defaults)
     {
         Lang::setEn(english);
     }
@@ -88,9 +90,11 @@ SecurityStatus securityOf(OnOff all, int major, const QString& version)
 
 Scenario cleanMac()
 {
-    Scenario s{QStringLiteral("clean"), macReport(QStringLiteral("Mac15,3"), QStringLiteral("C02XK1ABJGH5"),
-                                                  QStringLiteral("Activation Lock Disabled")),
-               {}, securityOf(OnOff::on, 15, QStringLiteral("macOS 15.3.1"))};
+    Scenario s{QStringLiteral("clean"),
+               macReport(QStringLiteral("Mac15,3"), QStringLiteral("C02XK1ABJGH5"),
+                         QStringLiteral("Activation Lock Disabled")),
+               {},
+               securityOf(OnOff::on, 15, QStringLiteral("macOS 15.3.1"))};
     s.lock.dep = TriState::no;
     s.lock.mdm = TriState::no;
     s.lock.sig.profilesRead = true;
@@ -101,16 +105,19 @@ Scenario cleanMac()
 
 Scenario managedMac()
 {
-    Scenario s{QStringLiteral("managed"), macReport(QStringLiteral("MacBookPro16,1"), QStringLiteral("C02ZW0XYMD6N"),
-                                                    QStringLiteral("Activation Lock Enabled")),
-               {}, securityOf(OnOff::on, 14, QStringLiteral("macOS 14.7.2"))};
+    Scenario s{QStringLiteral("managed"),
+               macReport(QStringLiteral("MacBookPro16,1"), QStringLiteral("C02ZW0XYMD6N"),
+                         QStringLiteral("Activation Lock Enabled")),
+               {},
+               securityOf(OnOff::on, 14, QStringLiteral("macOS 14.7.2"))};
     s.lock.dep = TriState::yes;
     s.lock.mdm = TriState::yes;
     s.lock.mdmUserApproved = true;
     s.lock.sig.profilesRead = true;
     s.lock.sig.recordFound = true;
-    s.lock.sig.org = cleanOrg(QStringLiteral("Công ty TNHH Thương mại Dịch vụ Kỹ thuật Số Sài Gòn Quốc Tế — Chi nhánh "
-                                             "Hà Nội, phòng Công nghệ thông tin"));
+    s.lock.sig.org =
+        cleanOrg(QStringLiteral("Công ty TNHH Thương mại Dịch vụ Kỹ thuật Số Sài Gòn Quốc Tế — Chi nhánh "
+                                "Hà Nội, phòng Công nghệ thông tin"));
     s.lock.sig.configURL = QStringLiteral("https://mdm.saigon-digital.example.vn/mdm/enroll");
     s.lock.sig.isMandatory = true;
     s.lock.sig.unremovable = true;
@@ -129,7 +136,8 @@ Scenario bypassedMac()
 {
     Scenario s{QStringLiteral("bypassed"),
                macReport(QStringLiteral("MacBookAir10,1"), QStringLiteral("FVFDK2ABQ6L4"), std::nullopt),
-               {}, securityOf(OnOff::on, 13, QStringLiteral("macOS 13.6.9"))};
+               {},
+               securityOf(OnOff::on, 13, QStringLiteral("macOS 13.6.9"))};
     s.lock.dep = TriState::no;
     s.lock.mdm = TriState::no;
     s.lock.sig.profilesRead = true;
@@ -206,9 +214,10 @@ void expectScenarioFits(const Scenario& sc)
             m.state.go(screen);
             settle();
             ASSERT_EQ(root.builtScreen(), screen);
-            const QString name = QStringLiteral("%1-%2-%3")
-                                     .arg(screen == Screen::lock ? QStringLiteral("lock") : QStringLiteral("security"),
-                                          sc.name, look.name());
+            const QString name =
+                QStringLiteral("%1-%2-%3")
+                    .arg(screen == Screen::lock ? QStringLiteral("lock") : QStringLiteral("security"),
+                         sc.name, look.name());
             renderAndSave(&root, name);
             renderAndSave(scrollContent(root.screenView()), name + QStringLiteral("-whole"));
             expectEverythingFits(root, name, look.english, sc.lock.sig.org.value_or(QString()));
@@ -343,7 +352,7 @@ TEST(LockView, AnEmptySerialCannotBeCopiedAndLongEvidenceIsCutAtTwoLines)
     EXPECT_FALSE(view.serialButton()->isEnabled());
     TextLabel* daemons = view.evidenceValues()[5];
     const qreal line = QFontMetricsF(daemons->font()).height();
-    EXPECT_GT(daemons->heightForWidth(80) , 0);
+    EXPECT_GT(daemons->heightForWidth(80), 0);
     // Narrow enough that the six labels take more than two lines: two are shown.
     EXPECT_LE(daemons->heightForWidth(120), int(std::ceil(line * 2)) + 1);
     EXPECT_TRUE(lm.status()->mdmReport().contains(QStringLiteral("com.apple.cloudconfigurationd")));
@@ -381,12 +390,13 @@ TEST(SecurityView, FirstVisitReadsWithTheLockReadingOfThatMoment)
         view.show();
         EXPECT_EQ(m.state.lock()->loading(), c.lockStarts) << c.name;
         EXPECT_TRUE(sm.reading()) << c.name;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !sm.reading() && !m.state.lock()->loading(); }, 5000)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sm.reading() && !m.state.lock()->loading(); }, 5000))
+            << c.name;
         settle();
         EXPECT_EQ(*signs, c.mdmSigns) << c.name;
         EXPECT_FALSE(view.loadingShown()) << c.name;
-        EXPECT_EQ(view.verdictIcon()->symbol(),
-                  c.mdmSigns ? QStringLiteral("xmark.shield.fill") : QStringLiteral("exclamationmark.shield.fill"))
+        EXPECT_EQ(view.verdictIcon()->symbol(), c.mdmSigns ? QStringLiteral("xmark.shield.fill")
+                                                           : QStringLiteral("exclamationmark.shield.fill"))
             << c.name;
         EXPECT_EQ(view.protectionRows()[0]->valueLabel()->text(), QStringLiteral("Tắt một phần")) << c.name;
         EXPECT_EQ(view.accountRows().size(), 4) << c.name; // the placeholder's model is unknown

@@ -7,10 +7,10 @@
 #include "shell/views/app_delegate.h"
 #include "shell/views/settings_window_view.h"
 #include "shell/views/shell_window.h"
-#include "ui/views/themed.h"
 #include "test_support.h"
 #include "ui/theme.h"
 #include "ui/views/aux_windows.h"
+#include "ui/views/themed.h"
 #include "usedmac/color_test_window.h"
 
 #include <gtest/gtest.h>
@@ -285,9 +285,10 @@ TEST_F(AppDelegateTest, WithoutATrayClosingTheLastWindowEndsTheProgram)
     int closedColourTests = 0;
     d.state()->colorTestWindow().setCurrent([&] { ++closedColourTests; });
     d.window()->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return closedColourTests == 1; }, 2000)); // closing a window stops the checklist's work
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closedColourTests == 1; },
+                                2000)); // closing a window stops the checklist's work
     QTest::qWait(20);
-    EXPECT_EQ(calls.terminate, 0);   // the settings window is still open
+    EXPECT_EQ(calls.terminate, 0); // the settings window is still open
     EXPECT_EQ(d.policy(), AppDelegate::Policy::regular);
 
     settings->close();
@@ -350,7 +351,8 @@ TEST_F(AppDelegateTest, TheMenuBarAndItsMenusFollowTheLook)
         const QList<QMenu*> menus = bar->findChildren<QMenu*>();
         ASSERT_FALSE(menus.isEmpty());
         for (QMenu* m : menus)
-            EXPECT_EQ(m->palette().color(QPalette::Active, QPalette::Window), window) << m->title().toStdString();
+            EXPECT_EQ(m->palette().color(QPalette::Active, QPalette::Window), window)
+                << m->title().toStdString();
     }
 }
 

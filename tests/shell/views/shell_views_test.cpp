@@ -5,7 +5,6 @@
 #include "shell/prefs.h"
 #include "shell/shell_services.h"
 #include "shell/views/about_view.h"
-#include "ui/views/settings_panel.h"
 #include "shell/views/settings_window_view.h"
 #include "shell/views/share_image.h"
 #include "shell/views/status_item.h"
@@ -14,6 +13,7 @@
 #include "ui/views/green_button.h"
 #include "ui/views/mini_switch.h"
 #include "ui/views/segmented.h"
+#include "ui/views/settings_panel.h"
 #include "ui/views/text_label.h"
 
 #include <gtest/gtest.h>

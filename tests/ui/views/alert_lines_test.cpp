@@ -28,9 +28,10 @@ QList<HealthAlert> longAlerts()
     in.batteryHealth = 100;
     in.hotMinutes = 12345;
     QList<HealthAlert> alerts = AlertEngine::evaluate(in);
-    alerts.append(alert(AlertKind::battery, Level::warn,
-                        L("Số liệu pin bất thường: macOS báo %@ nhưng thực tế ~%@%.",
-                          QStringLiteral("100% (một con số rất dài, lặp lại nhiều lần để xuống dòng)"), 100)));
+    alerts.append(
+        alert(AlertKind::battery, Level::warn,
+              L("Số liệu pin bất thường: macOS báo %@ nhưng thực tế ~%@%.",
+                QStringLiteral("100% (một con số rất dài, lặp lại nhiều lần để xuống dòng)"), 100)));
     return alerts;
 }
 
@@ -47,7 +48,8 @@ TEST(AlertLines, NoAlertsTakeNoRoom)
     EXPECT_FALSE(popover.alertLines()->isVisible());
     const int emptyHeight = popover.sizeHint().height();
 
-    m.watch.apply({alert(AlertKind::disk, Level::warn, QStringLiteral("Ổ gần đầy"))}, QDateTime::currentDateTime());
+    m.watch.apply({alert(AlertKind::disk, Level::warn, QStringLiteral("Ổ gần đầy"))},
+                  QDateTime::currentDateTime());
     settle();
     EXPECT_TRUE(popover.alertLines()->isVisible());
     ASSERT_EQ(popover.alertLines()->lines().size(), 1);
@@ -100,8 +102,9 @@ TEST(Render, PopoverWithLongAlerts)
             // As tall as its width asks (the host's screen here is too small for adjustSize).
             popover.resize(340, popover.heightForWidth(340));
             settle();
-            const QString name = QStringLiteral("popover-alerts-%1-%2")
-                                     .arg(QLatin1String(dark ? "dark" : "light"), QLatin1String(english ? "en" : "vi"));
+            const QString name =
+                QStringLiteral("popover-alerts-%1-%2")
+                    .arg(QLatin1String(dark ? "dark" : "light"), QLatin1String(english ? "en" : "vi"));
             renderAndSave(&popover, name);
             EXPECT_EQ(popover.width(), 340);
             ASSERT_EQ(popover.alertLines()->lines().size(), 5);
