@@ -44,7 +44,8 @@ struct Bench {
     {
         // The to-do list is read at every refresh, as the shell's list does.
         state.setTodosHook([this](const AppState&) {
-            return monitor.tempC().value_or(0) > 95 ? QStringList{QStringLiteral("Máy đang nóng")} : QStringList();
+            return monitor.tempC().value_or(0) > 95 ? QStringList{QStringLiteral("Máy đang nóng")}
+                                                    : QStringList();
         });
         monitor.tick();
         home = std::make_unique<HomeView>(state, &monitor, defaults);
@@ -129,7 +130,7 @@ void popoverChangedFiguresAndPaint(benchmark::State& st)
     int i = 0;
     for (auto _ : st) {
         b.popover->showFigures(d, live(++i));
-        QCoreApplication::sendPostedEvents();  // the layout requests a figure change causes
+        QCoreApplication::sendPostedEvents(); // the layout requests a figure change causes
         paint(b.popover.get(), b.canvas);
     }
 }

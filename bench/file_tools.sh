@@ -1,48 +1,57 @@
 #!/usr/bin/env bash
-# Times the large-file walk beside `find -size` and the duplicate search beside jdupes, fdupes and
-# rmlint, on one generated home tree with the page cache warm, checks that all four duplicate
-# finders report the same groups, and prints the ratios. The tree is made in a scratch folder under
-# /tmp and deleted at the end.
-#   SCALE      make-tree scale (default 2: about 12,000 files, 3.8 GB)
+# Times the large-file walk beside `find -size`, and the duplicate search (walk and search) beside
+# jdupes, on one generated home tree: each command run in turn, medians of RUNS runs, warm and
+# then with the page cache dropped before every run (root only). Checks that jdupes finds the same
+# groups, and prints the ratios and the load average. Targets: walk at most 0.5 x find; search at
+# most 0.5 x jdupes in wall time, 1.5 x in CPU time and peak memory.
+#   SCALE      make-tree scale (default 1: about 6,000 files, 1.8 GB; 4: about 24,000 files)
+#   RUNS       timed runs of each (default 5)
+#   KELVARO_BENCH_DIR   where the tree lives (default /tmp/kelvaro-bench); kept for later runs
 #   MAKE_TREE  path of make-tree (default: found in the shared folder beside the checkout)
+#   KELVARO_BENCH_BUILD build folder (default build-bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scale=${SCALE:-2}
+scale=${SCALE:-1}
+runs=${RUNS:-5}
+work=${KELVARO_BENCH_DIR:-/tmp/kelvaro-bench}
 . bench/make_tree_path.sh
 
-# The peers come from Debian, for this benchmark only.
-missing=()
-for p in jdupes fdupes rmlint; do
-    command -v "$p" >/dev/null || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
+# jdupes comes from Debian, for this benchmark only.
+if ! command -v jdupes >/dev/null; then
     sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends jdupes >/dev/null
 fi
 
-build=${KELVARO_BENCH_BUILD:-build-bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARO_BENCH=ON -DKELVARO_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench_file_tools --parallel 4 >/dev/null
-
-work=$(mktemp -d /tmp/kelvaro-file-bench.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-tree="$work/home"
-python3 "$make_tree" home "$tree" --scale "$scale"
+tree="$work/home-s$scale"
+if [ ! -d "$tree" ]; then
+    mkdir -p "$work"
+    python3 "$make_tree" home "$tree" --scale "$scale"
+fi
 # Same cache state for everyone: every file read once before any timing.
 find "$tree" -type f -exec cat {} + >/dev/null
 
-export KELVARO_BENCH_TREE="$tree"
-"$build/bin/bench_file_tools" --groups "$work/ours.txt"
-jdupes -r -A -q -X size+=:1000000 "$tree" >"$work/jdupes.txt"
-fdupes -r -A -q -G 1000000 "$tree" >"$work/fdupes.txt" 2>/dev/null
-rmlint -T df -s 1000000-1000000000000 -o fdupes "$tree" >"$work/rmlint.txt"
-"$build/bin/bench_file_tools" --benchmark_out="$work/times.json" --benchmark_out_format=json >/dev/null
+targets=bench_file_tools
+. bench/bench_build.sh
+out=$(mktemp -d /tmp/kelvaro-file-bench.XXXXXX)
+trap 'rm -rf "$out"' EXIT
+ours="env KELVARO_BENCH_TREE=$tree $build/bin/bench_file_tools"
+jdupes="jdupes -r -A -q -X size+=:1000000 $tree"
 
-python3 - "$work" "$tree" <<'PY'
-import json, os, sys
+# SHA-256 takes the processor's SHA instructions: OpenSSL with them hidden is much slower.
+if grep -qw sha_ni /proc/cpuinfo; then
+    fast=$(openssl speed -evp sha256 -bytes 262144 -seconds 1 2>/dev/null | awk '/^sha256/ {print $2}')
+    slow=$(OPENSSL_ia32cap=":~0x20000000" openssl speed -evp sha256 -bytes 262144 -seconds 1 2>/dev/null |
+        awk '/^sha256/ {print $2}')
+    echo "SHA-256: $fast with the SHA instructions, $slow with them hidden"
+fi
+
+$ours --groups "$out/ours.txt" >/dev/null
+$jdupes >"$out/jdupes.txt"
+python3 - "$out" "$tree" <<'PY'
+import os, sys
 work, tree = sys.argv[1], sys.argv[2]
 
 def groups(path):
@@ -75,23 +84,20 @@ def normalised(path):
             found.add(frozenset(ids))
     return found
 
-ours = normalised(f"{work}/ours.txt")
-same = True
-for peer in ("jdupes", "fdupes", "rmlint"):
-    theirs = normalised(f"{work}/{peer}.txt")
-    print(f"{peer}: {len(theirs)} groups, {'same as ours' if theirs == ours else 'DIFFERENT from ours'}")
-    same = same and theirs == ours
-print(f"ours: {len(ours)} groups")
-
-t = {b["name"].split("/")[0]: b["real_time"] for b in json.load(open(f"{work}/times.json"))["benchmarks"]}
-man = json.load(open(tree.rstrip("/") + ".manifest.json"))
-print(f"tree: {man['files']:,} files, {man['bytes'] / 1e9:.2f} GB")
-print(f"large-file walk {t['largeFileWalk']:.1f} ms, find -size {t['findSize']:.1f} ms, "
-      f"ratio {t['largeFileWalk'] / t['findSize']:.2f} (target <= 1.2)")
-print(f"large-file walk {t['largeFileWalk']:.1f} ms, find -size with the same folders pruned "
-      f"{t['findSizePruned']:.1f} ms, ratio {t['largeFileWalk'] / t['findSizePruned']:.2f}")
-for peer in ("jdupes", "fdupes", "rmlint"):
-    print(f"duplicate search {t['duplicateSearch']:.0f} ms, {peer} {t[peer]:.0f} ms, "
-          f"ratio {t['duplicateSearch'] / t[peer]:.2f}" + (" (target < 1)" if peer == "jdupes" else ""))
-sys.exit(0 if same else 1)
+ours, theirs = normalised(f"{work}/ours.txt"), normalised(f"{work}/jdupes.txt")
+print(f"groups: ours {len(ours)}, jdupes {len(theirs)}, {'the same' if ours == theirs else 'DIFFERENT'}")
+sys.exit(0 if ours == theirs else 1)
 PY
+
+python3 bench/compare.py --runs "$runs" --label "large-file walk, scale $scale" \
+    "ours=$ours --walk" "find=find $tree -type f -size +99999999c" -- "ours/find<=0.5"
+for cache in warm cold; do
+    drop=()
+    [ "$cache" = cold ] && drop=(--drop-caches)
+    python3 bench/compare.py --runs "$runs" "${drop[@]}" --label "duplicate search, scale $scale, $cache" \
+        "ours=$ours --groups $out/ours.txt" "jdupes=$jdupes" \
+        -- "ours/jdupes<=0.5" "cpu:ours/jdupes<=1.5" "mem:ours/jdupes<=1.5"
+done
+mkdir -p "$out/empty"
+base=$( { /usr/bin/time -f '%M' env KELVARO_BENCH_TREE="$out/empty" "$build/bin/bench_file_tools" --walk >/dev/null; } 2>&1)
+echo "the program with nothing to search: $base KB peak (Qt and the C++ runtime)"

@@ -1,7 +1,8 @@
 // The large-file walk beside `find -size`, and the duplicate search (walk and search, as the
 // program runs them) beside jdupes, fdupes and rmlint, on one tree, in one process.
 // KELVARO_BENCH_TREE names the tree (see file_tools.sh). With "--groups FILE" the program only
-// writes the duplicate groups it finds, one path per line and a blank line after each group.
+// writes the duplicate groups it finds, one path per line and a blank line after each group, and the
+// time the walk and the search took; with "--walk" it walks once and prints the time the walk took.
 
 #include "foundation/tool_runner.h"
 #include "tools/file_tools.h"
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdio>
@@ -108,7 +110,10 @@ int writeGroups(const char* out)
     QFile f(QString::fromLocal8Bit(out));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 1;
+    QElapsedTimer clock;
+    clock.start();
     const QList<DupGroup> groups = tools.duplicates(tools.walk().second);
+    std::printf("elapsed_ms: %lld\n", static_cast<long long>(clock.elapsed()));
     for (const DupGroup& g : groups) {
         for (const BigFile& file : g.files)
             f.write(file.url.toUtf8() + '\n');
@@ -136,6 +141,16 @@ int main(int argc, char** argv)
     }
     if (argc == 3 && std::strcmp(argv[1], "--groups") == 0)
         return writeGroups(argv[2]);
+    // One large-file walk, for a timing from outside (file_tools.sh).
+    if (argc == 2 && std::strcmp(argv[1], "--walk") == 0) {
+        QElapsedTimer clock;
+        clock.start();
+        const auto [scan, candidates] = FileTools(tree()).walk();
+        std::printf("%d files, %lld large, %lld candidates\nelapsed_ms: %lld\n", scan.scannedFiles,
+                    static_cast<long long>(scan.large.size()), static_cast<long long>(candidates.size()),
+                    static_cast<long long>(clock.elapsed()));
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

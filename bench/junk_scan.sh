@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
-# Times the junk scan of a 200,000-file cache tree beside `du -s` of the same tree, and prints the
-# ratio (the target is at most 1.5). The tree is made once by make-tree and kept for later runs.
+# Times the junk scan of a generated cache tree beside `du -s` and `gdu -np` of the same tree, each
+# run in turn on the same warm cache, and prints the medians, the ratios and the load average.
+# Targets: at most 0.5 x du -s and 1.0 x gdu -np. The tree is made once by make-tree and kept.
 #   KELVARO_BENCH_DIR   where the tree lives (default /tmp/kelvaro-bench)
-#   FILES               files in the tree (default 200000)
+#   FILES               files in the tree (default 200000; 1000000 for the large run)
+#   RUNS                timed runs of each (default 5)
 #   MAKE_TREE           path of make-tree (default: found in the shared folder beside the checkout)
+#   KELVARO_BENCH_BUILD build folder (default build-bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 files=${FILES:-200000}
+runs=${RUNS:-5}
 work=${KELVARO_BENCH_DIR:-/tmp/kelvaro-bench}
 . bench/make_tree_path.sh
+
+# gdu comes from Debian, for this benchmark only.
+if ! command -v gdu >/dev/null; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends gdu >/dev/null
+fi
 
 home="$work/home-$files"
 if [ ! -d "$home/.cache" ]; then
@@ -17,16 +29,11 @@ if [ ! -d "$home/.cache" ]; then
     python3 "$make_tree" cache "$home/.cache" --files "$files"
 fi
 
-build=${KELVARO_BENCH_BUILD:-build-bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARO_BENCH=ON -DKELVARO_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench_junk_scan --parallel 4 >/dev/null
+targets=bench_junk_scan
+. bench/bench_build.sh
 
-out="$build/junk_scan.json"
-KELVARO_BENCH_HOME="$home" "$build/bin/bench_junk_scan" --benchmark_out="$out" --benchmark_out_format=json
-python3 - "$out" "$files" <<'PY'
-import json, sys
-runs = {b["name"].split("/")[0]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]}
-ours, du = runs["junkScanCaches"], runs["duSummary"]
-print(f"cache tree of {int(sys.argv[2]):,} files: junk scan {ours:.0f} ms, du -s {du:.0f} ms, "
-      f"ratio {ours / du:.2f} (target <= 1.5)")
-PY
+python3 bench/compare.py --runs "$runs" --label "junk scan of a $files-file cache tree" \
+    "ours=env KELVARO_BENCH_HOME=$home $build/bin/bench_junk_scan --once" \
+    "du=du -s $home/.cache" \
+    "gdu=gdu -np $home/.cache" \
+    -- "ours/du<=0.5" "ours/gdu<=1.0"

@@ -1,4 +1,6 @@
+#include "foundation/lang.h"
 #include "foundation/launch_log.h"
+#include "platform/desktop_notifications.h"
 #include "platform/quit_signals.h"
 #include "platform/single_instance.h"
 #include "platform/system_appearance.h"
@@ -6,6 +8,7 @@
 #include "platform/user_defaults.h"
 #include "platform/xdg_dirs.h"
 #include "shell/first_window_probe.h"
+#include "shell/health_watch.h"
 #include "shell/launch_options.h"
 #include "shell/prefs.h"
 #include "shell/shell_services.h"
@@ -60,6 +63,13 @@ int main(int argc, char** argv)
     Prefs::setShared(&prefs);
     const XdgDirs places = XdgDirs::forThisUser();
     const ScreenRegistry pages = programPages();
+    // The health alerts, posted as desktop notifications, one notice per kind.
+    DesktopNotifications notices(DesktopNotifications::sessionBus());
+    HealthWatch watch(defaults, [&notices](const HealthAlert& alert) {
+        notices.post(QStringLiteral("kelvaro.") + AlertKinds::raw(alert.kind), L("{app}"),
+                     alert.make ? alert.make() : QString());
+    });
+    HealthWatch::setShared(&watch);
 
     AppDelegate::Config config;
     config.options = LaunchOptions::parse(QApplication::arguments());
@@ -68,10 +78,10 @@ int main(int argc, char** argv)
     config.defaults = &defaults;
     config.junkLayout = JunkLayout::forXdg(places);
     config.desktopFolder = [places] { return ShareImage::desktopFolder(places); };
-    config.services = programServices(defaults);
-    config.contents = [&prefs, &defaults, &pages, chat = config.services.openShopChat](
+    config.services = programServices(watch);
+    config.contents = [&prefs, &defaults, &pages, &watch, chat = config.services.openShopChat](
                           AppState& state, Monitor& monitor, const ShellActions& actions) {
-        return programContents(state, monitor, actions, ContentParts{prefs, defaults, pages, chat});
+        return programContents(state, monitor, actions, ContentParts{prefs, defaults, pages, chat, &watch});
     };
 
     AppDelegate delegate(std::move(config));

@@ -88,7 +88,8 @@ void record(Store& store, std::int64_t bytes, const QDateTime& now)
 std::int64_t thisWeek(const Store& store, const QDateTime& now)
 {
     const QDate today = now.date();
-    const QDateTime monday(today.addDays(1 - today.dayOfWeek()), QTime(0, 0), now.timeZone());
+    // Where Monday's midnight is skipped, the week starts at that day's first valid moment.
+    const QDateTime monday = today.addDays(1 - today.dayOfWeek()).startOfDay(now.timeZone());
     if (!monday.isValid())
         return 0;
     const double start = static_cast<double>(monday.toMSecsSinceEpoch()) / 1000.0;

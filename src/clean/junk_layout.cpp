@@ -55,7 +55,7 @@ bool within(const QString& path, const QString& folder)
 
 JunkRoot checkedRoot(const QString& path, const QString& home, const QStringList& protectedFolders)
 {
-    JunkRoot root{path, JunkRoot::State::ok};
+    JunkRoot root{path, JunkRoot::State::ok, {}};
     if (!isInside(path, home))
         root.state = JunkRoot::State::unsafe;
     for (const QString& folder : protectedFolders) {
@@ -74,7 +74,8 @@ JunkLayout JunkLayout::forMacHome(const QString& home)
     for (JunkKind kind : kAllJunkKinds) {
         l.roots[static_cast<std::size_t>(kind)] = {
             l.home + u'/' + QString::fromUtf8(kMacRoots[static_cast<std::size_t>(kind)]),
-            JunkRoot::State::ok};
+            JunkRoot::State::ok,
+            {}};
     }
     for (const char* name : kMacForbidden)
         l.forbidden.append(l.home + u'/' + QString::fromUtf8(name) + u'/');
@@ -113,10 +114,43 @@ JunkLayout JunkLayout::forXdg(const XdgDirs& dirs)
     set(JunkKind::downloads,
         onHome(dirs.userDirs.value(QStringLiteral("DOWNLOAD"), l.home + QStringLiteral("/Downloads"))));
     set(JunkKind::trash, l.trash.files);
-    // A cache folder holding the downloads would offer them as one cache, past their age rules.
-    JunkRoot& caches = l.roots[static_cast<std::size_t>(JunkKind::caches)];
-    if (within(l.root(JunkKind::downloads).path, caches.path))
-        caches.state = JunkRoot::State::unsafe;
+
+    // Roots must not lie inside or above one another: a cache folder in the Trash would list the
+    // user's trashed files as caches, and a clean would "move" them inside the Trash, where a purge
+    // then deletes them for good; a cache folder holding the downloads would offer them past their
+    // age rules. The lower-ranked root of an overlapping pair is refused.
+    struct Area {
+        JunkKind kind;
+        QStringList folders; // resolved
+    };
+    const auto resolved = [](const QStringList& paths) {
+        QStringList out;
+        for (const QString& p : paths) {
+            if (!p.isEmpty())
+                out.append(resolvedPath(p));
+        }
+        return out;
+    };
+    const Area ranked[] = {
+        {JunkKind::trash, resolved({l.trash.files, l.trash.info})},
+        {JunkKind::downloads, resolved({l.root(JunkKind::downloads).path})},
+        {JunkKind::caches, resolved({l.root(JunkKind::caches).path})},
+    };
+    for (std::size_t low = 1; low < std::size(ranked); ++low) {
+        JunkRoot& root = l.roots[static_cast<std::size_t>(ranked[low].kind)];
+        if (root.state != JunkRoot::State::ok || ranked[low].folders.isEmpty())
+            continue;
+        const QString& mine = ranked[low].folders.first();
+        for (std::size_t high = 0; high < low && root.overlaps.isEmpty(); ++high) {
+            for (const QString& other : ranked[high].folders) {
+                if (within(mine, other) || within(other, mine)) {
+                    root.state = JunkRoot::State::unsafe;
+                    root.overlaps = l.root(ranked[high].kind).path;
+                    break;
+                }
+            }
+        }
+    }
     return l;
 }
 

@@ -18,6 +18,7 @@ struct JunkRoot {
     };
     QString path; // absolute; empty when unavailable
     State state = State::unavailable;
+    QString overlaps; // for `unsafe`: the other junk root it lies inside or above, if that is why
 };
 
 // What a root is on disk at this moment.
@@ -42,7 +43,9 @@ struct JunkLayout {
     // with the personal-data folders of that layout.
     static JunkLayout forMacHome(const QString& home);
     // The XDG cache folder, the XDG download folder and the freedesktop.org Trash; no logs, no
-    // iPhone backups. Each root is checked against home and the protected folders.
+    // iPhone backups. Each root is checked against home, the protected folders and the other roots:
+    // of two roots that lie inside or above one another (links resolved), the Trash is kept over
+    // the downloads and the downloads over the caches.
     static JunkLayout forXdg(const XdgDirs& dirs);
     static JunkLayout forThisUser();
 

@@ -9,6 +9,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace JunkScanner {
 namespace {
@@ -58,8 +59,14 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now)
     const JunkRoot& root = layout.root(kind);
     if (root.state == JunkRoot::State::unavailable)
         return nothingThere(kind);
-    if (root.state == JunkRoot::State::unsafe)
+    if (root.state == JunkRoot::State::unsafe) {
+        if (const std::optional<QString> why = homeRefusal(layout.home))
+            return withLine(kind, *why);
+        if (!root.overlaps.isEmpty())
+            return withLine(kind, L("%@: nằm trong hoặc chứa thư mục rác khác (%@) — bỏ qua để an toàn.",
+                                    shownName(root.path), shownName(root.overlaps)));
         return withLine(kind, L("%@: không phải thư mục rác an toàn để dọn — bỏ qua.", shownName(root.path)));
+    }
     const RootProbe probe = layout.probe(kind);
     if (probe.state == RootProbe::State::link)
         return withLine(
@@ -70,64 +77,96 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now)
     DIR* dir = opendir(QFile::encodeName(root.path).constData());
     if (!dir)
         return withLine(kind, deniedLine(), true);
-
-    JunkCategory c;
-    c.kind = kind;
-    const QDateTime cutoff = JunkRules::downloadsCutoff(now);
-    int protectedCount = 0;
+    std::vector<QByteArray> raws;
     while (dirent* e = readdir(dir)) {
         const QByteArray raw(e->d_name);
-        if (raw == "." || raw == "..")
-            continue;
-        const QString name = QFile::decodeName(raw);
+        if (raw != "." && raw != "..")
+            raws.push_back(raw);
+    }
+    closedir(dir);
+    std::sort(raws.begin(), raws.end());
+
+    // First what each entry's name and status say, then one walk measures every entry that needs it,
+    // then the entries in name order.
+    struct Entry {
+        QString name;
+        QString path;
+        std::optional<FileStatus> status;
+        QString line; // left out, with this line
+    };
+    std::vector<Entry> entries;
+    QStringList measured;
+    JunkCategory c;
+    c.kind = kind;
+    int protectedCount = 0;
+    for (const QByteArray& raw : raws) {
+        Entry entry;
+        entry.name = QFile::decodeName(raw);
         // A name that does not survive the round trip would be acted on as another entry's name.
-        if (QFile::encodeName(name) != raw) {
-            c.skipped.append(L("%@: tên không đọc được — bỏ qua.", shownName(name)));
+        if (QFile::encodeName(entry.name) != raw) {
+            entry.line = L("%@: tên không đọc được — bỏ qua.", shownName(entry.name));
+            entries.push_back(entry);
             continue;
         }
-        if (name == u".DS_Store" || name == u".localized")
+        if (entry.name == u".DS_Store" || entry.name == u".localized")
             continue;
-        const QString path = root.path + u'/' + name;
-        if (kind == JunkKind::caches && JunkRules::isProtectedCache(name)) {
+        if (kind == JunkKind::caches && JunkRules::isProtectedCache(entry.name)) {
             ++protectedCount;
             continue;
         }
-        const std::optional<FileStatus> status = fileStatus(path);
-        // A folder in Downloads is walked once, for its newest date and its size.
-        std::optional<TreeStats> walked;
-        if (kind == JunkKind::downloads) {
-            if (!status)
-                continue;
-            if (status->isDir)
-                walked = treeStats(path);
-            if (!JunkRules::isOldDownload(name, *status, walked ? walked->newest : std::nullopt, cutoff))
-                continue;
+        entry.path = root.path + u'/' + entry.name;
+        entry.status = fileStatus(entry.path);
+        if (kind == JunkKind::downloads && !entry.status)
+            continue;
+        if (kind != JunkKind::downloads && kind != JunkKind::iosBackup &&
+            !JunkRules::resolvedAllowed(layout, entry.path)) {
+            entry.line = L("%@: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.", shownName(entry.name));
+        } else if (entry.status && !entry.status->isSymlink) {
+            measured.append(entry.name);
         }
-        if (kind != JunkKind::iosBackup && !JunkRules::resolvedAllowed(layout, path)) {
-            c.skipped.append(L("%@: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.", shownName(name)));
+        entries.push_back(entry);
+    }
+    const std::vector<TreeStats> stats = treeStatsOfEach(root.path, measured);
+
+    const QDateTime cutoff = JunkRules::downloadsCutoff(now);
+    std::size_t next = 0;
+    for (const Entry& entry : entries) {
+        if (!entry.line.isEmpty()) {
+            c.skipped.append(entry.line);
             continue;
         }
+        const TreeStats* walked = entry.status && !entry.status->isSymlink ? &stats[next++] : nullptr;
+        if (kind == JunkKind::downloads) {
+            const bool folder = walked && entry.status->isDir;
+            if (!JunkRules::isOldDownload(entry.name, *entry.status, folder ? walked->newest : std::nullopt,
+                                          cutoff))
+                continue;
+            if (!JunkRules::resolvedAllowed(layout, entry.path)) {
+                c.skipped.append(
+                    L("%@: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.", shownName(entry.name)));
+                continue;
+            }
+        }
         AllocatedSize size;
-        if (!status)
+        if (!entry.status)
             size = {0, true};
         else if (walked)
             size = {walked->bytes, walked->unreadable};
         else
-            size = allocatedSize(path, status->isSymlink);
+            size = allocatedSize(entry.path, true);
         if (size.bytes == 0 && size.unreadable) {
-            c.skipped.append(L("%@: không có quyền đọc (bỏ qua).", shownName(name)));
+            c.skipped.append(L("%@: không có quyền đọc (bỏ qua).", shownName(entry.name)));
             continue;
         }
         JunkItem item;
-        item.url = path;
+        item.url = entry.path;
         item.size = size.bytes;
-        if (status) {
-            item.date = status->modified;
-            item.identity = status->identity;
+        if (entry.status) {
+            item.date = entry.status->modified;
+            item.identity = entry.status->identity;
         }
         c.items.append(item);
     }
-    closedir(dir);
     if (protectedCount >= 1) {
         c.skipped.append(
             L("Bỏ qua %@ thư mục cache của Apple: macOS tự quản lý, xoá chỉ làm máy phải tạo lại.",

@@ -17,8 +17,12 @@ void ScanProgress::finish(const QString& id)
 
 double ScanProgress::fraction() const
 {
-    if (fractionOverride)
+    if (fractionOverride) {
+        // A NaN would pass the clamp and reach the time-left arithmetic.
+        if (!std::isfinite(*fractionOverride))
+            return 0.0;
         return std::max(std::min(*fractionOverride, 1.0), 0.0);
+    }
     double total = 0;
     double finished = 0;
     for (const ScanPhase& phase : phases) {

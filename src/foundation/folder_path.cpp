@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-FolderPath::FolderPath(int topFd)
+FolderPath::FolderPath(int topFd, std::size_t heldLevels) : held_(heldLevels < 1 ? 1 : heldLevels)
 {
     down(topFd);
 }
@@ -30,12 +30,17 @@ bool FolderPath::down(int subFd)
         errno = err;
         return false;
     }
-    if (levels_.size() >= kHeldLevels) {
+    down(subFd, st.st_dev, st.st_ino);
+    return true;
+}
+
+void FolderPath::down(int subFd, dev_t dev, ino_t ino)
+{
+    if (levels_.size() >= held_) {
         ::close(levels_.back().fd);
         levels_.back().fd = -1;
     }
-    levels_.push_back({subFd, st.st_dev, st.st_ino});
-    return true;
+    levels_.push_back({subFd, dev, ino});
 }
 
 bool FolderPath::up()

@@ -11,7 +11,8 @@
 // had. So neither the descriptors nor the stack of a walk grow with the depth of the tree.
 class FolderPath {
 public:
-    explicit FolderPath(int topFd); // takes the descriptor
+    // Takes the descriptor; at most `heldLevels` levels stay open.
+    explicit FolderPath(int topFd, std::size_t heldLevels = kHeldLevels);
     ~FolderPath();
     FolderPath(const FolderPath&) = delete;
     FolderPath& operator=(const FolderPath&) = delete;
@@ -25,6 +26,8 @@ public:
     // Goes into a sub-folder opened from fd() (takes the descriptor); false, with errno set and
     // the descriptor closed, when it cannot be read.
     bool down(int subFd);
+    // The same, for a sub-folder whose device and inode were just read from its entry.
+    void down(int subFd, dev_t dev, ino_t ino);
     // Back to the folder above; false when that folder can no longer be found for certain (the
     // one being left was moved meanwhile): stop the walk then.
     bool up();
@@ -38,4 +41,5 @@ private:
         ino_t ino;
     };
     std::vector<Level> levels_;
+    std::size_t held_;
 };

@@ -8,8 +8,8 @@
 QString fixedDecimals(double value, int decimals)
 {
     std::array<char, 64> buf{};
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                                   std::chars_format::fixed, decimals);
+    const auto res =
+        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
     if (res.ec != std::errc())
         return QString::number(value, 'f', decimals);
     return QString::fromLatin1(buf.data(), res.ptr - buf.data());
@@ -105,8 +105,8 @@ QString englishPattern(const QString& skeleton)
         {QStringLiteral("yMMMd jmm"), QStringLiteral("MMM d, yyyy, h:mm AP")},
         {QStringLiteral("EEEE"), QStringLiteral("dddd")},
     };
-    return patterns.value(skeleton, QLocale(QLocale::English, QLocale::UnitedStates)
-                                        .dateFormat(QLocale::ShortFormat));
+    return patterns.value(skeleton,
+                          QLocale(QLocale::English, QLocale::UnitedStates).dateFormat(QLocale::ShortFormat));
 }
 
 } // namespace

@@ -81,12 +81,23 @@ bool readEscaped(const QByteArray& bytes, qsizetype& i, QByteArray& out)
             return false;
         const char e = bytes[i++];
         switch (e) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        default: return false;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case '"':
+            out += '"';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            return false;
         }
     }
     return false;
@@ -118,8 +129,14 @@ void skipSpaceAndComments(const QByteArray& bytes, qsizetype& i, bool& bad)
 
 namespace Lang {
 
-bool en() { return g_english.load(std::memory_order_relaxed); }
-void setEn(bool english) { g_english.store(english, std::memory_order_relaxed); }
+bool en()
+{
+    return g_english.load(std::memory_order_relaxed);
+}
+void setEn(bool english)
+{
+    g_english.store(english, std::memory_order_relaxed);
+}
 
 QString tablePath()
 {
@@ -185,20 +202,25 @@ bool systemIsVietnamese(const QStringList& preferredLanguages)
     return false;
 }
 
-bool systemIsVietnamese() { return systemIsVietnamese(QLocale::system().uiLanguages()); }
+bool systemIsVietnamese()
+{
+    return systemIsVietnamese(QLocale::system().uiLanguages());
+}
 
 bool resolve(AppLang lang)
 {
     switch (lang) {
-    case AppLang::Vi: return false;
-    case AppLang::En: return true;
-    case AppLang::Auto: break;
+    case AppLang::Vi:
+        return false;
+    case AppLang::En:
+        return true;
+    case AppLang::Auto:
+        break;
     }
     return !systemIsVietnamese();
 }
 
-QString translate(const TranslationTable& table, bool english, const QString& source,
-                  const QList<LArg>& args)
+QString translate(const TranslationTable& table, bool english, const QString& source, const QList<LArg>& args)
 {
     QString text = source;
     if (english) {
@@ -220,7 +242,10 @@ QString translate(const TranslationTable& table, bool english, const QString& so
 
 } // namespace Lang
 
-QString L(QAnyStringView text) { return L(text, QList<LArg>{}); }
+QString L(QAnyStringView text)
+{
+    return L(text, QList<LArg>{});
+}
 
 QString L(QAnyStringView text, const QList<LArg>& args)
 {

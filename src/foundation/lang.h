@@ -16,8 +16,7 @@ public:
     LArg(const QString& text) : text_(text) {}
     LArg(const char* utf8) : text_(QString::fromUtf8(utf8)) {}
     LArg(QStringView text) : text_(text.toString()) {}
-    template <std::integral T>
-    LArg(T value) : text_(QString::number(static_cast<qlonglong>(value))) {}
+    template <std::integral T> LArg(T value) : text_(QString::number(static_cast<qlonglong>(value))) {}
     const QString& text() const { return text_; }
 
 private:
@@ -44,8 +43,7 @@ bool systemIsVietnamese(const QStringList& preferredLanguages);
 bool resolve(AppLang lang);
 
 // The whole of L as a function of its inputs.
-QString translate(const TranslationTable& table, bool english, const QString& text,
-                  const QList<LArg>& args);
+QString translate(const TranslationTable& table, bool english, const QString& text, const QList<LArg>& args);
 
 } // namespace Lang
 
@@ -53,8 +51,8 @@ QString L(QAnyStringView text);
 QString L(QAnyStringView text, const QList<LArg>& args);
 
 template <typename... A>
-    requires(sizeof...(A) > 0 && (std::constructible_from<LArg, const A&> && ...))
-QString L(QAnyStringView text, const A&... args)
+requires(sizeof...(A) > 0 && (std::constructible_from<LArg, const A&> && ...)) QString
+    L(QAnyStringView text, const A&... args)
 {
     return L(text, QList<LArg>{LArg(args)...});
 }

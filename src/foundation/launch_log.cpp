@@ -41,8 +41,8 @@ void complain(const QString& what, int error)
 {
     if (g_complained.exchange(true))
         return;
-    const QByteArray line = "Kelvaro: " + what.toLocal8Bit() + ": " + std::strerror(error) +
-                            "; going on without it\n";
+    const QByteArray line =
+        "Kelvaro: " + what.toLocal8Bit() + ": " + std::strerror(error) + "; going on without it\n";
     (void)!::write(STDERR_FILENO, line.constData(), static_cast<size_t>(line.size()));
 }
 
@@ -54,8 +54,8 @@ QString timeStamp()
     localtime_r(&ts.tv_sec, &local);
     char buf[40];
     const size_t n = strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-    return QString::fromLatin1(buf, static_cast<qsizetype>(n))
-           + QStringLiteral(".%1").arg(ts.tv_nsec / 1000000, 3, 10, QLatin1Char('0'));
+    return QString::fromLatin1(buf, static_cast<qsizetype>(n)) +
+           QStringLiteral(".%1").arg(ts.tv_nsec / 1000000, 3, 10, QLatin1Char('0'));
 }
 
 QString demangled(const char* name)
@@ -125,9 +125,12 @@ QString osReleaseName(const QString& path)
         if (value.size() >= 2 && (value.startsWith(u'"') || value.startsWith(u'\'')))
             value = value.mid(1, value.size() - 2);
         const QString key = line.left(eq);
-        if (key == u"PRETTY_NAME") pretty = value;
-        else if (key == u"NAME") name = value;
-        else if (key == u"VERSION") version = value;
+        if (key == u"PRETTY_NAME")
+            pretty = value;
+        else if (key == u"NAME")
+            name = value;
+        else if (key == u"VERSION")
+            version = value;
     }
     if (!pretty.isEmpty())
         return pretty;
@@ -153,21 +156,19 @@ QString runningSystemName()
     return name + QStringLiteral(" (kernel ") + QSysInfo::kernelVersion() + u')';
 }
 
-QString firstLine(const QString& version, const QString& build, const QString& system,
-                  const QString& arch, bool translated, qint64 pid)
+QString firstLine(const QString& version, const QString& build, const QString& system, const QString& arch,
+                  bool translated, qint64 pid)
 {
-    return QStringLiteral("──────── start v") + (version.isEmpty() ? QStringLiteral("?") : version)
-           + QStringLiteral(" (") + (build.isEmpty() ? QStringLiteral("?") : build)
-           + QStringLiteral(") · ") + system + QStringLiteral(" · ") + arch
-           + (translated ? QStringLiteral(" (Rosetta)") : QString()) + QStringLiteral(" · pid ")
-           + QString::number(pid);
+    return QStringLiteral("──────── start v") + (version.isEmpty() ? QStringLiteral("?") : version) +
+           QStringLiteral(" (") + (build.isEmpty() ? QStringLiteral("?") : build) + QStringLiteral(") · ") +
+           system + QStringLiteral(" · ") + arch + (translated ? QStringLiteral(" (Rosetta)") : QString()) +
+           QStringLiteral(" · pid ") + QString::number(pid);
 }
 
 QString secondLine(const QString& bundlePath)
 {
-    return QStringLiteral("bundle ") + bundlePath
-           + (bundlePath.contains(u"AppTranslocation") ? QStringLiteral("  [App Translocation]")
-                                                       : QString());
+    return QStringLiteral("bundle ") + bundlePath +
+           (bundlePath.contains(u"AppTranslocation") ? QStringLiteral("  [App Translocation]") : QString());
 }
 
 void start(const QString& folder)
@@ -180,16 +181,16 @@ void start(const QString& folder)
         QFile::remove(old);
         QFile::rename(current, old);
     }
-    const int fd = ::open(QFile::encodeName(current).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(QFile::encodeName(current).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         complain(QStringLiteral("cannot open the launch log ") + current, errno);
     const int previous = g_fd.exchange(fd);
     if (previous >= 0)
         ::close(previous);
 
-    write(firstLine(QStringLiteral(KELVARO_VERSION), QStringLiteral(KELVARO_BUILD),
-                    runningSystemName(), QSysInfo::buildCpuArchitecture(), false, getpid()));
+    write(firstLine(QStringLiteral(KELVARO_VERSION), QStringLiteral(KELVARO_BUILD), runningSystemName(),
+                    QSysInfo::buildCpuArchitecture(), false, getpid()));
     write(secondLine(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()));
     installCrashHandlers();
 }

@@ -5,7 +5,7 @@
 // The plain-text start-up and crash log, launch.log in the user's state folder.
 namespace LaunchLog {
 
-QString defaultFolder();  // $XDG_STATE_HOME/Kelvaro, else ~/.local/state/Kelvaro
+QString defaultFolder(); // $XDG_STATE_HOME/Kelvaro, else ~/.local/state/Kelvaro
 
 // Prepares the folder, rotates past 256000 bytes, opens the file, writes the two start lines and
 // installs the crash handlers. A log that cannot be opened or written is said once on standard
@@ -16,8 +16,8 @@ void write(const QString& message);
 void report(const QString& message);
 
 // Pieces of the start lines, exposed for tests.
-QString firstLine(const QString& version, const QString& build, const QString& system,
-                  const QString& arch, bool translated, qint64 pid);
+QString firstLine(const QString& version, const QString& build, const QString& system, const QString& arch,
+                  bool translated, qint64 pid);
 QString secondLine(const QString& bundlePath);
 QString runningSystemName();
 

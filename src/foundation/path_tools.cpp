@@ -1,5 +1,6 @@
 #include "foundation/path_tools.h"
 
+#include "foundation/lang.h"
 #include "foundation/mount_key.h"
 #include "foundation/tree_walk.h"
 
@@ -7,9 +8,13 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
+#include <tuple>
+#include <unordered_map>
 
 QString npath(const QString& path)
 {
@@ -29,11 +34,17 @@ bool isInside(const QString& path, const QString& root)
         if (piece == u"." || piece == u"..")
             return false;
     }
-    QString prefix = npath(root);
-    if (!prefix.endsWith(u'/'))
-        prefix += u'/';
+    // The root "/" gives the prefix "//", so nothing lies inside it.
+    const QString prefix = npath(root) + u'/';
     const QString p = npath(path);
     return p.startsWith(prefix) && p.size() > prefix.size();
+}
+
+std::optional<QString> homeRefusal(const QString& home)
+{
+    if (npath(home) != u"/")
+        return std::nullopt;
+    return L("Thư mục nhà là thư mục gốc (/) — để an toàn, không quét và không xoá gì ở đây.");
 }
 
 namespace {
@@ -41,6 +52,81 @@ namespace {
 bool later(const struct statx_timestamp& a, const struct statx_timestamp& b)
 {
     return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
+}
+
+// What one walking thread found below each top entry, keyed by the top's index in the walked folder.
+struct TopSums {
+    std::int64_t bytes = 0;
+    std::optional<struct statx_timestamp> newest;
+};
+struct LinkedFile {
+    std::uint32_t top;
+    std::uint64_t dev;
+    std::uint64_t ino;
+    std::int64_t bytes;
+    bool operator<(const LinkedFile& o) const
+    {
+        return std::tie(top, dev, ino) < std::tie(o.top, o.dev, o.ino);
+    }
+};
+struct ThreadSums {
+    std::unordered_map<std::uint32_t, TopSums> tops;
+    std::vector<LinkedFile> linked; // files with several links, counted once each after the walk
+    std::uint32_t lastTop = UINT32_MAX;
+    TopSums* last = nullptr;
+
+    TopSums& at(std::uint32_t top)
+    {
+        if (top != lastTop) {
+            last = &tops[top];
+            lastTop = top;
+        }
+        return *last;
+    }
+    // An entry below the top `top`; a file's allocated bytes count once whatever its links.
+    void add(std::uint32_t top, const struct statx& st)
+    {
+        TopSums& sums = at(top);
+        if (!sums.newest || later(st.stx_mtime, *sums.newest))
+            sums.newest = st.stx_mtime;
+        if (!S_ISREG(st.stx_mode))
+            return;
+        const auto bytes = static_cast<std::int64_t>(st.stx_blocks) * 512;
+        if (st.stx_nlink < 2)
+            sums.bytes += bytes;
+        else
+            linked.push_back({top, deviceOf(st), st.stx_ino, bytes});
+    }
+};
+
+// The sums of every thread, by top.
+std::unordered_map<std::uint32_t, TopSums> merged(std::vector<ThreadSums>& threads)
+{
+    std::unordered_map<std::uint32_t, TopSums> out;
+    std::vector<LinkedFile> linked;
+    for (ThreadSums& t : threads) {
+        for (const auto& [top, sums] : t.tops) {
+            TopSums& o = out[top];
+            o.bytes += sums.bytes;
+            if (sums.newest && (!o.newest || later(*sums.newest, *o.newest)))
+                o.newest = sums.newest;
+        }
+        linked.insert(linked.end(), t.linked.begin(), t.linked.end());
+    }
+    std::sort(linked.begin(), linked.end());
+    for (std::size_t i = 0; i < linked.size(); ++i) {
+        const LinkedFile& f = linked[i];
+        if (i == 0 || linked[i - 1] < f)
+            out[f.top].bytes += f.bytes;
+    }
+    return out;
+}
+
+void fill(TreeStats& s, const TopSums& sums)
+{
+    s.bytes += sums.bytes;
+    if (sums.newest)
+        s.newest = fileTime(sums.newest->tv_sec, sums.newest->tv_nsec);
 }
 
 } // namespace
@@ -61,23 +147,78 @@ TreeStats treeStats(const QString& path)
             out.bytes = static_cast<std::int64_t>(sx.stx_blocks) * 512;
         return out;
     }
-    const MountKey mount = MountKey::of(sx);
-    SeenFiles seen;
-    std::optional<struct statx_timestamp> newest;
+    const WalkOptions options;
+    std::vector<ThreadSums> sums(static_cast<std::size_t>(walkThreads(options)));
+    std::atomic<bool> unreadable{false};
     const bool walked = walkTree(
         path,
         [&](const TreeEntry& e) {
-            if (!newest || later(e.st.stx_mtime, *newest))
-                newest = e.st.stx_mtime;
-            if (e.isFile() && seen.first(e.st))
-                out.bytes += static_cast<std::int64_t>(e.st.stx_blocks) * 512;
-            return e.isDir() && mount.sameAs(MountKey::of(e.st)) ? TreeStep::Enter : TreeStep::Skip;
+            sums[static_cast<std::size_t>(e.worker)].add(0, e.st);
+            return e.isDir() && !e.otherMount ? TreeStep::Enter : TreeStep::Skip;
         },
-        [&](const QString&) { out.unreadable = true; });
-    if (!walked)
-        out.unreadable = true;
-    if (newest)
-        out.newest = fileTime(newest->tv_sec, newest->tv_nsec);
+        [&](const QString&, const WalkPos&) { unreadable = true; }, options);
+    out.unreadable = !walked || unreadable;
+    const auto all = merged(sums);
+    if (const auto it = all.find(0); it != all.end())
+        fill(out, it->second);
+    return out;
+}
+
+std::vector<TreeStats> treeStatsOfEach(const QString& folder, const QStringList& names)
+{
+    std::vector<TreeStats> out(static_cast<std::size_t>(names.size()));
+    // The names in byte order, to find each top as the walk meets it.
+    std::vector<std::pair<QByteArray, std::size_t>> wanted;
+    wanted.reserve(out.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        wanted.emplace_back(QFile::encodeName(names[i]), static_cast<std::size_t>(i));
+    std::sort(wanted.begin(), wanted.end());
+
+    const WalkOptions options;
+    std::vector<ThreadSums> sums(static_cast<std::size_t>(walkThreads(options)));
+    // Which name each top of the walk is (by its index in the folder), and where reading failed.
+    std::mutex lock;
+    std::unordered_map<std::uint32_t, std::size_t> slotOfTop;
+    std::vector<WalkPos> denied;
+    const bool walked = walkTree(
+        folder,
+        [&](const TreeEntry& e) {
+            if (e.depth > 1) {
+                sums[static_cast<std::size_t>(e.worker)].add(e.at[0], e.st);
+                return e.isDir() && !e.otherMount ? TreeStep::Enter : TreeStep::Skip;
+            }
+            const auto it =
+                std::lower_bound(wanted.begin(), wanted.end(), std::pair(QByteArray(e.name), 0ul));
+            if (it == wanted.end() || it->first != e.name)
+                return TreeStep::Skip;
+            TreeStats& top = out[it->second];
+            if (e.isFile())
+                top.bytes = static_cast<std::int64_t>(e.st.stx_blocks) * 512;
+            std::lock_guard guard(lock);
+            slotOfTop[e.index] = it->second;
+            return e.isDir() ? TreeStep::Enter : TreeStep::Skip;
+        },
+        [&](const QString&, const WalkPos& at) {
+            std::lock_guard guard(lock);
+            if (!at.empty()) // a folder the names were not all read from: those missing are unreadable
+                denied.push_back(at);
+        },
+        options);
+    std::vector<bool> found(out.size(), false);
+    for (const auto& [top, slot] : slotOfTop)
+        found[slot] = true;
+    for (const auto& [top, topSums] : merged(sums)) {
+        if (const auto it = slotOfTop.find(top); it != slotOfTop.end())
+            fill(out[it->second], topSums);
+    }
+    for (const WalkPos& at : denied) {
+        if (const auto it = slotOfTop.find(at[0]); it != slotOfTop.end())
+            out[it->second].unreadable = true;
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!walked || !found[i])
+            out[i].unreadable = true;
+    }
     return out;
 }
 

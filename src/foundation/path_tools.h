@@ -2,14 +2,21 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // Lexical path helpers: these two neither resolve links nor touch the disk.
 QString npath(const QString& path);
 // True when `path` lies strictly below `root`; any "." or ".." piece in `path` gives false.
+// Nothing lies inside "/", so a home of "/" allows nothing.
 bool isInside(const QString& path, const QString& root);
+
+// Why nothing below this home may be scanned or removed, as one line for the user; absent for a
+// usable home. A home of "/" holds nothing (see isInside).
+std::optional<QString> homeRefusal(const QString& home);
 
 // What one walk of a file or a folder tree found.
 struct TreeStats {
@@ -21,6 +28,10 @@ struct TreeStats {
 // Walks a file or a whole tree: links are never followed, and the walk never leaves the mount
 // that holds `path` (so a bind mount inside cannot loop or count another disk).
 TreeStats treeStats(const QString& path);
+
+// treeStats of each named entry of one folder, in one walk of the folder: the same figures as one
+// call per name, in the order of `names`. A name that cannot be found gives an unreadable entry.
+std::vector<TreeStats> treeStatsOfEach(const QString& folder, const QStringList& names);
 
 // The real place of a path with every link followed (realpath); the normalised path itself when
 // it cannot be resolved (a missing or unreadable part).

@@ -24,8 +24,10 @@ struct Pipe {
     bool open() { return pipe2(reinterpret_cast<int*>(this), O_CLOEXEC) == 0; }
     void close()
     {
-        if (read >= 0) ::close(read);
-        if (write >= 0) ::close(write);
+        if (read >= 0)
+            ::close(read);
+        if (write >= 0)
+            ::close(write);
         read = write = -1;
     }
 };
@@ -36,8 +38,8 @@ static_assert(sizeof(Pipe) == 2 * sizeof(int));
     // Only async-signal-safe calls from here on.
     setpgid(0, 0);
     const int null = ::open("/dev/null", O_RDONLY);
-    if (null < 0 || dup2(null, STDIN_FILENO) < 0 || dup2(outFd, STDOUT_FILENO) < 0
-        || dup2(errFd, STDERR_FILENO) < 0) {
+    if (null < 0 || dup2(null, STDIN_FILENO) < 0 || dup2(outFd, STDOUT_FILENO) < 0 ||
+        dup2(errFd, STDERR_FILENO) < 0) {
         const int e = errno;
         (void)!::write(reportFd, &e, sizeof e);
         _exit(127);
@@ -171,7 +173,7 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
         report.close();
         return {-1, {}, QString::fromLocal8Bit(std::strerror(forkErr))};
     }
-    setpgid(pid, pid);  // also from this side, so the group exists before any signal
+    setpgid(pid, pid); // also from this side, so the group exists before any signal
 
     // The report pipe closes on a successful exec and carries errno otherwise.
     int execErr = 0;

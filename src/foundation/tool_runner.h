@@ -6,7 +6,7 @@
 #include <functional>
 
 struct ToolResult {
-    int code = -1;  // termination status; -1 could not start; -2 timed out
+    int code = -1; // termination status; -1 could not start; -2 timed out
     QString out;
     QString err;
 };

@@ -70,6 +70,11 @@ std::int64_t HealthReport::overallScore() const
     return roundHalfAway(0.5 * static_cast<double>(*b) + 0.5 * static_cast<double>(s));
 }
 
+bool HealthReport::hasScoreReading() const
+{
+    return batteryScore().has_value() || ssd.smartStatus != u"—" || ssd.smart.ok == 1;
+}
+
 ReportVerdict HealthReport::verdict() const
 {
     const std::int64_t overall = overallScore();

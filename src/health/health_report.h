@@ -29,5 +29,8 @@ struct HealthReport {
     std::optional<std::int64_t> batteryScore() const;
     std::int64_t ssdScore() const;
     std::int64_t overallScore() const;
+    // Whether the scan read anything to score: a battery score or a drive reading beyond its size
+    // (a S.M.A.R.T. status or record). Without one the overall score says nothing.
+    bool hasScoreReading() const;
     ReportVerdict verdict() const;
 };

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 struct HealthReport;
 
 // One health sample per calendar day, kept in the user's application-support folder. So far it
@@ -25,6 +27,15 @@ public:
         Q_UNUSED(report);
         Q_UNUSED(now);
     }
+
+    // The battery forecast: its sentence, the day health is expected to fall below 80 % and the
+    // fitted change per 30 days. Without samples there is nothing to fit: no date, no slope.
+    struct Forecast {
+        QString text;
+        std::optional<QDateTime> date;
+        std::optional<double> slopePerMonth;
+    };
+    Forecast batteryForecast() const { return {}; }
 
 private:
     QString home_;

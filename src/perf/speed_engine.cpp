@@ -133,12 +133,14 @@ int openSafeDir(const QString& dir, const FileSystemType& fileSystemType)
     return fd.release();
 }
 
-// Writes all of want bytes; 0, or the errno of the failing call.
-int writeAll(int fd, const std::byte* data, std::int64_t want, std::int64_t& done)
+// Moves all of want bytes through io (read or write); 0, or the errno of the failing call (an
+// early end of file is EIO).
+template <typename Io, typename Byte>
+int transferAll(Io io, int fd, Byte* data, std::int64_t want, std::int64_t& done)
 {
     std::int64_t off = 0;
     while (off < want) {
-        const ssize_t n = ::write(fd, data + off, static_cast<std::size_t>(want - off));
+        const ssize_t n = io(fd, data + off, static_cast<std::size_t>(want - off));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -151,22 +153,14 @@ int writeAll(int fd, const std::byte* data, std::int64_t want, std::int64_t& don
     return 0;
 }
 
-// Reads all of want bytes; 0, or the errno of the failing call (an early end of file is EIO).
+int writeAll(int fd, const std::byte* data, std::int64_t want, std::int64_t& done)
+{
+    return transferAll(::write, fd, data, want, done);
+}
+
 int readAll(int fd, std::byte* data, std::int64_t want, std::int64_t& done)
 {
-    std::int64_t off = 0;
-    while (off < want) {
-        const ssize_t n = ::read(fd, data + off, static_cast<std::size_t>(want - off));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        off += n;
-        done += n;
-    }
-    return 0;
+    return transferAll(::read, fd, data, want, done);
 }
 
 // Reports at most once per interval, with the speed since the previous report.

@@ -25,6 +25,8 @@ QString parseCpuBrand(QByteArrayView cpuinfo);
 // Without memory blocks, MemTotal rounded up to a whole GiB (MemTotal alone leaves out what the
 // firmware and the kernel keep, so a 16 GiB machine would read 15). 0 when neither can be read.
 std::uint64_t installedMemory(const QString& root = QStringLiteral("/"));
+// Processors the system has online now (at least 1).
+int activeProcessors();
 // block_size_bytes: a hexadecimal number without "0x" ("8000000" is 128 MiB).
 std::optional<std::uint64_t> parseBlockSize(QByteArrayView text);
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <optional>
@@ -14,6 +15,12 @@ struct PlistRead {
     QString skip;                    // why nothing was read, for the log; empty when read
 };
 
+// A whole property list of any top-level kind.
+struct PlistValueRead {
+    std::optional<QVariant> value; // absent when nothing could be read
+    QString skip;
+};
+
 namespace PlistReader {
 
 inline constexpr qint64 kMaxBytes = 2 * 1024 * 1024; // larger files are skipped unread
@@ -24,5 +31,7 @@ inline constexpr int kMaxDepth = 64;                 // arrays and dictionaries 
 PlistRead readDict(const QString& path);
 // Parses bytes whose top-level object must be a dictionary with text keys.
 PlistRead parseDict(const QByteArray& bytes);
+// Parses bytes whose top-level object may be of any kind, within the same bounds.
+PlistValueRead parse(const QByteArray& bytes);
 
 } // namespace PlistReader

@@ -4,7 +4,8 @@
 
 #include <functional>
 
-// SIGTERM and SIGINT end the program through its own quit sequence: the handler only writes a
+// SIGTERM, SIGINT and SIGHUP (unless ignored from the start, as under nohup) end the program
+// through its own quit sequence: the handler only writes a
 // byte to a pipe, and onSignal runs on context's (the main) thread when the byte arrives.
 namespace QuitSignals {
 

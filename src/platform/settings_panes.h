@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Panes of the system's settings application that a screen may offer to open.
+// Panes of the system's settings application that a screen may offer to open, by their identifiers.
+// Where the desktop has no such pane, nothing opens and screens leave the pane's button out.
 namespace SettingsPanes {
 
 inline const QString kLoginItems = QStringLiteral("com.apple.LoginItems-Settings.extension");

@@ -2,16 +2,59 @@
 
 #include "foundation/lang.h"
 
+namespace {
+
+bool sipOff(OnOff sip)
+{
+    return sip == OnOff::off || sip == OnOff::partial;
+}
+
+bool oldMacOS(int major)
+{
+    return major >= 1 && major <= 13;
+}
+
+} // namespace
+
+Level SecurityStatus::level() const
+{
+    if (sipOff(sip))
+        return mdmSigns ? Level::bad : Level::warn;
+    if (gatekeeper == OnOff::off)
+        return Level::warn;
+    if (oldMacOS(macOSMajor))
+        return Level::warn;
+    return Level::ok;
+}
+
 QString SecurityStatus::headline() const
 {
-    const bool sipWeak = sip == OnOff::off || sip == OnOff::partial;
-    if (sipWeak && mdmSigns)
-        return L("Có dấu hiệu máy đã bị can thiệp");
-    if (sipWeak)
-        return L("Bảo vệ hệ thống (SIP) đang tắt");
+    if (sipOff(sip))
+        return mdmSigns ? L("Có dấu hiệu máy đã bị can thiệp") : L("Bảo vệ hệ thống (SIP) đang tắt");
     if (gatekeeper == OnOff::off)
         return L("Gatekeeper đang tắt");
-    if (macOSMajor >= 1 && macOSMajor <= 13)
+    if (oldMacOS(macOSMajor))
         return L("macOS đã cũ, không còn bản vá bảo mật");
     return L("Không thấy dấu hiệu can thiệp");
+}
+
+QString SecurityStatus::word(OnOff state)
+{
+    switch (state) {
+    case OnOff::on:
+        return L("bật");
+    case OnOff::off:
+        return L("tắt");
+    case OnOff::partial:
+        return L("tắt một phần");
+    case OnOff::unknown:
+        break;
+    }
+    return QStringLiteral("—");
+}
+
+QString SecurityStatus::sheetLine() const
+{
+    return L("Bảo mật: SIP %@ · Gatekeeper %@ · FileVault %@ · Tường lửa %@ — %@", word(sip),
+             word(gatekeeper), word(fileVault), word(firewall), headline());
 }

@@ -1,20 +1,35 @@
 #pragma once
 
+#include "foundation/ink.h"
+
+#include <QDateTime>
 #include <QString>
 
+// One setting's state; partial is a custom or incomplete configuration.
 enum class OnOff { on, off, partial, unknown };
 
-// One reading of the security settings. The default is a reading where nothing could be read.
+// One reading of the security settings, and its verdict.
 struct SecurityStatus {
     OnOff sip = OnOff::unknown;
     OnOff gatekeeper = OnOff::unknown;
     OnOff fileVault = OnOff::unknown;
     OnOff firewall = OnOff::unknown;
-    bool mdmSigns = false; // the lock reading found traces of management
-    int macOSMajor = 0;    // 0 when unknown
+    OnOff findMy = OnOff::unknown;
+    OnOff iCloud = OnOff::unknown; // on: an account is signed in
+    OnOff autoUpdate = OnOff::unknown;
+    int macOSMajor = 0;    // 0 when the running system is no macOS
+    QString macOS;         // "macOS 14.5"; elsewhere the running system's name
+    bool mdmSigns = false; // the caller's finding, carried along
+    QDateTime readAt;
 
-    // The one-line conclusion, in the interface language at the time of asking.
+    // ok, warn or bad: SIP off, then Gatekeeper off, then an old macOS.
+    Level level() const;
+    // The one-line verdict of the same cases.
     QString headline() const;
+    // "Bảo mật: SIP … · Gatekeeper … · FileVault … · Tường lửa … — headline", for printed sheets.
+    QString sheetLine() const;
+    // A state as one short word; unknown is "—".
+    static QString word(OnOff state);
 
     bool operator==(const SecurityStatus&) const = default;
 };

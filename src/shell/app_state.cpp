@@ -83,6 +83,13 @@ void AppState::rescanHealth(std::function<void()> then)
         blockingPool());
 }
 
+std::optional<std::int64_t> AppState::score() const
+{
+    if (!reportIsPlaceholder() && !report_.hasScoreReading())
+        return std::nullopt;
+    return report_.overallScore();
+}
+
 // A rescan that ends after a later-started one has been shown carries older readings: it is dropped.
 void AppState::publishReport(const HealthReport& report, std::uint64_t serial)
 {

@@ -82,6 +82,9 @@ public:
     const HealthReport& report() const { return report_; }
     // The report shown is still the launch placeholder: no rescan has ended yet.
     bool reportIsPlaceholder() const { return shownSerial_ == 0; }
+    // The overall score shown: the placeholder's until the first scan ends, then the published
+    // report's; absent when that report read nothing to score.
+    std::optional<std::int64_t> score() const;
     // Scans on the thread pool and publishes the report on the main thread, records the day's
     // history sample, then calls then. Rescans may overlap: each one's completion runs, but a report
     // never replaces one from a rescan started later. Nothing arrives once this state is gone.

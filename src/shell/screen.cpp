@@ -12,7 +12,10 @@ struct ScreenRow {
     QColor tint;
 };
 
-QColor rgbF(float r, float g, float b) { return QColor::fromRgbF(r, g, b); }
+QColor rgbF(float r, float g, float b)
+{
+    return QColor::fromRgbF(r, g, b);
+}
 
 const std::array<ScreenRow, 16>& rows()
 {
@@ -25,7 +28,8 @@ const std::array<ScreenRow, 16>& rows()
         {Screen::startup, "startup", "Khởi động", "power", rgbF(1.00f, 0.55f, 0.10f)},
         {Screen::health, "health", "Pin & SSD", "battery.75", rgbF(0.15f, 0.72f, 0.40f)},
         {Screen::report, "report", "Giấy khám sức khoẻ", "doc.text.fill", rgbF(0.35f, 0.45f, 0.60f)},
-        {Screen::care, "care", "Chăm sóc máy", "checkmark.seal.fill", QColor(10, 143, 60)}, // the theme's green
+        {Screen::care, "care", "Chăm sóc máy", "checkmark.seal.fill",
+         QColor(10, 143, 60)}, // the theme's green
         {Screen::history, "history", "Lịch sử sức khoẻ", "chart.xyaxis.line", rgbF(0.00f, 0.60f, 0.85f)},
         {Screen::usedmac, "usedmac", "Kiểm tra máy cũ", "checklist", rgbF(0.90f, 0.45f, 0.20f)},
         {Screen::lock, "lock", "Khoá & bảo hành", "lock.shield.fill", rgbF(0.30f, 0.35f, 0.50f)},
@@ -38,7 +42,10 @@ const std::array<ScreenRow, 16>& rows()
     return table;
 }
 
-const ScreenRow& row(Screen screen) { return rows()[static_cast<size_t>(screen)]; }
+const ScreenRow& row(Screen screen)
+{
+    return rows()[static_cast<size_t>(screen)];
+}
 
 } // namespace
 
@@ -55,7 +62,10 @@ const std::array<Screen, 16>& allCases()
     return all;
 }
 
-QString rawValue(Screen screen) { return QString::fromLatin1(row(screen).raw); }
+QString rawValue(Screen screen)
+{
+    return QString::fromLatin1(row(screen).raw);
+}
 
 std::optional<Screen> fromRawValue(const QString& raw)
 {
@@ -66,8 +76,17 @@ std::optional<Screen> fromRawValue(const QString& raw)
     return std::nullopt;
 }
 
-QString title(Screen screen) { return L(row(screen).title); }
-QString icon(Screen screen) { return QString::fromLatin1(row(screen).icon); }
-QColor tint(Screen screen) { return row(screen).tint; }
+QString title(Screen screen)
+{
+    return L(row(screen).title);
+}
+QString icon(Screen screen)
+{
+    return QString::fromLatin1(row(screen).icon);
+}
+QColor tint(Screen screen)
+{
+    return row(screen).tint;
+}
 
 } // namespace Screens

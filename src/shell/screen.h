@@ -31,10 +31,10 @@ namespace Screens {
 const std::array<Screen, 16>& allCases();
 
 QString rawValue(Screen screen);
-std::optional<Screen> fromRawValue(const QString& raw);  // exact, case-sensitive
+std::optional<Screen> fromRawValue(const QString& raw); // exact, case-sensitive
 
-QString title(Screen screen);  // translated at every read
-QString icon(Screen screen);   // symbol name
-QColor tint(Screen screen);    // the same in light and dark
+QString title(Screen screen); // translated at every read
+QString icon(Screen screen);  // symbol name
+QColor tint(Screen screen);   // the same in light and dark
 
 } // namespace Screens

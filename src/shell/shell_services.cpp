@@ -7,6 +7,7 @@
 #include "perf/speed_engine.h"
 #include "perf/speed_test_model.h"
 #include "platform/user_defaults.h"
+#include "shell/health_watch.h"
 #include "tools/tools_model.h"
 
 #include <QDesktopServices>
@@ -17,21 +18,30 @@
 
 namespace {
 
-const QString kNotifyKey = QStringLiteral("alerts.notify");
-
 // How long quitting waits for the test threads: a test stops at its next chunk, well within this.
 constexpr std::chrono::milliseconds kTestsEndLimit{5000};
 
 } // namespace
 
-ShellServices programServices(UserDefaults& defaults)
+ShellServices programServices(HealthWatch& watch)
 {
     ShellServices s;
     s.scan = [] { return Scanner::scan(); };
-    s.alerts = [] { return QList<StatusAlert>(); };
-    // Notifications are on unless the stored value is a Boolean false.
-    s.notify = [&defaults] { return defaults.boolValue(kNotifyKey).value_or(true); };
-    s.setNotify = [&defaults](bool on) { defaults.setValue(kNotifyKey, on); };
+    s.heatTick = [&watch](std::optional<double> tempC, const QDateTime& now) { watch.tempTick(tempC, now); };
+    s.startAlerts = [&watch](AppState& state) { watch.start(state); };
+    s.onAlertsChange = [&watch](std::function<void()> changed) { watch.setOnChange(std::move(changed)); };
+    // Texts are made now, in the language of the moment.
+    s.alerts = [&watch] {
+        QList<StatusAlert> out;
+        for (const HealthAlert& a : watch.alerts())
+            out.append(StatusAlert{a.level, a.make ? a.make() : QString()});
+        return out;
+    };
+    s.notify = [&watch] { return watch.notify(); };
+    s.setNotify = [&watch](bool on) { watch.setNotify(on); };
+    s.followAlerts = [&watch](QObject* context, std::function<void()> changed) {
+        QObject::connect(&watch, &Observable::changed, context, std::move(changed));
+    };
     s.cleanupSpeedTests = [] { SpeedEngine::cleanupLeftovers(SpeedEngine::defaultDir()); };
     s.stopSpeedTest = [] {
         SpeedTestModel::shared().cancel()->set();

@@ -10,7 +10,8 @@
 #include <functional>
 #include <optional>
 
-class UserDefaults;
+class HealthWatch;
+class QObject;
 
 // What the shell calls in the other subsystems at start-up, on its timers, in its windows and at
 // quit: one seam, filled for the program by programServices() and by tests with fakes. A member
@@ -33,6 +34,8 @@ struct ShellServices {
     std::function<QList<StatusAlert>()> alerts;
     std::function<bool()> notify;
     std::function<void(bool on)> setNotify;
+    // Calls changed, while context lives, whenever the alerts or the switch change.
+    std::function<void(QObject* context, std::function<void()> changed)> followAlerts;
 
     // Asks a running speed test to stop and deletes its temporary file (quit).
     std::function<void()> stopSpeedTest;
@@ -45,6 +48,6 @@ struct ShellServices {
     std::function<void()> openShopChat;
 };
 
-// The program's services over the user's store (which outlives them): what exists of the other
+// The program's services over the health watch (which outlives them): what exists of the other
 // subsystems, stand-ins for the rest.
-ShellServices programServices(UserDefaults& defaults);
+ShellServices programServices(HealthWatch& watch);

@@ -41,6 +41,11 @@ std::optional<QRectF> onScreenFrame(const QRectF& frame, const QList<QRectF>& vi
     return target;
 }
 
+QSize leastWindowSize(const QSize& content, int menuBarHeight, const QSize& visible)
+{
+    return QSize(content.width(), content.height() + menuBarHeight).boundedTo(visible);
+}
+
 QString rectText(const QRectF& rect)
 {
     return QStringLiteral("{{%1, %2}, {%3, %4}}")

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -12,6 +13,10 @@
 // Coordinates grow downwards, as Qt's do.
 std::optional<QRectF> onScreenFrame(const QRectF& frame, const QList<QRectF>& visibleFrames,
                                     std::optional<qsizetype> mainScreen);
+
+// The main window's least size: the content's least size below the menu bar, but no more than the
+// screen's visible area less the window frame (`visible`); in a window that small the content scrolls.
+QSize leastWindowSize(const QSize& content, int menuBarHeight, const QSize& visible);
 
 // A rectangle as the log writes it: {{x, y}, {width, height}}, each number in its shortest form.
 QString rectText(const QRectF& rect);

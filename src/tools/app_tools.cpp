@@ -78,7 +78,8 @@ AppTools::AppTools(const QString& home, bool testMode, System system)
     const QString root = resolvedPath(system.root);
     if (!testMode)
         appDirs_.append(join(root, QStringLiteral("Applications")));
-    appDirs_.append(join(home_, QStringLiteral("Applications")));
+    if (!refusal())
+        appDirs_.append(join(home_, QStringLiteral("Applications")));
     systemFolder_ = npath(join(root, QStringLiteral("System")));
     ownBundle_ = npath(QDir::cleanPath(system.ownBundle.isEmpty() ? QCoreApplication::applicationDirPath()
                                                                   : system.ownBundle));
@@ -219,10 +220,25 @@ const QSet<QString>& AppTools::userDataDirs()
     return dirs;
 }
 
+std::optional<QString> AppTools::refusal() const
+{
+    return homeRefusal(home_);
+}
+
+bool AppTools::touchesTrash(const QString& path) const
+{
+    const QString p = npath(path);
+    for (const QString& folder : {trash_.files, trash_.info}) {
+        if (!folder.isEmpty() && (p == npath(folder) || isInside(p, folder) || isInside(folder, p)))
+            return true;
+    }
+    return false;
+}
+
 QList<Leftover> AppTools::leftovers(const AppEntry& app) const
 {
     QList<Leftover> found;
-    if (app.bundleId.isEmpty() || !validBundleId(app.bundleId))
+    if (app.bundleId.isEmpty() || !validBundleId(app.bundleId) || refusal())
         return found;
     const QString lib = join(home_, QStringLiteral("Library"));
     const QString id = app.bundleId.toLower();
@@ -248,7 +264,7 @@ QList<Leftover> AppTools::leftovers(const AppEntry& app) const
                 match =
                     std::all_of(n.cbegin(), n.cbegin() + 10, [](QChar c) { return c.isLetterOrNumber(); });
             }
-            if (match) {
+            if (match && !touchesTrash(join(folder, name))) {
                 const QString path = join(folder, name);
                 found.append(Leftover{path, row.label, treeSize(path), row.folder});
             }
@@ -278,6 +294,8 @@ bool AppTools::validBundleId(const QString& id)
 
 std::optional<QString> AppTools::libFolderOf(const QString& path) const
 {
+    if (refusal() || touchesTrash(path))
+        return std::nullopt;
     const QString lib = join(home_, QStringLiteral("Library"));
     const QString parent = npath(path).section(u'/', 0, -2);
     for (const LibDir& row : libDirs()) {

@@ -77,6 +77,9 @@ public:
     AppTools(const QString& home, bool testMode, System system);
 
     const QString& home() const { return home_; }
+    // Why the home's own folders may not be searched or cleaned (a home of "/"); absent when they
+    // may. A refused home adds no Applications folder and has no leftovers.
+    std::optional<QString> refusal() const;
     const QStringList& appDirs() const { return appDirs_; }
     bool testMode() const { return testMode_; }
 
@@ -96,7 +99,8 @@ public:
     // first (not in test mode). Nothing is deleted outright.
     UninstallResult uninstall(const AppEntry& app, const QList<Leftover>& leftovers, bool checkRunning,
                               const QDateTime& now) const;
-    // The Library folder of `libDirs` that holds the path as a direct child, by path text.
+    // The Library folder of `libDirs` that holds the path as a direct child, by path text; never
+    // for a path in the Trash or holding it.
     std::optional<QString> libFolderOf(const QString& path) const;
 
     // The ten Library folders searched, in order, with their labels in the current language.
@@ -109,6 +113,9 @@ public:
     static bool validBundleId(const QString& id);
 
 private:
+    // The path is in the Trash this tool moves to, or holds it: never a leftover.
+    bool touchesTrash(const QString& path) const;
+
     QString home_;
     QStringList appDirs_;
     bool testMode_ = false;

@@ -58,7 +58,7 @@ public:
     static constexpr std::int64_t kCandidateFloor = 1'000'000;
     static constexpr std::int64_t kLargeFloor = 100'000'000;
     static constexpr int kProgressEvery = 2000;
-    static constexpr std::int64_t kChunk = 4 * 1024 * 1024;
+    static constexpr std::int64_t kChunk = 128 * 1024;
     static constexpr std::int64_t kEdge = 65536;
 
     // Home is taken with its links resolved. The Trash is the user's own (the freedesktop.org Trash
@@ -68,9 +68,14 @@ public:
     const QString& home() const { return home_; }
     const Trash& trash() const { return trash_; }
 
+    // Why this home may not be walked or cleaned (a home of "/"); absent when it may. A refused
+    // home gives an empty walk and allows nothing.
+    std::optional<QString> refusal() const;
+
     // One walk of the home folder: the scan result, and every file of at least kCandidateFloor bytes
-    // in the order met (the input of `duplicates`). `progress` hears the count of files every
-    // kProgressEvery files, on the walking thread. A cancelled walk returns what it had.
+    // in walk order (the input of `duplicates`). A file met under several names (hard links, a
+    // folder shown again by a mount) is listed once. `progress` hears the count of files every
+    // kProgressEvery files, on one of the walking threads. A cancelled walk returns what it had.
     std::pair<FileScanResult, QList<BigFile>> walk(const std::function<void(int)>& progress = {},
                                                    const CancelFlag* cancel = nullptr) const;
 
@@ -91,7 +96,8 @@ public:
                                                 FileIdentity* identity = nullptr);
 
     // Whether a found file may be moved to the Trash: strictly inside home, not under its Library or
-    // .Trash folder, and not inside a hidden folder, an application bundle or a photo library.
+    // .Trash folder, not in the Trash this tool moves to, and not inside a hidden folder, an
+    // application bundle or a photo library.
     bool allowed(const QString& path) const;
 
     // Moves each file to the Trash through the file guard, after `allowed`, and only while it is
@@ -105,6 +111,9 @@ public:
                                  const QDateTime& now) const;
 
 private:
+    // The path is the Trash's files or records folder, or lies inside one; the walk never enters it.
+    bool inTrash(const QString& path) const;
+
     QString home_;
     Trash trash_;
 };

@@ -1,6 +1,7 @@
 #include "ui/dashboard_figures.h"
 
 #include "clean/clean_log.h"
+#include "foundation/lang.h"
 #include "monitor/monitor.h"
 #include "shell/app_state.h"
 #include "tools/tools_model.h"
@@ -9,7 +10,7 @@ DashboardFigures DashboardFigures::read(const AppState& state, const UserDefault
 {
     DashboardFigures f;
     const HealthReport& report = state.report();
-    f.score = report.overallScore();
+    f.score = state.score();
     f.marketingName = report.machine.marketingName;
     f.lastCare = CleanLog::lastCare(defaults);
     f.todos = state.todos();
@@ -30,6 +31,16 @@ DashboardFigures DashboardFigures::read(const AppState& state, const UserDefault
             f.activeStartup = int(t->activeStartup().size());
     }
     return f;
+}
+
+QString unreadHealthText()
+{
+    return L("Chưa đọc được sức khoẻ máy: không có pin và ổ đĩa không cho đọc S.M.A.R.T.");
+}
+
+QString scoreText(const std::optional<std::int64_t>& score)
+{
+    return score ? QString::number(*score) : QStringLiteral("—");
 }
 
 LiveFigures LiveFigures::read(const Monitor& m)

@@ -14,7 +14,7 @@ class UserDefaults;
 // What the home dashboard and the popover show of the application state, read at one refresh.
 // A figure that its model does not know yet is absent and is shown as "—".
 struct DashboardFigures {
-    std::int64_t score = 0; // overall health score, 0...100
+    std::optional<std::int64_t> score = 0; // overall health score, 0...100; absent when nothing could be read
     QString marketingName;
     std::optional<QDateTime> lastCare;
     QStringList todos;
@@ -33,6 +33,11 @@ struct DashboardFigures {
     // defaults holds the day of the last care run.
     static DashboardFigures read(const AppState& state, const UserDefaults& defaults);
 };
+
+// Why the health score is absent: the line under the ring in place of a score.
+QString unreadHealthText();
+// The score inside the ring: its number, or "—" when absent.
+QString scoreText(const std::optional<std::int64_t>& score);
 
 // The live sampler's figures at one tick.
 struct LiveFigures {

@@ -25,8 +25,10 @@ QString greeting(const QString& givenName, bool hasTodos)
     return hello + (hasTodos ? L(" Máy cần chăm sóc một chút.") : L(" Máy đang ổn."));
 }
 
-QString caption(const QStringList& todos, std::int64_t knownJunk)
+QString caption(const std::optional<std::int64_t>& score, const QStringList& todos, std::int64_t knownJunk)
 {
+    if (!score)
+        return unreadHealthText();
     if (knownJunk > kCaptionJunk)
         return L("Dọn %@ rác để máy nhẹ hơn.", fmtGB(knownJunk));
     if (todos.isEmpty())
@@ -76,9 +78,11 @@ QString shareTitle(const QString& message)
     return message.isEmpty() ? L("Tạo ảnh điểm") : message;
 }
 
-QString shareHelp(std::int64_t score)
+QString shareHelp(const std::optional<std::int64_t>& score)
 {
-    return L("Lưu ảnh \"Mac của tôi %@ điểm\" ra Desktop", score);
+    if (!score)
+        return unreadHealthText();
+    return L("Lưu ảnh \"Mac của tôi %@ điểm\" ra Desktop", *score);
 }
 
 } // namespace HomeRules

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The texts of the home dashboard, as functions of the figures it shows.
 namespace HomeRules {
@@ -19,8 +20,9 @@ QString infoLine(const QString& marketingName, const QString& lastCareText);
 // "Chào An. Máy đang ổn." — with "Xin chào." when the user's given name is empty.
 QString greeting(const QString& givenName, bool hasTodos);
 
-// The caption under the score ring: much junk first, then the first to-do, else all is well.
-QString caption(const QStringList& todos, std::int64_t knownJunk);
+// The caption under the score ring: why there is no score, else much junk, then the first to-do,
+// else all is well.
+QString caption(const std::optional<std::int64_t>& score, const QStringList& todos, std::int64_t knownJunk);
 
 // The care button's title and tooltip.
 QString careTitle(bool scanning);
@@ -40,6 +42,6 @@ std::array<Tile, 4> tiles(const DashboardFigures& f);
 
 // The share-image button: the last message it returned, else its own title; and its tooltip.
 QString shareTitle(const QString& message);
-QString shareHelp(std::int64_t score);
+QString shareHelp(const std::optional<std::int64_t>& score);
 
 } // namespace HomeRules

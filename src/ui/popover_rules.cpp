@@ -17,9 +17,16 @@ QString count(const std::optional<int>& n)
 
 namespace PopoverRules {
 
-QString verdict(std::int64_t score, const QStringList& todos)
+QString verdict(const std::optional<std::int64_t>& score, const QStringList& todos)
 {
-    return score >= 85 && todos.isEmpty() ? L("Máy đang tốt") : L("Máy cần chăm sóc");
+    if (!score)
+        return todos.isEmpty() ? QString() : L("Máy cần chăm sóc");
+    return *score >= 85 && todos.isEmpty() ? L("Máy đang tốt") : L("Máy cần chăm sóc");
+}
+
+QString careLine(const std::optional<std::int64_t>& score, const QString& lastCareText)
+{
+    return score ? careLine(lastCareText) : unreadHealthText();
 }
 
 QString careLine(const QString& lastCareText)

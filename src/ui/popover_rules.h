@@ -7,15 +7,18 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <optional>
 
 // The texts of the menu-bar popover, as functions of the figures it shows.
 namespace PopoverRules {
 
-// "Máy đang tốt" only for a score of 85 or more with nothing to do.
-QString verdict(std::int64_t score, const QStringList& todos);
+// "Máy đang tốt" only for a score of 85 or more with nothing to do; without a score, nothing
+// unless there is something to do.
+QString verdict(const std::optional<std::int64_t>& score, const QStringList& todos);
 
-// The last-care text with its first character upper-cased.
+// The last-care text with its first character upper-cased; without a score, why there is none.
 QString careLine(const QString& lastCareText);
+QString careLine(const std::optional<std::int64_t>& score, const QString& lastCareText);
 
 // One small figure card of the live row.
 struct Mini {

@@ -3,6 +3,7 @@
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
 #include "monitor/monitor.h"
+#include "security/security_model.h"
 #include "shell/app_state.h"
 #include "tools/tools_model.h"
 #include "ui/kit_math.h"
@@ -23,8 +24,10 @@ SidebarFigures SidebarFigures::read(const AppState& state)
         if (t->startupItems())
             f.activeStartup = int(t->activeStartup().size());
     }
-    // The history, checklist, security, preparation and valuation models publish none of their
-    // figures yet: those badges stay hidden.
+    if (const SecurityModel* security = state.security(); security && security->status())
+        f.securityWarn = security->status()->level() != Level::ok;
+    // The history, checklist, preparation and valuation models publish none of their figures yet:
+    // those badges stay hidden.
     return f;
 }
 

@@ -9,13 +9,13 @@ struct Theme {
 
     static Theme current() { return Theme{Ink::dark()}; }
 
-    static QColor green();   // #0A8F3C
-    static QColor green2();  // #34C759
-    static QColor orange();  // #FF9F0A
-    static QColor red();     // #D70015
+    static QColor green();  // #0A8F3C
+    static QColor green2(); // #34C759
+    static QColor orange(); // #FF9F0A
+    static QColor red();    // #D70015
 
-    QColor color(Level level) const;   // foreground of a severity
-    QColor pillBg(Level level) const;  // background behind a severity's text
+    QColor color(Level level) const;  // foreground of a severity
+    QColor pillBg(Level level) const; // background behind a severity's text
 
     // Neutral roles.
     QColor primaryText() const;

@@ -33,12 +33,13 @@ void info(StepRecords& records, const MachineInfo& machine)
 
 void lock(StepRecords& records, const LockStatus& reading)
 {
-    const bool managed = reading.verdict == MDMVerdict::managed || reading.verdict == MDMVerdict::bypassed;
+    const MDMVerdict verdict = reading.verdict();
+    const bool managed = verdict == MDMVerdict::managed || verdict == MDMVerdict::bypassed;
     if (reading.activation == TriState::yes || managed)
         autoSet(records, UsedStep::lock, StepResult::fail);
-    else if (reading.activation == TriState::no && reading.verdict == MDMVerdict::clean)
+    else if (reading.activation == TriState::no && verdict == MDMVerdict::clean)
         autoSet(records, UsedStep::lock, StepResult::pass);
-    if (reading.verdict != MDMVerdict::clean && rec(records, UsedStep::lock).note.isEmpty())
+    if (verdict != MDMVerdict::clean && rec(records, UsedStep::lock).note.isEmpty())
         setNote(records, UsedStep::lock, reading.mdmShort());
 }
 

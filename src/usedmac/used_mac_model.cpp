@@ -311,7 +311,7 @@ void UsedMacModel::runAuto()
         [lock = readers_.lock, security = readers_.security, home = readers_.home,
          activation = report_.machine.activationLock] {
             const LockStatus l = lock(activation);
-            const bool mdmSigns = l.verdict != MDMVerdict::clean && l.verdict != MDMVerdict::unreadable;
+            const bool mdmSigns = showsManagement(l);
             return std::pair<LockStatus, SecurityStatus>(l, security(mdmSigns, home));
         },
         [this](const std::pair<LockStatus, SecurityStatus>& r) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "health/health_report.h"
 #include "foundation/observable.h"
+#include "health/health_report.h"
 #include "security/lock_status.h"
 #include "security/security_status.h"
 #include "usedmac/auto_rules.h"

@@ -1,5 +1,7 @@
 #include "usedmac/used_mac_readers.h"
 
+#include "security/lock_reader.h"
+#include "security/security_reader.h"
 #include "usedmac/bluetooth_probe.h"
 #include "usedmac/usb_probe.h"
 #include "usedmac/wifi_probe.h"
@@ -11,11 +13,15 @@
 UsedMacReaders UsedMacReaders::system(const QString& root)
 {
     UsedMacReaders r;
-    r.lock = [](const std::optional<QString>&) { return LockStatus{}; };
-    r.security = [](bool mdmSigns, const QString&) {
-        SecurityStatus s;
-        s.mdmSigns = mdmSigns;
-        return s;
+    r.lock = [root](const std::optional<QString>& activationRaw) {
+        LockReader::Sources sources;
+        sources.root = root;
+        return LockReader::read(activationRaw, sources);
+    };
+    r.security = [root](bool mdmSigns, const QString& home) {
+        SecurityReader::Sources sources;
+        sources.root = root;
+        return SecurityReader::read(mdmSigns, home, sources);
     };
     r.bluetooth = [root] { return BluetoothProbe::read(runTool, root); };
     r.usb = [root] { return UsbProbe::devices(root); };

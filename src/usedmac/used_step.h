@@ -33,7 +33,10 @@ inline std::optional<UsedStep> usedStepFromRaw(int raw)
     return static_cast<UsedStep>(raw);
 }
 
-inline int rawValue(UsedStep step) { return static_cast<int>(step); }
+inline int rawValue(UsedStep step)
+{
+    return static_cast<int>(step);
+}
 
 namespace UsedSteps {
 

@@ -79,6 +79,21 @@ TEST(CleanLog, WeekStartsOnMondayInTheLocalZone)
     EXPECT_EQ(CleanLog::thisWeek(s, at(2024, 3, 11, 0)), 0);
 }
 
+TEST(CleanLog, WeekStartsAtTheFirstMomentOfAMondayWithoutMidnight)
+{
+    // Monday 22 March 2021 in Tehran went from 23:59:59 straight to 01:00.
+    const QTimeZone tehran("Asia/Tehran");
+    ASSERT_TRUE(tehran.isValid());
+    const auto local = [&](int d, int hh, int mm) {
+        return QDateTime(QDate(2021, 3, d), QTime(hh, mm), tehran);
+    };
+    MemoryStore s;
+    s.setValue(QStringLiteral("cleanLog"),
+               QVariantList{entry(local(21, 23, 30), 1000), entry(local(22, 1, 0), 20),
+                            entry(local(23, 9, 0), 300)});
+    EXPECT_EQ(CleanLog::thisWeek(s, local(24, 12, 0)), 320);
+}
+
 TEST(CleanLog, LastJunkAndLastCare)
 {
     MemoryStore s;

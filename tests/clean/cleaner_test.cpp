@@ -114,6 +114,26 @@ TEST(Cleaner, RefusesPicksOutsideTheirArea)
     EXPECT_FALSE(exists(h.layout.trash.files));
 }
 
+TEST(Cleaner, CacheFolderSetToTheTrashNeverTakesTrashedFiles)
+{
+    // Once the cache root pointed at the Trash's files, the quick clean "moved" the user's trashed
+    // files inside the Trash and the purge then deleted them for good.
+    XdgHome x;
+    const QString letter = x.t.write(QStringLiteral(".local/share/Trash/files/letter.odt"), "precious");
+    x.t.write(QStringLiteral(".local/share/Trash/info/letter.odt.trashinfo"), "[Trash Info]\n");
+    x.env.insert(QStringLiteral("XDG_CACHE_HOME"), x.t.path(QStringLiteral(".local/share/Trash/files")));
+    const Cleaner cleaner{x.layout()};
+    EXPECT_TRUE(cleaner.scan(JunkKind::caches, kNow).items.isEmpty());
+
+    // A pick made before the setting changed is refused too.
+    const JunkItem stale{letter, 8, std::nullopt, fileStatus(letter)->identity};
+    const CleanResult r = cleaner.clean({{JunkKind::caches, stale}}, kNow);
+    EXPECT_EQ(r.errors, QStringList{QStringLiteral("Từ chối (ngoài vùng cho phép): ") + letter});
+    EXPECT_TRUE(r.trashedIDs.isEmpty());
+    EXPECT_EQ(purgeTrashed(r.trashedIDs, cleaner.layout).count, 0);
+    EXPECT_EQ(readAll(letter), "precious");
+}
+
 TEST(Cleaner, TrashEntryChangedOrWithoutIdentityStays)
 {
     Fixture f;

@@ -73,7 +73,23 @@ TEST(JunkLayout, XdgRootsAreCheckedBeforeUse)
          State::unsafe},
         {"downloads is the cache", "", "", "XDG_DOWNLOAD_DIR=\"$HOME/.cache\"\n", JunkKind::caches,
          State::unsafe},
-        {"cache inside downloads", "XDG_CACHE_HOME", "~/Downloads/.cache", "", JunkKind::caches, State::ok},
+        {"cache inside downloads", "XDG_CACHE_HOME", "~/Downloads/.cache", "", JunkKind::caches,
+         State::unsafe},
+        // Else the user's trashed files are listed as caches, moved within the Trash and purged.
+        {"cache is the Trash's files", "XDG_CACHE_HOME", "~/.local/share/Trash/files", "", JunkKind::caches,
+         State::unsafe},
+        {"cache is the Trash's records", "XDG_CACHE_HOME", "~/.local/share/Trash/info", "", JunkKind::caches,
+         State::unsafe},
+        {"cache holds the Trash", "XDG_CACHE_HOME", "~/.local/share", "", JunkKind::caches, State::unsafe},
+        {"the Trash stays when the cache is in it", "XDG_CACHE_HOME", "~/.local/share/Trash/files", "",
+         JunkKind::trash, State::ok},
+        {"downloads hold the Trash", "XDG_DATA_HOME", "~/Downloads/data", "", JunkKind::downloads,
+         State::unsafe},
+        {"the Trash stays when downloads hold it", "XDG_DATA_HOME", "~/Downloads/data", "", JunkKind::trash,
+         State::ok},
+        {"downloads inside the Trash", "", "", "XDG_DOWNLOAD_DIR=\"$HOME/.local/share/Trash/files/dl\"\n",
+         JunkKind::downloads, State::unsafe},
+        {"cache beside the Trash", "XDG_CACHE_HOME", "~/.local/share/cache", "", JunkKind::caches, State::ok},
     };
     for (const Case& c : cases) {
         XdgHome x;
@@ -86,6 +102,30 @@ TEST(JunkLayout, XdgRootsAreCheckedBeforeUse)
             x.env.insert(QString::fromUtf8(c.variable), value);
         EXPECT_EQ(x.layout().root(c.kind).state, c.expected) << c.name;
     }
+}
+
+TEST(JunkLayout, RootsAreComparedWithLinksResolved)
+{
+    // ~/.cache is a link to the Trash's files: the cache root is refused, with the Trash named.
+    XdgHome x;
+    const QString files = x.t.mkdir(QStringLiteral(".local/share/Trash/files"));
+    ASSERT_TRUE(makeLink(files, x.t.path(QStringLiteral(".cache"))));
+    const JunkLayout l = x.layout();
+    EXPECT_EQ(l.root(JunkKind::caches).state, State::unsafe);
+    EXPECT_EQ(l.root(JunkKind::caches).overlaps, l.root(JunkKind::trash).path);
+    EXPECT_EQ(l.root(JunkKind::trash).state, State::ok);
+}
+
+TEST(JunkLayout, HomeAtTheRootFolderAllowsNothing)
+{
+    XdgDirs dirs;
+    dirs.home = QStringLiteral("/");
+    dirs.cacheHome = QStringLiteral("/.cache");
+    dirs.dataHome = QStringLiteral("/.local/share");
+    dirs.configHome = QStringLiteral("/.config");
+    const JunkLayout l = JunkLayout::forXdg(dirs);
+    for (JunkKind k : {JunkKind::caches, JunkKind::downloads, JunkKind::trash})
+        EXPECT_EQ(l.root(k).state, State::unsafe) << rawValue(k).toStdString();
 }
 
 TEST(JunkLayout, ProbeFindsLinksOnTheWay)

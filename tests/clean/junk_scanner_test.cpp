@@ -89,6 +89,30 @@ TEST(JunkScanner, UnsafeRootIsNamedAndNotListed)
     EXPECT_TRUE(c.items.isEmpty());
     EXPECT_EQ(c.skipped,
               QStringList{l.home + QStringLiteral(": không phải thư mục rác an toàn để dọn — bỏ qua.")});
+
+    // A cache folder set to the Trash's files: the user's trashed files are not caches.
+    XdgHome y;
+    y.t.write(QStringLiteral(".local/share/Trash/files/letter.odt"), "precious");
+    y.env.insert(QStringLiteral("XDG_CACHE_HOME"), y.t.path(QStringLiteral(".local/share/Trash/files")));
+    const JunkLayout m = y.layout();
+    const JunkCategory inTrash = JunkScanner::scan(m, JunkKind::caches, kNow);
+    EXPECT_TRUE(inTrash.items.isEmpty());
+    const QString files = m.root(JunkKind::trash).path;
+    EXPECT_EQ(inTrash.skipped,
+              QStringList{files + QStringLiteral(": nằm trong hoặc chứa thư mục rác khác (") + files +
+                          QStringLiteral(") — bỏ qua để an toàn.")});
+    EXPECT_EQ(urls(JunkScanner::scan(m, JunkKind::trash, kNow)), QStringList{QStringLiteral("letter.odt")});
+
+    // A home of "/" says so instead of naming each root.
+    XdgDirs root;
+    root.home = QStringLiteral("/");
+    root.cacheHome = QStringLiteral("/.cache");
+    root.dataHome = QStringLiteral("/.local/share");
+    root.configHome = QStringLiteral("/.config");
+    const JunkCategory atRoot = JunkScanner::scan(JunkLayout::forXdg(root), JunkKind::caches, kNow);
+    EXPECT_TRUE(atRoot.items.isEmpty());
+    EXPECT_EQ(atRoot.skipped, QStringList{QStringLiteral("Thư mục nhà là thư mục gốc (/) — để an toàn, không "
+                                                         "quét và không xoá gì ở đây.")});
 }
 
 TEST(JunkScanner, ProtectedCachesAreCountedNotListed)

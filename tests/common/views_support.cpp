@@ -66,18 +66,6 @@ QRect visiblePart(const QWidget* w, const QWidget* root)
     return r;
 }
 
-// The part of w on screen now, scrolling included; empty when scrolled out of view.
-QRect onScreen(const QWidget* w, const QWidget* root)
-{
-    QRect r(w->mapTo(root, QPoint(0, 0)), w->size());
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-        r &= QRect(p->mapTo(root, QPoint(0, 0)), p->size());
-        if (p == root)
-            break;
-    }
-    return r;
-}
-
 // The title of a button that paints its own; null for other buttons (their labels are kit texts).
 QString buttonTitle(const QAbstractButton* b)
 {
@@ -129,32 +117,30 @@ QStringList clippedTexts(QWidget* root)
 
 QStringList overlappingTexts(QWidget* root)
 {
-    struct Shown {
-        const QWidget* w;
+    struct Item {
+        QWidget* w;
         QString text;
-        QRect r;
+        QRect area;
     };
-    QList<Shown> shown;
-    const auto add = [&](const QWidget* w, const QString& text) {
-        const QRect r = onScreen(w, root);
-        if (shownIn(w, root) && !text.trimmed().isEmpty() && r.isValid() && !r.isEmpty())
-            shown.append({w, text, r}); // scrolled out of view: not on screen
-    };
+    QList<Item> items;
     for (TextLabel* label : root->findChildren<TextLabel*>())
-        add(label, label->text());
+        if (shownIn(label, root) && !label->text().trimmed().isEmpty())
+            items.append({label, label->text(), visiblePart(label, root)});
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
-        add(b, buttonTitle(b));
+        if (shownIn(b, root) && !buttonTitle(b).isNull())
+            items.append({b, buttonTitle(b), visiblePart(b, root)});
     QStringList out;
-    for (qsizetype i = 0; i < shown.size(); ++i)
-        for (qsizetype j = i + 1; j < shown.size(); ++j) {
-            const Shown& a = shown[i];
-            const Shown& b = shown[j];
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        for (qsizetype j = i + 1; j < items.size(); ++j) {
+            const Item& a = items[i];
+            const Item& b = items[j];
             if (a.w->isAncestorOf(b.w) || b.w->isAncestorOf(a.w))
                 continue;
-            // One point of touching edges is not an overlap.
-            if (a.r.adjusted(1, 1, -1, -1).intersects(b.r.adjusted(1, 1, -1, -1)))
+            // Touching edges is no overlap.
+            if (a.area.adjusted(0, 0, -1, -1).intersects(b.area.adjusted(0, 0, -1, -1)))
                 out.append(QStringLiteral("\"%1\" overlaps \"%2\"").arg(a.text, b.text));
         }
+    }
     return out;
 }
 

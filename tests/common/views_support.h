@@ -4,6 +4,7 @@
 #include "foundation/lang.h"
 #include "platform/user_defaults.h"
 #include "shell/app_state.h"
+#include "shell/health_watch.h"
 #include "shell/prefs.h"
 #include "shell/views/program_pages.h"
 
@@ -25,6 +26,9 @@ struct ViewModels {
     Prefs prefs{defaults, nullptr, nullptr};
     ScreenRegistry pages = programPages();
     ScreenContext context{state, prefs, defaults, pages, {}};
+    // The health alerts, posting nothing; installed as HealthWatch::shared() while these models live.
+    HealthWatch watch{defaults};
+    bool installed = (HealthWatch::setShared(&watch), true);
 };
 
 // The look the tests draw in: the kit's font, no motion, the given theme and language.
@@ -37,8 +41,8 @@ void settle();
 // than a line, or reaching outside the window), each described with its text.
 QStringList clippedTexts(QWidget* root);
 
-// Pairs of visible kit texts and button titles whose boxes overlap on screen, each described with
-// both texts.
+// Pairs of visible kit labels and buttons whose areas overlap (neither inside the other), each
+// described with both texts.
 QStringList overlappingTexts(QWidget* root);
 
 // Visible texts that still carry Vietnamese letters (in English they are missing translations).

@@ -30,7 +30,7 @@ TEST(Formatting, NumbersAndBytes)
         {2'000'398'934'016, "2,0 TB", "2.0 TB"},
     };
     for (const char* locale : {"C", "de_DE.UTF-8", "vi_VN.UTF-8"}) {
-        std::setlocale(LC_ALL, locale);  // the process locale must not matter
+        std::setlocale(LC_ALL, locale); // the process locale must not matter
         for (const auto& b : bytes) {
             {
                 EnScope s(false);
@@ -77,6 +77,7 @@ TEST(Formatting, DateFormatterFollowsLanguage)
     EnScope en(true);
     EXPECT_EQ(fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd")).format(when),
               QStringLiteral("Mar 5, 2026"));
-    EXPECT_EQ(fmt(QStringLiteral("MM/yyyy"), QStringLiteral("yMMM")).format(when), QStringLiteral("Mar 2026"));
+    EXPECT_EQ(fmt(QStringLiteral("MM/yyyy"), QStringLiteral("yMMM")).format(when),
+              QStringLiteral("Mar 2026"));
     EXPECT_EQ(fmt(QStringLiteral("HH:mm"), QStringLiteral("jmm")).format(when), QStringLiteral("2:07 PM"));
 }

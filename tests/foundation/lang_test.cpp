@@ -67,14 +67,14 @@ TEST(Translate, KeysMatchUnderCanonicalEquivalence)
 
 TEST(StringsTable, ParsesAndRejects)
 {
-    const TranslationTable ok = Lang::parseStrings(
-        "/* c */\n\"a\" = \"b\";\n// line\n\"q \\\"x\\\"\" = \"l1\\nl2\"; \"k\"=\"v\";");
+    const TranslationTable ok =
+        Lang::parseStrings("/* c */\n\"a\" = \"b\";\n// line\n\"q \\\"x\\\"\" = \"l1\\nl2\"; \"k\"=\"v\";");
     EXPECT_EQ(ok.size(), 3);
     EXPECT_EQ(ok.value(QStringLiteral("q \"x\"")), QStringLiteral("l1\nl2"));
     EXPECT_EQ(ok.value(QStringLiteral("k")), QStringLiteral("v"));
 
-    const char* bad[] = {"\"a\" = \"b\"", "\"a\" \"b\";", "\"a\" = b;", "\"a = \"b\";", "/* open",
-                         "\"a\" = \"\\q\";", "<plist/>"};
+    const char* bad[] = {"\"a\" = \"b\"", "\"a\" \"b\";",     "\"a\" = b;", "\"a = \"b\";",
+                         "/* open",       "\"a\" = \"\\q\";", "<plist/>"};
     for (const char* b : bad)
         EXPECT_TRUE(Lang::parseStrings(b).isEmpty()) << b;
     EXPECT_TRUE(Lang::parseStrings("").isEmpty());
@@ -97,11 +97,12 @@ TEST(Lang, SystemLanguage)
         QStringList preferred;
         bool vietnamese;
     } cases[] = {
-        {{"vi"}, true},      {{"vi-VN"}, true},        {{"en-US", "vi"}, false},
+        {{"vi"}, true},          {{"vi-VN"}, true},        {{"en-US", "vi"}, false},
         {{"fr-FR", "vi"}, true}, {{"fr-FR", "de"}, false}, {{}, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Lang::systemIsVietnamese(c.preferred), c.vietnamese) << c.preferred.join(u',').toStdString();
+        EXPECT_EQ(Lang::systemIsVietnamese(c.preferred), c.vietnamese)
+            << c.preferred.join(u',').toStdString();
     EXPECT_FALSE(Lang::resolve(AppLang::Vi));
     EXPECT_TRUE(Lang::resolve(AppLang::En));
 }

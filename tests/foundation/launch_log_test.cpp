@@ -24,7 +24,7 @@ const QRegularExpression kStamped(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\
 TEST(LaunchLog, StartLinesAndWrites)
 {
     TempTree t;
-    LaunchLog::write(QStringLiteral("before start"));  // nothing open: nothing happens
+    LaunchLog::write(QStringLiteral("before start")); // nothing open: nothing happens
     LaunchLog::start(t.root());
     LaunchLog::write(QStringLiteral("did finish launching"));
     LaunchLog::write(QStringLiteral("two\nlines"));
@@ -54,7 +54,8 @@ TEST(LaunchLog, LineShapes)
               QStringLiteral("──────── start v0.7.3 (?) · Debian 12 · x86_64 · pid 42"));
     EXPECT_EQ(LaunchLog::secondLine(QStringLiteral("/tmp/AppTranslocation/x")),
               QStringLiteral("bundle /tmp/AppTranslocation/x  [App Translocation]"));
-    EXPECT_EQ(LaunchLog::secondLine(QStringLiteral("/usr/bin/kelvaro")), QStringLiteral("bundle /usr/bin/kelvaro"));
+    EXPECT_EQ(LaunchLog::secondLine(QStringLiteral("/usr/bin/kelvaro")),
+              QStringLiteral("bundle /usr/bin/kelvaro"));
 }
 
 TEST(LaunchLog, RotatesOnlyAboveTheLimit)
@@ -81,7 +82,7 @@ TEST(LaunchLog, AnUnwritableLogIsSaidOnceOnStandardError)
     TempTree t;
     t.write(QStringLiteral("file"), "x");
     testing::internal::CaptureStderr();
-    LaunchLog::start(t.path(QStringLiteral("file/sub")));  // a file where the folder should be
+    LaunchLog::start(t.path(QStringLiteral("file/sub"))); // a file where the folder should be
     LaunchLog::write(QStringLiteral("nothing"));
     LaunchLog::write(QStringLiteral("still nothing"));
     LaunchLog::report(QStringLiteral("preferences cannot be stored"));
@@ -109,7 +110,7 @@ TEST(LaunchLog, ReportsGoToTheOpenLog)
 
 TEST(LaunchLogDeathTest, FatalSignalWritesOneLineAndEndsBySignal)
 {
-    GTEST_FLAG_SET(death_test_style, "fast");  // the child must see the same folder
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child must see the same folder
     TempTree t;
     EXPECT_EXIT(
         {
@@ -126,7 +127,7 @@ TEST(LaunchLogDeathTest, FatalSignalWritesOneLineAndEndsBySignal)
 
 TEST(LaunchLogDeathTest, UncaughtExceptionWritesNameAndReason)
 {
-    GTEST_FLAG_SET(death_test_style, "fast");  // the child must see the same folder
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child must see the same folder
     TempTree t;
     EXPECT_EXIT(
         {

@@ -19,23 +19,29 @@ TEST(PathTools, NormalisedPath)
 
 TEST(PathTools, IsInside)
 {
-    const QString root = QStringLiteral("/Users/a/Library/Caches");
+    const char* caches = "/Users/a/Library/Caches";
     struct {
         const char* path;
+        const char* root;
         bool inside;
     } cases[] = {
-        {"/Users/a/Library/Caches/x", true},
-        {"/Users/a/Library/Caches/x/y/z", true},
-        {"/Users/a/Library/Caches", false},
-        {"/Users/a/Library/Caches/", false},
-        {"/Users/a/Library/Caches/../../Documents/x", false},
-        {"/Users/a/Library/CachesOld/x", false},
-        {"/Users/a/Library//Caches/./x", false},
-        {"/Users/a/Library", false},
+        {"/Users/a/Library/Caches/x", caches, true},
+        {"/Users/a/Library/Caches/x/y/z", caches, true},
+        {"/Users/a/Library/Caches", caches, false},
+        {"/Users/a/Library/Caches/", caches, false},
+        {"/Users/a/Library/Caches/../../Documents/x", caches, false},
+        {"/Users/a/Library/CachesOld/x", caches, false},
+        {"/Users/a/Library//Caches/./x", caches, false},
+        {"/Users/a/Library", caches, false},
+        {"/Users/a/x", "/Users/a/", true},
+        // Nothing lies inside "/": a home of "/" allows nothing.
+        {"/x", "/", false},
+        {"/home/a/Videos/big.mkv", "/", false},
+        {"/x", "//", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(isInside(QString::fromUtf8(c.path), root), c.inside) << c.path;
-    EXPECT_TRUE(isInside(QStringLiteral("/x"), QStringLiteral("/")));
+        EXPECT_EQ(isInside(QString::fromUtf8(c.path), QString::fromUtf8(c.root)), c.inside)
+            << c.path << " in " << c.root;
 }
 
 TEST(PathTools, TreeSizeCountsAllocatedBytes)

@@ -17,7 +17,10 @@ ToolResult sh(const char* script, double timeout = 10)
     return runTool(kSh, {QStringLiteral("-c"), QString::fromUtf8(script)}, timeout);
 }
 
-bool processExists(pid_t pid) { return ::kill(pid, 0) == 0; }
+bool processExists(pid_t pid)
+{
+    return ::kill(pid, 0) == 0;
+}
 
 } // namespace
 
@@ -33,7 +36,7 @@ TEST(RunTool, ResultCodesAndOutputs)
         {"echo out; echo err >&2; exit 1", 1, "out\n", "err\n"},
         {"printf '\\377ok'", 0, "\xef\xbf\xbdok", ""},
         {"kill -9 $$", SIGKILL, "", ""},
-        {"read x; echo \"[$x]\"", 0, "[]\n", ""},  // stdin is the null device
+        {"read x; echo \"[$x]\"", 0, "[]\n", ""}, // stdin is the null device
     };
     for (const auto& c : cases) {
         const ToolResult r = sh(c.script);

@@ -55,8 +55,9 @@ TEST(TranslationTable, EveryLiteralTextHasAnEnglishEntry)
     ASSERT_FALSE(table.isEmpty());
     static const QRegularExpression call(QStringLiteral(R"re(\bL\(\s*"((?:[^"\\]|\\.)*)"\s*[,)])re"));
     static const QRegularExpression placeholders(QStringLiteral(R"(\{app\}|\{by\}|%\d*\$?@)"));
-    QDirIterator files(QStringLiteral(KELVARO_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                       QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator files(QStringLiteral(KELVARO_SOURCE_DIR "/src"),
+                       {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
     int checked = 0;
     while (files.hasNext()) {
         const QString path = files.next();
@@ -66,7 +67,7 @@ TEST(TranslationTable, EveryLiteralTextHasAnEnglishEntry)
             QString words = text;
             words.remove(placeholders);
             if (!std::any_of(words.cbegin(), words.cend(), [](QChar c) { return c.isLetter(); }))
-                continue;  // nothing to translate
+                continue; // nothing to translate
             ++checked;
             EXPECT_TRUE(table.contains(text.normalized(QString::NormalizationForm_C)))
                 << path.toStdString() << ": " << text.toStdString();

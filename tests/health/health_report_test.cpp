@@ -219,6 +219,37 @@ TEST(HealthReport, OverallScore)
     EXPECT_EQ(report(laptop(std::nullopt), drive(30)).overallScore(), 70);
 }
 
+TEST(HealthReport, ScoreReadingNeedsABatteryOrADriveReadingBeyondItsSize)
+{
+    SSDInfo sizeOnly; // no S.M.A.R.T. status or record, as without root on Linux or on a virtual disk
+    sizeOnly.totalBytes = 100 * kGB;
+    sizeOnly.freeBytes = 40 * kGB;
+    SSDInfo statusOnly = sizeOnly;
+    statusOnly.smartStatus = QStringLiteral("Verified");
+    SSDInfo failing = sizeOnly;
+    failing.smartStatus = QStringLiteral("Failing");
+    SSDInfo stale = drive(90);
+    stale.smartStatus = QStringLiteral("—");
+    stale.smart.ok = 0;
+    const struct {
+        const char* name;
+        BatteryInfo battery;
+        SSDInfo ssd;
+        bool reading;
+    } cases[] = {
+        {"nothing read", BatteryInfo{}, sizeOnly, false},
+        {"the placeholder", BatteryInfo{}, SSDInfo{}, false},
+        {"a battery without a health figure", laptop(std::nullopt), sizeOnly, false},
+        {"a stale record", BatteryInfo{}, stale, false},
+        {"a battery health", laptop(90), sizeOnly, true},
+        {"a S.M.A.R.T. status", BatteryInfo{}, statusOnly, true},
+        {"a failing status", BatteryInfo{}, failing, true},
+        {"a S.M.A.R.T. record", BatteryInfo{}, drive(10), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(report(c.battery, c.ssd).hasScoreReading(), c.reading) << c.name;
+}
+
 TEST(HealthReport, VerdictTitles)
 {
     struct {

@@ -1,6 +1,7 @@
 #include "perf/ram_test_model.h"
 #include "perf/speed_test_model.h"
 
+#include "foundation/background.h"
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
 #include "platform/user_defaults.h"
@@ -280,6 +281,13 @@ struct RAMFixture {
         env.store = &store;
         model = std::make_unique<RAMTestModel>(env);
     }
+    // A finished run refreshes the memory facts on the blocking pool, reading `fake`: let that read
+    // end before the fake changes or goes away.
+    ~RAMFixture()
+    {
+        model.reset();
+        blockingPool()->waitForDone(5000);
+    }
     bool runOnce()
     {
         const int before = fake.calls;
@@ -389,6 +397,7 @@ TEST(RAMTestModel, ProgressAndRefresh)
     ASSERT_TRUE(f.runOnce());
     EXPECT_EQ(seen.mid(0, 3), (QList<RAMProgress>{{}, {0, 0, 0, 0, 0.25}, {1, 2, 0.5, 0, 1.0}}));
 
+    blockingPool()->waitForDone(5000);
     f.fake.reading.type = QStringLiteral("DDR4");
     f.fake.reading.pressure = 4;
     f.model->refresh();

@@ -140,16 +140,38 @@ TEST(FileGuardMove, RefusesAndChangesLeaveEverythingInPlace)
              return h.cache + QStringLiteral("/../Documents/a");
          },
          [](Home&) {}, Outcome::refused},
+        // A Trash inside the allowed area: its entries and the folders holding it never move.
+        {"already in the Trash",
+         [](Home& h) {
+             h.trash = Trash::inDataHome(h.cache + QStringLiteral("/data"));
+             return h.t.write(QStringLiteral(".cache/data/Trash/files/letter.odt"), "precious");
+         },
+         [](Home&) {}, Outcome::refused},
+        {"a record of the Trash",
+         [](Home& h) {
+             h.trash = Trash::inDataHome(h.cache + QStringLiteral("/data"));
+             return h.t.write(QStringLiteral(".cache/data/Trash/info/letter.odt.trashinfo"), "[Trash Info]");
+         },
+         [](Home&) {}, Outcome::refused},
+        {"a folder holding the Trash",
+         [](Home& h) {
+             h.trash = Trash::inDataHome(h.cache + QStringLiteral("/data"));
+             h.t.write(QStringLiteral(".cache/data/Trash/files/letter.odt"), "precious");
+             return h.cache + QStringLiteral("/data");
+         },
+         [](Home&) {}, Outcome::refused},
     };
     for (const Case& c : cases) {
         Home h;
         const QString path = c.plant(h);
         const FileIdentity id = fileStatus(path).value().identity;
+        const QStringList entries = h.trashEntries();
+        const QStringList records = h.records();
         c.after(h);
         const FileGuard::Result r = FileGuard::moveToTrash(path, id, h.insideCache(), h.trash, kNow);
         EXPECT_EQ(r.outcome, c.expected) << c.name;
-        EXPECT_TRUE(h.trashEntries().isEmpty()) << c.name;
-        EXPECT_TRUE(h.records().isEmpty()) << c.name;
+        EXPECT_EQ(h.trashEntries(), entries) << c.name;
+        EXPECT_EQ(h.records(), records) << c.name;
     }
 }
 

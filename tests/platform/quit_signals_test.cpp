@@ -8,8 +8,9 @@
 #include <csignal>
 #include <thread>
 
-TEST(QuitSignals, TermAndIntRunTheHandlerOnTheMainThread)
+TEST(QuitSignals, TermIntAndHangupRunTheHandlerOnTheMainThread)
 {
+    ::signal(SIGHUP, SIG_DFL); // as in a terminal, whatever started this test
     QObject context;
     int calls = 0;
     std::thread::id ranOn;
@@ -24,4 +25,7 @@ TEST(QuitSignals, TermAndIntRunTheHandlerOnTheMainThread)
     EXPECT_EQ(ranOn, std::this_thread::get_id());
     std::thread([] { ::kill(::getpid(), SIGINT); }).join();
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls == 2; }, 2000));
+    // The terminal closed: the same quit sequence, not the default end of the process.
+    ::raise(SIGHUP);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls == 3; }, 2000));
 }

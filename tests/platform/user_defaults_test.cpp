@@ -165,10 +165,11 @@ TEST(JsonDefaults, AFailedWriteKeepsTheValueInMemoryAndIsReportedOnce)
     LaunchLog::stopForTesting();
     EXPECT_EQ(d.boolValue(QStringLiteral("alerts.notify")), true);
     EXPECT_FALSE(QFile::exists(tree.path(QStringLiteral("blocker/preferences.json"))));
-    EXPECT_EQ(logLinesWith(tree.path(QStringLiteral("log/launch.log")), QStringLiteral("preferences not stored")),
-              QStringList{QStringLiteral("preferences not stored, cannot create the folder of ") +
-                          tree.path(QStringLiteral("blocker/preferences.json")) +
-                          QStringLiteral("; changes last until Kelvaro quits")});
+    EXPECT_EQ(
+        logLinesWith(tree.path(QStringLiteral("log/launch.log")), QStringLiteral("preferences not stored")),
+        QStringList{QStringLiteral("preferences not stored, cannot create the folder of ") +
+                    tree.path(QStringLiteral("blocker/preferences.json")) +
+                    QStringLiteral("; changes last until Kelvaro quits")});
 }
 
 TEST(JsonDefaults, AFileWrittenByHandIsKeptAsideBeforeTheFirstRewrite)
@@ -206,9 +207,10 @@ TEST(JsonDefaults, AFileWrittenByHandIsKeptAsideBeforeTheFirstRewrite)
         } else {
             ASSERT_EQ(aside.size(), 1);
             EXPECT_EQ(readAll(tree.path(aside.front())), c.text);
-            EXPECT_EQ(logLinesWith(log, QStringLiteral("ignored")),
-                      QStringList{QStringLiteral("preferences: ignored what is not in the program's own form: ") +
-                                  c.ignored});
+            EXPECT_EQ(
+                logLinesWith(log, QStringLiteral("ignored")),
+                QStringList{QStringLiteral("preferences: ignored what is not in the program's own form: ") +
+                            c.ignored});
             EXPECT_EQ(logLinesWith(log, QStringLiteral("kept as")).size(), 1);
         }
         JsonDefaults reloaded(path);

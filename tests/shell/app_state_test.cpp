@@ -233,7 +233,7 @@ TEST_F(AppStateTest, EachModelPublishesOnlyItsOwnChanges)
     QSignalSpy own(state.get(), &Observable::changed);
     QSignalSpy nav(&state->navigation(), &Observable::changed);
     QSignalSpy junk(&state->junkModel(), &Observable::changed);
-    const QList<Observable*> features = {state->tools(),    state->history(),  state->usedMac(),
+    const QList<Observable*> features = {state->tools(),     state->history(),  state->usedMac(),
                                          state->valuation(), state->security(), state->sellPrep(),
                                          state->lock(),      state->speedTest()};
     for (Observable* model : features)
@@ -341,6 +341,21 @@ TEST_F(AppStateTest, RescansFinishingInOrderEachPublish)
     ASSERT_TRUE(processUntil([&] { return completions == 2; }));
     EXPECT_EQ(shownScan(*state), QStringLiteral("2"));
     EXPECT_EQ(spy.count(), 2);
+}
+
+TEST_F(AppStateTest, AScanThatReadNothingToScoreHasNoScore)
+{
+    // Before the first scan the placeholder keeps its score; a scan that read neither a battery nor
+    // the drive's health then leaves the score unknown instead of a perfect 100.
+    EXPECT_EQ(state->score(), 100);
+    bool done = false;
+    state->rescanHealth([&] { done = true; });
+    ASSERT_TRUE(scanner.waitStarted(1));
+    scanner.release(1);
+    ASSERT_TRUE(processUntil([&] { return done; }));
+    EXPECT_EQ(shownScan(*state), QStringLiteral("1"));
+    EXPECT_EQ(state->report().overallScore(), 100);
+    EXPECT_EQ(state->score(), std::nullopt);
 }
 
 TEST_F(AppStateTest, ALateOlderRescanNeverReplacesANewerReport)

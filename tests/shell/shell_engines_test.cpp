@@ -1,5 +1,5 @@
-#include "shell/app_info.h"
 #include "foundation/maker_links.h"
+#include "shell/app_info.h"
 #include "shell/launch_options.h"
 #include "shell/status_title.h"
 #include "shell/window_frame.h"
@@ -62,6 +62,24 @@ TEST(WindowFrame, StaysShrinksOrCentres)
         const auto main = c.screens.size() > 1 ? std::optional<qsizetype>(1) : std::optional<qsizetype>(0);
         EXPECT_EQ(onScreenFrame(c.frame, c.screens, main), c.expected) << c.name;
     }
+}
+
+TEST(WindowFrame, LeastSizeIsTheContentsBelowTheMenuBarWithinTheScreen)
+{
+    const QSize content(980, 640);
+    const struct {
+        int menuBar;
+        QSize visible;
+        QSize least;
+    } cases[] = {
+        {24, {1920, 1080}, {980, 664}}, // the content area gets the whole 980 × 640
+        {0, {1920, 1080}, {980, 640}},  // a menu bar outside the window (a global menu)
+        {24, {1024, 600}, {980, 600}},  // a small screen: the window fits and the content scrolls
+        {24, {800, 560}, {800, 560}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(leastWindowSize(content, c.menuBar, c.visible), c.least)
+            << c.visible.width() << "x" << c.visible.height();
 }
 
 TEST(WindowFrame, RectangleTextHasShortestNumbers)

@@ -456,3 +456,42 @@ TEST(AppToolsUninstall, NothingMovesWhenTheBundleCannot)
         EXPECT_FALSE(r.blocked->contains(QChar(0x202E)));
     }
 }
+
+TEST(AppToolsLeftovers, TheTrashIsNeverALeftover)
+{
+    // The data folder set to the Library's Application Support: an app called "Trash" would find
+    // the Trash itself as its folder there.
+    Fixture f;
+    f.trash = Trash::inDataHome(f.home + QStringLiteral("/Library/Application Support"));
+    const QString letter =
+        f.t.write(QStringLiteral("home/Library/Application Support/Trash/files/letter.odt"), "precious");
+    const QString app = bundle(f.t, QStringLiteral("home/Applications/Trash.app"), info("dev.sample.trash"));
+    const AppTools tools = f.tools(true);
+    const AppEntry entry = *tools.entry(app, false);
+    EXPECT_TRUE(tools.leftovers(entry).isEmpty());
+
+    const QString folder = f.home + QStringLiteral("/Library/Application Support/Trash");
+    const UninstallResult r =
+        tools.uninstall(entry, {Leftover{folder, {}, 1, QStringLiteral("Application Support")}}, false,
+                        QDateTime::currentDateTime());
+    EXPECT_EQ(r.errors, QStringList{L("Từ chối (ngoài vùng cho phép): %@", folder)});
+    EXPECT_EQ(readAll(letter), "precious");
+}
+
+TEST(AppToolsRules, HomeAtTheRootFolderIsRefused)
+{
+    Fixture f;
+    AppTools::System sys;
+    sys.root = f.root;
+    sys.trash = f.trash;
+    const AppTools atRoot(QStringLiteral("/"), true, sys);
+    EXPECT_EQ(atRoot.refusal(),
+              L("Thư mục nhà là thư mục gốc (/) — để an toàn, không quét và không xoá gì ở đây."));
+    EXPECT_TRUE(atRoot.appDirs().isEmpty());
+    AppEntry app;
+    app.name = QStringLiteral("Notes Pro");
+    app.bundleId = QStringLiteral("dev.sample.notes");
+    EXPECT_TRUE(atRoot.leftovers(app).isEmpty());
+    EXPECT_EQ(atRoot.libFolderOf(QStringLiteral("/Library/Caches/dev.sample.notes")), std::nullopt);
+    EXPECT_EQ(f.tools().refusal(), std::nullopt);
+}

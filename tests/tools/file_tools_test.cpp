@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace {
 
 // A file of `size` bytes that takes no room: the walk reads sizes only.
@@ -98,6 +100,10 @@ TEST(FileToolsWalk, SkippedFolders)
         {"Documents/Library/big", true},
         {"Documents/Foo.app.txt", true},
         {"Downloads/movie.mkv", true},
+        // The Trash this tool moves to, in a data folder that is not hidden.
+        {"data/Trash/files/old-movie.mkv", false},
+        {"data/Trash/info/old-movie.mkv.trashinfo", false},
+        {"data/Trash/kept/big", true},
     };
     QStringList want;
     for (const auto& c : cases) {
@@ -106,7 +112,8 @@ TEST(FileToolsWalk, SkippedFolders)
             want.append(QString::fromUtf8(c.rel));
     }
     want.sort();
-    const auto [scan, candidates] = FileTools(t.root()).walk();
+    const auto [scan, candidates] =
+        FileTools(t.root(), Trash::inDataHome(t.path(QStringLiteral("data")))).walk();
     EXPECT_EQ(relPaths(t, candidates), want);
     EXPECT_EQ(scan.scannedFiles, want.size());
 }
@@ -142,12 +149,35 @@ TEST(FileToolsWalk, OrderProgressAndCancel)
               QStringList({QStringLiteral("c/biggest"), QStringLiteral("a/first-equal"),
                            QStringLiteral("b/second-equal")}));
 
-    // Stopped at the first progress call, after a/, b/ and c/ but before the end of d/.
+    // Stopped at the first progress call, before the end of d/ (the other threads may meet a few
+    // more files before they see the cancel); what was met is kept.
     CancelFlag cancel;
     const auto [cut, cutCandidates] = FileTools(t.root()).walk([&](int) { cancel.set(); }, &cancel);
-    EXPECT_EQ(cut.scannedFiles, 2000);
-    EXPECT_EQ(cut.large, scan.large);
-    EXPECT_EQ(cutCandidates.size(), 3);
+    EXPECT_GE(cut.scannedFiles, 2000);
+    EXPECT_LT(cut.scannedFiles, 4001);
+    for (const BigFile& f : cut.large)
+        EXPECT_TRUE(scan.large.contains(f));
+}
+
+TEST(FileToolsWalk, AFolderShownAgainByAMountIsWalkedOnce)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "bind mounts need root";
+    TempTree t;
+    t.write(QStringLiteral("docs/report"), pattern(1'000'000, 7));
+    t.write(QStringLiteral("docs/inner/other"), pattern(1'000'001, 8));
+    BindMount again(t.path(QStringLiteral("docs")), t.mkdir(QStringLiteral("view")));
+    if (!again.ok())
+        GTEST_SKIP() << "mounting is not allowed here";
+    // The home itself shown again inside it.
+    BindMount loop(t.root(), t.mkdir(QStringLiteral("loop")));
+    const FileTools tools(t.root());
+    const auto [scan, candidates] = tools.walk();
+    EXPECT_EQ(relPaths(t, candidates),
+              QStringList({QStringLiteral("docs/inner/other"), QStringLiteral("docs/report")}));
+    EXPECT_EQ(scan.scannedFiles, 2);
+    // So no file is a copy of itself.
+    EXPECT_TRUE(tools.duplicates(candidates).isEmpty());
 }
 
 TEST(FileToolsWalk, UnreadableFolderIsReportedAndSiblingsWalked)
@@ -283,6 +313,47 @@ TEST(FileToolsDuplicates, Groups)
                                   {QStringLiteral("z/one-oldest"), QStringLiteral("b/one")}}));
 }
 
+TEST(FileToolsDuplicates, CopiesThatAgreeOnTheEdgesAreSortedOutWhole)
+{
+    // Files of one size and the same edges, two kinds of middle: read side by side when few, hashed
+    // one by one when too many to hold open; either way the same groups.
+    const QByteArray base = pattern(1'100'000, 9);
+    QByteArray other = base;
+    other[550'000] = 'x';
+    const struct {
+        const char* name;
+        int copies; // of each kind
+    } cases[] = {{"few", 2}, {"side by side", 3}, {"too many to hold open", 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree t;
+        QStringList first;
+        QStringList second;
+        for (int i = 0; i < c.copies; ++i) {
+            first.append(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0')));
+            second.append(QStringLiteral("b%1").arg(i, 2, 10, QLatin1Char('0')));
+            // The kinds interleaved in walk order, so that the first file met has twins later on.
+            t.write(QStringLiteral("d%1/%2").arg(2 * i, 2, 10, QLatin1Char('0')).arg(first.last()), base);
+            t.write(QStringLiteral("d%1/%2").arg(2 * i + 1, 2, 10, QLatin1Char('0')).arg(second.last()),
+                    other);
+        }
+        const FileTools tools(t.root());
+        const QList<DupGroup> groups = tools.duplicates(tools.walk().second);
+        ASSERT_EQ(groups.size(), 2);
+        QList<QStringList> names;
+        for (const DupGroup& g : groups) {
+            QStringList n;
+            for (const BigFile& f : g.files)
+                n.append(f.url.section(u'/', -1));
+            n.sort();
+            names.append(n);
+            EXPECT_EQ(g.hash, *FileTools::contentDigest(g.files.first().url, g.size));
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, QList<QStringList>({first, second}));
+    }
+}
+
 TEST(FileToolsDuplicates, NothingToCompareAndCancel)
 {
     TempTree t;
@@ -327,8 +398,9 @@ TEST(FileToolsRules, Allowed)
         {"/home/u/Applications/Some.app/Contents/x", false},
         {"/home/u/Pictures/Photos Library.photoslibrary/x", false},
         {"/home/u/Documents/Library/x", true},
-        // A home that is the root folder itself.
-        {"/Downloads/movie.mkv", true, "/"},
+        // A home that is the root folder itself holds nothing.
+        {"/Downloads/movie.mkv", false, "/"},
+        {"/home/u/Downloads/movie.mkv", false, "/"},
         {"/", false, "/"},
         {"/Library/Caches/x", false, "/"},
         {"/.cache/x", false, "/"},
@@ -336,7 +408,29 @@ TEST(FileToolsRules, Allowed)
         {"/Applications/Some.app/Contents/x", false, "/"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FileTools(QString::fromUtf8(c.home)).allowed(QString::fromUtf8(c.path)), c.allowed) << c.path;
+        EXPECT_EQ(FileTools(QString::fromUtf8(c.home)).allowed(QString::fromUtf8(c.path)), c.allowed)
+            << c.path;
+
+    // The Trash it moves to, wherever the data folder lies.
+    const FileTools withTrash(QStringLiteral("/home/u"), Trash::inDataHome(QStringLiteral("/home/u/data")));
+    EXPECT_FALSE(withTrash.allowed(QStringLiteral("/home/u/data/Trash/files/x")));
+    EXPECT_FALSE(withTrash.allowed(QStringLiteral("/home/u/data/Trash/info/x.trashinfo")));
+    EXPECT_TRUE(withTrash.allowed(QStringLiteral("/home/u/data/Trash/x")));
+}
+
+TEST(FileToolsRules, HomeAtTheRootFolderIsRefused)
+{
+    Lang::setEn(false);
+    const FileTools atRoot(QStringLiteral("/"), Trash::inDataHome(QStringLiteral("/.local/share")));
+    EXPECT_EQ(
+        atRoot.refusal(),
+        QStringLiteral("Thư mục nhà là thư mục gốc (/) — để an toàn, không quét và không xoá gì ở đây."));
+    const auto [scan, candidates] = atRoot.walk();
+    EXPECT_EQ(scan.scannedFiles, 0);
+    EXPECT_TRUE(scan.large.isEmpty() && candidates.isEmpty() && scan.deniedDirs.isEmpty());
+
+    TempTree t;
+    EXPECT_EQ(FileTools(t.root()).refusal(), std::nullopt);
 }
 
 namespace {

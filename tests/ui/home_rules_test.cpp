@@ -22,23 +22,34 @@ DashboardFigures with(const std::function<void(DashboardFigures&)>& set)
 
 } // namespace
 
-TEST(HomeCaption, JunkFirstThenTheFirstToDo)
+TEST(HomeCaption, NoScoreThenJunkThenTheFirstToDo)
 {
     Lang::setEn(false);
+    const std::optional<std::int64_t> none;
     const struct {
         QStringList todos;
         std::int64_t junk;
+        std::optional<std::int64_t> score;
         const char* caption;
     } cases[] = {
-        {{}, 0, "Máy đang gọn gàng, không có việc cần làm."},
-        {{}, 499'999'999, "Máy đang gọn gàng, không có việc cần làm."},
-        {{}, 500'000'000, "Dọn 0,5 GB rác để máy nhẹ hơn."},
-        {{s("Pin nên thay")}, 12'400'000'000, "Dọn 12 GB rác để máy nhẹ hơn."},
-        {{s("Pin nên thay"), s("Ổ sắp đầy")}, 499'999'999, "Nên làm: pin nên thay."},
-        {{s("Ổ sắp đầy")}, 0, "Nên làm: ổ sắp đầy."},
+        {{}, 0, 100, "Máy đang gọn gàng, không có việc cần làm."},
+        {{}, 499'999'999, 100, "Máy đang gọn gàng, không có việc cần làm."},
+        {{}, 500'000'000, 100, "Dọn 0,5 GB rác để máy nhẹ hơn."},
+        {{s("Pin nên thay")}, 12'400'000'000, 40, "Dọn 12 GB rác để máy nhẹ hơn."},
+        {{s("Pin nên thay"), s("Ổ sắp đầy")}, 499'999'999, 40, "Nên làm: pin nên thay."},
+        {{s("Ổ sắp đầy")}, 0, 90, "Nên làm: ổ sắp đầy."},
+        {{}, 0, none, "Chưa đọc được sức khoẻ máy: không có pin và ổ đĩa không cho đọc S.M.A.R.T."},
+        {{s("Ổ sắp đầy")},
+         12'400'000'000,
+         none,
+         "Chưa đọc được sức khoẻ máy: không có pin và ổ đĩa không cho đọc S.M.A.R.T."},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HomeRules::caption(c.todos, c.junk), s(c.caption)) << c.caption;
+        EXPECT_EQ(HomeRules::caption(c.score, c.todos, c.junk), s(c.caption)) << c.caption;
+    Lang::setEn(true);
+    EXPECT_EQ(HomeRules::caption(none, {}, 0),
+              s("Health could not be read: there is no battery and the drive gives no S.M.A.R.T. reading."));
+    Lang::setEn(false);
 }
 
 TEST(HomeGreeting, NameAndWhetherAnythingWaits)
@@ -144,4 +155,7 @@ TEST(HomeButtons, CareAndShareTitles)
     EXPECT_EQ(HomeRules::shareTitle(QString()), s("Tạo ảnh điểm"));
     EXPECT_EQ(HomeRules::shareTitle(s("Đã lưu ảnh ra Desktop")), s("Đã lưu ảnh ra Desktop"));
     EXPECT_EQ(HomeRules::shareHelp(87), s("Lưu ảnh \"Mac của tôi 87 điểm\" ra Desktop"));
+    EXPECT_EQ(HomeRules::shareHelp(std::nullopt), unreadHealthText());
+    EXPECT_EQ(scoreText(87), s("87"));
+    EXPECT_EQ(scoreText(std::nullopt), s("—"));
 }

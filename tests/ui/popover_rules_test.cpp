@@ -18,16 +18,23 @@ TEST(PopoverVerdict, GoodOnlyFrom85WithNothingToDo)
 {
     Lang::setEn(false);
     const struct {
-        std::int64_t score;
+        std::optional<std::int64_t> score;
         QStringList todos;
         const char* verdict;
     } cases[] = {
-        {85, {}, "Máy đang tốt"},     {100, {}, "Máy đang tốt"},
-        {84, {}, "Máy cần chăm sóc"}, {85, {s("Pin nên thay")}, "Máy cần chăm sóc"},
+        {85, {}, "Máy đang tốt"},
+        {100, {}, "Máy đang tốt"},
+        {84, {}, "Máy cần chăm sóc"},
+        {85, {s("Pin nên thay")}, "Máy cần chăm sóc"},
         {0, {}, "Máy cần chăm sóc"},
+        // Nothing could be read: no verdict on health, only that something waits.
+        {std::nullopt, {}, ""},
+        {std::nullopt, {s("Pin nên thay")}, "Máy cần chăm sóc"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PopoverRules::verdict(c.score, c.todos), s(c.verdict)) << c.score;
+        EXPECT_EQ(PopoverRules::verdict(c.score, c.todos), s(c.verdict)) << c.score.value_or(-1);
+    EXPECT_EQ(PopoverRules::careLine(std::nullopt, s("chưa chăm sóc lần nào")), unreadHealthText());
+    EXPECT_EQ(PopoverRules::careLine(90, s("chưa chăm sóc lần nào")), s("Chưa chăm sóc lần nào"));
     EXPECT_EQ(PopoverRules::careLine(s("chưa chăm sóc lần nào")), s("Chưa chăm sóc lần nào"));
     EXPECT_EQ(PopoverRules::careLine(s("lần chăm sóc gần nhất hôm qua")), s("Lần chăm sóc gần nhất hôm qua"));
     EXPECT_EQ(PopoverRules::careLine(QString()), QString());

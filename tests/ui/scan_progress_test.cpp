@@ -1,10 +1,11 @@
-#include "foundation/lang.h"
 #include "clean/scan_progress.h"
+#include "foundation/lang.h"
 #include "ui/ui_throttle.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -53,6 +54,8 @@ TEST(ScanProgress, FractionWeighsFinishedPhasesOrTakesTheClampedOverride)
         {"override above one", {phase("a", 1)}, 1.7, 1.0},
         {"override below zero", {phase("a", 1, true)}, -0.2, 0.0},
         {"override wins over phases", {phase("a", 1, true), phase("b", 1, true)}, 0.42, 0.42},
+        {"NaN override counts as zero", {phase("a", 1, true)}, std::nan(""), 0.0},
+        {"infinite override counts as zero", {phase("a", 1, true)}, HUGE_VAL, 0.0},
     };
     for (const Case& c : cases) {
         ScanProgress p;
@@ -112,6 +115,7 @@ TEST(ScanProgress, RemainingFollowsTheProjectedTotal)
         {"left 60 s is one minute", 0.5, 60, QStringLiteral("Còn khoảng 1 phút")},
         {"left 61 s is two minutes", 0.5, 61, QStringLiteral("Còn khoảng 2 phút")},
         {"clock set back", 0.5, -30, QStringLiteral("Sắp xong")},
+        {"NaN fraction gives no estimate", std::nan(""), 30, std::nullopt},
     };
     Lang::setEn(false);
     for (const Case& c : cases) {

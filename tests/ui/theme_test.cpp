@@ -52,7 +52,7 @@ TEST(Theme, SeverityColours)
     EXPECT_NEAR(dark.pillBg(Level::bad).alphaF(), 0.2, 0.01);
     EXPECT_EQ(light.pillBg(Level::warn), QColor(255, 243, 220));
     EXPECT_EQ(light.primaryText(), QColor(0x1D, 0x1D, 0x1F));
-    EXPECT_EQ(dark.primaryText().red(), dark.primaryText().blue());  // greys are equal components
+    EXPECT_EQ(dark.primaryText().red(), dark.primaryText().blue()); // greys are equal components
 }
 
 TEST(Theme, LightScopeRestoresTheDarkSwitch)
@@ -79,5 +79,5 @@ TEST(MenuBarLogo, DrawsOpaqueStrokesOnTransparency)
     const QImage img = menuBarLogo(2.0);
     EXPECT_EQ(img.size(), QSize(36, 36));
     EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);
-    EXPECT_GT(qAlpha(img.pixel(18, 30)), 200);  // the stand
+    EXPECT_GT(qAlpha(img.pixel(18, 30)), 200); // the stand
 }

@@ -235,8 +235,8 @@ TEST_F(UsedMacAutoRun, TheWirelessStepReadsAgainWithoutJudging)
 
 TEST_F(UsedMacAutoRun, WhatThisSystemCannotReadGivesNotesNotResults)
 {
-    // The stand-in readers of this system: no lock result, the unreadable MDM note, no security
-    // traces; no temperature, no Wi‑Fi card, Bluetooth unreadable.
+    // The readers of this system: no lock result, the unreadable MDM note, no security traces; no
+    // temperature, no Wi‑Fi card, Bluetooth unreadable.
     UsedMacReaders r = UsedMacReaders::system(QStringLiteral("/nonexistent-root"));
     r.bluetooth = [] { return BluetoothReading{BluetoothReading::State::unreadable, 0}; };
     r.capture = [](QObject*, std::function<void(CapturePresence)> done) { done({}); };
@@ -253,5 +253,9 @@ TEST_F(UsedMacAutoRun, WhatThisSystemCannotReadGivesNotesNotResults)
     EXPECT_EQ(model.adapter(),
               QStringLiteral("Không thấy bộ sạc (máy để bàn không dùng sạc, hoặc chưa cắm)."));
     EXPECT_EQ(model.camPresent(), false);
-    EXPECT_EQ(model.securityAuto(), SecurityStatus{});
+    ASSERT_TRUE(model.securityAuto().has_value());
+    EXPECT_EQ(model.securityAuto()->sip, OnOff::unknown);
+    EXPECT_EQ(model.securityAuto()->gatekeeper, OnOff::unknown);
+    EXPECT_FALSE(model.securityAuto()->mdmSigns);
+    EXPECT_EQ(model.securityAuto()->level(), Level::ok);
 }

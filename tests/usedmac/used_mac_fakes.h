@@ -24,12 +24,32 @@ inline bool processUntil(const std::function<bool()>& done, int ms = 10000)
     return done();
 }
 
-// A lock reading with the given Activation Lock state and verdict.
+// A lock reading with the given Activation Lock state and the least evidence for the verdict.
 inline LockStatus lockWith(TriState activation, MDMVerdict verdict, std::optional<QString> org = {})
 {
     LockStatus s;
     s.activation = activation;
-    s.verdict = verdict;
+    switch (verdict) {
+    case MDMVerdict::managed:
+        s.mdm = TriState::yes;
+        break;
+    case MDMVerdict::bypassed:
+        s.sig.recordFound = true;
+        s.sig.hostsBlocked = {QStringLiteral("deviceenrollment.apple.com")};
+        break;
+    case MDMVerdict::corporateSigns:
+        s.sig.recordFound = true;
+        break;
+    case MDMVerdict::enrollmentBlocked:
+        s.sig.hostsBlocked = {QStringLiteral("deviceenrollment.apple.com")};
+        break;
+    case MDMVerdict::clean:
+        s.dep = TriState::no;
+        s.mdm = TriState::no;
+        break;
+    case MDMVerdict::unreadable:
+        break;
+    }
     s.sig.org = std::move(org);
     return s;
 }

@@ -14,7 +14,8 @@ HealthScreen::HealthScreen(const ScreenContext& context, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     picker_ = new Segmented(ScreenRoute::tabTitles(), ScreenRoute::tabIndex(context_.state.healthTab()));
-    connect(picker_, &Segmented::picked, this, [this](int i) { context_.state.setHealthTab(ScreenRoute::tabAt(i)); });
+    connect(picker_, &Segmented::picked, this,
+            [this](int i) { context_.state.setHealthTab(ScreenRoute::tabAt(i)); });
     column->addWidget(picker_, 0, Qt::AlignLeft);
     build(context_.state.healthTab());
     connect(&context_.state.navigation(), &Observable::changed, followLater_, &CoalescedCall::request);

@@ -52,8 +52,8 @@ HomeView::HomeView(AppState& state, Monitor* monitor, const UserDefaults& defaul
     cardBox->addWidget(new TextLabel(L("Sức khoẻ máy"), 13, QFont::DemiBold, Tone::grey(0.25, 0.77)));
     cardBox->addStretch(1);
     // The ring starts at the current score: it sweeps only when the score changes.
-    const std::int64_t score = state_.report().overallScore();
-    ring_ = new BigRing(double(score) / 100.0, 164, 17, QString::number(score), L("/ 100 điểm"));
+    const std::optional<std::int64_t> score = state_.score();
+    ring_ = new BigRing(double(score.value_or(0)) / 100.0, 164, 17, scoreText(score), L("/ 100 điểm"));
     cardBox->addWidget(ring_, 0, Qt::AlignHCenter);
     TextStyle captionStyle{12.5, QFont::Normal, Tone::grey(0.42, 0.6272)};
     captionStyle.wrap = true;
@@ -114,9 +114,9 @@ void HomeView::showFigures(const DashboardFigures& f)
 
     info_->setText(HomeRules::infoLine(f.marketingName, relDay(f.lastCare)));
     greeting_->setText(HomeRules::greeting(givenName_, !f.todos.isEmpty()));
-    ring_->setValue(double(f.score) / 100.0);
-    ring_->setTexts(QString::number(f.score), L("/ 100 điểm"));
-    caption_->setText(HomeRules::caption(f.todos, f.knownJunk));
+    ring_->setValue(double(f.score.value_or(0)) / 100.0);
+    ring_->setTexts(scoreText(f.score), L("/ 100 điểm"));
+    caption_->setText(HomeRules::caption(f.score, f.todos, f.knownJunk));
     care_->setTitle(HomeRules::careTitle(f.scanning));
     care_->setEnabled(!f.scanning);
 
@@ -126,6 +126,7 @@ void HomeView::showFigures(const DashboardFigures& f)
         tiles_[i]->setLabel(tiles[size_t(i)].label);
     }
     share_->setHelp(HomeRules::shareHelp(f.score));
+    share_->setEnabled(f.score.has_value());
 }
 
 void HomeView::share()

@@ -349,6 +349,16 @@ Result moveToTrash(const QString& path, const FileIdentity& expected, const Area
             return outcome(Outcome::noTrash);
     }
 
+    // What already lies in the Trash (or holds it) is never moved there: a rename inside the Trash
+    // would leave its record behind and make a user's trashed file look like one this program moved.
+    for (const QString& folder : {trash.files, trash.info}) {
+        if (folder.isEmpty())
+            continue;
+        const QString f = npath(folder);
+        if (place.path == f || isInside(place.path, f) || isInside(f, place.path))
+            return outcome(Outcome::refused);
+    }
+
     auto checked = statIfSame(place.dir.get(), place.name, expected);
     if (auto* r = std::get_if<Result>(&checked))
         return *r;

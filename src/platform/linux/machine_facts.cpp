@@ -3,6 +3,8 @@
 #include "platform/memory_info.h"
 #include "platform/sysfs.h"
 
+#include <unistd.h>
+
 namespace MachineFacts {
 
 namespace {
@@ -82,6 +84,12 @@ std::uint64_t installedMemory(const QString& root)
     const auto info = readMemInfo(root);
     const std::uint64_t total = info ? info->value("MemTotal") : 0;
     return (total + gib - 1) / gib * gib;
+}
+
+int activeProcessors()
+{
+    const long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? int(n) : 1;
 }
 
 } // namespace MachineFacts

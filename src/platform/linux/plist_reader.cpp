@@ -318,7 +318,7 @@ QString binaryProblem(const QByteArray& b)
 
 struct Job {
     const QByteArray* bytes;
-    PlistRead result;
+    PlistValueRead result;
 };
 
 void* parseJob(void* arg)
@@ -330,16 +330,10 @@ void* parseJob(void* arg)
         job.result.skip = QStringLiteral("not a property list");
         return nullptr;
     }
-    if (plist_get_node_type(root) != PLIST_DICT) {
-        job.result.skip = QStringLiteral("top level is not a dictionary");
-    } else {
-        Converter c;
-        const std::optional<QVariant> v = c.container(root, 0, false);
-        if (v)
-            job.result.dict = v->toMap();
-        else
-            job.result.skip = c.error;
-    }
+    Converter c;
+    job.result.value = c.value(root, 0);
+    if (!job.result.value)
+        job.result.skip = c.error;
     plist_free(root);
     return nullptr;
 }
@@ -348,7 +342,7 @@ void* parseJob(void* arg)
 
 namespace PlistReader {
 
-PlistRead parseDict(const QByteArray& bytes)
+PlistValueRead parse(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return {std::nullopt, QStringLiteral("empty")};
@@ -378,6 +372,16 @@ PlistRead parseDict(const QByteArray& bytes)
         return {std::nullopt, QStringLiteral("no thread for the parser")};
     pthread_join(thread, nullptr);
     return job.result;
+}
+
+PlistRead parseDict(const QByteArray& bytes)
+{
+    PlistValueRead read = parse(bytes);
+    if (!read.value)
+        return {std::nullopt, read.skip};
+    if (read.value->typeId() != QMetaType::QVariantMap)
+        return {std::nullopt, QStringLiteral("top level is not a dictionary")};
+    return {read.value->toMap(), QString()};
 }
 
 PlistRead readDict(const QString& path)

@@ -43,7 +43,12 @@ bool install(QObject* context, std::function<void()> handler)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
+    // A closed terminal (SIGHUP) ends the program the same way, unless it was started to ignore
+    // that signal (nohup).
+    struct sigaction hangup {};
+    const bool hangupIgnored = ::sigaction(SIGHUP, nullptr, &hangup) == 0 && hangup.sa_handler == SIG_IGN;
+    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0 &&
+           (hangupIgnored || ::sigaction(SIGHUP, &action, nullptr) == 0);
 }
 
 } // namespace QuitSignals

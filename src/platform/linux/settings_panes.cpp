@@ -1,18 +1,16 @@
 #include "platform/settings_panes.h"
 
-// This system has no settings application with these panes: none can be opened, and screens leave
-// their buttons out.
+// A Linux desktop has no settings application with these panes: none can be opened, and screens
+// leave their buttons out.
 namespace SettingsPanes {
 
-bool canOpen(const QString& pane)
+bool canOpen(const QString&)
 {
-    Q_UNUSED(pane);
     return false;
 }
 
-bool open(const QString& pane)
+bool open(const QString&)
 {
-    Q_UNUSED(pane);
     return false;
 }
 

@@ -70,9 +70,9 @@ std::optional<QByteArray> renderPDF(QWidget& view)
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter pdf(&buffer);
-        pdf.setResolution(72);  // one device unit per point
-        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(size), QPageSize::Point), QPageLayout::Portrait,
-                                      QMarginsF()));
+        pdf.setResolution(72); // one device unit per point
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(QSizeF(size), QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
         pdf.setCreator(QStringLiteral("Kelvaro"));
         QPainter painter;
         if (!painter.begin(&pdf))

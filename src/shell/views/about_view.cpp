@@ -23,7 +23,7 @@ namespace {
 class LinkCapsule : public PlainButton {
 public:
     LinkCapsule(const QString& symbol, const QString& title, const Tone& text, const Tone& fill,
-                  std::optional<Tone> border)
+                std::optional<Tone> border)
         : fill_(fill), border_(std::move(border))
     {
         setCursor(Qt::PointingHandCursor);
@@ -134,11 +134,11 @@ AboutView::AboutView(std::function<void()> openShopChat, std::function<void(cons
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(10);
     site_ = new LinkCapsule(QStringLiteral("globe"), MakerLinks::siteDomain(), WindowColors::title(),
-                              WindowColors::cardFill(), WindowColors::cardBorder());
+                            WindowColors::cardFill(), WindowColors::cardBorder());
     connect(site_, &QAbstractButton::clicked, this, [openUrl] { openUrl(makerSiteURL()); });
     const QString phone = QStringLiteral(KELVARO_SHOP_PHONE);
     chat_ = new LinkCapsule(QStringLiteral("message.fill"), L("Zalo %@", phone), Tone(Qt::white),
-                              Tone(QColor::fromRgbF(0, 0.4f, 0.9f)), std::nullopt);
+                            Tone(QColor::fromRgbF(0, 0.4f, 0.9f)), std::nullopt);
     KitText::setPlainToolTip(chat_, L("Nhắn Zalo Quenmart (%@)", phone));
     connect(chat_, &QAbstractButton::clicked, this, [openShopChat] {
         if (openShopChat)

@@ -20,6 +20,7 @@
 #include "shell/views/shell_window.h"
 #include "shell/views/status_item.h"
 #include "shell/window_frame.h"
+#include "ui/dashboard_figures.h"
 #include "ui/theme.h"
 #include "ui/views/aux_windows.h"
 #include "ui/views/themed.h"
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <thread>
@@ -131,8 +133,11 @@ void AppDelegate::didFinishLaunching()
     prefs.onChange(this, [self] {
         if (!self)
             return;
-        if (self->window_)
+        if (self->window_) {
             self->window_->setWindowTitle(L("{app}"));
+            // The scroll bars a small screen shows follow the look too.
+            self->window_->contentArea()->setPalette(themedPalette(Ink::dark()));
+        }
         self->localizeAuxWindows();
     });
 
@@ -154,8 +159,13 @@ void AppDelegate::didFinishLaunching()
     contents_ = config_.contents(*state_, monitor_, actions());
 
     // 6.
-    if (config_.options.menubarOnly && !config_.trayAvailable)
-        LaunchLog::write(QStringLiteral("--menubar-only: no system tray here, showing the main window"));
+    // Without a tray the popover, the status menu and the live figures are out of reach: said once.
+    if (!config_.trayAvailable)
+        LaunchLog::write(config_.options.menubarOnly
+                             ? QStringLiteral("--menubar-only: no system tray here, showing the main window; "
+                                              "closing it quits")
+                             : QStringLiteral("no system tray here: no status item, popover or live figures; "
+                                              "closing the main window quits"));
     if (showsWindow)
         showWindow();
 
@@ -197,6 +207,7 @@ void AppDelegate::didFinishLaunching()
 
     // 14. The three-hour rescan, never stopped.
     rescanTimer_ = new QTimer(this);
+    rescanTimer_->setTimerType(Qt::PreciseTimer); // a coarse timer may be 5 % off: 9 minutes here
     rescanTimer_->setInterval(ms(config_.timing.rescanEvery));
     connect(rescanTimer_, &QTimer::timeout, this, [this] { state_->rescanHealth(); });
     rescanTimer_->start();
@@ -207,7 +218,12 @@ void AppDelegate::didFinishLaunching()
 
     // 16–18.
     showWindow();
-    QTimer::singleShot(ms(config_.timing.watchdogDelay), this, &AppDelegate::watchdog);
+    watchdogTimer_ = new QTimer(this);
+    watchdogTimer_->setTimerType(Qt::PreciseTimer);
+    watchdogTimer_->setSingleShot(true);
+    watchdogTimer_->setInterval(ms(config_.timing.watchdogDelay));
+    connect(watchdogTimer_, &QTimer::timeout, this, &AppDelegate::watchdog);
+    watchdogTimer_->start();
     if (contents_.onboardingNeeded && contents_.onboardingNeeded())
         QTimer::singleShot(ms(config_.timing.onboardingDelay), this, &AppDelegate::showOnboarding);
 }
@@ -271,11 +287,14 @@ void AppDelegate::showWindow()
     if (!window_) {
         window_ = new ShellWindow(QStringLiteral("main"));
         window_->setWindowTitle(L("{app}"));
-        window_->setMinimumSize(980, 640);
         window_->resize(1120, 700);
-        window_->setCentralWidget(new Themed(*config_.prefs, [this](QWidget* parent) -> QWidget* {
-            return contents_.mainRoot ? contents_.mainRoot(parent) : new QWidget(parent);
-        }));
+        window_->setScrolledContent(new Themed(*config_.prefs,
+                                               [this](QWidget* parent) -> QWidget* {
+                                                   return contents_.mainRoot ? contents_.mainRoot(parent)
+                                                                             : new QWidget(parent);
+                                               }),
+                                    QSize(980, 640));
+        window_->contentArea()->setPalette(themedPalette(Ink::dark()));
         if (menu_)
             window_->setMenuBar(menu_);
         else
@@ -283,6 +302,11 @@ void AppDelegate::showWindow()
         centre(*window_);
         connect(window_, &ShellWindow::willClose, this,
                 [this] { QTimer::singleShot(0, this, &AppDelegate::windowClosed); });
+    }
+    // The least size follows the screen the window is on; the content area keeps 980 × 640.
+    if (QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen()) {
+        const QSize chrome = window_->frameGeometry().size() - window_->geometry().size();
+        window_->fitLeastSize(screen->availableGeometry().size() - chrome);
     }
     ensureOnScreen(*window_);
     policy_ = Policy::regular;
@@ -342,7 +366,7 @@ void AppDelegate::showSettings()
                     if (self)
                         self->showOnboarding();
                 },
-                parent);
+                self->config_.trayAvailable, parent);
         });
         w = makeAuxWindow(QStringLiteral("settings"), L("Cài đặt {app}"), themed);
     }
@@ -496,6 +520,9 @@ void AppDelegate::unhideAll()
 
 QString AppDelegate::shareImage(const AppState& state)
 {
+    // No image of a score that nothing was read for.
+    if (!state.score())
+        return unreadHealthText();
     return ShareImage::save(state.report(), config_.desktopFolder(), config_.reveal);
 }
 

@@ -102,6 +102,7 @@ public:
     QMenuBar* mainMenu() const;
     const WindowContents& contents() const { return contents_; }
     const QTimer* rescanTimer() const { return rescanTimer_; }
+    const QTimer* watchdogTimer() const { return watchdogTimer_; }
 
 private:
     ShellWindow* makeAuxWindow(const QString& id, const QString& title, Themed* content);
@@ -126,6 +127,7 @@ private:
     WindowContents contents_;
     StatusTitle title_;
     QTimer* rescanTimer_ = nullptr;
+    QTimer* watchdogTimer_ = nullptr; // once, after launch with a window
     Policy policy_ = Policy::regular;
     bool terminated_ = false;
     QList<QPointer<QWidget>> hidden_; // what "hide" hid, for "show all"

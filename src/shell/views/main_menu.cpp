@@ -2,6 +2,8 @@
 
 #include "foundation/lang.h"
 #include "foundation/maker_links.h"
+#include "ui/theme.h"
+#include "ui/views/themed.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,6 +130,12 @@ QMenuBar* makeMainMenu(const MenuTarget& t, QWidget* parent)
     help->addSeparator();
     item(help, homeTitle(), t.openTalboHome);
     item(help, appsTitle(), t.openTalboApps);
+    // The bar and its menus follow the look like every other surface (Themed covers the content);
+    // the bar is built anew on every change of look.
+    const QPalette look = themedPalette(Ink::dark());
+    bar->setPalette(look);
+    for (QMenu* m : bar->findChildren<QMenu*>())
+        m->setPalette(look);
     return bar;
 }
 

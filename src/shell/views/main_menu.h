@@ -24,7 +24,8 @@ struct MenuTarget {
 // The application's main menu: the application, file, edit, window and help menus with their items,
 // titles (through L), keys and actions. Items without a target act on the focused widget or the
 // active window, as the standard actions do. Shortcuts work from every window of the program; a key
-// that two items share belongs to the first and is only shown beside the second.
+// that two items share belongs to the first and is only shown beside the second. The bar and its
+// menus take the palette of the current look.
 QMenuBar* makeMainMenu(const MenuTarget& target, QWidget* parent = nullptr);
 
 // The status item's menu, titled with the product name: open, settings, about, quit.

@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 PopoverHost::PopoverHost(Prefs& prefs, Themed::Factory content, QWidget* parent)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint)
 {
@@ -16,10 +18,16 @@ PopoverHost::PopoverHost(Prefs& prefs, Themed::Factory content, QWidget* parent)
 
 void PopoverHost::showBelow(const QRect& anchor)
 {
-    adjustSize();
     QScreen* screen = QGuiApplication::screenAt(anchor.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
+    // As tall as the content asks at its width (the alert lines wrap), within the screen: adjustSize
+    // would stop at two thirds of it.
+    const int w = sizeHint().width();
+    int h = hasHeightForWidth() ? heightForWidth(w) : sizeHint().height();
+    if (screen)
+        h = std::min(h, screen->availableGeometry().height());
+    resize(w, std::max(h, minimumSizeHint().height()));
     QPoint origin(anchor.center().x() - width() / 2, anchor.bottom() + 1);
     if (screen) {
         const QRect area = screen->availableGeometry();

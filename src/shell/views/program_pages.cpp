@@ -2,6 +2,8 @@
 
 #include "health/views/health_pages.h"
 #include "home/views/home_pages.h"
+#include "monitor/views/monitor_pages.h"
+#include "security/views/security_pages.h"
 #include "tools/views/tools_pages.h"
 
 ScreenRegistry programPages()
@@ -10,5 +12,7 @@ ScreenRegistry programPages()
     addHomePages(pages);
     addHealthPages(pages);
     addToolsPages(pages);
+    addSecurityPages(pages);
+    addMonitorPages(pages);
     return pages;
 }

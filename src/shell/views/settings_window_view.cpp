@@ -11,6 +11,7 @@
 #include "ui/views/text_label.h"
 
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,7 +65,8 @@ QWidget* SettingsWindowView::section(const QString& title, QWidget* content)
 }
 
 SettingsWindowView::SettingsWindowView(Prefs& prefs, const ShellServices& services,
-                                       std::function<void()> showOnboarding, QWidget* parent)
+                                       std::function<void()> showOnboarding, bool trayAvailable,
+                                       QWidget* parent)
     : FilledBackground(WindowColors::background(), parent)
 {
     // The cards never scroll: the view grows taller than its 620 points when its texts need it.
@@ -78,8 +80,8 @@ SettingsWindowView::SettingsWindowView(Prefs& prefs, const ShellServices& servic
     appearance_ = makeAppearanceSelector(prefs);
     box->addWidget(
         section(L("Giao diện"),
-                stack({appearance_, note(L("Tự động = theo Cài đặt hệ thống của macOS. Đổi có hiệu lực "
-                                           "ngay cho cửa sổ và thanh menu."),
+                stack({appearance_, note(L("Tự động = theo cài đặt hệ thống. Đổi có hiệu lực ngay cho "
+                                           "cửa sổ và thanh menu."),
                                          11)},
                       8)));
 
@@ -99,12 +101,18 @@ SettingsWindowView::SettingsWindowView(Prefs& prefs, const ShellServices& servic
     box->addWidget(section(L("Giới thiệu tính năng"), intro));
 
     const bool notifyOn = services.notify ? services.notify() : true;
-    notify_ = new MiniSwitch(notifyOn, L("Gửi thông báo macOS khi có vấn đề"));
+    notify_ = new MiniSwitch(notifyOn, L("Gửi thông báo khi có vấn đề"));
     const auto setNotify = services.setNotify;
     connect(notify_, &QAbstractButton::toggled, this, [setNotify](bool on) {
         if (setNotify)
             setNotify(on);
     });
+    // The battery reminder switch flips the same setting: follow it.
+    if (services.followAlerts && services.notify)
+        services.followAlerts(this, [sw = notify_, notify = services.notify] {
+            const QSignalBlocker quiet(sw);
+            sw->setOn(notify());
+        });
     box->addWidget(
         section(L("Cảnh báo sức khoẻ"),
                 stack({notify_, note(L("Kiểm tra nhẹ mỗi giờ: ổ gần đầy, SSD hao mòn, pin cần thay, máy "
@@ -114,7 +122,15 @@ SettingsWindowView::SettingsWindowView(Prefs& prefs, const ShellServices& servic
                       6)));
 
     const QString status = services.loginStatus ? services.loginStatus() : QStringLiteral("—");
-    login_ = note(L("{app}: %@. Bật/tắt trong Cài đặt hệ thống › Chung › Mục đăng nhập.", status), 11.5);
-    box->addWidget(section(L("Khởi động cùng macOS"), login_));
+    login_ =
+        note(L("{app}: %@. Bật/tắt trong phần ứng dụng khởi động của cài đặt màn hình nền.", status), 11.5);
+    box->addWidget(section(L("Khởi động khi đăng nhập"), login_));
     box->addStretch(1);
+    // Without a tray, nothing but the main window leads into the program: say why closing it quits.
+    if (!trayAvailable) {
+        noTray_ = note(L("Không có khay hệ thống: không có biểu tượng, cửa sổ nhỏ và số liệu trực tiếp trên "
+                         "thanh menu; đóng cửa sổ chính sẽ thoát {app}."),
+                       11);
+        box->addWidget(noTray_);
+    }
 }

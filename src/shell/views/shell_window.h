@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSize>
+
+class QScrollArea;
 
 // A window of the shell (main, settings, about): closing it only hides it, and willClose tells the
 // delegate, which reacts once the close has finished.
@@ -12,6 +15,14 @@ public:
 
     QString id() const { return id_; }
 
+    // Puts content below the menu bar, never smaller than `least`: in a window too small for it
+    // (on a small screen) the content scrolls.
+    void setScrolledContent(QWidget* content, const QSize& least);
+    QScrollArea* contentArea() const { return scroll_; }
+    // The window's least size: the content's below the menu bar, within `visible` (the screen's
+    // visible area less the window frame).
+    void fitLeastSize(const QSize& visible);
+
 Q_SIGNALS:
     void willClose();
 
@@ -20,4 +31,6 @@ protected:
 
 private:
     QString id_;
+    QScrollArea* scroll_ = nullptr;
+    QSize least_;
 };

@@ -48,12 +48,18 @@ QImage StatusItem::image(const StatusTitle& title, bool darkPanel, qreal dpr)
 void StatusItem::setTitle(const StatusTitle& title)
 {
     title_ = title;
-    QIcon icon;
-    const bool dark = prefs_.systemDark();
-    for (const qreal dpr : {1.0, 2.0})
-        icon.addPixmap(QPixmap::fromImage(image(title, dark, dpr)));
-    tray_->setIcon(icon);
-    tray_->setToolTip(toolTip());
+    // The tray is told only of what changed: the figures move every tick, the image seldom.
+    const Drawn drawn{title.dot, prefs_.systemDark()};
+    if (drawn != drawn_) {
+        drawn_ = drawn;
+        QIcon icon;
+        for (const qreal dpr : {1.0, 2.0})
+            icon.addPixmap(QPixmap::fromImage(image(title, drawn.dark, dpr)));
+        tray_->setIcon(icon);
+    }
+    const QString tip = toolTip();
+    if (tip != tray_->toolTip())
+        tray_->setToolTip(tip);
 }
 
 QString StatusItem::toolTip() const

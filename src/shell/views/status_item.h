@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QRect>
 
+#include <optional>
+
 class Prefs;
 class QMenu;
 class QSystemTrayIcon;
@@ -41,4 +43,11 @@ private:
     QSystemTrayIcon* tray_;
     QMenu* menu_;
     StatusTitle title_;
+    // What the tray's image was drawn from; none before the first.
+    struct Drawn {
+        std::optional<Level> dot;
+        bool dark = false;
+        bool operator==(const Drawn&) const = default;
+    };
+    std::optional<Drawn> drawn_;
 };

@@ -43,12 +43,12 @@ WindowContents programContents(AppState& state, Monitor& monitor, const ShellAct
     UserDefaults& defaults = parts.defaults;
     WindowContents c;
     c.mainRoot = [&state, parts](QWidget* parent) {
-        return new RootView(ScreenContext{state, parts.prefs, parts.defaults, parts.pages, parts.openShopChat},
-                            parent);
+        return new RootView(
+            ScreenContext{state, parts.prefs, parts.defaults, parts.pages, parts.openShopChat}, parent);
     };
-    c.popover = [&state, &monitor, &defaults, actions](QWidget* parent) {
+    c.popover = [&state, &monitor, &defaults, actions, watch = parts.watch](QWidget* parent) {
         return new PopoverView(state, &monitor, defaults,
-                               {actions.openApp, actions.openSettings, actions.quit}, parent);
+                               {actions.openApp, actions.openSettings, actions.quit}, watch, parent);
     };
     c.showOnboarding = [&prefs, &defaults, actions] {
         OnboardingWindow::showOrFront(prefs, defaults, actions.showMainWindow);

@@ -3,6 +3,7 @@
 #include <functional>
 
 class AppState;
+class HealthWatch;
 class Monitor;
 class Prefs;
 class QWidget;
@@ -37,12 +38,13 @@ struct WindowContents {
 WindowContents placeholderContents();
 
 // What the program's content is built over besides the state: the composition root's preferences,
-// store and page registry (which outlive the content) and the shop's chat.
+// store, page registry and health watch (which outlive the content) and the shop's chat.
 struct ContentParts {
     Prefs& prefs;
     UserDefaults& defaults;
     const ScreenRegistry& pages;
     std::function<void()> openShopChat;
+    HealthWatch* watch = nullptr; // the popover's alert lines
 };
 
 // The program's content over its state and monitor.

@@ -11,6 +11,7 @@
 #include "ui/popover_rules.h"
 #include "ui/rel_day.h"
 #include "ui/theme.h"
+#include "ui/views/alert_lines.h"
 #include "ui/views/big_ring.h"
 #include "ui/views/capsule_button.h"
 #include "ui/views/glass.h"
@@ -47,7 +48,7 @@ Tone warnTone()
 } // namespace
 
 PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& defaults, Actions actions,
-                         QWidget* parent)
+                         HealthWatch* watch, QWidget* parent)
     : QWidget(parent), state_(state), monitor_(monitor), defaults_(defaults), actions_(std::move(actions)),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
@@ -69,8 +70,8 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     // Score and verdict.
     auto* scoreRow = new QHBoxLayout;
     scoreRow->setSpacing(14);
-    const std::int64_t score = state_.report().overallScore();
-    ring_ = new BigRing(double(score) / 100.0, 76, 8, QString::number(score), QStringLiteral("/ 100"));
+    const std::optional<std::int64_t> score = state_.score();
+    ring_ = new BigRing(double(score.value_or(0)) / 100.0, 76, 8, scoreText(score), QStringLiteral("/ 100"));
     scoreRow->addWidget(ring_);
     auto* verdictBox = new QVBoxLayout;
     verdictBox->setSpacing(3);
@@ -86,6 +87,12 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     verdictBox->addStretch(1);
     scoreRow->addLayout(verdictBox, 1);
     column->addLayout(scoreRow);
+
+    // Current health alerts; no room at all without any.
+    if (watch) {
+        alerts_ = new AlertLines(*watch);
+        column->addWidget(alerts_);
+    }
 
     // Live figures.
     auto* live = new QHBoxLayout;
@@ -230,10 +237,11 @@ void PopoverView::refresh()
 
 void PopoverView::showFigures(const DashboardFigures& d, const LiveFigures& live)
 {
-    ring_->setValue(double(d.score) / 100.0);
-    ring_->setTexts(QString::number(d.score), QStringLiteral("/ 100"));
+    ring_->setValue(double(d.score.value_or(0)) / 100.0);
+    ring_->setTexts(scoreText(d.score), QStringLiteral("/ 100"));
     verdict_->setText(PopoverRules::verdict(d.score, d.todos));
-    careLine_->setText(PopoverRules::careLine(relDay(d.lastCare)));
+    verdict_->setVisible(!verdict_->text().isEmpty());
+    careLine_->setText(PopoverRules::careLine(d.score, relDay(d.lastCare)));
 
     // The heat card is the third: it goes away when there is neither a temperature nor a fan.
     const QList<PopoverRules::Mini> cards = PopoverRules::liveCards(live);

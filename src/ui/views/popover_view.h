@@ -7,11 +7,13 @@
 
 #include <functional>
 
+class AlertLines;
 class AppState;
 class BigRing;
 class CapsuleButton;
 class CoalescedCall;
 class GreenButton;
+class HealthWatch;
 class Hairline;
 class Monitor;
 class TextButton;
@@ -32,8 +34,9 @@ public:
     };
 
     // defaults holds the day of the last care run; monitor may be null (its figures stay at zero).
+    // watch gives the alert lines under the score (none without one).
     PopoverView(AppState& state, Monitor* monitor, const UserDefaults& defaults, Actions actions,
-                QWidget* parent = nullptr);
+                HealthWatch* watch = nullptr, QWidget* parent = nullptr);
 
     void refresh();
     void showFigures(const DashboardFigures& d, const LiveFigures& live);
@@ -55,6 +58,7 @@ public:
     TextLabel* verdictLabel() const { return verdict_; }
     GreenButton* quickCleanButton() const { return quickClean_; }
     TextLabel* messageLabel() const { return message_; }
+    AlertLines* alertLines() const { return alerts_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -77,4 +81,5 @@ private:
     QList<StatusRow> rows_;
     GreenButton* quickClean_;
     TextLabel* message_;
+    AlertLines* alerts_ = nullptr;
 };

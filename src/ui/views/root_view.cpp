@@ -10,8 +10,7 @@
 #include <QVBoxLayout>
 
 RootView::RootView(const ScreenContext& context, QWidget* parent)
-    : QWidget(parent), context_(context),
-      routeLater_(new CoalescedCall([this] { route(); }, this))
+    : QWidget(parent), context_(context), routeLater_(new CoalescedCall([this] { route(); }, this))
 {
     setMinimumSize(kMinWidth, kMinHeight);
     auto* outer = new QVBoxLayout(this);

@@ -18,7 +18,7 @@ struct ScreenContext {
     AppState& state;
     Prefs& prefs;
     const UserDefaults& defaults;
-    const ScreenRegistry& pages; // the health screen's tabs
+    const ScreenRegistry& pages;        // the health screen's tabs
     std::function<void()> openShopChat; // what a ZaloCard without its own action does
 };
 

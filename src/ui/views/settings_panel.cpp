@@ -56,6 +56,5 @@ SettingsPanel::SettingsPanel(Prefs& prefs, QWidget* parent) : QWidget(parent)
     box->addWidget(labelled(L("Giao diện"), appearance_));
     TextStyle note{11, QFont::Normal, Tone::grey(0.50, 0.56)};
     note.wrap = true;
-    box->addWidget(
-        new TextLabel(L("Tự động = theo Cài đặt hệ thống của macOS. Đổi có hiệu lực ngay."), note));
+    box->addWidget(new TextLabel(L("Tự động = theo cài đặt hệ thống. Đổi có hiệu lực ngay."), note));
 }

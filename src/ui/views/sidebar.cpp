@@ -2,6 +2,7 @@
 
 #include "foundation/lang.h"
 #include "platform/accessibility.h"
+#include "security/security_model.h"
 #include "shell/app_state.h"
 #include "tools/tools_model.h"
 #include "ui/app_version.h"
@@ -145,6 +146,9 @@ Sidebar::Sidebar(AppState& state, QWidget* parent)
     connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     if (state_.tools())
         connect(state_.tools(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    // The security badge follows the security reading.
+    if (state_.security())
+        connect(state_.security(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 

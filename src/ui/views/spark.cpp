@@ -20,6 +20,14 @@ void Spark::setValues(const QList<double>& values, std::optional<double> maxValu
     update();
 }
 
+void Spark::setColor(const Tone& color)
+{
+    if (color == color_)
+        return;
+    color_ = color;
+    update();
+}
+
 void Spark::paintEvent(QPaintEvent*)
 {
     const QList<QPointF> pts =

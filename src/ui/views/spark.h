@@ -15,6 +15,8 @@ public:
           qreal lineWidth, QWidget* parent = nullptr);
 
     void setValues(const QList<double>& values, std::optional<double> maxValue);
+    void setColor(const Tone& color);
+    const Tone& color() const { return color_; }
     const QList<double>& values() const { return values_; }
 
     QSize sizeHint() const override { return QSize(120, 36); }

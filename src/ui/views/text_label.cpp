@@ -5,6 +5,7 @@
 #include "ui/views/kit_text.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -27,8 +28,9 @@ QString wrappedText(const QString& text)
     return out;
 }
 
-// Lays `text` out in lines of `width`; returns the height used.
-qreal layOut(QTextLayout& layout, qreal width, Qt::Alignment align)
+// Lays `text` out in lines of `width`; returns the height used by the first maxLines lines (all
+// lines for 0).
+qreal layOut(QTextLayout& layout, qreal width, Qt::Alignment align, int maxLines = 0)
 {
     QTextOption option(align);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -41,7 +43,8 @@ qreal layOut(QTextLayout& layout, qreal width, Qt::Alignment align)
             break;
         line.setLineWidth(std::max<qreal>(width, 1));
         line.setPosition(QPointF(0, y));
-        y += line.height();
+        if (maxLines <= 0 || layout.lineCount() <= maxLines)
+            y += line.height();
     }
     layout.endLayout();
     return y;
@@ -63,6 +66,12 @@ TextLabel::TextLabel(const QString& text, qreal size, QFont::Weight weight, cons
 QFont TextLabel::textFont() const
 {
     QFont f = KitText::font(style_.size, style_.weight);
+    if (style_.monospace) {
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setPointSizeF(f.pointSizeF());
+        fixed.setWeight(style_.weight);
+        f = fixed;
+    }
     if (style_.kerning != 0)
         f.setLetterSpacing(QFont::AbsoluteSpacing, style_.kerning);
     return f;
@@ -168,7 +177,7 @@ int TextLabel::heightForWidth(int width) const
         h = int(std::ceil(QFontMetricsF(font(), this).height()));
     } else {
         QTextLayout layout(shownText(), font(), const_cast<TextLabel*>(this));
-        h = int(std::ceil(layOut(layout, width - m.left() - m.right(), style_.align)));
+        h = int(std::ceil(layOut(layout, width - m.left() - m.right(), style_.align, style_.maxLines)));
     }
     cachedWidth_ = width;
     cachedHeight_ = h + m.top() + m.bottom();
@@ -268,7 +277,22 @@ void TextLabel::paintRolling(QPainter& p, const QRectF& area, const QFont& font)
 
 void TextLabel::paintWrapped(QPainter& p, const QRectF& area)
 {
-    QTextLayout layout(shownText(), font(), this);
+    const QString text = shownText();
+    QTextLayout layout(text, font(), this);
     layOut(layout, area.width(), style_.align);
-    layout.draw(&p, area.topLeft());
+    const int max = style_.maxLines;
+    if (max <= 0 || layout.lineCount() <= max) {
+        layout.draw(&p, area.topLeft());
+        return;
+    }
+    for (int i = 0; i < max - 1; ++i)
+        layout.lineAt(i).draw(&p, area.topLeft());
+    // The last line shown holds the rest of the text, cut to the width.
+    const QTextLine last = layout.lineAt(max - 1);
+    QString rest = text.mid(last.textStart());
+    rest.replace(QChar::LineSeparator, u' ');
+    const QFontMetricsF fm(font(), this);
+    p.setFont(font());
+    p.drawText(QPointF(area.left(), area.top() + last.y() + last.ascent()),
+               fm.elidedText(rest, Qt::ElideRight, area.width()));
 }

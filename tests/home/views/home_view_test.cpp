@@ -4,12 +4,16 @@
 #include "clean/clean_log.h"
 #include "home/views/home_view.h"
 #include "monitor/monitor.h"
+#include "ui/views/big_ring.h"
 #include "ui/views/capsule_button.h"
 #include "ui/views/hover.h"
 #include "ui/views/stat_tile.h"
+#include "ui/views/text_button.h"
 #include "ui/views/text_label.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 namespace {
 
@@ -81,6 +85,38 @@ TEST(HomeView, FiguresComeFromTheModels)
     EXPECT_FALSE(home.careButton()->isEnabled());
     EXPECT_EQ(home.careButton()->title(), QStringLiteral("Đang quét…"));
     EXPECT_EQ(home.tiles()[0]->lineLabel()->text(), QStringLiteral("Đang quét rác…"));
+}
+
+TEST(HomeView, AScoreNothingWasReadForShowsADashAndSharesNothing)
+{
+    useLook(false, false);
+    ViewModels m;
+    int shared = 0;
+    m.state.setShareImageHook([&](AppState&) {
+        ++shared;
+        return QString();
+    });
+    HomeView home(m.state, nullptr, m.defaults);
+    home.show();
+    settle();
+    EXPECT_TRUE(home.shareButton()->isEnabled()); // the placeholder before the first scan keeps its score
+
+    // The scan read neither a battery nor the drive's health (the view models' scan returns the
+    // placeholder report).
+    bool done = false;
+    m.state.rescanHealth([&] { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    settle();
+    EXPECT_EQ(home.figures().score, std::nullopt);
+    QStringList ringTexts;
+    for (const TextLabel* label : home.findChildren<BigRing*>().value(0)->findChildren<TextLabel*>())
+        ringTexts << label->text();
+    EXPECT_TRUE(ringTexts.contains(QStringLiteral("—"))) << ringTexts.join(u'|').toStdString();
+    EXPECT_FALSE(ringTexts.contains(QStringLiteral("100")));
+    EXPECT_EQ(home.captionLabel()->text(), unreadHealthText());
+    EXPECT_FALSE(home.shareButton()->isEnabled());
+    home.shareButton()->click();
+    EXPECT_EQ(shared, 0);
 }
 
 TEST(HomeView, ValuationButtonOpensTheValuationScreen)

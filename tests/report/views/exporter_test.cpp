@@ -31,7 +31,7 @@ TEST(Exporter, PngAtScaleTwoIsLightAndNeverOverwrites)
     Ink::setDark(true);
     const QString path = t.path(QStringLiteral("card.png"));
     ASSERT_TRUE(Exporter::writePNG(view, path, 2.0, true, true));
-    EXPECT_TRUE(Ink::dark());  // the interface keeps its palette
+    EXPECT_TRUE(Ink::dark()); // the interface keeps its palette
     Ink::setDark(false);
 
     const QImage image(path);

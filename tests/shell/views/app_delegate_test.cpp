@@ -10,6 +10,7 @@
 #include "test_support.h"
 #include "ui/theme.h"
 #include "ui/views/aux_windows.h"
+#include "ui/views/themed.h"
 #include "usedmac/color_test_window.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -159,7 +162,14 @@ TEST_F(AppDelegateTest, ANormalStartLogsItsLinesInOrderAndStartsEverything)
     ASSERT_NE(d.window(), nullptr);
     EXPECT_TRUE(d.window()->isVisible());
     EXPECT_EQ(d.window()->objectName(), QStringLiteral("kelvaro.main"));
-    EXPECT_EQ(d.window()->minimumSize(), QSize(980, 640));
+    // The content area below the menu bar keeps 980 × 640; the window fits the screen (the test
+    // screen is smaller, so the content scrolls there).
+    ASSERT_NE(d.window()->contentArea(), nullptr);
+    EXPECT_EQ(d.window()->contentArea()->widget()->minimumSize(), QSize(980, 640));
+    const QSize screen = d.window()->screen()->availableGeometry().size();
+    EXPECT_LE(d.window()->minimumWidth(), screen.width());
+    EXPECT_LE(d.window()->minimumHeight(), screen.height());
+    EXPECT_LE(d.window()->height(), screen.height());
     EXPECT_EQ(d.policy(), AppDelegate::Policy::regular);
     EXPECT_EQ(d.monitor().tickCount(), 0);
     EXPECT_EQ(calls.order, QStringList({"loadTools", "onAlertsChange", "startAlerts"}));
@@ -167,11 +177,20 @@ TEST_F(AppDelegateTest, ANormalStartLogsItsLinesInOrderAndStartsEverything)
     ASSERT_NE(d.rescanTimer(), nullptr);
     EXPECT_EQ(d.rescanTimer()->interval(), 10800 * 1000);
     EXPECT_TRUE(d.rescanTimer()->isActive());
+    // Both run on exact times, not on a coarse timer that may fire 5 % early.
+    EXPECT_EQ(d.rescanTimer()->timerType(), Qt::PreciseTimer);
+    ASSERT_NE(d.watchdogTimer(), nullptr);
+    EXPECT_EQ(d.watchdogTimer()->timerType(), Qt::PreciseTimer);
+    EXPECT_TRUE(d.watchdogTimer()->isSingleShot());
+    EXPECT_EQ(d.watchdogTimer()->interval(), 150);
 
     ASSERT_TRUE(waitForLine(QStringLiteral("ok: ")));
     EXPECT_EQ(withoutFrames(logLines()),
-              QStringList({"did finish launching", "window shown (visible=true", "window shown (visible=true",
-                           "monitor started", "ok: window visible after 3 s"}));
+              QStringList({"did finish launching",
+                           "no system tray here: no status item, popover or live figures; closing the main "
+                           "window quits",
+                           "window shown (visible=true", "window shown (visible=true", "monitor started",
+                           "ok: window visible after 3 s"}));
     EXPECT_TRUE(logLines().last().contains(
         QRegularExpression(QStringLiteral(R"(frame \{\{-?\d+, -?\d+\}, \{\d+, \d+\}\}$)"))));
     EXPECT_GE(d.monitor().tickCount(), 1);
@@ -197,7 +216,10 @@ TEST_F(AppDelegateTest, MenubarOnlyWithoutATraySaysSoAndShowsTheWindow)
     const QStringList lines = withoutFrames(logLines());
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral("did finish launching"));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("--menubar-only: no system tray")));
+    EXPECT_EQ(
+        lines[1],
+        QStringLiteral("--menubar-only: no system tray here, showing the main window; closing it quits"));
+    EXPECT_EQ(lines.filter(QStringLiteral("no system tray")).size(), 1); // said once
     EXPECT_EQ(lines.count(QStringLiteral("window shown (visible=true")), 2);
 }
 
@@ -263,9 +285,10 @@ TEST_F(AppDelegateTest, WithoutATrayClosingTheLastWindowEndsTheProgram)
     int closedColourTests = 0;
     d.state()->colorTestWindow().setCurrent([&] { ++closedColourTests; });
     d.window()->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return closedColourTests == 1; }, 2000)); // closing a window stops the checklist's work
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closedColourTests == 1; },
+                                2000)); // closing a window stops the checklist's work
     QTest::qWait(20);
-    EXPECT_EQ(calls.terminate, 0);   // the settings window is still open
+    EXPECT_EQ(calls.terminate, 0); // the settings window is still open
     EXPECT_EQ(d.policy(), AppDelegate::Policy::regular);
 
     settings->close();
@@ -311,6 +334,26 @@ TEST_F(AppDelegateTest, SettingsAndAboutOpenOnceAndFollowTheLanguage)
     QTest::qWait(10);
     auto* view = settings->findChild<SettingsWindowView*>();
     EXPECT_GE(settings->height(), view->heightForWidth(SettingsWindowView::kWidth));
+}
+
+TEST_F(AppDelegateTest, TheMenuBarAndItsMenusFollowTheLook)
+{
+    AppDelegate& d = make();
+    d.didFinishLaunching();
+    for (const AppLook look : {AppLook::Dark, AppLook::Light}) {
+        prefs.setLook(look);
+        const QColor window = themedPalette(look == AppLook::Dark).color(QPalette::Window);
+        const QColor text = themedPalette(look == AppLook::Dark).color(QPalette::WindowText);
+        QMenuBar* bar = d.mainMenu();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->palette().color(QPalette::Window), window);
+        EXPECT_EQ(bar->palette().color(QPalette::WindowText), text);
+        const QList<QMenu*> menus = bar->findChildren<QMenu*>();
+        ASSERT_FALSE(menus.isEmpty());
+        for (QMenu* m : menus)
+            EXPECT_EQ(m->palette().color(QPalette::Active, QPalette::Window), window)
+                << m->title().toStdString();
+    }
 }
 
 TEST_F(AppDelegateTest, TheMainMenuHasEveryItemKeyAndTarget)

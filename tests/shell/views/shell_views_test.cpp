@@ -13,11 +13,13 @@
 #include "ui/views/green_button.h"
 #include "ui/views/mini_switch.h"
 #include "ui/views/segmented.h"
+#include "ui/views/settings_panel.h"
 #include "ui/views/text_label.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QSystemTrayIcon>
 
 TEST(SettingsWindowView, ShowsAndChangesTheSettings)
 {
@@ -36,8 +38,10 @@ TEST(SettingsWindowView, ShowsAndChangesTheSettings)
     EXPECT_EQ(view.appearanceSelector()->selected(), 2);
     EXPECT_EQ(view.languageSelector()->selected(), 1);
     EXPECT_FALSE(view.notifySwitch()->isOn());
-    EXPECT_EQ(view.loginLine()->text(),
-              QStringLiteral("Kelvaro: Đang bật. Bật/tắt trong Cài đặt hệ thống › Chung › Mục đăng nhập."));
+    EXPECT_EQ(
+        view.loginLine()->text(),
+        QStringLiteral("Kelvaro: Đang bật. Bật/tắt trong phần ứng dụng khởi động của cài đặt màn hình nền."));
+    EXPECT_EQ(view.noTrayLine(), nullptr);
 
     view.notifySwitch()->click();
     EXPECT_EQ(stored, true);
@@ -58,6 +62,35 @@ TEST(SettingsWindowView, ShowsAndChangesTheSettings)
     EXPECT_TRUE(bare.loginLine()->text().startsWith(QStringLiteral("Kelvaro: —.")));
     bare.onboardingButton()->click();
     EXPECT_EQ(onboarding, 1);
+}
+
+TEST(SettingsWindowView, BothLanguagesPointToThisSystemsSettings)
+{
+    // No text names a macOS setting that does not exist here, in either language.
+    MemoryDefaults store;
+    Prefs prefs(store, nullptr, nullptr);
+    for (const bool english : {false, true}) {
+        Lang::setEn(english);
+        ShellServices services;
+        services.loginStatus = [] { return QStringLiteral("—"); };
+        SettingsWindowView view(prefs, services, {}, false);
+        QStringList texts;
+        for (const TextLabel* label : view.findChildren<TextLabel*>())
+            texts << label->text();
+        SettingsPanel gear(prefs);
+        for (const TextLabel* label : gear.findChildren<TextLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(texts.filter(QStringLiteral("macOS")).isEmpty())
+            << english << ": " << texts.filter(QStringLiteral("macOS")).join(u'\n').toStdString();
+        ASSERT_NE(view.noTrayLine(), nullptr);
+        EXPECT_EQ(view.noTrayLine()->text(),
+                  english
+                      ? QStringLiteral("No system tray here: no menu-bar icon, popover or live figures; "
+                                       "closing the main window quits Kelvaro.")
+                      : QStringLiteral("Không có khay hệ thống: không có biểu tượng, cửa sổ nhỏ và số liệu "
+                                       "trực tiếp trên thanh menu; đóng cửa sổ chính sẽ thoát Kelvaro."));
+    }
+    Lang::setEn(false);
 }
 
 TEST(AboutView, EachButtonOpensItsOwnPlace)
@@ -95,6 +128,25 @@ TEST(ShareImage, TheNameStaysOneFileInTheFolder)
         EXPECT_EQ(ShareImage::baseNameFrom(c.translated), c.base) << c.translated.toStdString();
     Lang::setEn(false);
     EXPECT_EQ(ShareImage::baseName(87), QStringLiteral("Kelvaro-87-diem"));
+}
+
+TEST(StatusItem, TheTrayIsRedrawnOnlyOnAChange)
+{
+    MemoryDefaults store;
+    Prefs prefs(store, nullptr, nullptr);
+    StatusItem item(prefs);
+    item.setTitle(statusTitle({}, QStringLiteral("CPU 1%")));
+    const qint64 quiet = item.tray()->icon().cacheKey();
+    // A new figure every tick changes the tooltip and leaves the image alone.
+    item.setTitle(statusTitle({}, QStringLiteral("CPU 2%")));
+    EXPECT_EQ(item.tray()->icon().cacheKey(), quiet);
+    EXPECT_EQ(item.tray()->toolTip(), QStringLiteral("CPU 2%"));
+    item.setTitle(statusTitle({{Level::bad, QStringLiteral("x")}}, QStringLiteral("CPU 2%")));
+    const qint64 alert = item.tray()->icon().cacheKey();
+    EXPECT_NE(alert, quiet);
+    item.setTitle(statusTitle({{Level::bad, QStringLiteral("y")}}, QStringLiteral("CPU 2%")));
+    EXPECT_EQ(item.tray()->icon().cacheKey(), alert);
+    EXPECT_EQ(item.tray()->toolTip(), QStringLiteral("CPU 2%\ny"));
 }
 
 TEST(StatusItem, TheTrayImageCarriesTheDot)

@@ -40,13 +40,20 @@ TEST(ModelSignals, AViewRefreshesOnItsOwnModelsOnly)
         QList<Observable*> own;
         QList<Observable*> others;
     } cases[] = {
-        {"RootView", [&] { return new RootView(m.context); }, {&m.state.navigation()},
+        {"RootView",
+         [&] { return new RootView(m.context); },
+         {&m.state.navigation()},
          {&m.state, &m.state.junkModel(), m.state.tools()}},
-        {"Toolbar", [&] { return new Toolbar(m.state, m.prefs); },
-         {&m.state.navigation(), &m.state.junkModel()}, {&m.state, m.state.tools(), m.state.lock()}},
-        {"HealthScreen", [&] { return new HealthScreen(m.context); }, {&m.state.navigation()},
+        {"Toolbar",
+         [&] { return new Toolbar(m.state, m.prefs); },
+         {&m.state.navigation(), &m.state.junkModel()},
+         {&m.state, m.state.tools(), m.state.lock()}},
+        {"HealthScreen",
+         [&] { return new HealthScreen(m.context); },
+         {&m.state.navigation()},
          {&m.state, &m.state.junkModel(), m.state.history()}},
-        {"HomeView", [&] { return new HomeView(m.state, nullptr, m.defaults); },
+        {"HomeView",
+         [&] { return new HomeView(m.state, nullptr, m.defaults); },
          {&m.state, &m.state.junkModel(), m.state.tools()},
          {&m.state.navigation(), m.state.valuation(), m.state.lock()}},
     };

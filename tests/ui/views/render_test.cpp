@@ -8,8 +8,15 @@
 #include "ui/views/sidebar.h"
 #include "ui/views/text_label.h"
 
+#include "shell/views/main_menu.h"
+#include "shell/views/shell_window.h"
+#include "ui/views/themed.h"
+
 #include <QFontMetricsF>
 #include <QImage>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -88,12 +95,60 @@ TEST(Render, MainWindowAtItsMinimumSizeKeepsEveryText)
             }
         }
 
+        // No health reading: a dash in the ring and the reason under it.
+        DashboardFigures unread = DashboardFigures::read(m.state, m.defaults);
+        unread.score.reset();
+        home->showFigures(unread);
+        renderAndSave(&root, QStringLiteral("main-%1-unread").arg(look.name()));
+        EXPECT_EQ(clippedTexts(&root), QStringList()) << look.name().toStdString() << " unread";
+
         // The health screen with its tab picker, on its widest tab title.
         m.state.go(Screen::health);
         m.state.setHealthTab(HealthTab::overview);
         settle();
         renderAndSave(&root, QStringLiteral("main-%1-health").arg(look.name()));
         EXPECT_EQ(clippedTexts(&root), QStringList()) << look.name().toStdString() << " health";
+    }
+    useLook(false, false);
+}
+
+TEST(Render, MainWindowGivesItsContentTheLeastSizeBelowTheMenuBar)
+{
+    const QSize least(RootView::kMinWidth, RootView::kMinHeight);
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        ViewModels m;
+        ShellWindow window(QStringLiteral("main"));
+        window.setMenuBar(makeMainMenu({}));
+        auto* root = new RootView(m.context);
+        window.setScrolledContent(root, least);
+        window.contentArea()->setPalette(themedPalette(look.dark));
+
+        // A large screen: the window at its least size shows the whole 980 × 640 below the menu bar.
+        window.fitLeastSize(QSize(1920, 1080));
+        window.resize(window.minimumSize());
+        window.show();
+        settle();
+        EXPECT_EQ(window.contentArea()->viewport()->size(), least) << look.name().toStdString();
+        EXPECT_EQ(root->size(), least);
+        renderAndSave(&window, QStringLiteral("window-980x640-%1").arg(look.name()));
+        EXPECT_EQ(clippedTexts(&window), QStringList()) << look.name().toStdString() << " 980 × 640";
+
+        // A 1024 × 600 screen: the window fits it and the content scrolls down to its bottom.
+        window.fitLeastSize(QSize(1024, 600));
+        window.resize(1024, 600);
+        settle();
+        EXPECT_LE(window.height(), 600);
+        EXPECT_EQ(root->height(), least.height());
+        EXPECT_EQ(root->width(), window.contentArea()->viewport()->width());
+        QScrollBar* bar = window.contentArea()->verticalScrollBar();
+        EXPECT_GT(bar->maximum(), 0);
+        bar->setValue(bar->maximum());
+        settle();
+        const QPoint bottom = root->mapTo(window.contentArea()->viewport(), QPoint(0, root->height()));
+        EXPECT_EQ(bottom.y(), window.contentArea()->viewport()->height());
+        renderAndSave(&window, QStringLiteral("window-1024x600-%1").arg(look.name()));
+        EXPECT_EQ(clippedTexts(root), QStringList()) << look.name().toStdString() << " 1024 × 600";
     }
     useLook(false, false);
 }
@@ -121,6 +176,13 @@ TEST(Render, PopoverKeepsEveryText)
                 EXPECT_EQ(vietnameseTexts(&popover), QStringList()) << look.name().toStdString();
             }
         }
+        DashboardFigures unread = DashboardFigures::read(m.state, m.defaults);
+        unread.score.reset();
+        popover.showFigures(unread, LiveFigures());
+        popover.adjustSize();
+        settle();
+        renderAndSave(&popover, QStringLiteral("popover-%1-unread").arg(look.name()));
+        EXPECT_EQ(clippedTexts(&popover), QStringList()) << look.name().toStdString() << " unread";
     }
     useLook(false, false);
 }
@@ -149,7 +211,8 @@ TEST(Render, OnboardingPagesKeepEveryText)
                 ++paragraphs;
                 const qreal line = QFontMetricsF(label->textFont()).height();
                 EXPECT_LE(label->contentsRect().height(), std::ceil(2 * line))
-                    << look.name().toStdString() << " page " << page + 1 << ": " << label->text().toStdString();
+                    << look.name().toStdString() << " page " << page + 1 << ": "
+                    << label->text().toStdString();
             }
             EXPECT_EQ(paragraphs, 1) << look.name().toStdString() << " page " << page + 1;
         }

@@ -27,7 +27,8 @@ TEST(ScreenRegistry, EveryCatalogueIdReachesItsPageOrTheTitleScreen)
         std::unique_ptr<QWidget> page(m.pages.makeScreen(screen, m.context));
         ASSERT_NE(page, nullptr) << Screens::rawValue(screen).toStdString();
         if (m.pages.hasScreen(screen))
-            EXPECT_EQ(qobject_cast<TitleScreen*>(page.get()), nullptr) << Screens::rawValue(screen).toStdString();
+            EXPECT_EQ(qobject_cast<TitleScreen*>(page.get()), nullptr)
+                << Screens::rawValue(screen).toStdString();
         else
             EXPECT_EQ(titleOf(page.get()), Screens::title(screen));
     }
@@ -37,7 +38,8 @@ TEST(ScreenRegistry, EveryCatalogueIdReachesItsPageOrTheTitleScreen)
         std::unique_ptr<QWidget> page(m.pages.makeHealthTab(tab, m.context));
         ASSERT_NE(page, nullptr) << HealthTabs::rawValue(tab).toStdString();
         if (m.pages.hasHealthTab(tab))
-            EXPECT_EQ(qobject_cast<TitleScreen*>(page.get()), nullptr) << HealthTabs::rawValue(tab).toStdString();
+            EXPECT_EQ(qobject_cast<TitleScreen*>(page.get()), nullptr)
+                << HealthTabs::rawValue(tab).toStdString();
         else
             EXPECT_EQ(titleOf(page.get()), HealthTabs::title(tab));
     }
@@ -50,12 +52,14 @@ TEST(ScreenRegistry, FactoriesGetTheContextAndALaterRegistrationReplaces)
     ScreenRegistry pages;
     const ScreenContext context{m.state, m.prefs, m.defaults, pages, {}};
     const AppState* seen = nullptr;
-    pages.addScreen(Screen::lock, [](const ScreenContext&) { return new TitleScreen(QStringLiteral("first")); });
+    pages.addScreen(Screen::lock,
+                    [](const ScreenContext&) { return new TitleScreen(QStringLiteral("first")); });
     pages.addScreen(Screen::lock, [&seen](const ScreenContext& c) {
         seen = &c.state;
         return new TitleScreen(QStringLiteral("second"));
     });
-    pages.addHealthTab(HealthTab::ssd, [](const ScreenContext&) { return new TitleScreen(QStringLiteral("tab")); });
+    pages.addHealthTab(HealthTab::ssd,
+                       [](const ScreenContext&) { return new TitleScreen(QStringLiteral("tab")); });
     // A factory that gives nothing falls back to the title.
     pages.addScreen(Screen::advisor, [](const ScreenContext&) { return nullptr; });
 

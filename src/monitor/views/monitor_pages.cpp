@@ -1,0 +1,15 @@
+#include "monitor/views/monitor_pages.h"
+
+#include "monitor/views/monitor_view.h"
+#include "platform/machine_facts.h"
+#include "shell/app_state.h"
+#include "ui/views/screen_registry.h"
+
+void addMonitorPages(ScreenRegistry& pages)
+{
+    pages.addScreen(Screen::monitor, [](const ScreenContext& c) {
+        // Installed memory does not change while the program runs.
+        static const std::uint64_t installed = MachineFacts::installedMemory();
+        return new MonitorView(c.state.monitor(), installed, MachineFacts::activeProcessors());
+    });
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class ScreenRegistry;
+
+// The live monitor screen.
+void addMonitorPages(ScreenRegistry& pages);

@@ -1,0 +1,52 @@
+#include "platform/file_read.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace FileRead {
+
+std::optional<QByteArray> regular(const QString& path, qsizetype maxBytes)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // Read to the end, one byte past the bound at most, so a file that grew is noticed.
+    QByteArray bytes;
+    bytes.resize(std::min<qsizetype>(static_cast<qsizetype>(st.st_size), maxBytes) + 1);
+    qsizetype got = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        got += n;
+        if (got == bytes.size()) {
+            if (got > maxBytes)
+                break;
+            bytes.resize(std::min<qsizetype>(bytes.size() * 2, maxBytes + 1));
+        }
+    }
+    ::close(fd);
+    if (got > maxBytes)
+        return std::nullopt;
+    bytes.truncate(got);
+    return bytes;
+}
+
+} // namespace FileRead

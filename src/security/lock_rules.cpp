@@ -1,0 +1,148 @@
+#include "security/lock_rules.h"
+
+#include "foundation/lang.h"
+
+namespace LockRules {
+
+const QUrl& coverageURL()
+{
+    static const QUrl url(QStringLiteral("https://checkcoverage.apple.com"));
+    return url;
+}
+
+QString coverageButtonTitle()
+{
+    return L("Mở checkcoverage.apple.com");
+}
+
+Level mdmLevel(const std::optional<LockStatus>& status)
+{
+    if (!status)
+        return Level::warn;
+    switch (status->verdict()) {
+    case MDMVerdict::managed:
+    case MDMVerdict::bypassed:
+        return Level::bad;
+    case MDMVerdict::clean:
+        return Level::ok;
+    case MDMVerdict::corporateSigns:
+    case MDMVerdict::enrollmentBlocked:
+    case MDMVerdict::unreadable:
+        break;
+    }
+    return Level::warn;
+}
+
+QString mdmHeadline(const std::optional<LockStatus>& status, bool loading)
+{
+    if (status)
+        return status->mdmTitle();
+    return loading ? L("Đang đọc…") : QStringLiteral("—");
+}
+
+Level stateLevel(TriState state, TriState good)
+{
+    if (state == good)
+        return Level::ok;
+    if (state == TriState::unknown)
+        return Level::warn;
+    return Level::bad;
+}
+
+TriState activationState(const std::optional<LockStatus>& status)
+{
+    return status ? status->activation : TriState::unknown;
+}
+
+QString activationValue(const std::optional<LockStatus>& status, bool loading)
+{
+    if (!status)
+        return loading ? L("Đang đọc…") : QStringLiteral("—");
+    switch (status->activation) {
+    case TriState::yes:
+        return L("Đang BẬT");
+    case TriState::no:
+        return L("Đang tắt");
+    case TriState::unknown:
+        break;
+    }
+    return L("Không đọc được");
+}
+
+QString activationExplain(const std::optional<LockStatus>& status)
+{
+    if (!status)
+        return {};
+    switch (status->activation) {
+    case TriState::yes:
+        return L("Máy đang gắn với một Tài khoản Apple và bật Tìm Mac. Với máy của chính bạn thì bình "
+                 "thường. Nếu đang MUA máy: người bán phải đăng xuất và tắt Tìm trước — nếu không, sau khi "
+                 "xoá máy bạn sẽ không kích hoạt được.");
+    case TriState::no:
+        return L(
+            "Không gắn Khoá kích hoạt — xoá máy và cài lại sẽ không bị hỏi Tài khoản Apple của người cũ.");
+    case TriState::unknown:
+        break;
+    }
+    return L("macOS không báo trạng thái này cho ứng dụng trên máy này (thường gặp ở máy Intel không có chip "
+             "T2). Hãy tự kiểm tra: Cài đặt › [tên tài khoản] › iCloud › Tìm Mac phải TẮT.");
+}
+
+QString evidenceIcon(const std::optional<bool>& state)
+{
+    if (!state)
+        return QStringLiteral("questionmark.circle");
+    return *state ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("exclamationmark.triangle.fill");
+}
+
+QString reportButtonTitle(bool reportCopied)
+{
+    return reportCopied ? L("Đã sao chép ✓") : L("Sao chép báo cáo MDM");
+}
+
+QString serialButtonTitle(bool copied)
+{
+    return copied ? L("Đã sao chép ✓") : L("Sao chép serial");
+}
+
+QString recheckTitle(bool loading)
+{
+    return loading ? L("Đang đọc…") : L("Kiểm tra lại");
+}
+
+QString serialLine(const QString& masked)
+{
+    return L("Serial: %@", masked);
+}
+
+QString warrantyText()
+{
+    return L("{app} không tự tra bảo hành. Bạn bấm \"Sao chép serial\", mở trang của Apple, dán serial và "
+             "nhập mã xác nhận. Trang cho biết đời máy, ngày mua ước tính và còn bảo hành hay không — so với "
+             "lời người bán.");
+}
+
+QStringList reminders()
+{
+    return {
+        L("Nếu Khoá kích hoạt đang bật hoặc máy bị quản lý (MDM): nhờ người bán đăng xuất Tài khoản Apple, "
+          "tắt Tìm và xoá máy ngay trước mặt bạn. Không làm được thì đừng mua."),
+        L("Máy doanh nghiệp (kể cả đã bypass): yêu cầu người bán/công ty gỡ máy khỏi Apple Business Manager "
+          "(ABM) trước khi mua."),
+        L("Không tự sửa /etc/hosts và không cài lại macOS khi đang có mạng với máy doanh nghiệp đã bypass — "
+          "máy có thể bị khoá quản lý lại."),
+        L("Kiểm tra thêm Cài đặt hệ thống › Cài đặt chung › Quản lý thiết bị: không được có hồ sơ của tổ "
+          "chức lạ."),
+        L("Serial trên máy, dưới đáy và trên hộp phải trùng nhau."),
+    };
+}
+
+QList<Pane> panes()
+{
+    return {
+        {L("Mở Quản lý thiết bị"), QStringLiteral("com.apple.Profiles-Settings.extension")},
+        {L("Mở Tài khoản Apple"), QStringLiteral("com.apple.systempreferences.AppleIDSettings")},
+    };
+}
+
+} // namespace LockRules

@@ -1,0 +1,40 @@
+#include "security/security_model.h"
+
+#include "foundation/background.h"
+#include "security/security_reader.h"
+
+#include <QDir>
+
+SecurityModel::SecurityModel(QObject* parent)
+    : SecurityModel([](bool mdmSigns, const QString& home) { return SecurityReader::read(mdmSigns, home); },
+                    QDir::homePath(), parent)
+{
+}
+
+SecurityModel::SecurityModel(Reader reader, QString home, QObject* parent)
+    : Observable(parent), reader_(std::move(reader)), home_(std::move(home))
+{
+}
+
+void SecurityModel::refresh(const std::optional<LockStatus>& lock)
+{
+    if (reading_)
+        return;
+    reading_ = true;
+    Q_EMIT changed();
+    const bool mdmSigns = showsManagement(lock);
+    runInBackground(
+        this, [reader = reader_, mdmSigns, home = home_] { return reader(mdmSigns, home); },
+        [this](const SecurityStatus& status) {
+            status_ = status;
+            reading_ = false;
+            Q_EMIT changed();
+        },
+        blockingPool());
+}
+
+void SecurityModel::setStatus(std::optional<SecurityStatus> status)
+{
+    status_ = std::move(status);
+    Q_EMIT changed();
+}

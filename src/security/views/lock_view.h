@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class AppState;
+class CoalescedCall;
+class GreenButton;
+class IconSquare;
+class LockModel;
+class QVBoxLayout;
+class TextLabel;
+
+// The lock screen: the MDM card with its evidence, the Activation Lock card, the warranty check and
+// the buyer's reminders. It draws what the lock model and the current health report say, refreshing
+// in place; on appearing without a reading it starts one.
+class LockView : public QWidget {
+    Q_OBJECT
+public:
+    LockView(AppState& state, LockModel& lm, QWidget* parent = nullptr);
+
+    // Reads the models and refreshes every piece now.
+    void refresh();
+
+    TextLabel* mdmHeadline() const { return mdmHeadline_; }
+    TextLabel* orgLabel() const { return org_; }
+    TextLabel* activationValue() const { return activationValue_; }
+    GreenButton* reportButton() const { return reportButton_; }
+    GreenButton* serialButton() const { return serialButton_; }
+    GreenButton* coverageButton() const { return coverageButton_; }
+    GreenButton* recheckButton() const { return recheckButton_; }
+    // The evidence rows' value texts, A to F.
+    QList<TextLabel*> evidenceValues() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* makeMdmCard();
+    QWidget* makeActivationCard();
+    QWidget* makeWarrantyCard();
+    QWidget* makeRemindersCard();
+    void copyReport();
+    void copySerial();
+
+    AppState& state_;
+    LockModel& lm_;
+    CoalescedCall* refreshLater_;
+
+    IconSquare* mdmIcon_ = nullptr;
+    GreenButton* reportButton_ = nullptr;
+    TextLabel* mdmHeadline_ = nullptr;
+    TextLabel* org_ = nullptr;
+    TextLabel* explain_ = nullptr;
+    QWidget* evidence_ = nullptr;
+    QVBoxLayout* evidenceRows_ = nullptr;
+
+    IconSquare* activationIcon_ = nullptr;
+    TextLabel* activationValue_ = nullptr;
+    TextLabel* activationExplain_ = nullptr;
+
+    TextLabel* serial_ = nullptr;
+    GreenButton* serialButton_ = nullptr;
+    GreenButton* coverageButton_ = nullptr;
+    GreenButton* recheckButton_ = nullptr;
+};

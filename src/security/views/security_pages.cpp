@@ -1,0 +1,14 @@
+#include "security/views/security_pages.h"
+
+#include "security/views/lock_view.h"
+#include "security/views/security_view.h"
+#include "shell/app_state.h"
+#include "ui/views/screen_registry.h"
+
+void addSecurityPages(ScreenRegistry& pages)
+{
+    pages.addScreen(Screen::lock,
+                    [](const ScreenContext& c) { return new LockView(c.state, *c.state.lock()); });
+    pages.addScreen(Screen::security,
+                    [](const ScreenContext& c) { return new SecurityView(c.state, *c.state.security()); });
+}

@@ -1,0 +1,33 @@
+#include "ui/alert_lines_rules.h"
+
+#include "ui/theme.h"
+
+namespace AlertLinesRules {
+
+QList<Line> lines(const QList<HealthAlert>& alerts)
+{
+    QList<Line> out;
+    for (const HealthAlert& a : alerts)
+        out.append({a.level, a.make ? a.make() : QString()});
+    return out;
+}
+
+QColor dotColor(Level level)
+{
+    switch (level) {
+    case Level::ok:
+        return Theme::green2();
+    case Level::warn:
+        return Theme::orange();
+    case Level::bad:
+        return QColor::fromRgbF(1.0f, 0.23f, 0.19f);
+    }
+    return Theme::orange();
+}
+
+Level background(const QList<HealthAlert>& alerts)
+{
+    return AlertEngine::worst(alerts).value_or(Level::warn);
+}
+
+} // namespace AlertLinesRules

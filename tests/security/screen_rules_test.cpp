@@ -1,0 +1,153 @@
+#include "lang_scope.h"
+
+#include "security/lock_rules.h"
+#include "security/security_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SecurityStatus reading(OnOff sip, OnOff gatekeeper, bool mdmSigns = false, int major = 14)
+{
+    SecurityStatus s;
+    s.sip = sip;
+    s.gatekeeper = gatekeeper;
+    s.mdmSigns = mdmSigns;
+    s.macOSMajor = major;
+    s.macOS = QStringLiteral("macOS %1.0").arg(major);
+    return s;
+}
+
+const QString kCsrutil = QStringLiteral("Thường do người dùng hoặc thợ tự tắt");
+
+} // namespace
+
+TEST(SecurityScreenRules, ExplanationSaysNormalOnlyWhenBothWereReadOn)
+{
+    LangScope vi(false);
+    struct Case {
+        const char* name;
+        SecurityStatus s;
+        QString start;
+    };
+    const Case cases[] = {
+        {"SIP partial with signs", reading(OnOff::partial, OnOff::on, true),
+         QStringLiteral("SIP (bảo vệ hệ thống) bị tắt")},
+        {"SIP off", reading(OnOff::off, OnOff::on), kCsrutil},
+        {"Gatekeeper off", reading(OnOff::on, OnOff::off), kCsrutil},
+        {"both on, old macOS", reading(OnOff::on, OnOff::on, false, 13),
+         QStringLiteral("SIP và Gatekeeper đang bật như máy bình thường.")},
+        {"both unknown, as on Linux", reading(OnOff::unknown, OnOff::unknown, false, 0),
+         QStringLiteral("Không đọc được trạng thái SIP hoặc Gatekeeper")},
+        {"one unknown", reading(OnOff::on, OnOff::unknown),
+         QStringLiteral("Không đọc được trạng thái SIP hoặc Gatekeeper")},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(SecurityRules::explanation(c.s).startsWith(c.start)) << c.name;
+    // Level and headline keep to their own rules.
+    EXPECT_EQ(reading(OnOff::unknown, OnOff::unknown, false, 0).level(), Level::ok);
+}
+
+TEST(SecurityScreenRules, RowsValuesAndLevels)
+{
+    LangScope vi(false);
+    SecurityStatus s = reading(OnOff::partial, OnOff::off, true, 13);
+    s.fileVault = OnOff::unknown;
+    s.firewall = OnOff::off;
+    s.autoUpdate = OnOff::partial;
+    s.iCloud = OnOff::partial;
+    s.findMy = OnOff::on;
+    const auto left = SecurityRules::protectionRows(s);
+    ASSERT_EQ(left.size(), 5);
+    EXPECT_EQ(left[0].value, QStringLiteral("Tắt một phần"));
+    EXPECT_EQ(left[0].level, Level::bad);
+    EXPECT_EQ(left[1].value, QStringLiteral("Đang tắt"));
+    EXPECT_EQ(left[1].level, Level::warn);
+    EXPECT_EQ(left[2].value, QStringLiteral("Không đọc được"));
+    EXPECT_EQ(left[2].level, std::nullopt);
+    EXPECT_EQ(left[3].value, QStringLiteral("Đang tắt")); // a firewall that is off is not coloured
+    EXPECT_EQ(left[3].level, std::nullopt);
+    EXPECT_EQ(left[4].level, Level::warn);
+    EXPECT_TRUE(left[4].help.isEmpty());
+
+    const auto right = SecurityRules::accountRows(s, std::nullopt);
+    ASSERT_EQ(right.size(), 4); // a model the catalogue does not know
+    EXPECT_EQ(right[0].value, QStringLiteral("Không đọc được"));
+    EXPECT_EQ(right[1].value, QStringLiteral("Đang bật"));
+    EXPECT_EQ(right[1].level, std::nullopt);
+    EXPECT_EQ(right[2], (SecurityRules::Row{QStringLiteral("building.2"), QStringLiteral("MDM"),
+                                            QStringLiteral("Có dấu hiệu"), Level::bad, QString()}));
+    EXPECT_EQ(right[3].title, QStringLiteral("macOS 13.0"));
+    EXPECT_EQ(right[3].value, QStringLiteral("Hết bản vá bảo mật"));
+    EXPECT_EQ(right[3].level, Level::warn);
+
+    // This machine: the distribution's name and a dash; the newest macOS when the model is known.
+    SecurityStatus thisMachine = reading(OnOff::unknown, OnOff::unknown, false, 0);
+    thisMachine.macOS = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
+    const auto rows =
+        SecurityRules::accountRows(thisMachine, UpgradeCatalog::lookup(QStringLiteral("Mac15,3")));
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[2].value, QStringLiteral("Không thấy"));
+    EXPECT_EQ(rows[2].level, Level::ok);
+    EXPECT_EQ(rows[3].title, QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
+    EXPECT_EQ(rows[3].value, QStringLiteral("—"));
+    EXPECT_EQ(rows[3].level, std::nullopt);
+    EXPECT_EQ(rows[4].value, UpgradeCatalog::lookup(QStringLiteral("Mac15,3"))->maxOS);
+
+    EXPECT_EQ(reading(OnOff::on, OnOff::on, false, 14).macOSMajor, 14);
+    EXPECT_EQ(SecurityRules::accountRows(reading(OnOff::on, OnOff::on, false, 14), std::nullopt)[3].value,
+              QStringLiteral("Còn nhận bản vá"));
+
+    LangScope en(true);
+    for (const auto& r : SecurityRules::protectionRows(s) + SecurityRules::accountRows(s, std::nullopt)) {
+        EXPECT_FALSE(hasVietnamese(r.title + r.value + r.help)) << r.title.toStdString();
+    }
+    EXPECT_FALSE(hasVietnamese(SecurityRules::footnote(QDateTime(QDate(2025, 1, 1), QTime(14, 5)))));
+}
+
+TEST(LockScreenRules, LevelsAndTexts)
+{
+    LangScope vi(false);
+    EXPECT_EQ(LockRules::mdmLevel(std::nullopt), Level::warn);
+    EXPECT_EQ(LockRules::mdmHeadline(std::nullopt, true), QStringLiteral("Đang đọc…"));
+    EXPECT_EQ(LockRules::mdmHeadline(std::nullopt, false), QStringLiteral("—"));
+    LockStatus clean;
+    clean.dep = TriState::no;
+    EXPECT_EQ(LockRules::mdmLevel(clean), Level::ok);
+    LockStatus bypassed;
+    bypassed.sig.recordFound = true;
+    bypassed.sig.hostsBlocked = {QStringLiteral("albert.apple.com")};
+    EXPECT_EQ(LockRules::mdmLevel(bypassed), Level::bad);
+    LockStatus blocked;
+    blocked.sig.disabledDaemons = {QStringLiteral("com.apple.ManagedClient")};
+    EXPECT_EQ(LockRules::mdmLevel(blocked), Level::warn);
+    EXPECT_EQ(LockRules::mdmLevel(LockStatus{}), Level::warn);
+
+    EXPECT_EQ(LockRules::stateLevel(TriState::no, TriState::no), Level::ok);
+    EXPECT_EQ(LockRules::stateLevel(TriState::unknown, TriState::no), Level::warn);
+    EXPECT_EQ(LockRules::stateLevel(TriState::yes, TriState::no), Level::bad);
+
+    LockStatus on;
+    on.activation = TriState::yes;
+    EXPECT_EQ(LockRules::activationValue(on, false), QStringLiteral("Đang BẬT"));
+    EXPECT_EQ(LockRules::activationValue(std::nullopt, true), QStringLiteral("Đang đọc…"));
+    EXPECT_EQ(LockRules::activationValue(clean, false), QStringLiteral("Không đọc được"));
+    EXPECT_TRUE(LockRules::activationExplain(std::nullopt).isEmpty());
+    EXPECT_TRUE(LockRules::activationExplain(clean).contains(QStringLiteral("Tìm Mac phải TẮT")));
+
+    EXPECT_EQ(LockRules::coverageURL().host(), QStringLiteral("checkcoverage.apple.com"));
+    EXPECT_TRUE(LockRules::coverageButtonTitle().endsWith(LockRules::coverageURL().host()));
+
+    LangScope en(true);
+    QStringList texts = LockRules::reminders();
+    texts << LockRules::warrantyText() << LockRules::activationExplain(on)
+          << LockRules::activationExplain(clean) << LockRules::reportButtonTitle(false)
+          << LockRules::reportButtonTitle(true) << LockRules::serialButtonTitle(false)
+          << LockRules::recheckTitle(true) << LockRules::recheckTitle(false)
+          << LockRules::coverageButtonTitle();
+    for (const LockRules::Pane& p : LockRules::panes())
+        texts << p.title;
+    for (const QString& t : texts)
+        EXPECT_FALSE(hasVietnamese(t)) << t.toStdString();
+    EXPECT_FALSE(LockRules::warrantyText().contains(QStringLiteral("{app}")));
+}

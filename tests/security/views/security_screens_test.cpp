@@ -1,0 +1,435 @@
+#include "test_support.h"
+#include "views_support.h"
+
+#include "security/lock_model.h"
+#include "security/lock_reader.h"
+#include "security/security_model.h"
+#include "security/security_reader.h"
+#include "security/views/lock_view.h"
+#include "security/views/security_view.h"
+#include "ui/sidebar_rules.h"
+#include "ui/views/green_button.h"
+#include "ui/views/root_view.h"
+#include "ui/views/scroller.h"
+#include "ui/views/sidebar.h"
+#include "ui/views/status_row.h"
+#include "ui/views/symbol_label.h"
+#include "ui/views/text_label.h"
+#include "ui/views/toolbar.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QSemaphore>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+struct Look {
+    bool dark;
+    bool english;
+    QString name() const
+    {
+        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
+    }
+};
+const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
+// The models of the main window with a report of our choosing; the interface language stays.
+struct Models {
+    explicit Models(HealthReport report)
+        : state(
+              std::move(report), nullptr,
+              Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
+              [] { return HealthReport::placeholder(); }, defaults)
+    {
+        Lang::setEn(english);
+    }
+    bool english = Lang::en();
+    MemoryDefaults defaults;
+    AppState state;
+    Prefs prefs{defaults, nullptr, nullptr};
+    ScreenRegistry pages = programPages();
+    ScreenContext context{state, prefs, defaults, pages, {}};
+};
+
+// One machine the screens are shown for: its report, lock reading and security reading.
+struct Scenario {
+    QString name;
+    HealthReport report;
+    LockStatus lock;
+    SecurityStatus security;
+};
+
+HealthReport macReport(const QString& model, const QString& serial, std::optional<QString> activation)
+{
+    HealthReport r = HealthReport::placeholder();
+    r.machine.modelIdentifier = model;
+    r.machine.marketingName = QStringLiteral("MacBook Pro");
+    r.machine.serial = serial;
+    r.machine.serialMasked = MachineInfo::maskSerial(serial);
+    r.machine.activationLock = std::move(activation);
+    return r;
+}
+
+SecurityStatus securityOf(OnOff all, int major, const QString& version)
+{
+    SecurityStatus s;
+    s.sip = s.gatekeeper = s.fileVault = s.firewall = s.findMy = s.iCloud = s.autoUpdate = all;
+    s.macOSMajor = major;
+    s.macOS = version;
+    s.readAt = QDateTime(QDate(2025, 6, 14), QTime(21, 37));
+    return s;
+}
+
+Scenario cleanMac()
+{
+    Scenario s{QStringLiteral("clean"),
+               macReport(QStringLiteral("Mac15,3"), QStringLiteral("C02XK1ABJGH5"),
+                         QStringLiteral("Activation Lock Disabled")),
+               {},
+               securityOf(OnOff::on, 15, QStringLiteral("macOS 15.3.1"))};
+    s.lock.dep = TriState::no;
+    s.lock.mdm = TriState::no;
+    s.lock.sig.profilesRead = true;
+    s.lock.sig.launchctlRead = true;
+    s.lock.activation = TriState::no;
+    return s;
+}
+
+Scenario managedMac()
+{
+    Scenario s{QStringLiteral("managed"),
+               macReport(QStringLiteral("MacBookPro16,1"), QStringLiteral("C02ZW0XYMD6N"),
+                         QStringLiteral("Activation Lock Enabled")),
+               {},
+               securityOf(OnOff::on, 14, QStringLiteral("macOS 14.7.2"))};
+    s.lock.dep = TriState::yes;
+    s.lock.mdm = TriState::yes;
+    s.lock.mdmUserApproved = true;
+    s.lock.sig.profilesRead = true;
+    s.lock.sig.recordFound = true;
+    s.lock.sig.org =
+        cleanOrg(QStringLiteral("Công ty TNHH Thương mại Dịch vụ Kỹ thuật Số Sài Gòn Quốc Tế — Chi nhánh "
+                                "Hà Nội, phòng Công nghệ thông tin"));
+    s.lock.sig.configURL = QStringLiteral("https://mdm.saigon-digital.example.vn/mdm/enroll");
+    s.lock.sig.isMandatory = true;
+    s.lock.sig.unremovable = true;
+    s.lock.sig.supervised = true;
+    s.lock.sig.activationRecord = {QStringLiteral(".cloudConfigHasActivationRecord"),
+                                   QStringLiteral(".cloudConfigProfileInstalled")};
+    s.lock.sig.launchctlRead = true;
+    s.lock.activation = TriState::yes;
+    s.security.firewall = OnOff::off;
+    s.security.autoUpdate = OnOff::partial;
+    s.security.mdmSigns = true;
+    return s;
+}
+
+Scenario bypassedMac()
+{
+    Scenario s{QStringLiteral("bypassed"),
+               macReport(QStringLiteral("MacBookAir10,1"), QStringLiteral("FVFDK2ABQ6L4"), std::nullopt),
+               {},
+               securityOf(OnOff::on, 13, QStringLiteral("macOS 13.6.9"))};
+    s.lock.dep = TriState::no;
+    s.lock.mdm = TriState::no;
+    s.lock.sig.profilesRead = true;
+    s.lock.sig.recordFound = true;
+    s.lock.sig.org = QStringLiteral("Acme Global Logistics");
+    s.lock.sig.hostsBlocked = LockReader::parseHosts(
+        QStringLiteral("0.0.0.0 deviceenrollment.apple.com mdmenrollment.apple.com iprofiles.apple.com "
+                       "acmdm.apple.com gdmf.apple.com albert.apple.com"));
+    s.lock.sig.prelogin = true;
+    s.lock.sig.launchctlRead = true;
+    s.lock.sig.disabledDaemons = {QStringLiteral("com.apple.ManagedClient.enroll"),
+                                  QStringLiteral("com.apple.ManagedClient.cloudconfigurationd"),
+                                  QStringLiteral("com.apple.mdmclient.daemon")};
+    s.security.sip = OnOff::partial;
+    s.security.gatekeeper = OnOff::off;
+    s.security.fileVault = OnOff::off;
+    s.security.findMy = OnOff::off;
+    s.security.iCloud = OnOff::off;
+    s.security.mdmSigns = true;
+    return s;
+}
+
+// This machine, read for real: the Mac tools are absent, so most of it is unknown.
+Scenario thisMachine()
+{
+    Scenario s{QStringLiteral("this-machine"), HealthReport::placeholder(), LockReader::read(std::nullopt),
+               SecurityReader::read(false, QDir::homePath())};
+    s.security.mdmSigns = showsManagement(s.lock);
+    return s;
+}
+
+QWidget* scrollContent(QWidget* view)
+{
+    auto* scroller = view->findChild<Scroller*>();
+    return scroller ? scroller->area()->widget() : nullptr;
+}
+
+// Everything the window shows of a screen, checked for cut, overlapping and out-of-bounds text:
+// the sidebar and toolbar as placed, the screen's scrolled content whole.
+void expectEverythingFits(RootView& root, const QString& what, bool english, const QString& outsideText)
+{
+    QWidget* content = scrollContent(root.screenView());
+    ASSERT_NE(content, nullptr) << what.toStdString();
+    auto* area = root.screenView()->findChild<Scroller*>()->area();
+    EXPECT_LE(content->width(), area->viewport()->width()) << what.toStdString();
+    EXPECT_LE(content->minimumSizeHint().width(), area->viewport()->width()) << what.toStdString();
+    EXPECT_EQ(clippedTexts(content), QStringList()) << what.toStdString();
+    EXPECT_EQ(overlappingTexts(content), QStringList()) << what.toStdString();
+    EXPECT_EQ(clippedTexts(root.sidebar()), QStringList()) << what.toStdString();
+    EXPECT_EQ(clippedTexts(root.toolbar()), QStringList()) << what.toStdString();
+    if (english) {
+        // The organisation's own name is shown as written.
+        QStringList untranslated = vietnameseTexts(content);
+        if (!outsideText.isEmpty())
+            untranslated.removeIf([&](const QString& t) { return t.contains(outsideText.left(20)); });
+        EXPECT_EQ(untranslated, QStringList()) << what.toStdString();
+    }
+}
+
+} // namespace
+
+// Both screens of one machine in both looks and languages, at the window's minimum size.
+void expectScenarioFits(const Scenario& sc)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        Models m(sc.report);
+        m.state.lock()->setStatus(sc.lock);
+        m.state.security()->setStatus(sc.security);
+        RootView root(m.context);
+        root.resize(RootView::kMinWidth, RootView::kMinHeight);
+        root.show();
+        for (const Screen screen : {Screen::lock, Screen::security}) {
+            m.state.go(screen);
+            settle();
+            ASSERT_EQ(root.builtScreen(), screen);
+            const QString name =
+                QStringLiteral("%1-%2-%3")
+                    .arg(screen == Screen::lock ? QStringLiteral("lock") : QStringLiteral("security"),
+                         sc.name, look.name());
+            renderAndSave(&root, name);
+            renderAndSave(scrollContent(root.screenView()), name + QStringLiteral("-whole"));
+            expectEverythingFits(root, name, look.english, sc.lock.sig.org.value_or(QString()));
+            // A reading was there: showing the screens read nothing again.
+            EXPECT_FALSE(m.state.lock()->loading()) << name.toStdString();
+            EXPECT_FALSE(m.state.security()->reading()) << name.toStdString();
+        }
+    }
+    useLook(false, false);
+}
+
+TEST(SecurityScreens, ACleanMacKeepsEveryText)
+{
+    expectScenarioFits(cleanMac());
+}
+
+TEST(SecurityScreens, AManagedMacWithAnOrganisationKeepsEveryText)
+{
+    expectScenarioFits(managedMac());
+}
+
+TEST(SecurityScreens, ABypassedMacKeepsEveryText)
+{
+    expectScenarioFits(bypassedMac());
+}
+
+TEST(SecurityScreens, ThisMachinesUnknownsKeepEveryText)
+{
+    expectScenarioFits(thisMachine());
+}
+
+TEST(SecurityScreens, BeforeAnyReadingBothScreensSayTheyRead)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        Models m(HealthReport::placeholder());
+        // Readers that finish only when the test lets them.
+        auto gate = std::make_shared<QSemaphore>();
+        LockModel lm([gate](const std::optional<QString>&) {
+            gate->acquire();
+            return LockStatus{};
+        });
+        LockView lock(m.state, lm);
+        lock.resize(700, 560);
+        lock.show(); // starts the first reading
+        settle();
+        EXPECT_EQ(lock.mdmHeadline()->text(), L("Đang đọc…"));
+        EXPECT_EQ(lock.activationValue()->text(), L("Đang đọc…"));
+        EXPECT_EQ(lock.recheckButton()->title(), L("Đang đọc…"));
+        EXPECT_TRUE(lock.reportButton()->isHidden());
+        renderAndSave(&lock, QStringLiteral("lock-loading-") + look.name());
+        EXPECT_EQ(clippedTexts(scrollContent(&lock)), QStringList()) << look.name().toStdString();
+        gate->release();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !lm.loading(); }, 5000));
+
+        SecurityModel sm(
+            [gate](bool, const QString&) {
+                gate->acquire();
+                return SecurityStatus{};
+            },
+            QStringLiteral("/home/someone"));
+        SecurityView security(m.state, sm);
+        security.resize(700, 560);
+        security.show();
+        settle();
+        EXPECT_TRUE(security.loadingShown());
+        EXPECT_EQ(security.recheckButton()->title(), L("Đang đọc…"));
+        EXPECT_FALSE(security.recheckButton()->isEnabled());
+        renderAndSave(&security, QStringLiteral("security-loading-") + look.name());
+        EXPECT_EQ(clippedTexts(scrollContent(&security)), QStringList()) << look.name().toStdString();
+        gate->release();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sm.reading() && !m.state.lock()->loading(); }, 5000));
+    }
+    useLook(false, false);
+}
+
+TEST(LockView, CopyButtonsAndARecheck)
+{
+    useLook(false, false);
+    const Scenario sc = managedMac();
+    Models m(sc.report);
+    int reads = 0;
+    LockModel lm([&reads, sc](const std::optional<QString>& raw) {
+        ++reads;
+        LockStatus s = sc.lock;
+        s.activationRaw = raw;
+        return s;
+    });
+    LockView view(m.state, lm);
+    view.resize(700, 560);
+    view.show();
+    view.hide();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lm.status().has_value(); }, 5000));
+    settle();
+    EXPECT_EQ(reads, 1); // appearing twice reads once
+    EXPECT_EQ(lm.status()->activationRaw, QStringLiteral("Activation Lock Enabled"));
+    EXPECT_EQ(view.mdmHeadline()->text(), QStringLiteral("Đang được quản lý bởi tổ chức (MDM)"));
+    EXPECT_EQ(view.activationValue()->text(), QStringLiteral("Đang BẬT"));
+    EXPECT_TRUE(view.orgLabel()->isVisibleTo(&view));
+
+    view.reportButton()->click();
+    settle();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), lm.status()->mdmReport());
+    EXPECT_EQ(view.reportButton()->title(), QStringLiteral("Đã sao chép ✓"));
+    view.serialButton()->click();
+    settle();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("C02ZW0XYMD6N"));
+    EXPECT_EQ(view.serialButton()->title(), QStringLiteral("Đã sao chép ✓"));
+
+    view.recheckButton()->click();
+    view.recheckButton()->click(); // still enabled while reading; does nothing
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lm.loading(); }, 5000));
+    settle();
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(view.reportButton()->title(), QStringLiteral("Sao chép báo cáo MDM"));
+    EXPECT_EQ(view.serialButton()->title(), QStringLiteral("Đã sao chép ✓"));
+}
+
+TEST(LockView, AnEmptySerialCannotBeCopiedAndLongEvidenceIsCutAtTwoLines)
+{
+    useLook(false, false);
+    Models m(HealthReport::placeholder()); // no serial: "—"
+    LockModel lm([](const std::optional<QString>&) { return LockStatus{}; });
+    LockStatus s = bypassedMac().lock;
+    s.sig.disabledDaemons = QStringList(LockReader::mdmDaemons().begin(), LockReader::mdmDaemons().end());
+    lm.setStatus(s);
+    LockView view(m.state, lm);
+    view.resize(700, 560);
+    view.show();
+    settle();
+    EXPECT_FALSE(view.serialButton()->isEnabled());
+    TextLabel* daemons = view.evidenceValues()[5];
+    const qreal line = QFontMetricsF(daemons->font()).height();
+    EXPECT_GT(daemons->heightForWidth(80), 0);
+    // Narrow enough that the six labels take more than two lines: two are shown.
+    EXPECT_LE(daemons->heightForWidth(120), int(std::ceil(line * 2)) + 1);
+    EXPECT_TRUE(lm.status()->mdmReport().contains(QStringLiteral("com.apple.cloudconfigurationd")));
+}
+
+TEST(SecurityView, FirstVisitReadsWithTheLockReadingOfThatMoment)
+{
+    useLook(false, false);
+    struct Case {
+        const char* name;
+        std::optional<LockStatus> lockBefore;
+        bool lockStarts;
+        bool mdmSigns;
+    };
+    const Case cases[] = {
+        {"no lock reading yet", std::nullopt, true, false},
+        {"a managed lock reading", managedMac().lock, false, true},
+        {"a clean lock reading", cleanMac().lock, false, false},
+    };
+    for (const Case& c : cases) {
+        Models m(HealthReport::placeholder());
+        if (c.lockBefore)
+            m.state.lock()->setStatus(*c.lockBefore);
+        auto signs = std::make_shared<std::optional<bool>>();
+        SecurityModel sm(
+            [signs](bool mdmSigns, const QString&) {
+                *signs = mdmSigns;
+                SecurityStatus s = bypassedMac().security;
+                s.mdmSigns = mdmSigns;
+                return s;
+            },
+            QStringLiteral("/home/someone"));
+        SecurityView view(m.state, sm);
+        view.resize(700, 560);
+        view.show();
+        EXPECT_EQ(m.state.lock()->loading(), c.lockStarts) << c.name;
+        EXPECT_TRUE(sm.reading()) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sm.reading() && !m.state.lock()->loading(); }, 5000))
+            << c.name;
+        settle();
+        EXPECT_EQ(*signs, c.mdmSigns) << c.name;
+        EXPECT_FALSE(view.loadingShown()) << c.name;
+        EXPECT_EQ(view.verdictIcon()->symbol(), c.mdmSigns ? QStringLiteral("xmark.shield.fill")
+                                                           : QStringLiteral("exclamationmark.shield.fill"))
+            << c.name;
+        EXPECT_EQ(view.protectionRows()[0]->valueLabel()->text(), QStringLiteral("Tắt một phần")) << c.name;
+        EXPECT_EQ(view.accountRows().size(), 4) << c.name; // the placeholder's model is unknown
+        EXPECT_EQ(view.recheckButton()->title(), QStringLiteral("Kiểm tra lại")) << c.name;
+
+        // Coming back reads nothing; only the button does.
+        view.hide();
+        view.show();
+        EXPECT_FALSE(sm.reading()) << c.name;
+        view.recheckButton()->click();
+        EXPECT_TRUE(sm.reading()) << c.name;
+        view.refresh();
+        EXPECT_FALSE(view.recheckButton()->isEnabled()) << c.name;
+        EXPECT_EQ(view.recheckButton()->title(), QStringLiteral("Đang đọc…")) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sm.reading(); }, 5000)) << c.name;
+    }
+}
+
+TEST(SecurityView, SidebarWarnsWhileTheReadingIsNotOk)
+{
+    useLook(false, false);
+    Models m(HealthReport::placeholder());
+    EXPECT_FALSE(SidebarFigures::read(m.state).securityWarn);
+    m.state.security()->setStatus(cleanMac().security);
+    EXPECT_FALSE(SidebarFigures::read(m.state).securityWarn);
+    m.state.security()->setStatus(bypassedMac().security);
+    EXPECT_TRUE(SidebarFigures::read(m.state).securityWarn);
+
+    RootView root(m.context);
+    root.show();
+    settle();
+    EXPECT_EQ(root.sidebar()->badge(Screen::security), QStringLiteral("!"));
+    m.state.security()->setStatus(cleanMac().security);
+    settle();
+    EXPECT_EQ(root.sidebar()->badge(Screen::security), QString());
+}
