@@ -33,15 +33,22 @@ struct Bench {
         scan.scannedFiles = 400'000;
         for (int i = 0; i < 2000; ++i)
             scan.large.append(BigFile{QStringLiteral("/home/someone/Movies/clip-%1.mov").arg(i),
-                                      std::int64_t(9'000'000'000) - i * 4'000'000, {}, {}, {}});
+                                      std::int64_t(9'000'000'000) - i * 4'000'000,
+                                      {},
+                                      {},
+                                      {}});
         m.setFileScan(scan);
         m.setThreshold(100'000'000);
         QList<DupGroup> groups;
         for (int g = 0; g < 5000; ++g) {
             DupGroup d{QStringLiteral("%1").arg(g, 64, 16, QLatin1Char('0')), 2'000'000 + g, {}};
             for (int c = 0; c < 2 + g % 3; ++c)
-                d.files.append(BigFile{QStringLiteral("/home/someone/Pictures/set-%1/copy-%2.jpg").arg(g).arg(c),
-                                       d.size, {}, {}, {}});
+                d.files.append(
+                    BigFile{QStringLiteral("/home/someone/Pictures/set-%1/copy-%2.jpg").arg(g).arg(c),
+                            d.size,
+                            {},
+                            {},
+                            {}});
             groups.append(d);
         }
         m.setDupGroups(groups);

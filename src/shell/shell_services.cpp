@@ -1,8 +1,8 @@
 #include "shell/shell_services.h"
 
+#include "foundation/background.h"
 #include "foundation/build_settings.h"
 #include "health/health_scanner.h"
-#include "foundation/background.h"
 #include "perf/ram_test_model.h"
 #include "perf/speed_engine.h"
 #include "perf/speed_test_model.h"

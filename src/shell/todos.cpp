@@ -3,10 +3,10 @@
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
 #include "foundation/text_tools.h"
-#include "tools/tools_model.h"
 #include "health/health_report.h"
 #include "monitor/monitor.h"
 #include "shell/app_state.h"
+#include "tools/tools_model.h"
 
 QStringList todoList(const HealthReport& report, const TodoInputs& in)
 {

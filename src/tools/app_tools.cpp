@@ -168,7 +168,8 @@ std::optional<AppBlock> AppTools::block(const AppEntry& app, bool checkRunning) 
     if (real.startsWith(systemFolder_ + u'/'))
         return AppBlock{Kind::system, L("App hệ thống của macOS — không gỡ được.")};
     if (app.bundleId.isEmpty())
-        return AppBlock{Kind::noIdentifier, L("Không đọc được mã nhận dạng (bundle id) — không gỡ để tránh nhầm.")};
+        return AppBlock{Kind::noIdentifier,
+                        L("Không đọc được mã nhận dạng (bundle id) — không gỡ để tránh nhầm.")};
     if (app.bundleId.startsWith(QStringLiteral("com.apple.")))
         return AppBlock{Kind::apple, L("App của Apple — macOS cần/quản lý, {app} không gỡ.")};
     if (app.bundleId == QLatin1String(kOwnBundleId) || real == ownBundle_)

@@ -81,16 +81,17 @@ QHash<QString, std::int64_t> sizesOf(const std::optional<QList<DupGroup>>& group
 
 ToolsModel::ToolsModel(const QString& home, const Trash& trash, bool testMode, UserDefaults& defaults,
                        QObject* parent)
-    : ToolsModel(FileTools(home, trash), AppTools(home, testMode, appSystem(trash)), StartupTools(home, testMode),
-                 testMode, defaults, System{}, parent)
+    : ToolsModel(FileTools(home, trash), AppTools(home, testMode, appSystem(trash)),
+                 StartupTools(home, testMode), testMode, defaults, System{}, parent)
 {
     home_ = home;
 }
 
 ToolsModel::ToolsModel(FileTools files, AppTools apps, StartupTools startup, bool testMode,
                        UserDefaults& defaults, System system, QObject* parent)
-    : Observable(parent), files_(std::move(files)), home_(files_.home()), apps_(std::move(apps)), startup_(std::move(startup)),
-      testMode_(testMode), defaults_(defaults), system_(std::move(system)), pinned_(loadPinned(defaults))
+    : Observable(parent), files_(std::move(files)), home_(files_.home()), apps_(std::move(apps)),
+      startup_(std::move(startup)), testMode_(testMode), defaults_(defaults), system_(std::move(system)),
+      pinned_(loadPinned(defaults))
 {
 }
 
@@ -297,7 +298,8 @@ QList<StartupItem> ToolsModel::activeUserStartup() const
     QList<StartupItem> out;
     if (startupItems_)
         for (const StartupItem& s : *startupItems_)
-            if (s.scope == StartupScope::user && s.enabled && !s.label.startsWith(QStringLiteral("com.apple.")))
+            if (s.scope == StartupScope::user && s.enabled &&
+                !s.label.startsWith(QStringLiteral("com.apple.")))
                 out.append(s);
     return out;
 }
@@ -502,9 +504,9 @@ void ToolsModel::trashLarge()
                  L("Đưa vào Thùng rác")))
         return;
     const TrashOutcome outcome = files_.trash(picked, now());
-    fileMsg_ = L("Đã đưa %@ file vào Thùng rác", outcome.ok.size())
-               + (outcome.errors.isEmpty() ? QStringLiteral(".")
-                                           : L(" · %@ lỗi: %@", outcome.errors.size(), outcome.errors.first()));
+    fileMsg_ = L("Đã đưa %@ file vào Thùng rác", outcome.ok.size()) +
+               (outcome.errors.isEmpty() ? QStringLiteral(".")
+                                         : L(" · %@ lỗi: %@", outcome.errors.size(), outcome.errors.first()));
     QSet<QString> gone;
     for (const BigFile& f : std::as_const(picked))
         if (!present(f.url))
@@ -551,8 +553,9 @@ void ToolsModel::trashDuplicates()
 void ToolsModel::applyDuplicateMove(const TrashOutcome& outcome, const QSet<QString>& gone)
 {
     dupMoving_ = false;
-    fileMsg_ = L("Đã đưa %@ bản trùng vào Thùng rác", outcome.ok.size())
-               + (outcome.errors.isEmpty() ? QStringLiteral(".") : QStringLiteral(" · ") + outcome.errors.first());
+    fileMsg_ =
+        L("Đã đưa %@ bản trùng vào Thùng rác", outcome.ok.size()) +
+        (outcome.errors.isEmpty() ? QStringLiteral(".") : QStringLiteral(" · ") + outcome.errors.first());
     if (dupGroups_) {
         QList<DupGroup> kept;
         for (DupGroup g : std::as_const(*dupGroups_)) {
@@ -595,8 +598,7 @@ void ToolsModel::uninstallSelected()
         if (why->kind == AppBlock::Kind::running) {
             if (!confirm(L("%@ đang chạy", name), L("Thoát %@ trước khi gỡ?", name), L("Thoát app")))
                 return;
-            const bool asked =
-                system_.askToQuit ? system_.askToQuit(app) : RunningApps::askToQuit(app.url);
+            const bool asked = system_.askToQuit ? system_.askToQuit(app) : RunningApps::askToQuit(app.url);
             appMsg_ = asked ? L("Đã yêu cầu thoát %@. Bấm Gỡ lại sau khi app đóng.", name) : why->text;
         } else {
             appMsg_ = why->text;
@@ -623,8 +625,8 @@ void ToolsModel::uninstallSelected()
         publish();
         return;
     }
-    appMsg_ = L("Đã gỡ %@: %@ mục vào Thùng rác", name, result.trashed.size())
-              + (result.errors.isEmpty() ? QStringLiteral(".") : L(" · %@ mục bỏ qua.", result.errors.size()));
+    appMsg_ = L("Đã gỡ %@: %@ mục vào Thùng rác", name, result.trashed.size()) +
+              (result.errors.isEmpty() ? QStringLiteral(".") : L(" · %@ mục bỏ qua.", result.errors.size()));
     if (appList_)
         appList_->removeIf([&app](const AppEntry& a) { return a.url == app.url; });
     if (selectedApp_ == app.url) {
@@ -647,20 +649,23 @@ void ToolsModel::toggle(const StartupItem& item)
             return;
         }
         if (item.isUnknownSource()) {
-            if (!confirm(L("%@: tự cài / chưa rõ nguồn", n),
-                         L("Mục này (%@) không thuộc app nào đã cài — thường do bạn hoặc thợ cài thêm (đồng bộ, "
-                           "VPN, script…). Tắt đi thì dịch vụ đó ngừng chạy. Chỉ tắt khi bạn biết nó là gì.",
-                           shown(item.label)),
-                         L("Tôi hiểu, tiếp tục")))
+            if (!confirm(
+                    L("%@: tự cài / chưa rõ nguồn", n),
+                    L("Mục này (%@) không thuộc app nào đã cài — thường do bạn hoặc thợ cài thêm (đồng bộ, "
+                      "VPN, script…). Tắt đi thì dịch vụ đó ngừng chạy. Chỉ tắt khi bạn biết nó là gì.",
+                      shown(item.label)),
+                    L("Tôi hiểu, tiếp tục")))
                 return;
             if (!confirm(L("Xác nhận lần 2: tắt %@?", n),
-                         L("Dịch vụ sẽ dừng và không tự chạy khi mở máy. Không xoá gì — bật lại được trong {app}."),
+                         L("Dịch vụ sẽ dừng và không tự chạy khi mở máy. Không xoá gì — bật lại được trong "
+                           "{app}."),
                          L("Tắt dịch vụ")))
                 return;
         } else {
             QString text = L("Mục này sẽ không tự chạy nữa. Không xoá gì — bật lại lúc nào cũng được.");
             if (item.isDriver())
-                text += L("\n\n⚠️ Có vẻ là driver/phần mềm phần cứng — tắt có thể làm thiết bị ngừng hoạt động.");
+                text += L("\n\n⚠️ Có vẻ là driver/phần mềm phần cứng — tắt có thể làm thiết bị ngừng hoạt "
+                          "động.");
             if (!confirm(L("Tắt %@?", n), text, L("Tắt")))
                 return;
         }

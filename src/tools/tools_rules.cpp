@@ -124,14 +124,16 @@ Status statusLine(bool blocked, std::optional<qint64> unusedDays)
 
 QString idLine(const QString& bundleId, const QString& version)
 {
-    return shownName(bundleId) + (version.isEmpty() ? QString() : QStringLiteral(" · v") + shownName(version));
+    return shownName(bundleId) +
+           (version.isEmpty() ? QString() : QStringLiteral(" · v") + shownName(version));
 }
 
 QString metaLine(std::int64_t size, const std::optional<QDateTime>& lastUsed)
 {
-    const QString used = lastUsed ? L("dùng lần cuối %@",
-                                      fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd")).format(*lastUsed))
-                                  : L("chưa rõ lần dùng");
+    const QString used = lastUsed
+                             ? L("dùng lần cuối %@",
+                                 fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd")).format(*lastUsed))
+                             : L("chưa rõ lần dùng");
     return L("App %@ · %@", fmtGB(size), used);
 }
 
@@ -248,7 +250,8 @@ QString secondLineHelp(const StartupItem& item)
 
 QString loginText(const QString& status)
 {
-    return L("{app}: %@. App khác (Mục đăng nhập, Cho phép chạy nền, mục toàn máy) quản lý trong Cài đặt hệ thống.",
+    return L("{app}: %@. App khác (Mục đăng nhập, Cho phép chạy nền, mục toàn máy) quản lý trong Cài đặt hệ "
+             "thống.",
              status);
 }
 

@@ -20,9 +20,11 @@ TEST(ShortPaths, HomeRelShortensOnlyHomeAndBelow)
         {"/Applications/Sample.app", "/Applications/Sample.app"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ShortPaths::homeRel(QString::fromUtf8(c.path), home, real), QString::fromUtf8(c.shown)) << c.path;
+        EXPECT_EQ(ShortPaths::homeRel(QString::fromUtf8(c.path), home, real), QString::fromUtf8(c.shown))
+            << c.path;
     // A home at the root shortens nothing.
-    EXPECT_EQ(ShortPaths::homeRel(QStringLiteral("/x"), QStringLiteral("/"), QStringLiteral("/")), QStringLiteral("/x"));
+    EXPECT_EQ(ShortPaths::homeRel(QStringLiteral("/x"), QStringLiteral("/"), QStringLiteral("/")),
+              QStringLiteral("/x"));
 }
 
 TEST(ShortPaths, OpenedTextByWholeDays)

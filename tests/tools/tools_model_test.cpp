@@ -1,8 +1,8 @@
 #include "file_helpers.h"
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
-#include "plist_fixtures.h"
 #include "platform/user_defaults.h"
+#include "plist_fixtures.h"
 #include "test_support.h"
 #include "tools/tools_model.h"
 
@@ -97,22 +97,26 @@ struct Home {
                 quitAsked.append(a.bundleId);
                 return true;
             };
-            StartupTools startup(home, false,
-                                 StartupTools::System{root, [](const QString&, const QStringList&, double) {
-                                                          return ToolResult{0, QStringLiteral("PID\tStatus\tLabel\n"),
-                                                                            {}};
-                                                      }});
-            m = std::make_unique<ToolsModel>(FileTools(home, trash), AppTools(home, false, apps), startup, false,
-                                             defaults, sys);
+            StartupTools startup(
+                home, false,
+                StartupTools::System{root, [](const QString&, const QStringList&, double) {
+                                         return ToolResult{0, QStringLiteral("PID\tStatus\tLabel\n"), {}};
+                                     }});
+            m = std::make_unique<ToolsModel>(FileTools(home, trash), AppTools(home, false, apps), startup,
+                                             false, defaults, sys);
         }
         return *m;
     }
-    QString put(const QString& rel, const QByteArray& bytes) const { return t.write(QStringLiteral("home/") + rel, bytes); }
+    QString put(const QString& rel, const QByteArray& bytes) const
+    {
+        return t.write(QStringLiteral("home/") + rel, bytes);
+    }
     QString app(const QString& name, const char* id)
     {
         const QString rel = QStringLiteral("root/Applications/") + name + QStringLiteral(".app");
         t.write(rel + QStringLiteral("/Contents/Info.plist"),
-                xmlPlist(QStringLiteral("<key>CFBundleIdentifier</key><string>%1</string>").arg(QString::fromUtf8(id))));
+                xmlPlist(QStringLiteral("<key>CFBundleIdentifier</key><string>%1</string>")
+                             .arg(QString::fromUtf8(id))));
         t.write(rel + QStringLiteral("/Contents/MacOS/main"), QByteArray(5000, 'x'));
         return t.path(rel);
     }
@@ -121,7 +125,8 @@ struct Home {
         QString body = QStringLiteral("<key>Label</key><string>%1</string>").arg(label);
         if (!program.isEmpty())
             body += QStringLiteral("<key>Program</key><string>%1</string>").arg(program);
-        return t.write(QStringLiteral("home/Library/LaunchAgents/") + label + QStringLiteral(".plist"), xmlPlist(body));
+        return t.write(QStringLiteral("home/Library/LaunchAgents/") + label + QStringLiteral(".plist"),
+                       xmlPlist(body));
     }
 };
 
@@ -156,9 +161,12 @@ TEST(ToolsModelState, FreshModelAndPinnedSetFromTheStore)
         QSet<QString> pinned;
     } cases[] = {
         {"none", {}, {}},
-        {"two labels", QStringList{QStringLiteral("b.two"), QStringLiteral("a.one")},
+        {"two labels",
+         QStringList{QStringLiteral("b.two"), QStringLiteral("a.one")},
          {QStringLiteral("a.one"), QStringLiteral("b.two")}},
-        {"repeated", QStringList{QStringLiteral("a.one"), QStringLiteral("a.one")}, {QStringLiteral("a.one")}},
+        {"repeated",
+         QStringList{QStringLiteral("a.one"), QStringLiteral("a.one")},
+         {QStringLiteral("a.one")}},
         {"not a list", QStringLiteral("a.one"), {}},
     };
     for (const auto& c : cases) {
@@ -172,7 +180,8 @@ TEST(ToolsModelState, FreshModelAndPinnedSetFromTheStore)
         EXPECT_TRUE(m.startupOK());
         EXPECT_FALSE(m.fileScan() || m.dupGroups() || m.appList() || m.startupItems());
         EXPECT_EQ(m.over1GB(), 0);
-        EXPECT_TRUE(m.unusedApps().isEmpty() && m.activeStartup().isEmpty() && m.activeUserStartup().isEmpty());
+        EXPECT_TRUE(m.unusedApps().isEmpty() && m.activeStartup().isEmpty() &&
+                    m.activeUserStartup().isEmpty());
     }
 }
 
@@ -180,8 +189,9 @@ TEST(ToolsModelState, ThresholdAndLargePicks)
 {
     Home h;
     ToolsModel& m = h.model();
-    m.setFileScan(scanOf({big(QStringLiteral("/h/c"), 1'000'000'000), big(QStringLiteral("/h/x"), 700'000'000),
-                          big(QStringLiteral("/h/b"), 500'000'000), big(QStringLiteral("/h/a"), 100'000'000)}));
+    m.setFileScan(
+        scanOf({big(QStringLiteral("/h/c"), 1'000'000'000), big(QStringLiteral("/h/x"), 700'000'000),
+                big(QStringLiteral("/h/b"), 500'000'000), big(QStringLiteral("/h/a"), 100'000'000)}));
     EXPECT_EQ(m.largeList().size(), 3);
     EXPECT_EQ(m.largeListBytes(), 2'200'000'000);
     EXPECT_EQ(m.over1GB(), 1);
@@ -193,12 +203,9 @@ TEST(ToolsModelState, ThresholdAndLargePicks)
         int count;
         std::int64_t bytes;
     } steps[] = {
-        {"/h/x", 0, 1, 700'000'000},
-        {"/h/a", 0, 1, 700'000'000}, // not listed: kept, not counted
-        {nullptr, 1'000'000'000, 0, 0},
-        {nullptr, 100'000'000, 2, 800'000'000},
-        {"/h/a", 0, 1, 700'000'000},
-        {"/h/c", 0, 2, 1'700'000'000},
+        {"/h/x", 0, 1, 700'000'000},    {"/h/a", 0, 1, 700'000'000}, // not listed: kept, not counted
+        {nullptr, 1'000'000'000, 0, 0}, {nullptr, 100'000'000, 2, 800'000'000},
+        {"/h/a", 0, 1, 700'000'000},    {"/h/c", 0, 2, 1'700'000'000},
         {"/h/x", 0, 1, 1'000'000'000},
     };
     for (const auto& s : steps) {
@@ -222,8 +229,10 @@ TEST(ToolsModelState, DuplicatePicksKeepOneCopyPerGroup)
     Home h;
     ToolsModel& m = h.model();
     EXPECT_TRUE(m.fileMsg().isEmpty());
-    const DupGroup three = group(QStringLiteral("aa"), 10, {QStringLiteral("/1"), QStringLiteral("/2"), QStringLiteral("/3")});
-    m.setDupGroups(QList<DupGroup>{three, group(QStringLiteral("bb"), 4, {QStringLiteral("/4"), QStringLiteral("/5")})});
+    const DupGroup three =
+        group(QStringLiteral("aa"), 10, {QStringLiteral("/1"), QStringLiteral("/2"), QStringLiteral("/3")});
+    m.setDupGroups(
+        QList<DupGroup>{three, group(QStringLiteral("bb"), 4, {QStringLiteral("/4"), QStringLiteral("/5")})});
     EXPECT_EQ(m.dupFreeable(), 24);
 
     const struct {
@@ -232,11 +241,8 @@ TEST(ToolsModelState, DuplicatePicksKeepOneCopyPerGroup)
         std::int64_t bytes;
         bool refused;
     } steps[] = {
-        {"/2", true, 10, false},
-        {"/3", true, 20, false},
-        {"/1", false, 20, true}, // the last unticked copy
-        {"/2", false, 10, false},
-        {"/1", true, 20, false},
+        {"/2", true, 10, false},  {"/3", true, 20, false}, {"/1", false, 20, true}, // the last unticked copy
+        {"/2", false, 10, false}, {"/1", true, 20, false},
     };
     for (const auto& s : steps) {
         m.toggleDup(three, big(QString::fromUtf8(s.path), 10));
@@ -247,7 +253,8 @@ TEST(ToolsModelState, DuplicatePicksKeepOneCopyPerGroup)
         }
     }
     // New groups without a ticked path: it stays ticked and counts nothing.
-    m.setDupGroups(QList<DupGroup>{group(QStringLiteral("cc"), 7, {QStringLiteral("/3"), QStringLiteral("/9")})});
+    m.setDupGroups(
+        QList<DupGroup>{group(QStringLiteral("cc"), 7, {QStringLiteral("/3"), QStringLiteral("/9")})});
     EXPECT_TRUE(m.pickedDup().contains(QStringLiteral("/1")));
     EXPECT_EQ(m.pickedDupBytes(), 7);
 }
@@ -371,7 +378,8 @@ TEST(ToolsModelJobs, CancelKeepsTheEarlierGroups)
     for (int i = 0; i < 40; ++i)
         h.put(QStringLiteral("f%1").arg(i), pattern(1'000'000 + (i % 20) * 1000, char(i % 20)));
     ToolsModel& m = h.model();
-    const QList<DupGroup> before{group(QStringLiteral("aa"), 5, {QStringLiteral("/x"), QStringLiteral("/y")})};
+    const QList<DupGroup> before{
+        group(QStringLiteral("aa"), 5, {QStringLiteral("/x"), QStringLiteral("/y")})};
     bool scanned = false;
     m.scanFiles([&] { scanned = true; });
     ASSERT_TRUE(waitFor([&] { return scanned; }));
@@ -417,7 +425,8 @@ TEST(ToolsModelTrash, LargeFilesMoveAsTheDialogNamedThem)
     h.dialogs.answers = {true};
     h.dialogs.during = [&] { m.setThreshold(850'000'000); };
     m.trashLarge();
-    EXPECT_TRUE(m.fileMsg().startsWith(L("Đã đưa %@ file vào Thùng rác", 2) + L(" · %@ lỗi: %@", 1, QString())))
+    EXPECT_TRUE(
+        m.fileMsg().startsWith(L("Đã đưa %@ file vào Thùng rác", 2) + L(" · %@ lỗi: %@", 1, QString())))
         << m.fileMsg().toStdString();
     EXPECT_FALSE(exists(a));
     EXPECT_FALSE(exists(b));
@@ -503,8 +512,9 @@ TEST(ToolsModelApps, SelectAndUninstall)
     // Quit: removed with every leftover ticked; the list shrinking while the dialog is open does not
     // change what is removed.
     h.running.clear();
-    m.toggleLeftover(m.leftovers()[0].url.contains(QStringLiteral("Application Support")) ? m.leftovers()[0].url
-                                                                                           : m.leftovers()[1].url);
+    m.toggleLeftover(m.leftovers()[0].url.contains(QStringLiteral("Application Support"))
+                         ? m.leftovers()[0].url
+                         : m.leftovers()[1].url);
     QSet<QString> all;
     for (const Leftover& l : m.leftovers())
         all.insert(l.url);
@@ -523,7 +533,8 @@ TEST(ToolsModelStartup, SwitchesAndPins)
 {
     Home h;
     h.agent(QStringLiteral("dev.sample.sync"), QStringLiteral("/opt/sync"));
-    h.agent(QStringLiteral("dev.sample.wacom"), QStringLiteral("/Applications/Tablet.app/Contents/MacOS/wacomd"));
+    h.agent(QStringLiteral("dev.sample.wacom"),
+            QStringLiteral("/Applications/Tablet.app/Contents/MacOS/wacomd"));
     h.agent(QStringLiteral("dev.sample.script"), QString());
     ToolsModel& m = h.model();
     m.relistStartup();
@@ -545,7 +556,8 @@ TEST(ToolsModelStartup, SwitchesAndPins)
     EXPECT_TRUE(h.dialogs.asked.isEmpty());
     EXPECT_FALSE(m.startupOK());
     m.togglePin(item("dev.sample.script"));
-    EXPECT_EQ(h.defaults.stringListValue(ToolsModel::kPinnedKey), QStringList{QStringLiteral("dev.sample.sync")});
+    EXPECT_EQ(h.defaults.stringListValue(ToolsModel::kPinnedKey),
+              QStringList{QStringLiteral("dev.sample.sync")});
 
     // Unknown source: two questions; declining the second changes nothing.
     h.dialogs.answers = {true, false};
@@ -558,8 +570,8 @@ TEST(ToolsModelStartup, SwitchesAndPins)
     h.dialogs.answers = {true};
     m.toggle(item("dev.sample.wacom"));
     ASSERT_EQ(h.dialogs.asked.size(), 1);
-    EXPECT_TRUE(h.dialogs.asked[0].text.endsWith(
-        L("\n\n⚠️ Có vẻ là driver/phần mềm phần cứng — tắt có thể làm thiết bị ngừng hoạt động.")));
+    EXPECT_TRUE(h.dialogs.asked[0].text.endsWith(L("\n\n⚠️ Có vẻ là driver/phần mềm phần cứng — tắt có thể "
+                                                   "làm thiết bị ngừng hoạt động.")));
     EXPECT_TRUE(m.startupOK()) << m.startupMsg().toStdString();
     EXPECT_FALSE(item("dev.sample.wacom").enabled);
     m.toggle(item("dev.sample.wacom"));

@@ -10,7 +10,8 @@ TEST(BigFilesRules, HeaderButtonsAndTexts)
     EXPECT_EQ(subtitle(false, 0, std::nullopt), L("Tìm file chiếm nhiều chỗ và bản sao giống hệt nhau"));
     EXPECT_EQ(subtitle(true, 12000, 5), L("Đang quét thư mục của bạn… %@ file (chỉ đọc)", vnInt(12000)));
     EXPECT_EQ(subtitle(false, 0, 5),
-              L("Đã quét %@ file trong thư mục của bạn · bỏ qua Thư viện, app, Ảnh, iCloud và thư mục ẩn", vnInt(5)));
+              L("Đã quét %@ file trong thư mục của bạn · bỏ qua Thư viện, app, Ảnh, iCloud và thư mục ẩn",
+                vnInt(5)));
 
     const struct {
         bool hasScan, scanning;
@@ -30,13 +31,15 @@ TEST(BigFilesRules, HeaderButtonsAndTexts)
     EXPECT_FALSE(listText(true, true, false).has_value());
 
     EXPECT_EQ(trashLargeButton(0, 0), (ButtonText{L("Chọn file để xoá"), false}));
-    EXPECT_EQ(trashLargeButton(2, 3'000'000'000), (ButtonText{L("Đưa %@ file (%@) vào Thùng rác", 2, fmtGB(3'000'000'000)), true}));
+    EXPECT_EQ(trashLargeButton(2, 3'000'000'000),
+              (ButtonText{L("Đưa %@ file (%@) vào Thùng rác", 2, fmtGB(3'000'000'000)), true}));
     EXPECT_EQ(trashDupButton(0, 0, false), (ButtonText{L("Chọn bản trùng để xoá"), false}));
     EXPECT_FALSE(trashDupButton(3, 10, true).enabled);
 
     EXPECT_EQ(dupSummary(0, 0), L("Không có file trùng."));
     // Two groups: 3 copies of 10 MB and 2 of 1 MB free 21 MB.
-    EXPECT_EQ(dupSummary(2, 21'000'000), L("%@ nhóm trùng · có thể giải phóng tối đa %@", 2, fmtGB(21'000'000)));
+    EXPECT_EQ(dupSummary(2, 21'000'000),
+              L("%@ nhóm trùng · có thể giải phóng tối đa %@", 2, fmtGB(21'000'000)));
     EXPECT_EQ(hashText(QStringLiteral("0123456789abcdef")), QStringLiteral("SHA-256 0123456789…"));
 }
 
@@ -73,7 +76,8 @@ TEST(UninstallRules, RowsFilterAndButton)
     EXPECT_EQ(unused.first().url, QStringLiteral("/b"));
 
     EXPECT_EQ(displayName(QString(28, u'a')), QString(28, u'a'));
-    EXPECT_EQ(displayName(QStringLiteral("abcdefghijklmnopqrstuvwxyz  Z")), QStringLiteral("abcdefghijklmnopqrstuvwxyz…"));
+    EXPECT_EQ(displayName(QStringLiteral("abcdefghijklmnopqrstuvwxyz  Z")),
+              QStringLiteral("abcdefghijklmnopqrstuvwxyz…"));
     EXPECT_EQ(displayName(QStringLiteral("Line\nbreak")), QStringLiteral("Line\uFFFDbreak"));
     EXPECT_EQ(uninstallButton(QStringLiteral("X"), 5, true, true), (ButtonText{L("Thoát app để gỡ"), true}));
     EXPECT_FALSE(uninstallButton(QStringLiteral("X"), 5, false, true).enabled);
@@ -85,8 +89,8 @@ TEST(UninstallRules, RowsFilterAndButton)
 TEST(StartupRules, StatesBadgesAndActions)
 {
     using namespace StartupRules;
-    const auto item = [](const char* label, const char* program, StartupScope scope, bool enabled, bool loaded,
-                         bool runAtLoad) {
+    const auto item = [](const char* label, const char* program, StartupScope scope, bool enabled,
+                         bool loaded, bool runAtLoad) {
         StartupItem s;
         s.label = QString::fromUtf8(label);
         s.program = QString::fromUtf8(program);
@@ -105,24 +109,75 @@ TEST(StartupRules, StatesBadgesAndActions)
         QList<Badge> badges;
         Action action;
     } cases[] = {
-        {"running", item("dev.sync", "/Applications/Sync.app/Contents/MacOS/sync", StartupScope::user, true, true, false),
-         false, Dot::running, L("Đang chạy"), {}, Action::turnOff},
-        {"off", item("dev.sync", "/Applications/Sync.app/Contents/MacOS/sync", StartupScope::user, false, false, false),
-         false, Dot::off, L("Đã tắt"), {}, Action::turnOn},
-        {"scheduled", item("dev.sync", "/Applications/Sync.app/Contents/MacOS/sync", StartupScope::user, true, false, false),
-         false, Dot::waiting, L("Theo lịch"), {}, Action::turnOff},
-        {"at load", item("dev.sync", "/Applications/Sync.app/Contents/MacOS/sync", StartupScope::user, true, false, true),
-         false, Dot::waiting, L("Tự chạy"), {}, Action::turnOff},
-        {"pinned on", item("dev.sync", "/Applications/Sync.app/Contents/MacOS/sync", StartupScope::user, true, true, false),
-         true, Dot::running, L("Đang chạy"), {{L("Dịch vụ quan trọng · đã ghim"), Level::ok}}, Action::pinnedLock},
-        {"pinned off", item("dev.sync", "/Applications/Sync.app/Contents/MacOS/sync", StartupScope::user, false, false, false),
-         true, Dot::off, L("Đã tắt"), {{L("Dịch vụ quan trọng · đã ghim"), Level::ok}}, Action::turnOn},
-        {"apple", item("com.apple.x", "/usr/libexec/x", StartupScope::user, true, true, false), false, Dot::running,
-         L("Đang chạy"), {{QStringLiteral("Apple"), Level::warn}}, Action::lock},
-        {"system driver", item("com.vendor.wacom", "/Library/x", StartupScope::systemAgent, true, true, false), false,
-         Dot::running, L("Đang chạy"), {{L("Driver/phần cứng — cẩn thận"), Level::warn}}, Action::lock},
-        {"no program", item("dev.script", "", StartupScope::user, true, false, false), false, Dot::waiting,
-         L("Theo lịch"), {{L("Tự cài / chưa rõ nguồn — cân nhắc trước khi tắt"), Level::warn}}, Action::turnOff},
+        {"running",
+         item("dev.sync", "/Applications/Sync.app/Contents/MacOS/sync", StartupScope::user, true, true,
+              false),
+         false,
+         Dot::running,
+         L("Đang chạy"),
+         {},
+         Action::turnOff},
+        {"off",
+         item("dev.sync", "/Applications/Sync.app/Contents/MacOS/sync", StartupScope::user, false, false,
+              false),
+         false,
+         Dot::off,
+         L("Đã tắt"),
+         {},
+         Action::turnOn},
+        {"scheduled",
+         item("dev.sync", "/Applications/Sync.app/Contents/MacOS/sync", StartupScope::user, true, false,
+              false),
+         false,
+         Dot::waiting,
+         L("Theo lịch"),
+         {},
+         Action::turnOff},
+        {"at load",
+         item("dev.sync", "/Applications/Sync.app/Contents/MacOS/sync", StartupScope::user, true, false,
+              true),
+         false,
+         Dot::waiting,
+         L("Tự chạy"),
+         {},
+         Action::turnOff},
+        {"pinned on",
+         item("dev.sync", "/Applications/Sync.app/Contents/MacOS/sync", StartupScope::user, true, true,
+              false),
+         true,
+         Dot::running,
+         L("Đang chạy"),
+         {{L("Dịch vụ quan trọng · đã ghim"), Level::ok}},
+         Action::pinnedLock},
+        {"pinned off",
+         item("dev.sync", "/Applications/Sync.app/Contents/MacOS/sync", StartupScope::user, false, false,
+              false),
+         true,
+         Dot::off,
+         L("Đã tắt"),
+         {{L("Dịch vụ quan trọng · đã ghim"), Level::ok}},
+         Action::turnOn},
+        {"apple",
+         item("com.apple.x", "/usr/libexec/x", StartupScope::user, true, true, false),
+         false,
+         Dot::running,
+         L("Đang chạy"),
+         {{QStringLiteral("Apple"), Level::warn}},
+         Action::lock},
+        {"system driver",
+         item("com.vendor.wacom", "/Library/x", StartupScope::systemAgent, true, true, false),
+         false,
+         Dot::running,
+         L("Đang chạy"),
+         {{L("Driver/phần cứng — cẩn thận"), Level::warn}},
+         Action::lock},
+        {"no program",
+         item("dev.script", "", StartupScope::user, true, false, false),
+         false,
+         Dot::waiting,
+         L("Theo lịch"),
+         {{L("Tự cài / chưa rõ nguồn — cân nhắc trước khi tắt"), Level::warn}},
+         Action::turnOff},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -76,8 +76,8 @@ bool askToQuit(const QString& bundle, const QString& procRoot)
     for (const long long pid : processes(procRoot)) {
         const QString number = QString::number(pid);
         struct stat st {};
-        if (!runsFrom(procRoot, number, *root)
-            || stat(QFile::encodeName(procRoot + u'/' + number).constData(), &st) != 0 || st.st_uid != me)
+        if (!runsFrom(procRoot, number, *root) ||
+            stat(QFile::encodeName(procRoot + u'/' + number).constData(), &st) != 0 || st.st_uid != me)
             continue;
         const int fd = int(syscall(SYS_pidfd_open, pid_t(pid), 0));
         if (fd < 0)

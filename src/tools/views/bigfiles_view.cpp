@@ -186,7 +186,8 @@ QWidget* BigFilesView::buildLarge()
     footer->addWidget(trashLarge_);
     TextStyle noteStyle{11.5, QFont::Normal, Tone::mutedText()};
     noteStyle.wrap = true;
-    footer->addWidget(new TextLabel(L("Mặc định không chọn file nào. Hãy xem kỹ trước khi xoá."), noteStyle), 1);
+    footer->addWidget(new TextLabel(L("Mặc định không chọn file nào. Hãy xem kỹ trước khi xoá."), noteStyle),
+                      1);
     column->addLayout(footer);
     return page;
 }
@@ -204,10 +205,11 @@ QWidget* BigFilesView::buildDups()
     intro->setSpacing(12);
     TextStyle introStyle{13, QFont::Normal, Tone::mutedText()};
     introStyle.wrap = true;
-    intro->addWidget(new TextLabel(L("So sánh nội dung các file trên 1 MB có cùng dung lượng. Chạy nền, huỷ được "
-                                     "bất cứ lúc nào."),
-                                   introStyle),
-                     1);
+    intro->addWidget(
+        new TextLabel(L("So sánh nội dung các file trên 1 MB có cùng dung lượng. Chạy nền, huỷ được "
+                        "bất cứ lúc nào."),
+                      introStyle),
+        1);
     find_ = new GreenButton(L("Tìm file trùng"), false);
     connect(find_, &QAbstractButton::clicked, this, [this] { m_.findDuplicates(); });
     intro->addWidget(find_, 0, Qt::AlignVCenter);
@@ -216,7 +218,8 @@ QWidget* BigFilesView::buildDups()
 
     // While searching.
     dupRunning_ = new Card(16);
-    dupPanel_ = new ScanPanel(L("Đang tìm file giống hệt nhau"), ScanProgress{}, [this] { m_.cancelDuplicates(); });
+    dupPanel_ =
+        new ScanPanel(L("Đang tìm file giống hệt nhau"), ScanProgress{}, [this] { m_.cancelDuplicates(); });
     dupRunning_->addWidget(dupPanel_);
     dupRunning_->addSpacing(6);
     dupRunning_->addWidget(new TermLabel(QStringLiteral("SHA-256"), std::nullopt, 11.5, QFont::Normal));
@@ -250,10 +253,10 @@ QWidget* BigFilesView::buildDups()
 void BigFilesView::refresh()
 {
     const bool hasScan = m_.fileScan().has_value();
-    header_->setTexts(L("File lớn & trùng"),
-                      BigFilesRules::subtitle(m_.fileScanning(), m_.fileProgress(),
-                                              hasScan ? std::optional<int>(m_.fileScan()->scannedFiles)
-                                                      : std::nullopt));
+    header_->setTexts(
+        L("File lớn & trùng"),
+        BigFilesRules::subtitle(m_.fileScanning(), m_.fileProgress(),
+                                hasScan ? std::optional<int>(m_.fileScan()->scannedFiles) : std::nullopt));
     tabs_->setSelected(m_.fileTab() == 0 ? 0 : 1);
     const BigFilesRules::ScanButton scan = BigFilesRules::scanButton(hasScan, m_.fileScanning());
     scan_->setTitle(scan.title);
@@ -332,9 +335,10 @@ void BigFilesView::refreshDups()
     if (running) {
         ScanProgress p;
         p.phases = {
-            ScanPhase{QStringLiteral("size"), L("Gom các file cùng dung lượng…"), L("Gom file cùng dung lượng"), 1.0, true},
-            ScanPhase{QStringLiteral("hash"), L("Đang so sánh nội dung từng file (SHA-256)…"), QStringLiteral("SHA-256"),
-                      1.0, m_.dupProgress() >= 1.0},
+            ScanPhase{QStringLiteral("size"), L("Gom các file cùng dung lượng…"),
+                      L("Gom file cùng dung lượng"), 1.0, true},
+            ScanPhase{QStringLiteral("hash"), L("Đang so sánh nội dung từng file (SHA-256)…"),
+                      QStringLiteral("SHA-256"), 1.0, m_.dupProgress() >= 1.0},
         };
         p.started = m_.dupStarted();
         p.fractionOverride = m_.dupProgress();
@@ -365,7 +369,8 @@ void BigFilesView::refreshDups()
                 }
         }
     }
-    const ButtonText b = BigFilesRules::trashDupButton(m_.pickedDup().size(), m_.pickedDupBytes(), m_.dupMoving());
+    const ButtonText b =
+        BigFilesRules::trashDupButton(m_.pickedDup().size(), m_.pickedDupBytes(), m_.dupMoving());
     trashDup_->setTitle(b.title);
     trashDup_->setEnabled(b.enabled);
 }
@@ -388,7 +393,8 @@ void BigFilesView::fillGroup(QWidget* widget, int index)
     const bool moving = m_.dupMoving();
     for (qsizetype i = 0; i < g.files.size(); ++i) {
         const BigFile& f = g.files[i];
-        card->rows[i]->setFile(f, m_.pickedDup().contains(f.url), i == 0, [this, g, f] { m_.toggleDup(g, f); });
+        card->rows[i]->setFile(f, m_.pickedDup().contains(f.url), i == 0,
+                               [this, g, f] { m_.toggleDup(g, f); });
         card->rows[i]->tickButton()->setEnabled(!moving);
     }
 }

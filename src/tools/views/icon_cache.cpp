@@ -50,7 +50,8 @@ QIcon file(const QString& path)
         return *it;
     QIcon icon;
     if (!ext.isEmpty()) {
-        const QMimeType mime = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + ext, QMimeDatabase::MatchExtension);
+        const QMimeType mime =
+            QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + ext, QMimeDatabase::MatchExtension);
         icon = themed(mime.iconName());
         if (icon.isNull())
             icon = themed(mime.genericIconName());
@@ -67,11 +68,13 @@ QIcon app(const QString& bundle)
         return *it;
     QIcon icon;
     const PlistRead info = PlistReader::readDict(bundle + QStringLiteral("/Contents/Info.plist"));
-    const QString name = info.dict ? info.dict->value(QStringLiteral("CFBundleIconFile")).toString() : QString();
+    const QString name =
+        info.dict ? info.dict->value(QStringLiteral("CFBundleIconFile")).toString() : QString();
     // Only a plain file name inside the bundle's Resources folder.
     if (!name.isEmpty() && !name.contains(u'/') && name != QLatin1String("..")) {
         const QString base = bundle + QStringLiteral("/Contents/Resources/") + name;
-        for (const QString& candidate : {base, base + QStringLiteral(".png"), base + QStringLiteral(".icns")}) {
+        for (const QString& candidate :
+             {base, base + QStringLiteral(".png"), base + QStringLiteral(".icns")}) {
             QImageReader reader(candidate);
             if (QFileInfo(candidate).isFile() && reader.canRead()) {
                 const QImage image = reader.read();

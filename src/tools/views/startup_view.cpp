@@ -52,7 +52,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        QColor c = kind_ == StartupRules::Dot::running ? Theme::green2()
+        QColor c = kind_ == StartupRules::Dot::running   ? Theme::green2()
                    : kind_ == StartupRules::Dot::waiting ? Theme::orange()
                                                          : QColor(142, 142, 147, 102);
         p.setBrush(c);
@@ -133,16 +133,19 @@ QWidget* makeRow(ToolsModel& m, const StartupItem& s)
     column->addWidget(second);
     row->addLayout(column, 1);
 
-    auto* word = new TextLabel(StartupRules::stateWord(s),
-                               TextStyle{11.5, QFont::Normal, Tone::pair(QColor(110, 110, 115), QColor(179, 179, 179))});
+    auto* word = new TextLabel(
+        StartupRules::stateWord(s),
+        TextStyle{11.5, QFont::Normal, Tone::pair(QColor(110, 110, 115), QColor(179, 179, 179))});
     word->setMinimumWidth(word->sizeHint().width());
     row->addWidget(word, 0, Qt::AlignVCenter);
 
     if (s.editable()) {
         auto* pin = new TextButton(5, 5);
         pin->setFixedSize(22, 22);
-        pin->addSymbol(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"), 11, pinned ? lockGreen() : grey());
-        pin->setHelp(pinned ? L("Bỏ ghim Dịch vụ quan trọng") : L("Ghim là Dịch vụ quan trọng (không cho tắt)"));
+        pin->addSymbol(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"), 11,
+                       pinned ? lockGreen() : grey());
+        pin->setHelp(pinned ? L("Bỏ ghim Dịch vụ quan trọng")
+                            : L("Ghim là Dịch vụ quan trọng (không cho tắt)"));
         pin->setObjectName(QStringLiteral("pin"));
         QObject::connect(pin, &QAbstractButton::clicked, pin, [&m, s] { m.togglePin(s); });
         row->addWidget(pin, 0, Qt::AlignVCenter);
@@ -193,7 +196,8 @@ StartupView::StartupView(ToolsModel& tools, Panes panes, QWidget* parent) : QWid
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(12);
-    for (const StartupScope scope : {StartupScope::user, StartupScope::systemAgent, StartupScope::systemDaemon}) {
+    for (const StartupScope scope :
+         {StartupScope::user, StartupScope::systemAgent, StartupScope::systemDaemon}) {
         Q_UNUSED(scope);
         auto* card = new Card(8);
         auto* rows = new QVBoxLayout;
@@ -266,8 +270,8 @@ void StartupView::refreshSection(int index, StartupScope scope, const QList<Star
     QStringList key;
     for (const StartupItem& s : items)
         key.append(s.url + u'|' + QString::number(s.enabled) + QString::number(s.loaded) +
-                   QString::number(s.runAtLoad) + QString::number(m_.pinned().contains(s.label)) + s.program + u'|' +
-                   s.label);
+                   QString::number(s.runAtLoad) + QString::number(m_.pinned().contains(s.label)) + s.program +
+                   u'|' + s.label);
     if (key == sectionKeys_[index])
         return;
     sectionKeys_[index] = key;
@@ -290,7 +294,8 @@ void StartupView::refreshSection(int index, StartupScope scope, const QList<Star
     head->addWidget(new CardTitle(StartupRules::sectionTitle(scope, items.size())));
     head->addStretch(1);
     if (scope != StartupScope::user)
-        head->addWidget(new TextLabel(L("Cần quyền quản trị · chỉ xem"), TextStyle{11, QFont::Normal, grey()}));
+        head->addWidget(
+            new TextLabel(L("Cần quyền quản trị · chỉ xem"), TextStyle{11, QFont::Normal, grey()}));
     rows->addLayout(head);
     for (qsizetype i = 0; i < items.size(); ++i) {
         rows->addWidget(makeRow(m_, items[i]));

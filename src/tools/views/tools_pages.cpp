@@ -9,11 +9,14 @@
 
 void addToolsPages(ScreenRegistry& pages)
 {
-    pages.addScreen(Screen::bigfiles, [](const ScreenContext& c) { return new BigFilesView(*c.state.tools()); });
-    pages.addScreen(Screen::uninstall, [](const ScreenContext& c) { return new UninstallView(*c.state.tools()); });
+    pages.addScreen(Screen::bigfiles,
+                    [](const ScreenContext& c) { return new BigFilesView(*c.state.tools()); });
+    pages.addScreen(Screen::uninstall,
+                    [](const ScreenContext& c) { return new UninstallView(*c.state.tools()); });
     pages.addScreen(Screen::startup, [](const ScreenContext& c) {
-        return new StartupView(*c.state.tools(),
-                               StartupView::Panes{[] { return SettingsPanes::canOpen(SettingsPanes::kLoginItems); },
-                                                  [] { SettingsPanes::open(SettingsPanes::kLoginItems); }});
+        return new StartupView(
+            *c.state.tools(),
+            StartupView::Panes{[] { return SettingsPanes::canOpen(SettingsPanes::kLoginItems); },
+                               [] { SettingsPanes::open(SettingsPanes::kLoginItems); }});
     });
 }

@@ -126,8 +126,8 @@ public:
         TextStyle lineStyle{10.5, QFont::Normal,
                             UninstallRules::userData(l) ? Tone::level(Level::warn) : Tone::mutedText()};
         lineStyle.wrap = true; // the narrow pane would cut it otherwise
-        auto* line = new TextLabel(UninstallRules::leftoverLine(l, m.homeRel(QFileInfo(l.url).path())),
-                                   lineStyle);
+        auto* line =
+            new TextLabel(UninstallRules::leftoverLine(l, m.homeRel(QFileInfo(l.url).path())), lineStyle);
         line->setMinimumWidth(40);
         column->addWidget(line);
         row->addLayout(column, 1);
@@ -185,9 +185,10 @@ UninstallView::UninstallView(ToolsModel& tools, QWidget* parent) : QWidget(paren
     TextStyle introStyle{12.5, QFont::Normal, Tone::mutedText()};
     introStyle.wrap = true;
     introStyle.align = Qt::AlignHCenter;
-    emptyColumn->addWidget(new TextLabel(L("{app} sẽ tìm dữ liệu, cache, cài đặt… đi kèm để bạn xem trước khi gỡ. App "
-                                           "của Apple và app đang chạy không gỡ được ở đây."),
-                                         introStyle));
+    emptyColumn->addWidget(
+        new TextLabel(L("{app} sẽ tìm dữ liệu, cache, cài đặt… đi kèm để bạn xem trước khi gỡ. App "
+                        "của Apple và app đang chạy không gỡ được ở đây."),
+                      introStyle));
     emptyNotice_ = new Notice(QString(), Level::ok);
     emptyColumn->addWidget(emptyNotice_);
     empty_->addLayout(emptyColumn);
@@ -244,7 +245,8 @@ UninstallView::UninstallView(ToolsModel& tools, QWidget* parent) : QWidget(paren
     detail_->addLayout(buttons);
     detail_->addSpacing(4);
     // Below the button: beside it, a long name would leave the note no room.
-    detail_->addWidget(new TextLabel(L("Vào Thùng rác, khôi phục được"), TextStyle{11.5, QFont::Normal, Tone::mutedText()}));
+    detail_->addWidget(
+        new TextLabel(L("Vào Thùng rác, khôi phục được"), TextStyle{11.5, QFont::Normal, Tone::mutedText()}));
     detail_->addSpacing(8);
     msg_ = new Notice(QString(), Level::warn);
     detail_->addWidget(msg_);
@@ -269,8 +271,8 @@ void UninstallView::refresh()
 
 void UninstallView::refreshList()
 {
-    const QList<AppEntry> shown = UninstallRules::shownApps(m_.appList().value_or(QList<AppEntry>()),
-                                                            m_.appFilterUnused(), QDateTime::currentDateTime());
+    const QList<AppEntry> shown = UninstallRules::shownApps(
+        m_.appList().value_or(QList<AppEntry>()), m_.appFilterUnused(), QDateTime::currentDateTime());
     QStringList paths;
     for (const AppEntry& a : shown)
         paths.append(a.url);
@@ -331,7 +333,8 @@ void UninstallView::fillRow(QWidget* box, int index)
     nameStyle.tone = blocked ? Tone::primaryText().faded(0.55) : Tone::primaryText();
     if (!(nameStyle.weight == row->name->style().weight && nameStyle.tone == row->name->style().tone))
         row->name->setStyle(nameStyle);
-    const UninstallRules::Status st = UninstallRules::statusLine(blocked, app->unusedDays(QDateTime::currentDateTime()));
+    const UninstallRules::Status st =
+        UninstallRules::statusLine(blocked, app->unusedDays(QDateTime::currentDateTime()));
     row->status->setText(st.text);
     row->status->setTone(st.warn ? Tone::level(Level::warn) : Tone::mutedText());
     row->size->setText(fmtGB(app->size));

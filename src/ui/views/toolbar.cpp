@@ -2,8 +2,8 @@
 
 #include "foundation/lang.h"
 #include "shell/app_state.h"
-#include "tools/tools_model.h"
 #include "shell/prefs.h"
+#include "tools/tools_model.h"
 #include "ui/coalesced_call.h"
 #include "ui/toolbar_rules.h"
 #include "ui/views/glass.h"

@@ -37,10 +37,7 @@ struct ToolsScreens {
         return t.path(rel);
     }
 
-    static BigFile file(const QString& path, std::int64_t size)
-    {
-        return BigFile{path, size, {}, {}, {}};
-    }
+    static BigFile file(const QString& path, std::int64_t size) { return BigFile{path, size, {}, {}, {}}; }
 
     void fillFiles()
     {
@@ -83,11 +80,14 @@ struct ToolsScreens {
 
     void fillApps()
     {
-        const QString photo = bundle(QStringLiteral("Trình chỉnh ảnh Pro"), QStringLiteral("dev.sample.photopro"));
+        const QString photo =
+            bundle(QStringLiteral("Trình chỉnh ảnh Pro"), QStringLiteral("dev.sample.photopro"));
         bundle(QStringLiteral("Ghi chú nhanh"), QStringLiteral("dev.sample.notes"), QString());
         bundle(QStringLiteral("Safari"), QStringLiteral("com.apple.Safari"), QStringLiteral("17.4"));
-        bundle(QStringLiteral("Trò chơi xếp hình"), QStringLiteral("dev.sample.puzzle"), QStringLiteral("1.0"));
-        t.write(QStringLiteral("home/Library/Caches/dev.sample.photopro/cache.db"), QByteArray(3'000'000, 'c'));
+        bundle(QStringLiteral("Trò chơi xếp hình"), QStringLiteral("dev.sample.puzzle"),
+               QStringLiteral("1.0"));
+        t.write(QStringLiteral("home/Library/Caches/dev.sample.photopro/cache.db"),
+                QByteArray(3'000'000, 'c'));
         t.write(QStringLiteral("home/Library/Application Support/dev.sample.photopro/library.db"),
                 QByteArray(9'000'000, 'd'));
         t.write(QStringLiteral("home/Library/Preferences/dev.sample.photopro.plist"), QByteArray(4000, 'p'));
@@ -125,17 +125,18 @@ struct ToolsScreens {
         const QList<StartupItem> items{
             item("com.apple.photoanalysisd", "/System/Library/Frameworks/Photos.framework/photoanalysisd",
                  StartupScope::user, true, true, false),
-            item("dev.sample.cloudsync", "/Applications/Cloud Sync.app/Contents/MacOS/cloudsyncd", StartupScope::user,
-                 true, true, true),
-            item("dev.sample.backup-script", "~/bin/sao-luu-hang-dem.sh", StartupScope::user, true, false, false),
+            item("dev.sample.cloudsync", "/Applications/Cloud Sync.app/Contents/MacOS/cloudsyncd",
+                 StartupScope::user, true, true, true),
+            item("dev.sample.backup-script", "~/bin/sao-luu-hang-dem.sh", StartupScope::user, true, false,
+                 false),
             item("dev.sample.updater", "/Applications/Trình chỉnh ảnh Pro.app/Contents/MacOS/updater",
                  StartupScope::user, false, false, true),
-            item("dev.sample.vpn", "/Applications/Private VPN.app/Contents/MacOS/vpnagent", StartupScope::user, true,
-                 false, true),
-            item("com.wacom.DataStoreMgr", "/Library/Application Support/Tablet/WacomTabletDriver", StartupScope::systemAgent,
+            item("dev.sample.vpn", "/Applications/Private VPN.app/Contents/MacOS/vpnagent",
+                 StartupScope::user, true, false, true),
+            item("com.wacom.DataStoreMgr", "/Library/Application Support/Tablet/WacomTabletDriver",
+                 StartupScope::systemAgent, true, true, true),
+            item("org.sample.printer-helper", "/Library/Printers/Sample/helper", StartupScope::systemDaemon,
                  true, true, true),
-            item("org.sample.printer-helper", "/Library/Printers/Sample/helper", StartupScope::systemDaemon, true, true,
-                 true),
         };
         tools().setStartupItems(items);
         tools().togglePin(items[4]);

@@ -67,8 +67,9 @@ TEST(ToolsScreensRender, EveryScreenAtTheMinimumSizeInEveryLook)
                 // Names of the user's files and apps stay as they are.
                 QStringList missing = vietnameseTexts(root.screenView());
                 missing.removeIf([](const QString& t) {
-                    for (const char* n : {"Đám cưới", "Ảnh gia đình", "Quay màn hình", "Bài thu âm", "Phim tốt nghiệp",
-                                          "Hợp đồng", "Trình chỉnh ảnh", "Ghi chú nhanh", "Trò chơi", "sao-luu"})
+                    for (const char* n :
+                         {"Đám cưới", "Ảnh gia đình", "Quay màn hình", "Bài thu âm", "Phim tốt nghiệp",
+                          "Hợp đồng", "Trình chỉnh ảnh", "Ghi chú nhanh", "Trò chơi", "sao-luu"})
                         if (t.contains(QString::fromUtf8(n)))
                             return true;
                     return false;
@@ -92,7 +93,8 @@ TEST(ToolsScreensRender, EmptyAndBusyStatesKeepEveryText)
         for (const Screen screen : {Screen::bigfiles, Screen::uninstall, Screen::startup}) {
             s.state.go(screen);
             settle();
-            const QString name = QStringLiteral("tools-empty-%1-%2").arg(Screens::rawValue(screen), look.name());
+            const QString name =
+                QStringLiteral("tools-empty-%1-%2").arg(Screens::rawValue(screen), look.name());
             renderAndSave(&root, name);
             EXPECT_EQ(clippedTexts(&root), QStringList()) << name.toStdString();
             EXPECT_EQ(overlappingTexts(&root), QStringList()) << name.toStdString();
