@@ -66,6 +66,19 @@ QRect visiblePart(const QWidget* w, const QWidget* root)
     return r;
 }
 
+// The part of w on screen now: cut by every ancestor, scroll areas included; empty when scrolled
+// out of view.
+QRect onScreen(const QWidget* w, const QWidget* root)
+{
+    QRect r(w->mapTo(root, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        r &= QRect(p->mapTo(root, QPoint(0, 0)), p->size());
+        if (p == root)
+            break;
+    }
+    return r;
+}
+
 // The title of a button that paints its own; null for other buttons (their labels are kit texts).
 QString buttonTitle(const QAbstractButton* b)
 {
@@ -123,12 +136,18 @@ QStringList overlappingTexts(QWidget* root)
         QRect area;
     };
     QList<Item> items;
+    // Only what is on screen: rows scrolled out of a list's view lie under nothing.
+    const auto add = [&](QWidget* w, const QString& text) {
+        const QRect area = onScreen(w, root);
+        if (shownIn(w, root) && !area.isEmpty())
+            items.append({w, text, area});
+    };
     for (TextLabel* label : root->findChildren<TextLabel*>())
-        if (shownIn(label, root) && !label->text().trimmed().isEmpty())
-            items.append({label, label->text(), visiblePart(label, root)});
+        if (!label->text().trimmed().isEmpty())
+            add(label, label->text());
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
-        if (shownIn(b, root) && !buttonTitle(b).isNull())
-            items.append({b, buttonTitle(b), visiblePart(b, root)});
+        if (!buttonTitle(b).isNull())
+            add(b, buttonTitle(b));
     QStringList out;
     for (qsizetype i = 0; i < items.size(); ++i) {
         for (qsizetype j = i + 1; j < items.size(); ++j) {
