@@ -1,10 +1,10 @@
 #include "foundation/tree_walk.h"
 
+#include "foundation/dir_names.h"
 #include "foundation/folder_path.h"
 
 #include <QFile>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,48 +18,13 @@ namespace {
 constexpr unsigned kStatMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_SIZE | STATX_BLOCKS |
                                STATX_MTIME | STATX_CTIME | STATX_BTIME | STATX_MNT_ID;
 
-bool isDotOrDotDot(const char* n)
+// Every name of the folder open at `fd` in byte order (the descriptor stays open). False on a read
+// error; the names read before it are kept.
+bool readNames(int fd, bool withHidden, DirNames& out)
 {
-    return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0));
-}
-
-// The names of one open folder, packed in one buffer and sorted by their bytes.
-struct Names {
-    std::vector<char> bytes;
-    std::vector<std::uint32_t> starts;
-    const char* at(std::size_t i) const { return bytes.data() + starts[i]; }
-    std::size_t size() const { return starts.size(); }
-};
-
-// Reads every name of the folder open at `fd` (the descriptor stays open). False on a read error;
-// the names read before it are kept.
-bool readNames(int fd, bool withHidden, Names& out)
-{
-    const int listFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    DIR* dir = listFd >= 0 ? fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0)
-            ::close(listFd);
-        return false;
-    }
-    bool ok = true;
-    for (;;) {
-        errno = 0;
-        const dirent* e = readdir(dir);
-        if (!e) {
-            ok = errno == 0;
-            break;
-        }
-        if (isDotOrDotDot(e->d_name) || (!withHidden && e->d_name[0] == '.'))
-            continue;
-        out.starts.push_back(static_cast<std::uint32_t>(out.bytes.size()));
-        out.bytes.insert(out.bytes.end(), e->d_name, e->d_name + std::strlen(e->d_name) + 1);
-    }
-    closedir(dir);
-    const char* base = out.bytes.data();
-    std::sort(out.starts.begin(), out.starts.end(),
-              [base](std::uint32_t a, std::uint32_t b) { return std::strcmp(base + a, base + b) < 0; });
-    return ok;
+    out = DirNames::read(fd, withHidden);
+    out.sortBytes();
+    return out.ok();
 }
 
 QByteArray joined(const QByteArray& folder, const char* name)
@@ -73,7 +38,7 @@ QByteArray joined(const QByteArray& folder, const char* name)
 
 struct Frame {
     QByteArray folder;
-    Names names;
+    DirNames names;
     std::size_t next = 0;
 };
 
@@ -145,18 +110,12 @@ bool walkTree(const QString& root, const std::function<TreeStep(const TreeEntry&
 
 QStringList folderEntries(const QString& folder, bool withHidden)
 {
-    QStringList list;
-    const int fd =
-        open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return list;
-    Names names;
-    readNames(fd, withHidden, names);
-    ::close(fd);
-    list.reserve(static_cast<qsizetype>(names.size()));
-    for (std::size_t i = 0; i < names.size(); ++i)
-        list.append(QFile::decodeName(names.at(i)));
-    return list;
+    const UniqueFd fd = DirNames::open(folder, DirNames::noLinks);
+    if (!fd)
+        return {};
+    DirNames names;
+    readNames(fd.get(), withHidden, names);
+    return names.toStringList();
 }
 
 bool SeenFiles::first(const struct statx& st)

@@ -1,7 +1,6 @@
 #include "shell/app_state.h"
 
 #include "clean/clean_log.h"
-#include "foundation/background.h"
 #include "foundation/lang.h"
 #include "monitor/history_store.h"
 #include "perf/speed_test_model.h"
@@ -118,15 +117,13 @@ void AppState::rescanHealth(std::function<void()> then)
     Q_ASSERT(scan_);
     if (!scan_)
         return;
-    const std::uint64_t serial = ++startedSerial_;
-    runInBackground(
-        this, scan_,
-        [this, serial, then = std::move(then)](const HealthReport& report) {
-            publishReport(report, serial);
-            if (then)
-                then();
-        },
-        blockingPool());
+    const std::uint64_t serial = rescan_.generation() + 1;
+    rescan_.start([scan = scan_](JobControl&) { return scan(); },
+                  [this, serial, then = std::move(then)](const HealthReport& report) {
+                      publishReport(report, serial);
+                      if (then)
+                          then();
+                  });
 }
 
 // A rescan that ends after a later-started one has been shown carries older readings: it is dropped.

@@ -3,6 +3,7 @@
 #include "clean/cleaner.h"
 #include "clean/junk_category.h"
 #include "foundation/health_report.h"
+#include "foundation/job.h"
 #include "foundation/observable.h"
 #include "shell/health_tab.h"
 #include "ui/scan_progress.h"
@@ -161,9 +162,9 @@ private:
     QList<Screen> back_;
     QList<Screen> fwd_;
 
-    // Rescans are numbered as they start; the report shown comes from rescan shownSerial_
-    // (0: the launch placeholder).
-    std::uint64_t startedSerial_ = 0;
+    // Rescans overlap and each one ends; they are numbered by the job's generation, and the report
+    // shown comes from rescan shownSerial_ (0: the launch placeholder).
+    Job<HealthReport> rescan_{this, JobAtQuit::drop, JobOverlap::eachEnds};
     std::uint64_t shownSerial_ = 0;
 
     TodosHook todosHook_;

@@ -20,10 +20,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -221,9 +219,9 @@ FileTools::FileTools(const QString& home)
 
 FileTools::FileTools(const QString& home, const Trash& trash) : home_(resolvedPath(home)), trash_(trash) {}
 
-std::pair<FileScanResult, QList<BigFile>> FileTools::walk(const std::function<void(int)>& progress,
-                                                          const CancelFlag* cancel) const
+std::pair<FileScanResult, QList<BigFile>> FileTools::walk(JobControl* control) const
 {
+    const CancelFlag* cancel = control;
     FileScanResult result;
     QList<BigFile> candidates;
     SeenFiles seen;
@@ -244,8 +242,8 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(const std::function<vo
             if (!e.isFile() || !seen.first(e.st))
                 return TreeStep::Skip;
             ++result.scannedFiles;
-            if (progress && result.scannedFiles % kProgressEvery == 0)
-                progress(result.scannedFiles);
+            if (control)
+                control->setDone(result.scannedFiles);
             const auto size = static_cast<std::int64_t>(e.st.stx_size);
             if (size >= kCandidateFloor)
                 candidates.append(
@@ -267,10 +265,9 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(const std::function<vo
     return {result, candidates};
 }
 
-QList<DupGroup> FileTools::duplicates(const QList<BigFile>& candidates,
-                                      const std::function<void(double)>& progress,
-                                      const CancelFlag* cancel) const
+QList<DupGroup> FileTools::duplicates(const QList<BigFile>& candidates, JobControl* control) const
 {
+    const CancelFlag* cancel = control;
     // Only sizes shared by two or more files can hold copies; the biggest sizes go first, so the
     // longest reads start early while the workers share the rest.
     QHash<std::int64_t, QList<BigFile>> bySize;
@@ -289,13 +286,13 @@ QList<DupGroup> FileTools::duplicates(const QList<BigFile>& candidates,
     std::sort(classes.begin(), classes.end(), [](const QList<BigFile>& a, const QList<BigFile>& b) {
         return a.first().size > b.first().size;
     });
-    const double divisor = total < 2 ? 1.0 : static_cast<double>(total);
+    if (control) {
+        control->setTotal(total);
+        control->setDone(0);
+    }
 
-    // Workers take size classes in order; the calling thread reports each finished class.
+    // Workers take size classes in order; each finished class counts its files as done.
     std::vector<std::optional<QList<DupGroup>>> results(classes.size());
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<std::size_t> finished;
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         std::unique_ptr<char[]> buf(new char[kChunk]);
@@ -304,43 +301,27 @@ QList<DupGroup> FileTools::duplicates(const QList<BigFile>& candidates,
             if (i >= classes.size())
                 return;
             results[i] = groupsOfOneSize(classes[i], cancel, buf.get());
-            std::lock_guard guard(lock);
-            finished.push_back(i);
-            changed.notify_one();
+            if (control)
+                control->advance(classes[i].size());
         }
     };
     const std::size_t workers = std::min<std::size_t>(
         classes.size(), static_cast<std::size_t>(std::clamp(QThread::idealThreadCount(), 1, 8)));
     std::vector<std::thread> pool;
-    for (std::size_t w = 0; w < workers; ++w)
+    for (std::size_t w = 1; w < workers; ++w)
         pool.emplace_back(work);
-
-    qsizetype processed = 0;
-    bool stop = false;
-    for (std::size_t reported = 0; reported < classes.size();) {
-        std::vector<std::size_t> batch;
-        {
-            std::unique_lock guard(lock);
-            changed.wait(guard, [&] { return !finished.empty(); });
-            batch.swap(finished);
-        }
-        for (std::size_t i : batch) {
-            ++reported;
-            if (!results[i])
-                stop = true;
-            processed += classes[i].size();
-            if (progress && !stop)
-                progress(static_cast<double>(processed) / divisor);
-        }
-    }
+    work(); // the calling thread is one of the workers
     for (std::thread& t : pool)
         t.join();
-    if (stop || cancelled(cancel))
+    if (cancelled(cancel))
         return {};
 
     QList<DupGroup> groups;
-    for (const auto& r : results)
+    for (const auto& r : results) {
+        if (!r)
+            return {}; // cancelled on the way
         groups.append(*r);
+    }
     std::stable_sort(groups.begin(), groups.end(),
                      [](const DupGroup& a, const DupGroup& b) { return a.wasted() > b.wasted(); });
     return groups;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/cancel_flag.h"
+#include "foundation/job.h"
 #include "platform/file_identity.h"
 #include "platform/trash.h"
 
@@ -57,7 +57,6 @@ class FileTools {
 public:
     static constexpr std::int64_t kCandidateFloor = 1'000'000;
     static constexpr std::int64_t kLargeFloor = 100'000'000;
-    static constexpr int kProgressEvery = 2000;
     static constexpr std::int64_t kChunk = 4 * 1024 * 1024;
     static constexpr std::int64_t kEdge = 65536;
 
@@ -69,16 +68,15 @@ public:
     const Trash& trash() const { return trash_; }
 
     // One walk of the home folder: the scan result, and every file of at least kCandidateFloor bytes
-    // in the order met (the input of `duplicates`). `progress` hears the count of files every
-    // kProgressEvery files, on the walking thread. A cancelled walk returns what it had.
-    std::pair<FileScanResult, QList<BigFile>> walk(const std::function<void(int)>& progress = {},
-                                                   const CancelFlag* cancel = nullptr) const;
+    // in the order met (the input of `duplicates`). The control's done counter follows the count
+    // of files visited. A cancelled walk returns what it had.
+    std::pair<FileScanResult, QList<BigFile>> walk(JobControl* control = nullptr) const;
 
-    // Groups of identical files among the candidates, most wasted bytes first. `progress` hears the
-    // share of files done once per size class, on the calling thread. A cancelled search gives nothing.
-    QList<DupGroup> duplicates(const QList<BigFile>& candidates,
-                               const std::function<void(double)>& progress = {},
-                               const CancelFlag* cancel = nullptr) const;
+    // Groups of identical files among the candidates, most wasted bytes first, found by up to eight
+    // threads of its own, all ended before it returns. The control's total is the number of files
+    // to compare and done grows by a size class's files as each class ends. A cancelled search
+    // gives nothing.
+    QList<DupGroup> duplicates(const QList<BigFile>& candidates, JobControl* control = nullptr) const;
 
     // SHA-256 of the first and the last kEdge bytes; absent when the file cannot be opened or read.
     static std::optional<QString> partialHash(const QString& path);

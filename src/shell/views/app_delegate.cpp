@@ -28,9 +28,11 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <thread>
+#include <chrono>
 
 namespace {
+
+constexpr std::chrono::seconds kQuitWait{3};
 
 int ms(double seconds)
 {
@@ -118,9 +120,9 @@ void AppDelegate::didFinishLaunching()
     prefs.apply();
     prefs.start();
 
-    // 2. Left-over speed-test files go on a thread of their own; nothing waits for it.
+    // 2. Left-over speed-test files are deleted in the background; the quit waits for it, bounded.
     if (services.cleanupSpeedTests)
-        std::thread(services.cleanupSpeedTests).detach();
+        cleanup_.start([cleanup = services.cleanupSpeedTests](JobControl&) { cleanup(); }, {});
 
     // 3. A new language or appearance re-titles the windows and rebuilds the menus.
     const QPointer<AppDelegate> self(this);
@@ -231,6 +233,8 @@ void AppDelegate::willTerminate()
         state_->stopUsedMacWork();
     if (config_.services.stopSpeedTest)
         config_.services.stopSpeedTest();
+    // Work that changes files or leaves temporary files is cancelled and given a moment to end.
+    Jobs::drain(kQuitWait);
 }
 
 std::function<void()> AppDelegate::bound(void (AppDelegate::*f)())

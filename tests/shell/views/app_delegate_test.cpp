@@ -18,8 +18,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -65,7 +67,10 @@ protected:
         c.junkLayout = JunkLayout::forMacHome(home.root());
         ShellServices& s = c.services;
         s.scan = [] { return HealthReport::placeholder(); };
-        s.cleanupSpeedTests = [] {};
+        s.cleanupSpeedTests = [this] {
+            if (cleanup)
+                cleanup();
+        };
         s.loadTools = [this](AppState&, bool scanFiles) {
             calls.order << QStringLiteral("loadTools");
             calls.scanFiles = scanFiles;
@@ -129,6 +134,7 @@ protected:
     VietnameseStore store;
     Prefs prefs{store, nullptr, nullptr};
     Calls calls;
+    std::function<void()> cleanup; // the left-over speed-test files, on a pool thread
     QList<StatusAlert> alerts;
     bool onboardingNeeded = false;
     QWidget* onboarding = nullptr;
@@ -176,6 +182,23 @@ TEST_F(AppDelegateTest, ANormalStartLogsItsLinesInOrderAndStartsEverything)
     EXPECT_EQ(logLines().last(), QStringLiteral("quit"));
     EXPECT_EQ(logLines().count(QStringLiteral("quit")), 1);
     EXPECT_EQ(calls.stopSpeedTest, 1);
+}
+
+TEST_F(AppDelegateTest, TheQuitWaitsForTheSpeedTestCleanUp)
+{
+    std::atomic<bool> started{false};
+    std::atomic<bool> finished{false};
+    cleanup = [&] {
+        started = true;
+        QThread::msleep(300);
+        finished = true;
+    };
+    AppDelegate& d = make();
+    d.didFinishLaunching();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 5000));
+    EXPECT_FALSE(finished);
+    d.willTerminate();
+    EXPECT_TRUE(finished);
 }
 
 TEST_F(AppDelegateTest, MenubarOnlyWithoutATraySaysSoAndShowsTheWindow)
