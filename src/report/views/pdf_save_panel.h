@@ -12,7 +12,7 @@ class QWidget;
 // built after the panel closed and written through the exporter (light, atomically replacing).
 // Used by the report certificate and the inspection sheet.
 //
-//   const QString status = PdfSavePanel::save(window(), L("PhieuKiemTraMayCu-%@.pdf", stamp),
+//   const QString status = PdfSavePanel::save(window(), suggestedName,
 //                                             [&] { return std::make_unique<UsedMacSheet>(report, model); });
 //   statusLabel->setText(status); // "Đã lưu …", "Không lưu được PDF." or "" when cancelled
 namespace PdfSavePanel {

@@ -11,6 +11,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHash>
+#include <QHoverEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -217,7 +218,7 @@ ItemListView::ItemListView(ItemListModel* model, QWidget* parent) : QTreeView(pa
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
-    setAttribute(Qt::WA_Hover);
+    viewport()->setAttribute(Qt::WA_Hover);
     // The list sits on the card's glass: nothing behind the lines.
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
@@ -248,6 +249,50 @@ void ItemListView::paintEvent(QPaintEvent* event)
     if (scrollBarDark_ != Ink::dark())
         QMetaObject::invokeMethod(this, &ItemListView::styleScrollBar, Qt::QueuedConnection);
     QTreeView::paintEvent(event);
+}
+
+void ItemListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    opt.state &=
+        ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_Open | QStyle::State_HasFocus);
+    if (selectionModel() && selectionModel()->isSelected(index))
+        opt.state |= QStyle::State_Selected;
+    if (index == hover_)
+        opt.state |= QStyle::State_MouseOver;
+    if (isExpanded(index))
+        opt.state |= QStyle::State_Open;
+    itemDelegateForIndex(index)->paint(painter, opt, index);
+}
+
+bool ItemListView::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        setHover(indexAt(static_cast<QHoverEvent*>(event)->position().toPoint()));
+        break;
+    case QEvent::HoverLeave:
+    case QEvent::Leave:
+        setHover({});
+        break;
+    default:
+        break;
+    }
+    return QTreeView::viewportEvent(event);
+}
+
+void ItemListView::setHover(const QModelIndex& index)
+{
+    if (index == hover_)
+        return;
+    const QModelIndex old = hover_;
+    hover_ = index;
+    if (old.isValid())
+        viewport()->update(visualRect(old));
+    if (index.isValid())
+        viewport()->update(visualRect(index));
 }
 
 // A click on a check box ticks; on a group outside its box, opens or closes it.

@@ -46,12 +46,18 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    // Each line is the delegate's alone: no style background, branch or focus frame.
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
 
 private:
     bool clickAt(const QPoint& pos);
     void styleScrollBar();
+    void setHover(const QModelIndex& index);
 
     ItemListModel* model_;
+    QPersistentModelIndex hover_;
     bool scrollBarDark_ = false;
 };

@@ -22,9 +22,9 @@ struct SheetButton {
 // Its result is the id of the button that closed it; Escape or closing the window gives the
 // cancel button's id (empty when it has none). The sheet deletes itself after `done` ran.
 //
-//   auto* sheet = new Sheet(L("Xoá vĩnh viễn?"), new TextLabel(detail), {
-//       {"cancel", L("Huỷ"), SheetButton::Role::cancel},
-//       {"delete", L("Xoá"), SheetButton::Role::primary}}, window());
+//   auto* sheet = new Sheet(title, new TextLabel(detail), {
+//       {"cancel", cancelText, SheetButton::Role::cancel},
+//       {"delete", deleteText, SheetButton::Role::primary}}, window());
 //   sheet->present([this](const QString& choice) { if (choice == u"delete") model_->erase(); });
 class Sheet : public QDialog {
     Q_OBJECT
