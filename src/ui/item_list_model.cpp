@@ -133,7 +133,7 @@ void ItemListModel::reorder(QList<ListItem>& old, QList<ListItem>& fresh, const 
         moved.append(std::move(old[*it]));
         if (*it != row) {
             from.append(index(int(*it), 0, parent));
-            to.append(createIndex(row, 0, parent.isValid() ? quintptr(parent.row() + 1) : quintptr(0)));
+            to.append(createIndex(row, 0, parent.isValid() ? quintptr(parent.row()) + 1 : quintptr(0)));
         }
     }
     // Rows of moved groups follow their group.
@@ -145,7 +145,7 @@ void ItemListModel::reorder(QList<ListItem>& old, QList<ListItem>& fresh, const 
         const qsizetype fromAt = from.indexOf(index(groupRow, 0));
         if (fromAt >= 0) {
             from.append(p);
-            to.append(createIndex(p.row(), 0, quintptr(to[fromAt].row() + 1)));
+            to.append(createIndex(p.row(), 0, quintptr(to[fromAt].row()) + 1));
         }
     }
     old = std::move(moved);
@@ -338,7 +338,7 @@ QModelIndex ItemListModel::index(int row, int column, const QModelIndex& parent)
     if (parent.internalId() != 0 || parent.row() >= items_.size() ||
         row >= items_[parent.row()].children.size())
         return {};
-    return createIndex(row, 0, quintptr(parent.row() + 1));
+    return createIndex(row, 0, quintptr(parent.row()) + 1);
 }
 
 QModelIndex ItemListModel::parent(const QModelIndex& child) const

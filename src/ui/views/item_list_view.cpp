@@ -230,6 +230,11 @@ ItemListView::ItemListView(ItemListModel* model, QWidget* parent) : QTreeView(pa
     styleScrollBar();
 }
 
+QSize ItemListView::sizeHint() const
+{
+    return {400, 6 * ItemListDelegate::kRowHeight};
+}
+
 void ItemListView::styleScrollBar()
 {
     // The kit's thin indicator, in the palette of the moment.

@@ -32,6 +32,7 @@ public:
 //   auto* model = new ItemListModel(screen);
 //   model->setItems(rows);
 //   auto* list = new ItemListView(model);
+//   card->addFilling(list);
 //   connect(model, &ItemListModel::tickedChanged, screen, [=] { showTotal(model->ticked()); });
 class ItemListView : public QTreeView {
     Q_OBJECT
@@ -39,6 +40,8 @@ public:
     explicit ItemListView(ItemListModel* model, QWidget* parent = nullptr);
 
     ItemListModel* listModel() const { return model_; }
+    // Six lines high by default; give it the height it should fill (Card::addFilling, a stretch).
+    QSize sizeHint() const override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

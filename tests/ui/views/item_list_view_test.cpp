@@ -63,7 +63,7 @@ struct Screen {
         column->setContentsMargins(24, 24, 24, 24);
         auto* card = new Card(12);
         list = new ItemListView(&model);
-        card->addWidget(list, 1);
+        card->addFilling(list);
         column->addWidget(card);
         root.resize(980, 640);
         root.show();
