@@ -1,5 +1,7 @@
 #include "ui/item_list_model.h"
 
+#include <algorithm>
+
 namespace {
 
 // The data a view shows, children left out.
@@ -10,11 +12,46 @@ bool sameLine(const ListItem& a, const ListItem& b)
            a.checkable == b.checkable && a.enabled == b.enabled;
 }
 
+// New data for a line that stays: its rows and its tick are the model's.
 void copyLine(ListItem& to, const ListItem& from)
 {
     QList<ListItem> children = std::move(to.children);
+    const bool ticked = to.ticked;
     to = from;
     to.children = std::move(children);
+    to.ticked = ticked;
+}
+
+bool canTick(const ListItem& item)
+{
+    return item.kind == ListItem::Kind::row && item.checkable && item.enabled;
+}
+
+// Whether a line holds a tick it cannot have; read without touching (and so copying) the line.
+bool misTicked(const ListItem& item)
+{
+    if (item.ticked && !canTick(item))
+        return true;
+    return std::any_of(item.children.cbegin(), item.children.cend(), misTicked);
+}
+
+// Ticks only what can be ticked; counts the ticks it holds.
+int sanitize(ListItem& item)
+{
+    if (!canTick(item))
+        item.ticked = false;
+    int n = item.ticked ? 1 : 0;
+    for (ListItem& c : item.children)
+        n += sanitize(c);
+    return n;
+}
+
+int tickCount(const ListItem& item)
+{
+    int n = item.ticked ? 1 : 0;
+    for (const ListItem& c : item.children)
+        n += tickCount(c);
+    return n;
 }
 
 QSet<QString> idsOf(const QList<ListItem>& items)
@@ -40,25 +77,43 @@ ListItem ListItem::header(const QString& id, const QString& title)
 
 void ItemListModel::setItems(QList<ListItem> items)
 {
+    const quint64 before = tickChanges_;
     if (items_.isEmpty() || items.isEmpty()) {
         if (items_.isEmpty() && items.isEmpty())
             return;
         beginResetModel();
+        for (const ListItem& old : std::as_const(items_))
+            tickChanges_ += tickCount(old);
         items_ = std::move(items);
-        rebuildPlaces();
+        for (qsizetype i = 0; i < items_.size(); ++i) {
+            const ListItem& item = std::as_const(items_)[i];
+            if (misTicked(item))
+                tickChanges_ += sanitize(items_[i]);
+            else
+                tickChanges_ += tickCount(item);
+        }
+        placesChanged();
         endResetModel();
     } else {
         updateLevel(items_, items, {});
-        rebuildPlaces();
+        placesChanged();
     }
-    const qsizetype before = ticked_.size();
-    keepExistingTicks();
-    if (ticked_.size() != before)
+    if (tickChanges_ != before)
         Q_EMIT tickedChanged();
 }
 
-void ItemListModel::updateLevel(QList<ListItem>& old, QList<ListItem>& fresh, const QModelIndex& parent)
+void ItemListModel::updateLevel(QList<ListItem>& old, const QList<ListItem>& fresh, const QModelIndex& parent)
 {
+    // The same lines in the same order (a refresh of figures): only data changes.
+    const bool sameIds = old.size() == fresh.size() &&
+                         std::equal(old.cbegin(), old.cend(), fresh.cbegin(),
+                                    [](const ListItem& a, const ListItem& b) { return a.id == b.id; });
+    if (sameIds) {
+        for (qsizetype i = 0; i < fresh.size(); ++i)
+            updateLine(old[i], fresh[i], index(int(i), 0, parent));
+        return;
+    }
+
     // 1. Lines that vanished go, in runs from the end.
     const QSet<QString> freshIds = idsOf(fresh);
     for (qsizetype end = old.size() - 1; end >= 0; --end) {
@@ -68,6 +123,8 @@ void ItemListModel::updateLevel(QList<ListItem>& old, QList<ListItem>& fresh, co
         while (start > 0 && !freshIds.contains(old[start - 1].id))
             --start;
         beginRemoveRows(parent, int(start), int(end));
+        for (qsizetype k = start; k <= end; ++k)
+            tickChanges_ += tickCount(old[k]);
         old.remove(start, end - start + 1);
         endRemoveRows();
         end = start;
@@ -93,28 +150,40 @@ void ItemListModel::updateLevel(QList<ListItem>& old, QList<ListItem>& fresh, co
     // 3. New lines come in, in runs; lines that stay get their new data.
     for (qsizetype i = 0; i < fresh.size(); ++i) {
         if (i < old.size() && old[i].id == fresh[i].id) {
-            const QModelIndex at = index(int(i), 0, parent);
-            if (!parent.isValid())
-                updateLevel(old[i].children, fresh[i].children, at);
-            if (!sameLine(old[i], fresh[i])) {
-                copyLine(old[i], fresh[i]);
-                Q_EMIT dataChanged(at, at);
-            }
+            updateLine(old[i], fresh[i], index(int(i), 0, parent));
             continue;
         }
         qsizetype end = i;
         while (end + 1 < fresh.size() && !oldIds.contains(fresh[end + 1].id))
             ++end;
         beginInsertRows(parent, int(i), int(end));
-        for (qsizetype k = i; k <= end; ++k)
-            old.insert(k, std::move(fresh[k]));
+        for (qsizetype k = i; k <= end; ++k) {
+            ListItem line = fresh[k];
+            tickChanges_ += sanitize(line);
+            old.insert(k, std::move(line));
+        }
         endInsertRows();
         i = end;
     }
 }
 
+// A line that stays: its rows are updated, then its own data when it changed.
+void ItemListModel::updateLine(ListItem& old, const ListItem& fresh, const QModelIndex& at)
+{
+    if (!at.parent().isValid() && (!old.children.isEmpty() || !fresh.children.isEmpty()))
+        updateLevel(old.children, fresh.children, at);
+    if (sameLine(old, fresh))
+        return;
+    copyLine(old, fresh);
+    if (old.ticked && !canTick(old)) {
+        old.ticked = false;
+        ++tickChanges_;
+    }
+    Q_EMIT dataChanged(at, at);
+}
+
 // Puts the lines that stay in the new order; persistent indexes (selection, expansion) follow them.
-void ItemListModel::reorder(QList<ListItem>& old, QList<ListItem>& fresh, const QModelIndex& parent)
+void ItemListModel::reorder(QList<ListItem>& old, const QList<ListItem>& fresh, const QModelIndex& parent)
 {
     const QList<QPersistentModelIndex> parents{QPersistentModelIndex(parent)};
     Q_EMIT layoutAboutToBeChanged(parents, QAbstractItemModel::VerticalSortHint);
@@ -153,8 +222,16 @@ void ItemListModel::reorder(QList<ListItem>& old, QList<ListItem>& fresh, const 
     Q_EMIT layoutChanged(parents, QAbstractItemModel::VerticalSortHint);
 }
 
-void ItemListModel::rebuildPlaces()
+void ItemListModel::placesChanged()
 {
+    placesValid_ = false;
+}
+
+// Where each id is, made on the first look-up after a change.
+void ItemListModel::ensurePlaces() const
+{
+    if (placesValid_)
+        return;
     places_.clear();
     places_.reserve(items_.size());
     for (int t = 0; t < items_.size(); ++t) {
@@ -162,26 +239,17 @@ void ItemListModel::rebuildPlaces()
         for (int c = 0; c < items_[t].children.size(); ++c)
             places_.insert(items_[t].children[c].id, {t, c});
     }
+    placesValid_ = true;
 }
 
 bool ItemListModel::tickable(const ListItem& item)
 {
-    return item.kind == ListItem::Kind::row && item.checkable && item.enabled;
-}
-
-void ItemListModel::keepExistingTicks()
-{
-    for (auto it = ticked_.begin(); it != ticked_.end();) {
-        const ListItem* item = find(*it);
-        if (item && tickable(*item))
-            ++it;
-        else
-            it = ticked_.erase(it);
-    }
+    return canTick(item);
 }
 
 const ListItem* ItemListModel::find(const QString& id) const
 {
+    ensurePlaces();
     const auto it = places_.constFind(id);
     if (it == places_.cend())
         return nullptr;
@@ -189,8 +257,14 @@ const ListItem* ItemListModel::find(const QString& id) const
     return it->child < 0 ? &top : &top.children[it->child];
 }
 
+ListItem* ItemListModel::findMutable(const QString& id)
+{
+    return const_cast<ListItem*>(find(id));
+}
+
 QModelIndex ItemListModel::indexOf(const QString& id) const
 {
+    ensurePlaces();
     const auto it = places_.constFind(id);
     if (it == places_.cend())
         return {};
@@ -199,30 +273,62 @@ QModelIndex ItemListModel::indexOf(const QString& id) const
     return index(it->child, 0, index(it->top, 0));
 }
 
-void ItemListModel::setTicked(const QString& id, bool on)
+const QSet<QString>& ItemListModel::ticked() const
+{
+    if (tickedAt_ != tickChanges_) {
+        tickedCache_.clear();
+        for (const ListItem& top : items_) {
+            if (top.ticked)
+                tickedCache_.insert(top.id);
+            for (const ListItem& row : top.children) {
+                if (row.ticked)
+                    tickedCache_.insert(row.id);
+            }
+        }
+        tickedAt_ = tickChanges_;
+    }
+    return tickedCache_;
+}
+
+int ItemListModel::tickedCount() const
+{
+    int n = 0;
+    for (const ListItem& top : items_)
+        n += tickCount(top);
+    return n;
+}
+
+bool ItemListModel::isTicked(const QString& id) const
 {
     const ListItem* item = find(id);
+    return item && item->ticked;
+}
+
+// True when the tick changed.
+bool ItemListModel::setTick(ListItem& row, bool on)
+{
+    if (!tickable(row) || row.ticked == on)
+        return false;
+    row.ticked = on;
+    ++tickChanges_;
+    return true;
+}
+
+void ItemListModel::setTicked(const QString& id, bool on)
+{
+    ListItem* item = findMutable(id);
     if (!item)
         return;
     bool changed = false;
-    auto tick = [&](const ListItem& row) {
-        if (!tickable(row))
-            return;
-        changed |= on ? !ticked_.contains(row.id) : ticked_.contains(row.id);
-        if (on)
-            ticked_.insert(row.id);
-        else
-            ticked_.remove(row.id);
-    };
     const QModelIndex at = indexOf(id);
     if (item->kind == ListItem::Kind::group) {
-        for (const ListItem& row : item->children)
-            tick(row);
+        for (ListItem& row : item->children)
+            changed |= setTick(row, on);
         if (changed && !item->children.isEmpty())
             Q_EMIT dataChanged(index(0, 0, at), index(int(item->children.size()) - 1, 0, at),
                                {Qt::CheckStateRole});
     } else {
-        tick(*item);
+        changed = setTick(*item, on);
     }
     if (!changed)
         return;
@@ -234,36 +340,26 @@ void ItemListModel::setTicked(const QString& id, bool on)
 
 void ItemListModel::setTicked(const QSet<QString>& ids)
 {
-    QSet<QString> next;
-    for (const QString& id : ids) {
-        const ListItem* item = find(id);
-        if (item && tickable(*item))
-            next.insert(id);
+    bool changed = false;
+    for (ListItem& top : items_) {
+        changed |= setTick(top, ids.contains(top.id));
+        for (ListItem& row : top.children)
+            changed |= setTick(row, ids.contains(row.id));
     }
-    if (next == ticked_)
-        return;
-    ticked_ = std::move(next);
-    announceTicks();
+    if (changed)
+        announceTicks();
 }
 
 void ItemListModel::tickAll(bool on)
 {
-    QSet<QString> next;
-    if (on) {
-        next.reserve(places_.size());
-        for (const ListItem& top : std::as_const(items_)) {
-            if (tickable(top))
-                next.insert(top.id);
-            for (const ListItem& row : top.children) {
-                if (tickable(row))
-                    next.insert(row.id);
-            }
-        }
+    bool changed = false;
+    for (ListItem& top : items_) {
+        changed |= setTick(top, on);
+        for (ListItem& row : top.children)
+            changed |= setTick(row, on);
     }
-    if (next == ticked_)
-        return;
-    ticked_ = std::move(next);
-    announceTicks();
+    if (changed)
+        announceTicks();
 }
 
 // Every check mark may have changed: one notice per level.
@@ -288,14 +384,14 @@ Qt::CheckState ItemListModel::tickState(const QModelIndex& index) const
     if (!item)
         return Qt::Unchecked;
     if (item->kind != ListItem::Kind::group)
-        return ticked_.contains(item->id) ? Qt::Checked : Qt::Unchecked;
+        return item->ticked ? Qt::Checked : Qt::Unchecked;
     int on = 0;
     int can = 0;
     for (const ListItem& row : item->children) {
         if (!tickable(row))
             continue;
         ++can;
-        on += ticked_.contains(row.id) ? 1 : 0;
+        on += row.ticked ? 1 : 0;
     }
     if (on == 0)
         return Qt::Unchecked;

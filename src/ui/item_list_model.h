@@ -21,16 +21,17 @@ struct ListItem {
     QColor tint;      // invalid: the secondary text colour
     bool checkable = true;
     bool enabled = true;
+    bool ticked = false;      // a new row's first tick; from then on the model keeps it
     QList<ListItem> children; // a group's rows (one level deep)
 
     static ListItem header(const QString& id, const QString& title);
     bool operator==(const ListItem&) const = default;
 };
 
-// The model behind ItemListView: two levels (top-level lines, and the rows of groups), the ticks
-// as a set of row ids, and updates in place. setItems keeps what it can: lines with the same id
-// keep their place, ticks and selection and get only their changed data; lines that vanished are
-// removed, new ones inserted; only a change of order moves lines. Main thread.
+// The model behind ItemListView: two levels (top-level lines, and the rows of groups), the ticks,
+// and updates in place. setItems keeps what it can: lines with the same id keep their place, tick
+// and selection and get only their changed data; lines that vanished are removed (with their tick),
+// new ones inserted with the tick they bring; only a change of order moves lines. Main thread.
 class ItemListModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -55,8 +56,10 @@ public:
 
     // Ticks are kept for checkable, enabled rows only; a group's tick is that of its rows
     // (partly ticked when some are). Ticking a group ticks all its rows.
-    const QSet<QString>& ticked() const { return ticked_; }
-    bool isTicked(const QString& id) const { return ticked_.contains(id); }
+    // The ids of the ticked rows (made when asked after a change).
+    const QSet<QString>& ticked() const;
+    int tickedCount() const;
+    bool isTicked(const QString& id) const;
     void setTicked(const QString& id, bool on);
     void setTicked(const QSet<QString>& ids);
     void tickAll(bool on);
@@ -79,17 +82,24 @@ Q_SIGNALS:
 private:
     const ListItem* itemAt(const QModelIndex& index) const;
     static bool tickable(const ListItem& item);
-    void updateLevel(QList<ListItem>& old, QList<ListItem>& fresh, const QModelIndex& parent);
-    void reorder(QList<ListItem>& old, QList<ListItem>& fresh, const QModelIndex& parent);
-    void rebuildPlaces();
-    void keepExistingTicks();
+    void updateLine(ListItem& old, const ListItem& fresh, const QModelIndex& at);
+    void updateLevel(QList<ListItem>& old, const QList<ListItem>& fresh, const QModelIndex& parent);
+    void reorder(QList<ListItem>& old, const QList<ListItem>& fresh, const QModelIndex& parent);
+    ListItem* findMutable(const QString& id);
+    void placesChanged();
+    void ensurePlaces() const;
+    bool setTick(ListItem& row, bool on);
     void announceTicks();
 
     QList<ListItem> items_;
-    QSet<QString> ticked_;
+    // Bumped whenever a tick is set, cleared, or leaves with its row.
+    quint64 tickChanges_ = 0;
+    mutable quint64 tickedAt_ = ~quint64(0);
+    mutable QSet<QString> tickedCache_;
     struct Place {
         int top;
         int child; // -1 for a top-level line
     };
-    QHash<QString, Place> places_;
+    mutable QHash<QString, Place> places_;
+    mutable bool placesValid_ = false;
 };

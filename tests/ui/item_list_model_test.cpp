@@ -174,6 +174,20 @@ TEST(ItemListModel, TicksSurviveUpdatesAndLeaveWithTheirRows)
     a.enabled = false;
     m.setItems({a, group("g", {"g1", "g9"}), row("c")});
     EXPECT_EQ(m.ticked(), QSet<QString>{"g1"});
+
+    // New rows bring their own tick (a preselection); rows that stay keep the user's.
+    ListItem fresh = row("n");
+    fresh.ticked = true;
+    ListItem stays = row("c");
+    stays.ticked = true;
+    ListItem g1 = row("g1");
+    ListItem g = group("g", {});
+    g.children = {g1, row("g9")};
+    m.setItems({a, g, stays, fresh});
+    EXPECT_EQ(m.ticked(), (QSet<QString>{"g1", "n"}));
+    EXPECT_EQ(m.tickedCount(), 2);
+    EXPECT_TRUE(m.isTicked(QStringLiteral("n")));
+    EXPECT_FALSE(m.isTicked(QStringLiteral("c")));
 }
 
 TEST(ItemListModel, GroupsKeepTheirRowsWhenTheyMove)

@@ -256,6 +256,17 @@ void ItemListView::paintEvent(QPaintEvent* event)
     QTreeView::paintEvent(event);
 }
 
+// A change of ticks alone never changes a line's height or its rows: a repaint is all it needs,
+// without the tree view's walk over every changed line (100,000 when all are ticked).
+void ItemListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    if (roles == QList<int>{Qt::CheckStateRole}) {
+        viewport()->update();
+        return;
+    }
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
+}
+
 void ItemListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                            const QModelIndex& index) const
 {
