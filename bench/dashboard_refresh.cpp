@@ -4,12 +4,12 @@
 // an in-memory store and the running machine's sampler (or KELVARO_BENCH_ROOT).
 #include "clean/cleaner.h"
 #include "foundation/lang.h"
+#include "home/views/home_view.h"
 #include "monitor/monitor.h"
 #include "platform/accessibility.h"
 #include "platform/user_defaults.h"
 #include "shell/app_state.h"
 #include "ui/dashboard_figures.h"
-#include "ui/views/home_view.h"
 #include "ui/views/popover_view.h"
 
 #include <QApplication>

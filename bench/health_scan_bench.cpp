@@ -1,6 +1,6 @@
 // Wall time of one whole health scan: on this machine (where the system tools are absent, a scan
 // is file reads only), and on each fixture tree of the tests.
-#include "foundation/health_scanner.h"
+#include "health/health_scanner.h"
 
 #include <benchmark/benchmark.h>
 

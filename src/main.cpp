@@ -1,12 +1,17 @@
 #include "foundation/launch_log.h"
 #include "platform/quit_signals.h"
 #include "platform/single_instance.h"
+#include "platform/system_appearance.h"
+#include "platform/system_language.h"
 #include "platform/user_defaults.h"
+#include "platform/xdg_dirs.h"
+#include "shell/first_window_probe.h"
 #include "shell/launch_options.h"
 #include "shell/prefs.h"
 #include "shell/shell_services.h"
 #include "shell/views/app_delegate.h"
-#include "ui/views/zalo_card.h"
+#include "shell/views/program_pages.h"
+#include "shell/views/share_image.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -38,6 +43,8 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("kelvaro"));
     // Closing windows never ends the program by itself: the delegate decides.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The set-up check's start: report what the first window needed, then quit.
+    FirstWindowProbe::armFromEnvironment(app);
 
     // A second launch brings the running program forward instead.
     SingleInstance instance(SingleInstance::defaultName());
@@ -46,15 +53,26 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // The composition root: the user's store, preferences and places, resolved once here and handed
+    // to what needs them.
+    UserDefaults& defaults = UserDefaults::standard();
+    Prefs prefs(defaults, SystemAppearance::create(&app), SystemLanguage::create(&app));
+    Prefs::setShared(&prefs);
+    const XdgDirs places = XdgDirs::forThisUser();
+    const ScreenRegistry pages = programPages();
+
     AppDelegate::Config config;
     config.options = LaunchOptions::parse(QApplication::arguments());
     config.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
-    config.prefs = &Prefs::shared();
-    config.defaults = &UserDefaults::standard();
-    config.junkLayout = JunkLayout::forThisUser();
-    config.services = programServices();
-    config.contents = programContents;
-    ZaloCard::setChatOpener(config.services.openShopChat);
+    config.prefs = &prefs;
+    config.defaults = &defaults;
+    config.junkLayout = JunkLayout::forXdg(places);
+    config.desktopFolder = [places] { return ShareImage::desktopFolder(places); };
+    config.services = programServices(defaults);
+    config.contents = [&prefs, &defaults, &pages, chat = config.services.openShopChat](
+                          AppState& state, Monitor& monitor, const ShellActions& actions) {
+        return programContents(state, monitor, actions, ContentParts{prefs, defaults, pages, chat});
+    };
 
     AppDelegate delegate(std::move(config));
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::willTerminate);

@@ -6,6 +6,7 @@
 #include <QSysInfo>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <cxxabi.h>
@@ -19,6 +20,8 @@
 namespace {
 
 std::atomic<int> g_fd{-1};
+// The log's own trouble is said once per process, never per line.
+std::atomic<bool> g_complained{false};
 constexpr qint64 kRotateAbove = 256000;
 
 const char kCrashLine[] = "CRASH: fatal signal (SIGSEGV/SIGBUS/SIGILL/SIGABRT/SIGTRAP/SIGFPE) — "
@@ -32,6 +35,15 @@ extern "C" void onFatalSignal(int sig)
         (void)!::write(fd, kCrashLine, sizeof kCrashLine - 1);
     signal(sig, SIG_DFL);
     raise(sig);
+}
+
+void complain(const QString& what, int error)
+{
+    if (g_complained.exchange(true))
+        return;
+    const QByteArray line = "Kelvaro: " + what.toLocal8Bit() + ": " + std::strerror(error) +
+                            "; going on without it\n";
+    (void)!::write(STDERR_FILENO, line.constData(), static_cast<size_t>(line.size()));
 }
 
 QString timeStamp()
@@ -170,6 +182,8 @@ void start(const QString& folder)
     }
     const int fd = ::open(QFile::encodeName(current).constData(),
                           O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        complain(QStringLiteral("cannot open the launch log ") + current, errno);
     const int previous = g_fd.exchange(fd);
     if (previous >= 0)
         ::close(previous);
@@ -191,11 +205,23 @@ void write(const QString& message)
     if (zero >= 0)
         line.truncate(zero);
     line += '\n';
-    (void)!::write(fd, line.constData(), static_cast<size_t>(line.size()));
+    if (::write(fd, line.constData(), static_cast<size_t>(line.size())) < 0)
+        complain(QStringLiteral("cannot write the launch log"), errno);
+}
+
+void report(const QString& message)
+{
+    if (g_fd.load(std::memory_order_relaxed) >= 0) {
+        write(message);
+        return;
+    }
+    const QByteArray line = "Kelvaro: " + message.toLocal8Bit() + '\n';
+    (void)!::write(STDERR_FILENO, line.constData(), static_cast<size_t>(line.size()));
 }
 
 void stopForTesting()
 {
+    g_complained = false;
     const int fd = g_fd.exchange(-1);
     if (fd >= 0)
         ::close(fd);

@@ -435,6 +435,17 @@ QWidget* sheet(const Piece& piece)
     return bg;
 }
 
+// Sheets are shown to lay out and draw as in the program; the offscreen platform says once per sheet
+// that it cannot pass their size limits on to a window manager it does not have.
+QtMessageHandler g_nextHandler = nullptr;
+
+void withoutSizeHintNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    g_nextHandler(type, context, message);
+}
+
 bool renderTo(QWidget* w, const QString& path)
 {
     w->show();
@@ -463,6 +474,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    g_nextHandler = qInstallMessageHandler(withoutSizeHintNoise);
     if (argc != 2) {
         std::fputs("usage: kit_gallery <output folder>\n", stderr);
         return 2;

@@ -1,6 +1,5 @@
 #include "shell/app_state.h"
 
-#include "clean/clean_log.h"
 #include "foundation/lang.h"
 #include "monitor/history_store.h"
 #include "perf/speed_test_model.h"
@@ -8,9 +7,7 @@
 #include "security/security_model.h"
 #include "security/sell_prep_model.h"
 #include "tools/tools_model.h"
-#include "usedmac/color_test_window.h"
 #include "usedmac/used_mac_model.h"
-#include "valuation/nav.h"
 #include "valuation/valuation_model.h"
 
 #include <QPointer>
@@ -18,98 +15,42 @@
 AppState::AppState(HealthReport report, Monitor* monitor, Cleaner cleaner, Scan scan, UserDefaults& defaults,
                    QObject* parent)
     : Observable(parent), report_(std::move(report)), monitor_(monitor), cleaner_(std::move(cleaner)),
-      scan_(std::move(scan))
+      scan_(std::move(scan)), nav_(new Navigation(this)), junk_(new JunkModel(defaults, this))
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    weekCleaned_ = CleanLog::thisWeek(defaults, now);
-    lastJunk_ = CleanLog::lastJunk(defaults);
-
     usedMac_ = new UsedMacModel(this);
     lock_ = new LockModel(this);
     valuation_ = new ValuationModel(this);
     security_ = new SecurityModel(this);
     sellPrep_ = new SellPrepModel(this);
-    tools_ = new ToolsModel(cleaner_.home(), cleaner_.testMode, this);
+    tools_ = new ToolsModel(cleaner_.home(), cleaner_.layout.trash, cleaner_.testMode, this);
     history_ = new HistoryStore(cleaner_.home(), this);
+    speedTest_ = new SpeedTestModel(this);
 
-    // A change inside these models redraws every view bound to the state. The lock model and the
-    // monitor are observed directly by the views that show them.
-    for (Observable* child :
-         std::initializer_list<Observable*>{tools_, history_, usedMac_, valuation_, security_, sellPrep_})
-        connect(child, &Observable::changed, this, &Observable::changed);
-
+    // Every hook holds this state weakly and touches only its own models.
     const QPointer<AppState> self(this);
-    Nav::setOpenValuation([self] {
+    nav_->setLeaving([self](Screen, Screen target) {
         if (self)
-            self->go(Screen::valuation);
+            self->leaving(target);
     });
     usedMac_->onSecurity = [self](const SecurityStatus& status) {
         if (self)
             self->security_->setStatus(status);
     };
-    SpeedTestModel::shared().otherWork = [self] { return self && self->cleaning_; };
+    speedTest_->otherWork = [self] { return self && self->cleaning(); };
 }
 
 AppState::~AppState() = default;
 
-template <typename T> void AppState::publish(T& field, T value)
-{
-    if (field == value)
-        return;
-    field = std::move(value);
-    Q_EMIT changed();
-}
-
-void AppState::setScreen(Screen screen)
-{
-    publish(screen_, screen);
-}
-
-void AppState::go(Screen target)
-{
-    if (target == screen_)
-        return;
-    leaving(target);
-    back_.append(screen_);
-    fwd_.clear();
-    setScreen(target);
-}
-
-void AppState::goBack()
-{
-    if (back_.isEmpty())
-        return;
-    const Screen target = back_.takeLast();
-    leaving(target);
-    fwd_.append(screen_);
-    setScreen(target);
-}
-
-void AppState::goForward()
-{
-    if (fwd_.isEmpty())
-        return;
-    const Screen target = fwd_.takeLast();
-    leaving(target);
-    back_.append(screen_);
-    setScreen(target);
-}
-
 void AppState::leaving(Screen target)
 {
-    if (screen_ == Screen::usedmac && target != Screen::usedmac)
+    if (screen() == Screen::usedmac && target != Screen::usedmac)
         stopUsedMacWork();
 }
 
 void AppState::stopUsedMacWork()
 {
     usedMac_->leave(usedMac_->step());
-    ColorTestWindow::closeCurrent();
-}
-
-void AppState::setHealthTab(HealthTab tab)
-{
-    publish(healthTab_, tab);
+    colorTest_.closeCurrent();
 }
 
 void AppState::rescanHealth(std::function<void()> then)
@@ -135,23 +76,6 @@ void AppState::publishReport(const HealthReport& report, std::uint64_t serial)
     report_ = report;
     Q_EMIT changed();
     history_->recordIfNeeded(report_, QDateTime::currentDateTime());
-}
-
-void AppState::setExcludedItems(QSet<QString> items)
-{
-    publish(excludedItems_, std::move(items));
-}
-void AppState::setPickedDownloads(QSet<QString> items)
-{
-    publish(pickedDownloads_, std::move(items));
-}
-void AppState::setShowDetail(bool show)
-{
-    publish(showDetail_, show);
-}
-void AppState::setSelectedKinds(QSet<JunkKind> kinds)
-{
-    publish(selectedKinds_, std::move(kinds));
 }
 
 QStringList AppState::todos() const

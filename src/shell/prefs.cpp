@@ -1,16 +1,33 @@
 #include "shell/prefs.h"
 
+#include "foundation/ink.h"
 #include "foundation/lang.h"
 #include "platform/system_appearance.h"
 #include "platform/system_language.h"
 #include "platform/user_defaults.h"
-#include "ui/theme.h"
+
+#include <QPointer>
+
+namespace {
+
+QPointer<Prefs>& installed()
+{
+    static QPointer<Prefs> prefs;
+    return prefs;
+}
+
+} // namespace
 
 Prefs& Prefs::shared()
 {
-    static Prefs* const instance = new Prefs(UserDefaults::standard(), SystemAppearance::create(nullptr),
-                                             SystemLanguage::create(nullptr));
-    return *instance;
+    if (!installed())
+        qFatal("Prefs::shared() before the program installed its preferences");
+    return *installed();
+}
+
+void Prefs::setShared(Prefs* prefs)
+{
+    installed() = prefs;
 }
 
 Prefs::Prefs(UserDefaults& defaults, SystemAppearance* appearance, SystemLanguage* language, QObject* parent)

@@ -20,9 +20,10 @@ public:
     static inline const QString kLanguageKey = QStringLiteral("appLanguage");
     static inline const QString kAppearanceKey = QStringLiteral("appAppearance");
 
-    // The program's instance: the user's store and the desktop's watchers. First used once the
-    // application object exists; lives until the process ends.
+    // The program's instance, owned and installed by the composition root (main) over the user's
+    // store and the desktop's watchers. Everything else is handed its preferences.
     static Prefs& shared();
+    static void setShared(Prefs* prefs);
 
     // Reads both choices from defaults and sets Lang::en; touches neither Ink::dark nor anything else.
     // appearance and language may be null (no desktop to follow); they must outlive this object.

@@ -1,7 +1,7 @@
 #include "shell/shell_services.h"
 
 #include "foundation/build_settings.h"
-#include "foundation/health_scanner.h"
+#include "health/health_scanner.h"
 #include "platform/user_defaults.h"
 
 #include <QDesktopServices>
@@ -13,14 +13,14 @@ const QString kNotifyKey = QStringLiteral("alerts.notify");
 
 } // namespace
 
-ShellServices programServices()
+ShellServices programServices(UserDefaults& defaults)
 {
     ShellServices s;
     s.scan = [] { return Scanner::scan(); };
     s.alerts = [] { return QList<StatusAlert>(); };
     // Notifications are on unless the stored value is a Boolean false.
-    s.notify = [] { return UserDefaults::standard().boolValue(kNotifyKey).value_or(true); };
-    s.setNotify = [](bool on) { UserDefaults::standard().setValue(kNotifyKey, on); };
+    s.notify = [&defaults] { return defaults.boolValue(kNotifyKey).value_or(true); };
+    s.setNotify = [&defaults](bool on) { defaults.setValue(kNotifyKey, on); };
     s.loginStatus = [] { return QStringLiteral("—"); };
     s.openShopChat = [] {
         QDesktopServices::openUrl(

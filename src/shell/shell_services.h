@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class UserDefaults;
+
 // What the shell calls in the other subsystems at start-up, on its timers, in its windows and at
 // quit: one seam, filled for the program by programServices() and by tests with fakes. A member
 // left empty is skipped.
@@ -41,5 +43,6 @@ struct ShellServices {
     std::function<void()> openShopChat;
 };
 
-// The program's services: what exists of the other subsystems, stand-ins for the rest.
-ShellServices programServices();
+// The program's services over the user's store (which outlives them): what exists of the other
+// subsystems, stand-ins for the rest.
+ShellServices programServices(UserDefaults& defaults);

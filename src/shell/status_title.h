@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ui/theme.h"
+#include "foundation/ink.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>

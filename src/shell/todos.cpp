@@ -1,9 +1,9 @@
 #include "shell/todos.h"
 
 #include "foundation/formatting.h"
-#include "foundation/health_report.h"
 #include "foundation/lang.h"
 #include "foundation/text_tools.h"
+#include "health/health_report.h"
 #include "monitor/monitor.h"
 #include "shell/app_state.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "shell/screen.h"
 #include "ui/dashboard_figures.h"
-#include "ui/screen.h"
 
 #include <QColor>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "ui/maker_site.h"
 
-#include "ui/theme.h"
+#include "foundation/maker_links.h"
 
 #include <QDesktopServices>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/scan_progress.h"
+#include "clean/scan_progress.h"
 
 #include <QList>
 

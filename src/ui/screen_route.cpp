@@ -4,18 +4,6 @@
 
 namespace ScreenRoute {
 
-ScreenBody body(Screen screen)
-{
-    switch (screen) {
-    case Screen::home:
-        return ScreenBody::home;
-    case Screen::health:
-        return ScreenBody::health;
-    default:
-        return ScreenBody::titleOnly;
-    }
-}
-
 QStringList tabTitles()
 {
     QStringList titles;

@@ -1,10 +1,6 @@
 #include "ui/theme.h"
 
-#include "foundation/build_settings.h"
-
 namespace {
-
-bool g_dark = false;
 
 QColor white(float w) { return QColor::fromRgbF(w, w, w); }
 
@@ -18,16 +14,6 @@ QColor withAlpha(QColor c, float alpha)
 const QColor kSystemRedDark(255, 69, 58);
 
 } // namespace
-
-namespace Ink {
-
-bool dark() { return g_dark; }
-void setDark(bool dark) { g_dark = dark; }
-
-LightScope::LightScope() : saved_(g_dark) { g_dark = false; }
-LightScope::~LightScope() { g_dark = saved_; }
-
-} // namespace Ink
 
 QColor Theme::green() { return QColor(10, 143, 60); }
 QColor Theme::green2() { return QColor(52, 199, 89); }
@@ -59,9 +45,3 @@ QColor Theme::secondaryText() const { return dark ? white(0.70f) : QColor(110, 1
 QColor Theme::mutedText() const { return dark ? white(0.62f) : QColor(142, 142, 147); }
 QColor Theme::track() const { return dark ? white(0.26f) : QColor(240, 240, 244); }
 QColor Theme::divider() const { return dark ? white(0.26f) : QColor(236, 236, 240); }
-
-const QUrl& makerSiteURL()
-{
-    static const QUrl url(QStringLiteral(KELVARO_MAKER_SITE_URL));
-    return url;
-}

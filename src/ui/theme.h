@@ -1,32 +1,8 @@
 #pragma once
 
+#include "foundation/ink.h"
+
 #include <QColor>
-#include <QUrl>
-
-#include <optional>
-
-// Three-step severity carried by alerts, pills, notices, status rows and verdicts.
-enum class Level { ok, warn, bad };
-
-// The process-wide dark switch; read by every view when it draws, main thread only.
-namespace Ink {
-
-bool dark();
-void setDark(bool dark);
-
-// Forces the light palette for an export and restores the previous value when it ends.
-class LightScope {
-public:
-    LightScope();
-    ~LightScope();
-    LightScope(const LightScope&) = delete;
-    LightScope& operator=(const LightScope&) = delete;
-
-private:
-    bool saved_;
-};
-
-} // namespace Ink
 
 struct Theme {
     bool dark = false;
@@ -48,6 +24,3 @@ struct Theme {
     QColor track() const;
     QColor divider() const;
 };
-
-// The maker's web site: a build setting.
-const QUrl& makerSiteURL();

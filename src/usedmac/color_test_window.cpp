@@ -2,34 +2,10 @@
 
 #include <utility>
 
-namespace {
-
-std::function<void()>& current()
-{
-    static std::function<void()> close;
-    return close;
-}
-
-} // namespace
-
-namespace ColorTestWindow {
-
-void setCurrent(std::function<void()> close)
-{
-    current() = std::move(close);
-}
-
-bool isOpen()
-{
-    return static_cast<bool>(current());
-}
-
-void closeCurrent()
+void ColorTestWindow::closeCurrent()
 {
     // Forget it first: closing may register again or ask isOpen().
-    std::function<void()> close = std::exchange(current(), {});
+    std::function<void()> close = std::exchange(close_, {});
     if (close)
         close();
 }
-
-} // namespace ColorTestWindow

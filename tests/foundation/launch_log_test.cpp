@@ -76,14 +76,35 @@ TEST(LaunchLog, RotatesOnlyAboveTheLimit)
     }
 }
 
-TEST(LaunchLog, UnwritableFolderIsSilent)
+TEST(LaunchLog, AnUnwritableLogIsSaidOnceOnStandardError)
 {
     TempTree t;
     t.write(QStringLiteral("file"), "x");
+    testing::internal::CaptureStderr();
     LaunchLog::start(t.path(QStringLiteral("file/sub")));  // a file where the folder should be
     LaunchLog::write(QStringLiteral("nothing"));
+    LaunchLog::write(QStringLiteral("still nothing"));
+    LaunchLog::report(QStringLiteral("preferences cannot be stored"));
     LaunchLog::stopForTesting();
-    SUCCEED();
+    const QStringList lines =
+        QString::fromStdString(testing::internal::GetCapturedStderr()).split(u'\n', Qt::SkipEmptyParts);
+
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Kelvaro: cannot open the launch log ") +
+                                    t.path(QStringLiteral("file/sub/launch.log")) + u':'))
+        << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("Kelvaro: preferences cannot be stored"));
+}
+
+TEST(LaunchLog, ReportsGoToTheOpenLog)
+{
+    TempTree t;
+    LaunchLog::start(t.root());
+    testing::internal::CaptureStderr();
+    LaunchLog::report(QStringLiteral("preferences cannot be stored"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string());
+    LaunchLog::stopForTesting();
+    EXPECT_TRUE(logLines(t)[2].endsWith(QStringLiteral("  preferences cannot be stored")));
 }
 
 TEST(LaunchLogDeathTest, FatalSignalWritesOneLineAndEndsBySignal)

@@ -1,4 +1,4 @@
-#include "foundation/battery_facts.h"
+#include "health/battery_facts.h"
 #include "health_test_support.h"
 #include "test_support.h"
 

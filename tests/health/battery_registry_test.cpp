@@ -1,4 +1,4 @@
-#include "foundation/battery_facts.h"
+#include "health/battery_facts.h"
 #include "health_test_support.h"
 #include "platform/battery_registry.h"
 #include "test_support.h"

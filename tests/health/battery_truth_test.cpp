@@ -1,4 +1,4 @@
-#include "foundation/battery_truth.h"
+#include "health/battery_truth.h"
 #include "health_test_support.h"
 
 #include <gtest/gtest.h>

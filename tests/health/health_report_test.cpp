@@ -1,5 +1,5 @@
-#include "foundation/battery_truth.h"
-#include "foundation/health_report.h"
+#include "health/battery_truth.h"
+#include "health/health_report.h"
 #include "health_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "foundation/health_scanner.h"
-#include "foundation/model_catalogs.h"
+#include "health/health_scanner.h"
+#include "health/model_catalogs.h"
 #include "health_test_support.h"
 #include "scanner_test_support.h"
 

@@ -1,5 +1,5 @@
-#include "foundation/battery_model_table.h"
-#include "foundation/model_catalogs.h"
+#include "health/battery_model_table.h"
+#include "health/model_catalogs.h"
 #include "health_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/health_scanner.h"
+#include "health/health_scanner.h"
 #include "test_support.h"
 
 #include <QDate>

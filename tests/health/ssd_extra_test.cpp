@@ -1,4 +1,4 @@
-#include "foundation/ssd_extra_reader.h"
+#include "health/ssd_extra_reader.h"
 #include "health_test_support.h"
 #include "scanner_test_support.h"
 

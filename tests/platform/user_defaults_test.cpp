@@ -1,3 +1,4 @@
+#include "foundation/launch_log.h"
 #include "platform/linux/json_defaults.h"
 #include "platform/user_defaults.h"
 #include "test_support.h"
@@ -49,6 +50,16 @@ void expectFilled(const UserDefaults& d)
     EXPECT_EQ(log->at(1).toList().at(1).typeId(), QMetaType::Double);
     EXPECT_EQ(log->at(1).toList().at(1).toDouble(), 5.0);
     EXPECT_EQ(d.value(QStringLiteral("dict")).toMap().value(QStringLiteral("k")).typeId(), QMetaType::Bool);
+}
+
+// The launch log's lines holding a text, without their time stamps.
+QStringList logLinesWith(const QString& log, const QString& text)
+{
+    QStringList out;
+    for (const QString& line : QString::fromUtf8(readAll(log)).split(u'\n'))
+        if (line.contains(text))
+            out << line.mid(line.indexOf(QStringLiteral("  ")) + 2);
+    return out;
 }
 
 } // namespace
@@ -143,12 +154,65 @@ TEST(JsonDefaults, EntriesThatCannotBeDecodedAreLeftOut)
     EXPECT_EQ(d.value(QStringLiteral("wholeDouble")).typeId(), QMetaType::Double);
 }
 
-TEST(JsonDefaults, AFailedWriteKeepsTheValueInMemory)
+TEST(JsonDefaults, AFailedWriteKeepsTheValueInMemoryAndIsReportedOnce)
 {
     TempTree tree;
     tree.write(QStringLiteral("blocker"), "a file where the folder should be");
+    LaunchLog::start(tree.mkdir(QStringLiteral("log")));
     JsonDefaults d(tree.path(QStringLiteral("blocker/preferences.json")));
     d.setValue(QStringLiteral("alerts.notify"), true);
+    d.setValue(QStringLiteral("appLanguage"), QStringLiteral("en"));
+    LaunchLog::stopForTesting();
     EXPECT_EQ(d.boolValue(QStringLiteral("alerts.notify")), true);
     EXPECT_FALSE(QFile::exists(tree.path(QStringLiteral("blocker/preferences.json"))));
+    EXPECT_EQ(logLinesWith(tree.path(QStringLiteral("log/launch.log")), QStringLiteral("preferences not stored")),
+              QStringList{QStringLiteral("preferences not stored, cannot create the folder of ") +
+                          tree.path(QStringLiteral("blocker/preferences.json")) +
+                          QStringLiteral("; changes last until Kelvaro quits")});
+}
+
+TEST(JsonDefaults, AFileWrittenByHandIsKeptAsideBeforeTheFirstRewrite)
+{
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QString ignored; // the log line's list; empty: nothing ignored, nothing set aside
+    };
+    const Case cases[] = {
+        {"plain JSON", R"({"appLanguage": "vi", "alerts.notify": true, "good": {"string": "en"}})",
+         QStringLiteral("alerts.notify, appLanguage")},
+        {"a tag of the wrong form", R"({"lastCare": {"date": "yesterday"}, "good": {"string": "en"}})",
+         QStringLiteral("lastCare")},
+        {"the program's own form", R"({"good": {"string": "en"}})", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree tree;
+        const QString path = tree.write(QStringLiteral("preferences.json"), c.text);
+        LaunchLog::start(tree.mkdir(QStringLiteral("log")));
+        JsonDefaults d(path);
+        EXPECT_EQ(d.stringValue(QStringLiteral("good")), QStringLiteral("en"));
+        // Nothing moves until the file is rewritten.
+        EXPECT_EQ(readAll(path), c.text);
+        d.setValue(QStringLiteral("onboardingSeen"), QStringLiteral("0.7"));
+        d.setValue(QStringLiteral("appAppearance"), QStringLiteral("dark"));
+        LaunchLog::stopForTesting();
+
+        const QString log = tree.path(QStringLiteral("log/launch.log"));
+        const QStringList aside = QDir(tree.root()).entryList({QStringLiteral("preferences.json.bad-*")});
+        if (c.ignored.isEmpty()) {
+            EXPECT_EQ(aside, QStringList());
+            EXPECT_EQ(logLinesWith(log, QStringLiteral("preferences")), QStringList());
+        } else {
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_EQ(readAll(tree.path(aside.front())), c.text);
+            EXPECT_EQ(logLinesWith(log, QStringLiteral("ignored")),
+                      QStringList{QStringLiteral("preferences: ignored what is not in the program's own form: ") +
+                                  c.ignored});
+            EXPECT_EQ(logLinesWith(log, QStringLiteral("kept as")).size(), 1);
+        }
+        JsonDefaults reloaded(path);
+        EXPECT_EQ(reloaded.stringValue(QStringLiteral("good")), QStringLiteral("en"));
+        EXPECT_EQ(reloaded.stringValue(QStringLiteral("onboardingSeen")), QStringLiteral("0.7"));
+    }
 }

@@ -7,7 +7,6 @@
 #include "tools/tools_model.h"
 #include "usedmac/color_test_window.h"
 #include "usedmac/used_mac_model.h"
-#include "valuation/nav.h"
 #include "valuation/valuation_model.h"
 
 #include "clean/clean_log.h"
@@ -97,7 +96,6 @@ protected:
     void SetUp() override { state = makeState(); }
     void TearDown() override
     {
-        ColorTestWindow::setCurrent({});
         for (int call = 1; call <= 10; ++call)
             scanner.release(call);
         scanner.waitIdle();
@@ -136,6 +134,7 @@ TEST_F(AppStateTest, StartsAtHomeWithEmptyHistoriesAndFreshModels)
     EXPECT_EQ(state->lastJunk(), 0);
     EXPECT_EQ(state->cleaner().home(), QStringLiteral("/home/someone"));
     EXPECT_EQ(state->tools()->home(), QStringLiteral("/home/someone"));
+    EXPECT_EQ(state->tools()->trash().files, state->cleaner().layout.trash.files);
     EXPECT_TRUE(state->tools()->testMode());
     EXPECT_EQ(state->history()->home(), QStringLiteral("/home/someone"));
     EXPECT_FALSE(state->security()->status().has_value());
@@ -155,7 +154,7 @@ TEST_F(AppStateTest, JunkFiguresStartFromTheStoredCleanLog)
 
 TEST_F(AppStateTest, NavigationKeepsBackAndForwardHistories)
 {
-    QSignalSpy spy(state.get(), &Observable::changed);
+    QSignalSpy spy(&state->navigation(), &Observable::changed);
     state->go(Screen::home); // already shown: nothing at all
     EXPECT_TRUE(state->back().isEmpty());
     EXPECT_EQ(spy.count(), 0);
@@ -202,7 +201,7 @@ TEST_F(AppStateTest, TheBackHistoryHasNoLimit)
 TEST_F(AppStateTest, LeavingTheUsedMacScreenClosesTheColourTest)
 {
     int closed = 0;
-    const auto open = [&] { ColorTestWindow::setCurrent([&] { ++closed; }); };
+    const auto open = [&] { state->colorTestWindow().setCurrent([&] { ++closed; }); };
 
     open();
     state->go(Screen::health); // not from the used-Mac screen
@@ -213,7 +212,7 @@ TEST_F(AppStateTest, LeavingTheUsedMacScreenClosesTheColourTest)
     EXPECT_EQ(closed, 0);
     state->go(Screen::home);
     EXPECT_EQ(closed, 1);
-    EXPECT_FALSE(ColorTestWindow::isOpen());
+    EXPECT_FALSE(state->colorTestWindow().isOpen());
 
     state->goBack(); // back onto the used-Mac screen, then away again by the toolbar
     open();
@@ -227,32 +226,62 @@ TEST_F(AppStateTest, LeavingTheUsedMacScreenClosesTheColourTest)
     EXPECT_EQ(closed, 3);
 }
 
-TEST_F(AppStateTest, ChangesOfMostFeatureModelsAreRepublished)
+// Each model publishes its own changes: the state's own signal means a new report, nothing else.
+TEST_F(AppStateTest, EachModelPublishesOnlyItsOwnChanges)
 {
-    QSignalSpy spy(state.get(), &Observable::changed);
-    const QList<Observable*> forwarded = {state->tools(),     state->history(),  state->usedMac(),
-                                          state->valuation(), state->security(), state->sellPrep()};
-    for (Observable* model : forwarded)
+    QSignalSpy own(state.get(), &Observable::changed);
+    QSignalSpy nav(&state->navigation(), &Observable::changed);
+    QSignalSpy junk(&state->junkModel(), &Observable::changed);
+    const QList<Observable*> features = {state->tools(),    state->history(),  state->usedMac(),
+                                         state->valuation(), state->security(), state->sellPrep(),
+                                         state->lock(),      state->speedTest()};
+    for (Observable* model : features)
         Q_EMIT model->changed();
-    EXPECT_EQ(spy.count(), forwarded.size());
 
-    Q_EMIT state->lock()->changed(); // the lock model is observed directly
-    EXPECT_EQ(spy.count(), forwarded.size());
+    state->go(Screen::clean);
+    state->setHealthTab(HealthTab::ssd);
+    EXPECT_EQ(nav.count(), 2);
+    state->setShowDetail(true);
+    state->setSelectedKinds({JunkKind::logs});
+    EXPECT_EQ(junk.count(), 2);
+    EXPECT_EQ(nav.count(), 2);
+    EXPECT_EQ(own.count(), 0);
+
+    state->rescanHealth();
+    ASSERT_TRUE(scanner.waitStarted(1));
+    scanner.release(1);
+    ASSERT_TRUE(processUntil([&] { return own.count() == 1; }));
+    EXPECT_EQ(nav.count(), 2);
+    EXPECT_EQ(junk.count(), 2);
 }
 
 TEST_F(AppStateTest, ValuationCardsNavigateWithAHistoryEntry)
 {
-    Nav::openValuation();
+    state->navigation().openValuation();
     EXPECT_EQ(state->screen(), Screen::valuation);
     EXPECT_EQ(state->back(), (QList<Screen>{Screen::home}));
+}
 
-    state.reset();
-    Nav::openValuation(); // the state is gone: nothing happens
+// Two states side by side (as in tests) share nothing: hooks reach their own models only.
+TEST_F(AppStateTest, ASecondStateRepointsNothingGlobal)
+{
+    SpeedTestModel::setShared(nullptr);
+    const auto second = makeState();
+    second->go(Screen::usedmac);
+    int closed = 0;
+    state->colorTestWindow().setCurrent([&] { ++closed; });
+    second->go(Screen::home);
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(state->colorTestWindow().isOpen());
+    EXPECT_EQ(state->screen(), Screen::home);
+    EXPECT_NE(state->speedTest(), second->speedTest());
+    EXPECT_NE(&SpeedTestModel::shared(), state->speedTest());
+    EXPECT_NE(&SpeedTestModel::shared(), second->speedTest());
 }
 
 TEST_F(AppStateTest, TheChecklistsSecurityReadingFillsTheSecurityModel)
 {
-    QSignalSpy spy(state.get(), &Observable::changed);
+    QSignalSpy spy(state->security(), &Observable::changed);
     ASSERT_TRUE(state->usedMac()->onSecurity);
     state->usedMac()->onSecurity(SecurityStatus{});
     EXPECT_TRUE(state->security()->status().has_value());
@@ -261,9 +290,10 @@ TEST_F(AppStateTest, TheChecklistsSecurityReadingFillsTheSecurityModel)
 
 TEST_F(AppStateTest, TheSpeedTestAsksWhetherACleanRuns)
 {
-    EXPECT_FALSE(SpeedTestModel::shared().otherWork());
+    const auto otherWork = state->speedTest()->otherWork;
+    EXPECT_FALSE(otherWork());
     state.reset();
-    EXPECT_FALSE(SpeedTestModel::shared().otherWork()); // false once the state is gone
+    EXPECT_FALSE(otherWork()); // false once the state is gone
 }
 
 TEST_F(AppStateTest, RescansFinishingInOrderEachPublish)

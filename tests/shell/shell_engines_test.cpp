@@ -1,6 +1,6 @@
 #include "shell/app_info.h"
+#include "foundation/maker_links.h"
 #include "shell/launch_options.h"
-#include "shell/maker_links.h"
 #include "shell/status_title.h"
 #include "shell/window_frame.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/health_report.h"
+#include "health/health_report.h"
 #include "shell/todos.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "foundation/lang.h"
-#include "ui/scan_progress.h"
+#include "clean/scan_progress.h"
 #include "ui/ui_throttle.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ui/screen.h"
+#include "shell/screen.h"
 #include "ui/symbols.h"
 
 #include <gtest/gtest.h>

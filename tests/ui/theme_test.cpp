@@ -1,6 +1,7 @@
 #include "foundation/lang.h"
+#include "foundation/maker_links.h"
+#include "shell/screen.h"
 #include "ui/menu_bar_logo.h"
-#include "ui/screen.h"
 #include "ui/theme.h"
 
 #include <gtest/gtest.h>

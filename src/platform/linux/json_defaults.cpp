@@ -1,5 +1,6 @@
 #include "platform/linux/json_defaults.h"
 
+#include "foundation/launch_log.h"
 #include "platform/file_write.h"
 
 #include <QDir>
@@ -8,11 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 
 #include <optional>
-
-Q_DECLARE_LOGGING_CATEGORY(lcDefaults)
 
 namespace {
 
@@ -112,48 +110,61 @@ std::optional<QVariant> decode(const QJsonValue& json)
     return std::nullopt;
 }
 
-void moveAside(const QString& path)
+void moveAside(const QString& path, const QString& why)
 {
     const QString aside = path + QStringLiteral(".bad-") +
                           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
     if (QFile::rename(path, aside))
-        qCWarning(lcDefaults) << "unreadable preferences moved to" << aside;
+        LaunchLog::report(QStringLiteral("preferences %1: kept as %2").arg(why, aside));
     else
-        qCWarning(lcDefaults) << "unreadable preferences could not be moved aside:" << path;
+        LaunchLog::report(QStringLiteral("preferences %1, and could not be kept aside: %2").arg(why, path));
 }
 
-QHash<QString, QVariant> load(const QString& path)
+struct Loaded {
+    QHash<QString, QVariant> values;
+    bool keepAside = false; // the file holds what a rewrite would lose
+};
+
+Loaded load(const QString& path)
 {
     QFile file(path);
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcDefaults) << "cannot read" << path << file.errorString();
-        return {};
+        LaunchLog::report(QStringLiteral("cannot read the preferences %1: %2").arg(path, file.errorString()));
+        return {{}, true};
     }
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     file.close();
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        moveAside(path);
+        moveAside(path, QStringLiteral("unreadable"));
         return {};
     }
-    QHash<QString, QVariant> values;
+    Loaded loaded;
+    QStringList ignored;
     const QJsonObject root = doc.object();
     for (auto it = root.constBegin(); it != root.constEnd(); ++it) {
         if (std::optional<QVariant> v = decode(it.value()))
-            values.insert(it.key(), *v);
+            loaded.values.insert(it.key(), *v);
         else
-            qCWarning(lcDefaults) << "left out an entry that cannot be decoded:" << it.key();
+            ignored << it.key();
     }
-    return values;
+    if (!ignored.isEmpty()) {
+        LaunchLog::report(QStringLiteral("preferences: ignored what is not in the program's own form: ") +
+                          ignored.join(QStringLiteral(", ")));
+        loaded.keepAside = true;
+    }
+    return loaded;
 }
 
 } // namespace
 
 JsonDefaults::JsonDefaults(QString path) : path_(std::move(path))
 {
-    replaceAll(load(path_));
+    Loaded loaded = load(path_);
+    keepAside_ = loaded.keepAside;
+    replaceAll(std::move(loaded.values));
 }
 
 void JsonDefaults::persist(const QHash<QString, QVariant>& values)
@@ -162,10 +173,23 @@ void JsonDefaults::persist(const QHash<QString, QVariant>& values)
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         root.insert(it.key(), encode(it.value()));
 
-    if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
-        qCWarning(lcDefaults) << "cannot create the folder of" << path_;
+    // What was ignored stays readable in a copy: the rewrite keeps only the program's own keys.
+    if (keepAside_) {
+        keepAside_ = false;
+        moveAside(path_, QStringLiteral("held what could not be read"));
+    }
+    QString problem;
+    if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
+        problem = QStringLiteral("cannot create the folder of ");
+    else if (!FileWrite::writeReplacing(path_, QJsonDocument(root).toJson()))
+        problem = QStringLiteral("cannot write ");
+    if (problem.isEmpty()) {
+        failing_ = false;
         return;
     }
-    if (!FileWrite::writeReplacing(path_, QJsonDocument(root).toJson()))
-        qCWarning(lcDefaults) << "cannot write" << path_;
+    // Said once until a write succeeds again, not at every change.
+    if (!failing_)
+        LaunchLog::report(QStringLiteral("preferences not stored, %1%2; changes last until Kelvaro quits")
+                              .arg(problem, path_));
+    failing_ = true;
 }

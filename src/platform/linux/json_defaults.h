@@ -5,7 +5,9 @@
 // The user defaults in one JSON file, each value tagged with its type ({"bool": true},
 // {"int": 30}, {"double": 2}, {"string": "en"}, {"date": "…Z"}, {"data": base64}, {"array": […]},
 // {"dict": {…}}). Loaded once; every change rewrites the file atomically. A file that cannot be
-// parsed is moved aside, never overwritten; an entry that cannot be decoded is left out.
+// parsed is moved aside, never overwritten; an entry that cannot be decoded is left out, named in the
+// launch log, and the file that held it is moved aside before the first rewrite. A failed write is
+// reported once, until one succeeds again.
 class JsonDefaults : public MemoryDefaults {
 public:
     explicit JsonDefaults(QString path);
@@ -16,4 +18,6 @@ protected:
 
 private:
     QString path_;
+    bool keepAside_ = false; // the file holds entries the rewrite would drop
+    bool failing_ = false;   // the last write failed and was reported
 };

@@ -2,6 +2,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 
 #include <unistd.h>
 
@@ -15,7 +16,27 @@ SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent),
 
 QString SingleInstance::defaultName()
 {
-    return QStringLiteral("kelvaro-") + QString::number(::getuid());
+    return nameFor(::getuid(), qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"));
+}
+
+QString SingleInstance::nameFor(uint uid, const QString& display, const QString& waylandDisplay)
+{
+    QString where;
+    if (!waylandDisplay.isEmpty()) {
+        where = QStringLiteral("wayland-") + waylandDisplay;
+    } else if (!display.isEmpty()) {
+        // [host]:number[.screen]; "unix" and no host are both this machine.
+        static const QRegularExpression x(QStringLiteral(R"(^(.*):(\d+)(\.\d+)?$)"));
+        const QRegularExpressionMatch m = x.match(display);
+        QString host = m.hasMatch() ? m.captured(1) : display;
+        if (host == u"unix")
+            host.clear();
+        where = QStringLiteral("x") + host + u'-' + (m.hasMatch() ? m.captured(2) : QString());
+    } else {
+        where = QStringLiteral("nodisplay");
+    }
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
+    return QStringLiteral("kelvaro-%1-%2").arg(uid).arg(where.replace(unsafe, QStringLiteral("_")));
 }
 
 bool SingleInstance::claim()

@@ -1,7 +1,7 @@
 #include "report/views/share_card.h"
 
 #include "foundation/lang.h"
-#include "shell/maker_links.h"
+#include "foundation/maker_links.h"
 #include "ui/theme.h"
 #include "ui/views/logo_mark.h"
 #include "ui/views/ring.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/health_report.h"
+#include "health/health_report.h"
 
 #include <QColor>
 #include <QWidget>

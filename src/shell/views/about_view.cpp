@@ -2,8 +2,8 @@
 
 #include "foundation/build_settings.h"
 #include "foundation/lang.h"
+#include "foundation/maker_links.h"
 #include "shell/app_info.h"
-#include "shell/maker_links.h"
 #include "shell/views/window_colors.h"
 #include "ui/theme.h"
 #include "ui/views/kit_text.h"

@@ -3,22 +3,23 @@
 #include "clean/cleaner.h"
 #include "foundation/lang.h"
 #include "foundation/launch_log.h"
+#include "foundation/maker_links.h"
+#include "perf/speed_test_model.h"
 #include "platform/file_reveal.h"
 #include "shell/app_state.h"
-#include "shell/maker_links.h"
 #include "shell/prefs.h"
 #include "shell/todos.h"
 #include "shell/views/about_view.h"
-#include "shell/views/aux_windows.h"
 #include "shell/views/main_menu.h"
 #include "shell/views/popover_host.h"
 #include "shell/views/settings_window_view.h"
 #include "shell/views/share_image.h"
 #include "shell/views/shell_window.h"
 #include "shell/views/status_item.h"
-#include "shell/views/themed.h"
 #include "shell/window_frame.h"
 #include "ui/theme.h"
+#include "ui/views/aux_windows.h"
+#include "ui/views/themed.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,7 +94,7 @@ AppDelegate::AppDelegate(Config config, QObject* parent)
     if (!config_.services.scan)
         config_.services.scan = [] { return HealthReport::placeholder(); };
     if (!config_.desktopFolder)
-        config_.desktopFolder = ShareImage::desktopFolder;
+        config_.desktopFolder = [] { return QString(); };
     policy_ = config_.options.menubarOnly ? Policy::accessory : Policy::regular;
 }
 
@@ -142,6 +143,8 @@ void AppDelegate::didFinishLaunching()
     Cleaner cleaner{config_.junkLayout, false};
     state_ = new AppState(HealthReport::placeholder(), &monitor_, std::move(cleaner), services.scan,
                           *config_.defaults, this);
+    // The speed test the program's screens and quit sequence reach through SpeedTestModel::shared().
+    SpeedTestModel::setShared(state_->speedTest());
     state_->setTodosHook(stateTodos);
     state_->setShareImageHook([self](AppState& state) { return self ? self->shareImage(state) : QString(); });
     contents_ = config_.contents(*state_, monitor_, actions());

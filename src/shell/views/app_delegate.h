@@ -47,8 +47,8 @@ public:
         LaunchOptions options;
         Timing timing;
         bool trayAvailable = false;
-        Prefs* prefs = nullptr;           // the program's: Prefs::shared()
-        UserDefaults* defaults = nullptr; // the program's: UserDefaults::standard()
+        Prefs* prefs = nullptr;           // the program's, owned by main
+        UserDefaults* defaults = nullptr; // the program's store, owned by main
         JunkLayout junkLayout;            // the home folder that is cleaned
         Monitor::Sources monitorSources;
         ShellServices services;
@@ -57,7 +57,7 @@ public:
         std::function<void(const QUrl&)> openUrl;   // the default browser when empty
         std::function<void()> terminate;            // QCoreApplication::quit when empty
         std::function<void(const QString&)> reveal; // shows a written file; FileReveal when empty
-        std::function<QString()> desktopFolder;     // the share image's folder; the user's Desktop when empty
+        std::function<QString()> desktopFolder;     // the share image's folder; none when empty
     };
 
     explicit AppDelegate(Config config, QObject* parent = nullptr);

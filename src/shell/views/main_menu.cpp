@@ -1,7 +1,7 @@
 #include "shell/views/main_menu.h"
 
 #include "foundation/lang.h"
-#include "shell/maker_links.h"
+#include "foundation/maker_links.h"
 
 #include <QAction>
 #include <QApplication>

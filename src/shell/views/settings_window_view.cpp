@@ -2,11 +2,11 @@
 
 #include "foundation/lang.h"
 #include "shell/shell_services.h"
-#include "shell/views/settings_panel.h"
 #include "shell/views/window_colors.h"
 #include "ui/views/green_button.h"
 #include "ui/views/mini_switch.h"
 #include "ui/views/segmented.h"
+#include "ui/views/settings_panel.h"
 #include "ui/views/symbol_label.h"
 #include "ui/views/text_label.h"
 

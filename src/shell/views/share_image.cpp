@@ -1,7 +1,7 @@
 #include "shell/views/share_image.h"
 
-#include "foundation/health_report.h"
 #include "foundation/lang.h"
+#include "health/health_report.h"
 #include "platform/xdg_dirs.h"
 #include "report/views/exporter.h"
 #include "report/views/share_card.h"
@@ -30,9 +30,9 @@ QString baseNameFrom(QString name)
     return name.isEmpty() ? QStringLiteral("Kelvaro") : name;
 }
 
-QString desktopFolder()
+QString desktopFolder(const XdgDirs& places)
 {
-    const QString folder = XdgDirs::forThisUser().userDirs.value(QStringLiteral("DESKTOP"));
+    const QString folder = places.userDirs.value(QStringLiteral("DESKTOP"));
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 

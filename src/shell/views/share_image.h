@@ -6,6 +6,7 @@
 #include <functional>
 
 struct HealthReport;
+struct XdgDirs;
 
 namespace ShareImage {
 
@@ -16,8 +17,8 @@ QString baseName(std::int64_t score);
 // taken out so it stays one visible file in the folder; "Kelvaro" when nothing is left.
 QString baseNameFrom(QString fileName);
 
-// The user's Desktop folder; empty when there is none.
-QString desktopFolder();
+// The Desktop folder among the user's places; empty when there is none.
+QString desktopFolder(const XdgDirs& places);
 
 // Renders the share card of report, light, at scale 2 to a new PNG file in folder (never over an
 // existing one: the next numbered name is used), then reveals it. Returns "Đã lưu ảnh ra Desktop",

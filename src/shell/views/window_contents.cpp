@@ -3,8 +3,8 @@
 #include "foundation/lang.h"
 #include "platform/user_defaults.h"
 #include "shell/prefs.h"
+#include "shell/screen.h"
 #include "ui/onboarding_model.h"
-#include "ui/screen.h"
 #include "ui/views/onboarding_window.h"
 #include "ui/views/popover_view.h"
 #include "ui/views/root_view.h"
@@ -36,13 +36,15 @@ WindowContents placeholderContents()
     return c;
 }
 
-WindowContents programContents(AppState& state, Monitor& monitor, const ShellActions& actions)
+WindowContents programContents(AppState& state, Monitor& monitor, const ShellActions& actions,
+                               const ContentParts& parts)
 {
-    Prefs& prefs = Prefs::shared();
-    UserDefaults& defaults = UserDefaults::standard();
+    Prefs& prefs = parts.prefs;
+    UserDefaults& defaults = parts.defaults;
     WindowContents c;
-    c.mainRoot = [&state, &prefs, &defaults](QWidget* parent) {
-        return new RootView(state, prefs, defaults, parent);
+    c.mainRoot = [&state, parts](QWidget* parent) {
+        return new RootView(ScreenContext{state, parts.prefs, parts.defaults, parts.pages, parts.openShopChat},
+                            parent);
     };
     c.popover = [&state, &monitor, &defaults, actions](QWidget* parent) {
         return new PopoverView(state, &monitor, defaults,

@@ -4,7 +4,10 @@
 
 class AppState;
 class Monitor;
+class Prefs;
 class QWidget;
+class ScreenRegistry;
+class UserDefaults;
 
 // What the hosted content may ask of the shell. Every action runs on the main thread; each may be
 // empty in a test, and callers check before calling.
@@ -33,5 +36,15 @@ struct WindowContents {
 // Stand-ins until the real screens exist: each root is a plain widget with a title.
 WindowContents placeholderContents();
 
-// The program's content over its state and monitor; the one place where the real screens are wired.
-WindowContents programContents(AppState& state, Monitor& monitor, const ShellActions& actions);
+// What the program's content is built over besides the state: the composition root's preferences,
+// store and page registry (which outlive the content) and the shop's chat.
+struct ContentParts {
+    Prefs& prefs;
+    UserDefaults& defaults;
+    const ScreenRegistry& pages;
+    std::function<void()> openShopChat;
+};
+
+// The program's content over its state and monitor.
+WindowContents programContents(AppState& state, Monitor& monitor, const ShellActions& actions,
+                               const ContentParts& parts);

@@ -18,6 +18,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLinearGradient>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -32,6 +33,8 @@ namespace {
 
 constexpr int kWidth = 720, kHeight = 500, kBarHeight = 64;
 constexpr qreal kIconSide = 110;
+constexpr int kParagraphWidth = 470;
+constexpr int kParagraphLines = 2;
 
 // "white x" at full opacity.
 QColor white(qreal x)
@@ -52,6 +55,22 @@ Tone quietInk()
 MotionCurve turnCurve()
 {
     return Accessibility::reduceMotion() ? MotionCurve::easeOut(0.2) : MotionCurve::spring(0.45, 0.86);
+}
+
+// The paragraph's style: 15 points, or down to 13 in half points where a longer text needs it to
+// stay within two lines of the paragraph's width.
+TextStyle paragraphStyle(const QString& text)
+{
+    TextStyle sub{15, QFont::Normal, quietInk()};
+    sub.wrap = true;
+    sub.align = Qt::AlignHCenter;
+    for (; sub.size > 13; sub.size -= 0.5) {
+        const TextLabel probe(text, sub);
+        const qreal line = QFontMetricsF(probe.textFont()).height();
+        if (probe.heightForWidth(kParagraphWidth) <= std::ceil(kParagraphLines * line))
+            break;
+    }
+    return sub;
 }
 
 } // namespace
@@ -92,12 +111,10 @@ QWidget* OnboardingPages::makePage(const OnboardingPage& page)
     column->addWidget(new TextLabel(L(page.title), title));
 
     column->addSpacing(12);
-    TextStyle sub{15, QFont::Normal, quietInk()};
-    sub.wrap = true;
-    sub.align = Qt::AlignHCenter;
     // At most 470 wide, centred; the row gives it that width before its height is asked for.
-    auto* paragraph = new TextLabel(L(page.sub), sub);
-    paragraph->setMaximumWidth(470);
+    const QString sub = L(page.sub);
+    auto* paragraph = new TextLabel(sub, paragraphStyle(sub));
+    paragraph->setMaximumWidth(kParagraphWidth);
     auto* paragraphRow = new QHBoxLayout;
     paragraphRow->addStretch(1);
     paragraphRow->addWidget(paragraph, 100);

@@ -2,9 +2,9 @@
 
 #include "foundation/lang.h"
 #include "shell/prefs.h"
-#include "shell/views/aux_windows.h"
-#include "shell/views/themed.h"
+#include "ui/views/aux_windows.h"
 #include "ui/views/onboarding_view.h"
+#include "ui/views/themed.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,13 +15,12 @@
 
 OnboardingWindow::OnboardingWindow(Prefs& prefs, UserDefaults& defaults, QString major,
                                    std::function<void()> showMainWindow, QWidget* parent)
-    : QWidget(parent, Qt::Window), defaults_(defaults), major_(std::move(major)),
-      showMainWindow_(std::move(showMainWindow))
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      defaults_(defaults), major_(std::move(major)), showMainWindow_(std::move(showMainWindow))
 {
+    // Titled and closable only: the customising hint keeps the window manager's other buttons away.
     setObjectName(QStringLiteral("kelvaro.onboarding"));
     setWindowTitle(L("Giới thiệu tính năng"));
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(new Themed(

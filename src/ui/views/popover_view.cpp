@@ -1,6 +1,7 @@
 #include "ui/views/popover_view.h"
 
 #include "foundation/lang.h"
+#include "foundation/maker_links.h"
 #include "monitor/monitor.h"
 #include "shell/app_state.h"
 #include "ui/coalesced_call.h"
@@ -170,6 +171,7 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     connect(quitShortcut, &QShortcut::activated, quit, &QAbstractButton::click);
 
     connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     if (monitor_)
         connect(monitor_, &Monitor::changed, refreshLater_, &CoalescedCall::request);
     refresh();

@@ -2,19 +2,15 @@
 
 #include "shell/app_state.h"
 #include "ui/coalesced_call.h"
-#include "ui/screen_route.h"
-#include "ui/views/health_screen.h"
-#include "ui/views/home_view.h"
 #include "ui/views/pastel_background.h"
 #include "ui/views/sidebar.h"
-#include "ui/views/title_screen.h"
 #include "ui/views/toolbar.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-RootView::RootView(AppState& state, Prefs& prefs, const UserDefaults& defaults, QWidget* parent)
-    : QWidget(parent), state_(state), defaults_(defaults),
+RootView::RootView(const ScreenContext& context, QWidget* parent)
+    : QWidget(parent), context_(context),
       routeLater_(new CoalescedCall([this] { route(); }, this))
 {
     setMinimumSize(kMinWidth, kMinHeight);
@@ -26,12 +22,12 @@ RootView::RootView(AppState& state, Prefs& prefs, const UserDefaults& defaults, 
     auto* mainRow = new QHBoxLayout(background);
     mainRow->setContentsMargins(0, 0, 0, 0);
     mainRow->setSpacing(0);
-    sidebar_ = new Sidebar(state_);
+    sidebar_ = new Sidebar(context_.state);
     mainRow->addWidget(sidebar_);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
-    toolbar_ = new Toolbar(state_, prefs);
+    toolbar_ = new Toolbar(context_.state, context_.prefs);
     auto* toolbarBox = new QVBoxLayout;
     toolbarBox->setContentsMargins(24, 9, 24, 14);
     toolbarBox->addWidget(toolbar_);
@@ -44,32 +40,19 @@ RootView::RootView(AppState& state, Prefs& prefs, const UserDefaults& defaults, 
     column->addWidget(area_, 1);
     mainRow->addLayout(column, 1);
 
-    built_ = state_.screen();
-    screenView_ = makeScreen(built_);
+    built_ = context_.state.screen();
+    screenView_ = context_.pages.makeScreen(built_, context_);
     areaBox->addWidget(screenView_);
-    connect(&state_, &Observable::changed, routeLater_, &CoalescedCall::request);
+    connect(&context_.state.navigation(), &Observable::changed, routeLater_, &CoalescedCall::request);
 }
 
 void RootView::route()
 {
-    const Screen screen = state_.screen();
+    const Screen screen = context_.state.screen();
     if (screen == built_ && screenView_)
         return;
     delete screenView_;
     built_ = screen;
-    screenView_ = makeScreen(screen);
+    screenView_ = context_.pages.makeScreen(screen, context_);
     area_->layout()->addWidget(screenView_);
-}
-
-QWidget* RootView::makeScreen(Screen screen)
-{
-    switch (ScreenRoute::body(screen)) {
-    case ScreenBody::home:
-        return new HomeView(state_, state_.monitor(), defaults_);
-    case ScreenBody::health:
-        return new HealthScreen(state_);
-    case ScreenBody::titleOnly:
-        break;
-    }
-    return new TitleScreen(Screens::title(screen));
 }

@@ -1,29 +1,29 @@
 #pragma once
 
-#include "ui/screen.h"
+#include "shell/screen.h"
+#include "ui/views/screen_registry.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class AppState;
 class CoalescedCall;
-class Prefs;
 class Sidebar;
 class Toolbar;
-class UserDefaults;
 
 // The whole content of the main window: the pastel background, the sidebar on the left and, to its
 // right, the toolbar above the current screen. The router builds exactly one screen view, afresh
 // each time the application state's screen changes (on the next turn of the event loop), so a
-// screen's own state starts over whenever it is entered. Never narrower than 980 nor lower than 640.
+// screen's own state starts over whenever it is entered; the view comes from the registry in the
+// context (the screen's title alone when none is registered). Never narrower than 980 nor lower
+// than 640.
 class RootView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMinWidth = 980;
     static constexpr int kMinHeight = 640;
 
-    // defaults holds the day of the last care run (home dashboard).
-    RootView(AppState& state, Prefs& prefs, const UserDefaults& defaults, QWidget* parent = nullptr);
+    // The context's models and registry outlive this view.
+    explicit RootView(const ScreenContext& context, QWidget* parent = nullptr);
 
     Sidebar* sidebar() const { return sidebar_; }
     Toolbar* toolbar() const { return toolbar_; }
@@ -35,10 +35,7 @@ public:
     void route();
 
 private:
-    QWidget* makeScreen(Screen screen);
-
-    AppState& state_;
-    const UserDefaults& defaults_;
+    ScreenContext context_;
     Sidebar* sidebar_;
     Toolbar* toolbar_;
     QWidget* area_;

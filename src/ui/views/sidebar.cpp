@@ -140,6 +140,8 @@ Sidebar::Sidebar(AppState& state, QWidget* parent)
     column->addWidget(footer_);
 
     connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&state_.navigation(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 

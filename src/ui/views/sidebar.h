@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/screen.h"
+#include "shell/screen.h"
 
 #include <QHash>
 #include <QWidget>

@@ -3,15 +3,15 @@
 #include "foundation/lang.h"
 #include "shell/app_state.h"
 #include "shell/prefs.h"
-#include "shell/views/settings_panel.h"
-#include "shell/views/themed.h"
 #include "ui/coalesced_call.h"
 #include "ui/toolbar_rules.h"
 #include "ui/views/glass.h"
 #include "ui/views/kit_text.h"
 #include "ui/views/press_style.h"
+#include "ui/views/settings_panel.h"
 #include "ui/views/symbol_label.h"
 #include "ui/views/text_label.h"
+#include "ui/views/themed.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -112,7 +112,8 @@ Toolbar::Toolbar(AppState& state, Prefs& prefs, QWidget* parent)
     row->addStretch(1);
     row->addWidget(capsule({button(rescan), button(monitor), button(settings)}), 0, Qt::AlignVCenter);
 
-    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&state_.navigation(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     connect(&prefs_, &Observable::changed, this, &Toolbar::followSettings);
     refresh();
     followSettings();

@@ -6,12 +6,12 @@
 #include "ui/views/icon_square.h"
 #include "ui/views/text_button.h"
 #include "ui/views/text_label.h"
-#include "valuation/nav.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-ValuationCard::ValuationCard(QWidget* extra, QWidget* parent) : GlassFrame(22, 0.55, parent)
+ValuationCard::ValuationCard(std::function<void()> open, QWidget* extra, QWidget* parent)
+    : GlassFrame(22, 0.55, parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
@@ -36,7 +36,10 @@ ValuationCard::ValuationCard(QWidget* extra, QWidget* parent) : GlassFrame(22, 0
     open_->addText(
         L("Định giá →"),
         TextStyle{13, QFont::DemiBold, Tone::pair(Theme::green(), QColor::fromRgbF(0.31f, 0.86f, 0.48f))});
-    connect(open_, &QAbstractButton::clicked, this, [] { Nav::openValuation(); });
+    connect(open_, &QAbstractButton::clicked, this, [open = std::move(open)] {
+        if (open)
+            open();
+    });
     row->addWidget(open_, 0, Qt::AlignVCenter);
 
     hoverLift(this, QStringLiteral("valuation"), 22, false);

@@ -2,6 +2,8 @@
 
 #include "ui/views/glass.h"
 
+#include <functional>
+
 class TextButton;
 
 // The shop's valuation card: a tag icon, a title with one line of explanation, an optional extra
@@ -9,8 +11,9 @@ class TextButton;
 class ValuationCard : public GlassFrame {
     Q_OBJECT
 public:
-    // The card takes `extra` (may be null) as its own.
-    explicit ValuationCard(QWidget* extra = nullptr, QWidget* parent = nullptr);
+    // open shows the valuation screen (Navigation::openValuation); the card takes `extra` (may be
+    // null) as its own.
+    explicit ValuationCard(std::function<void()> open, QWidget* extra = nullptr, QWidget* parent = nullptr);
 
     TextButton* openButton() const { return open_; }
 

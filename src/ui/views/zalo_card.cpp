@@ -6,16 +6,6 @@
 #include "ui/views/hover.h"
 #include "ui/views/kit_text.h"
 
-namespace {
-
-std::function<void()>& chatOpener()
-{
-    static std::function<void()> open;
-    return open;
-}
-
-} // namespace
-
 ZaloCard::ZaloCard(const QString& icon, const QString& title, const QString& text, const QString& button,
                    std::function<void()> action, QWidget* parent)
     : Tip(icon, title, text, parent)
@@ -25,17 +15,12 @@ ZaloCard::ZaloCard(const QString& icon, const QString& title, const QString& tex
     if (action) {
         connect(button_, &QAbstractButton::clicked, this, [action] { action(); });
     } else {
-        connect(button_, &QAbstractButton::clicked, this, [] {
-            if (chatOpener())
-                chatOpener()();
+        connect(button_, &QAbstractButton::clicked, this, [this] {
+            if (chat_)
+                chat_();
         });
         KitText::setPlainToolTip(button_,
                                  L("Mở chat Zalo với Quenmart (%@)", QStringLiteral(KELVARO_SHOP_PHONE)));
     }
     hoverLift(this, QStringLiteral("zalo.") + icon, 22, false);
-}
-
-void ZaloCard::setChatOpener(std::function<void()> open)
-{
-    chatOpener() = std::move(open);
 }

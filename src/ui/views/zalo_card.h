@@ -16,10 +16,11 @@ public:
 
     GreenButton* button() const { return button_; }
 
-    // What the button does without an action of its own: opening the shop's chat, installed by the
-    // application at start-up.
-    static void setChatOpener(std::function<void()> open);
+    // What the button does without an action of its own: opening the shop's chat, handed in by the
+    // screen that shows the card (ScreenContext::openShopChat). Nothing happens without one.
+    void setChatOpener(std::function<void()> open) { chat_ = std::move(open); }
 
 private:
     GreenButton* button_;
+    std::function<void()> chat_;
 };

@@ -1,14 +1,15 @@
 #include "foundation/lang.h"
 #include "foundation/launch_log.h"
+#include "foundation/maker_links.h"
 #include "platform/user_defaults.h"
 #include "shell/app_state.h"
 #include "shell/prefs.h"
 #include "shell/views/app_delegate.h"
-#include "shell/views/aux_windows.h"
 #include "shell/views/settings_window_view.h"
 #include "shell/views/shell_window.h"
 #include "test_support.h"
 #include "ui/theme.h"
+#include "ui/views/aux_windows.h"
 #include "usedmac/color_test_window.h"
 
 #include <gtest/gtest.h>
@@ -276,7 +277,7 @@ TEST_F(AppDelegateTest, WithoutATrayClosingTheLastWindowEndsTheProgram)
     EXPECT_TRUE(settings->isVisible());
 
     int closedColourTests = 0;
-    ColorTestWindow::setCurrent([&] { ++closedColourTests; });
+    d.state()->colorTestWindow().setCurrent([&] { ++closedColourTests; });
     d.window()->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return closedColourTests == 1; }, 2000)); // closing a window stops the checklist's work
     QTest::qWait(20);

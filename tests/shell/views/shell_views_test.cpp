@@ -1,7 +1,7 @@
 #include "foundation/build_settings.h"
 #include "foundation/lang.h"
+#include "foundation/maker_links.h"
 #include "platform/user_defaults.h"
-#include "shell/maker_links.h"
 #include "shell/prefs.h"
 #include "shell/shell_services.h"
 #include "shell/views/about_view.h"

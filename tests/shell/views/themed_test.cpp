@@ -1,10 +1,10 @@
 #include "foundation/lang.h"
 #include "platform/user_defaults.h"
 #include "shell/prefs.h"
-#include "shell/views/settings_panel.h"
-#include "shell/views/themed.h"
 #include "ui/theme.h"
 #include "ui/views/segmented.h"
+#include "ui/views/settings_panel.h"
+#include "ui/views/themed.h"
 
 #include <gtest/gtest.h>
 

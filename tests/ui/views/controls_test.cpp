@@ -159,10 +159,10 @@ TEST(ZaloCard, ItsOwnActionOrTheShopChat)
 {
     Lang::setEn(false);
     int opened = 0, acted = 0;
-    ZaloCard::setChatOpener([&] { ++opened; });
 
     ZaloCard withAction(QStringLiteral("message.fill"), QStringLiteral("T"), QStringLiteral("X"),
                         QStringLiteral("Gửi"), [&] { ++acted; });
+    withAction.setChatOpener([&] { ++opened; });
     withAction.show();
     QTest::mouseClick(withAction.button(), Qt::LeftButton);
     EXPECT_EQ(acted, 1);
@@ -171,13 +171,15 @@ TEST(ZaloCard, ItsOwnActionOrTheShopChat)
 
     ZaloCard chat(QStringLiteral("message.fill"), QStringLiteral("T"), QStringLiteral("X"),
                   QStringLiteral("Nhắn"));
+    chat.setChatOpener([&] { ++opened; });
     chat.show();
     QTest::mouseClick(chat.button(), Qt::LeftButton);
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(chat.button()->toolTip().contains(QStringLiteral(KELVARO_SHOP_PHONE)));
     EXPECT_TRUE(chat.button()->toolTip().contains(QStringLiteral("Mở chat Zalo với Quenmart")));
-    ZaloCard::setChatOpener({});
-    QTest::mouseClick(chat.button(), Qt::LeftButton); // nothing installed: nothing happens
+    chat.setChatOpener({});
+    QTest::mouseClick(chat.button(), Qt::LeftButton); // no opener: nothing happens
+    EXPECT_EQ(opened, 1);
 }
 
 TEST(Scroller, ScrollsInAnAreaReachingBleedPastItsFrame)

@@ -2,7 +2,7 @@
 #include "views_support.h"
 
 #include "platform/accessibility.h"
-#include "shell/views/aux_windows.h"
+#include "ui/views/aux_windows.h"
 #include "ui/views/capsule_button.h"
 #include "ui/views/onboarding_view.h"
 #include "ui/views/onboarding_window.h"
@@ -92,6 +92,19 @@ TEST_F(OnboardingTest, ClosingFromTheTitleBarRecordsButDoesNotOpenTheMainWindow)
     EXPECT_TRUE(seen());
     EXPECT_EQ(mainShown, 0);
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(OnboardingTest, TheWindowIsTitledAndClosableOnly)
+{
+    // Without the customising hint a window manager adds its own minimise and maximise buttons.
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowFullscreenButtonHint));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
 }
 
 TEST_F(OnboardingTest, SkipFinishesAndDotsPickPages)

@@ -1,13 +1,17 @@
 #include "test_support.h"
 #include "views_support.h"
 
-#include "ui/views/home_view.h"
+#include "home/views/home_view.h"
 #include "ui/views/onboarding_view.h"
 #include "ui/views/popover_view.h"
 #include "ui/views/root_view.h"
 #include "ui/views/sidebar.h"
+#include "ui/views/text_label.h"
 
+#include <QFontMetricsF>
 #include <QImage>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -62,7 +66,7 @@ TEST(Render, MainWindowAtItsMinimumSizeKeepsEveryText)
     for (const Look& look : kLooks) {
         useLook(look.dark, look.english);
         ViewModels m;
-        RootView root(m.state, m.prefs, m.defaults);
+        RootView root(m.context);
         root.resize(RootView::kMinWidth, RootView::kMinHeight);
         root.show();
         settle();
@@ -137,6 +141,17 @@ TEST(Render, OnboardingPagesKeepEveryText)
             if (look.english) {
                 EXPECT_EQ(vietnameseTexts(&view), QStringList()) << look.name().toStdString();
             }
+            // The paragraph takes two lines at most.
+            int paragraphs = 0;
+            for (const TextLabel* label : view.findChildren<TextLabel*>()) {
+                if (!label->style().wrap || !label->isVisible())
+                    continue;
+                ++paragraphs;
+                const qreal line = QFontMetricsF(label->textFont()).height();
+                EXPECT_LE(label->contentsRect().height(), std::ceil(2 * line))
+                    << look.name().toStdString() << " page " << page + 1 << ": " << label->text().toStdString();
+            }
+            EXPECT_EQ(paragraphs, 1) << look.name().toStdString() << " page " << page + 1;
         }
     }
     useLook(false, false);

@@ -1,13 +1,13 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "health/views/health_screen.h"
+#include "home/views/home_view.h"
 #include "platform/accessibility.h"
-#include "shell/views/settings_panel.h"
 #include "ui/screen_route.h"
-#include "ui/views/health_screen.h"
-#include "ui/views/home_view.h"
 #include "ui/views/root_view.h"
 #include "ui/views/segmented.h"
+#include "ui/views/settings_panel.h"
 #include "ui/views/sidebar.h"
 #include "ui/views/stat_tile.h"
 #include "ui/views/text_button.h"
@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         useLook(false, false);
-        root = std::make_unique<RootView>(m.state, m.prefs, m.defaults);
+        root = std::make_unique<RootView>(m.context);
         root->resize(RootView::kMinWidth, RootView::kMinHeight);
         root->show();
         settle();
@@ -56,21 +56,21 @@ TEST_F(RootViewTest, EveryScreenIsReachableAndBuiltAlone)
         ASSERT_EQ(root->builtScreen(), screen) << Screens::rawValue(screen).toStdString();
         QWidget* view = root->screenView();
         ASSERT_NE(view, nullptr);
-        switch (ScreenRoute::body(screen)) {
-        case ScreenBody::home:
-            EXPECT_NE(qobject_cast<HomeView*>(view), nullptr);
-            break;
-        case ScreenBody::health:
-            EXPECT_NE(qobject_cast<HealthScreen*>(view), nullptr);
-            break;
-        case ScreenBody::titleOnly:
+        // The registered page, or the title alone.
+        if (m.pages.hasScreen(screen))
+            EXPECT_EQ(qobject_cast<TitleScreen*>(view), nullptr);
+        else
             EXPECT_EQ(shownTitle(), Screens::title(screen));
-            break;
+        if (screen == Screen::home) {
+            EXPECT_NE(qobject_cast<HomeView*>(view), nullptr);
+        }
+        if (screen == Screen::health) {
+            EXPECT_NE(qobject_cast<HealthScreen*>(view), nullptr);
         }
         // Only the current screen's view exists.
+        EXPECT_EQ(view->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 1);
         EXPECT_EQ(root->findChildren<HomeView*>().size(), screen == Screen::home ? 1 : 0);
-        EXPECT_EQ(root->findChildren<TitleScreen*>().size() - (screen == Screen::health ? 1 : 0),
-                  ScreenRoute::body(screen) == ScreenBody::titleOnly ? 1 : 0);
+        EXPECT_EQ(root->findChildren<HealthScreen*>().size(), screen == Screen::health ? 1 : 0);
         EXPECT_TRUE(root->sidebar()->isLit(screen == Screen::care ? Screen::clean : screen));
     }
 }
@@ -233,7 +233,7 @@ TEST_F(RootViewTest, GearOpensTheSettingsBelowItAndClosingClearsThePreference)
     // A rebuilt main window opens it again while the preference asks for it.
     m.prefs.setShowSettings(true);
     root.reset();
-    root = std::make_unique<RootView>(m.state, m.prefs, m.defaults);
+    root = std::make_unique<RootView>(m.context);
     root->show();
     settle();
     ASSERT_NE(root->toolbar()->settingsPopover(), nullptr);

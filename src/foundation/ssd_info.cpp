@@ -1,6 +1,0 @@
-#include "foundation/ssd_info.h"
-
-bool SSDInfo::smartFailed() const
-{
-    return smartStatus.toLower() != u"verified" && smartStatus != u"—";
-}

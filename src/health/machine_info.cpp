@@ -1,0 +1,20 @@
+#include "health/machine_info.h"
+
+#include "foundation/text_tools.h"
+
+QString MachineInfo::maskSerial(const QString& serial)
+{
+    if (serial.isEmpty())
+        return QStringLiteral("—");
+    if (charCount(serial) < 8)
+        return serial;
+    return firstChars(serial, 3) + QStringLiteral("•••••") + lastChars(serial, 4);
+}
+
+QString MachineInfo::macOSText(int major, int minor, int patch)
+{
+    QString text = QStringLiteral("macOS %1.%2").arg(major).arg(minor);
+    if (patch >= 1)
+        text += u'.' + QString::number(patch);
+    return text;
+}

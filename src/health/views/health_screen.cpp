@@ -1,0 +1,37 @@
+#include "health/views/health_screen.h"
+
+#include "shell/app_state.h"
+#include "ui/coalesced_call.h"
+#include "ui/screen_route.h"
+#include "ui/views/segmented.h"
+
+#include <QVBoxLayout>
+
+HealthScreen::HealthScreen(const ScreenContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), followLater_(new CoalescedCall([this] { follow(); }, this))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    picker_ = new Segmented(ScreenRoute::tabTitles(), ScreenRoute::tabIndex(context_.state.healthTab()));
+    connect(picker_, &Segmented::picked, this, [this](int i) { context_.state.setHealthTab(ScreenRoute::tabAt(i)); });
+    column->addWidget(picker_, 0, Qt::AlignLeft);
+    build(context_.state.healthTab());
+    connect(&context_.state.navigation(), &Observable::changed, followLater_, &CoalescedCall::request);
+}
+
+void HealthScreen::follow()
+{
+    const HealthTab tab = context_.state.healthTab();
+    picker_->setSelected(ScreenRoute::tabIndex(tab));
+    if (tab != shown_)
+        build(tab);
+}
+
+void HealthScreen::build(HealthTab tab)
+{
+    delete content_;
+    shown_ = tab;
+    content_ = context_.pages.makeHealthTab(tab, context_);
+    static_cast<QVBoxLayout*>(layout())->addWidget(content_, 1);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class ScreenRegistry;
+
+// The home dashboard.
+void addHomePages(ScreenRegistry& pages);

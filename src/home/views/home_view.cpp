@@ -1,0 +1,132 @@
+#include "home/views/home_view.h"
+
+#include "foundation/lang.h"
+#include "monitor/monitor.h"
+#include "shell/app_state.h"
+#include "ui/coalesced_call.h"
+#include "ui/greeting_name.h"
+#include "ui/home_rules.h"
+#include "ui/rel_day.h"
+#include "ui/views/big_ring.h"
+#include "ui/views/capsule_button.h"
+#include "ui/views/glass.h"
+#include "ui/views/hover.h"
+#include "ui/views/kit_text.h"
+#include "ui/views/stat_tile.h"
+#include "ui/views/text_button.h"
+#include "ui/views/text_label.h"
+#include "ui/views/valuation_card.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+HomeView::HomeView(AppState& state, Monitor* monitor, const UserDefaults& defaults, QWidget* parent)
+    : QWidget(parent), state_(state), defaults_(defaults), givenName_(greetingName()),
+      refreshLater_(new CoalescedCall([this] { refresh(); }, this))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    // Greeting.
+    auto* greetingBox = new QVBoxLayout;
+    greetingBox->setSpacing(4);
+    info_ = new TextLabel(QString(), 12.5, QFont::Medium, Tone::grey(0.40, 0.644));
+    greetingBox->addWidget(info_);
+    TextStyle big{28, QFont::Bold, Tone::grey(0.08, 0.9128), -0.6};
+    big.minScale = 0.7;
+    greeting_ = new TextLabel(QString(), big);
+    greetingBox->addWidget(greeting_);
+    column->addLayout(greetingBox);
+
+    // Score card and tiles.
+    auto* mainRow = new QHBoxLayout;
+    mainRow->setSpacing(14);
+    auto* card = new GlassFrame(22, 0.55);
+    card->setFixedWidth(330);
+    card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    auto* cardBox = new QVBoxLayout(card);
+    cardBox->setContentsMargins(20, 20, 20, 20);
+    cardBox->setSpacing(14);
+    cardBox->addWidget(new TextLabel(L("Sức khoẻ máy"), 13, QFont::DemiBold, Tone::grey(0.25, 0.77)));
+    cardBox->addStretch(1);
+    // The ring starts at the current score: it sweeps only when the score changes.
+    const std::int64_t score = state_.report().overallScore();
+    ring_ = new BigRing(double(score) / 100.0, 164, 17, QString::number(score), L("/ 100 điểm"));
+    cardBox->addWidget(ring_, 0, Qt::AlignHCenter);
+    TextStyle captionStyle{12.5, QFont::Normal, Tone::grey(0.42, 0.6272)};
+    captionStyle.wrap = true;
+    captionStyle.align = Qt::AlignHCenter;
+    caption_ = new TextLabel(QString(), captionStyle);
+    cardBox->addWidget(caption_);
+    care_ = new CapsuleButton(HomeRules::careTitle(false), CapsuleStyle::care());
+    KitText::setPlainToolTip(care_, HomeRules::careHelp());
+    hoverGlow(care_, QStringLiteral("care"), true);
+    connect(care_, &QAbstractButton::clicked, this, [this] { state_.go(Screen::care); });
+    cardBox->addWidget(care_, 0, Qt::AlignHCenter);
+    cardBox->addStretch(1);
+    mainRow->addWidget(card);
+
+    auto* grid = new QVBoxLayout;
+    grid->setSpacing(14);
+    const auto tiles = HomeRules::tiles({});
+    for (int r = 0; r < 2; ++r) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(14);
+        for (int c = 0; c < 2; ++c) {
+            const HomeRules::Tile& t = tiles[size_t(r * 2 + c)];
+            auto* tile = new StatTile(t.icon, t.tint, t.value, t.label);
+            const Screen target = t.target;
+            connect(tile, &QAbstractButton::clicked, this, [this, target] { state_.go(target); });
+            row->addWidget(tile, 1);
+            tiles_.append(tile);
+        }
+        grid->addLayout(row, 1);
+    }
+    mainRow->addLayout(grid, 1);
+    column->addLayout(mainRow, 1);
+
+    // Valuation card with the share-image button.
+    share_ = new TextButton(8, 4);
+    shareLabel_ = share_->addText(HomeRules::shareTitle(QString()),
+                                  TextStyle{12.5, QFont::Medium, Tone::grey(0.35, 0.686)});
+    connect(share_, &QAbstractButton::clicked, this, &HomeView::share);
+    column->addWidget(new ValuationCard([this] { state_.navigation().openValuation(); }, share_));
+
+    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    if (monitor)
+        connect(monitor, &Monitor::changed, refreshLater_, &CoalescedCall::request);
+    refresh();
+}
+
+void HomeView::refresh()
+{
+    showFigures(DashboardFigures::read(state_, defaults_));
+}
+
+void HomeView::showFigures(const DashboardFigures& f)
+{
+    figures_ = f;
+
+    info_->setText(HomeRules::infoLine(f.marketingName, relDay(f.lastCare)));
+    greeting_->setText(HomeRules::greeting(givenName_, !f.todos.isEmpty()));
+    ring_->setValue(double(f.score) / 100.0);
+    ring_->setTexts(QString::number(f.score), L("/ 100 điểm"));
+    caption_->setText(HomeRules::caption(f.todos, f.knownJunk));
+    care_->setTitle(HomeRules::careTitle(f.scanning));
+    care_->setEnabled(!f.scanning);
+
+    const auto tiles = HomeRules::tiles(f);
+    for (qsizetype i = 0; i < tiles_.size(); ++i) {
+        tiles_[i]->setValue(tiles[size_t(i)].value);
+        tiles_[i]->setLabel(tiles[size_t(i)].label);
+    }
+    share_->setHelp(HomeRules::shareHelp(f.score));
+}
+
+void HomeView::share()
+{
+    msg_ = state_.shareImage();
+    shareLabel_->setText(HomeRules::shareTitle(msg_));
+}

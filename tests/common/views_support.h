@@ -1,0 +1,45 @@
+#pragma once
+
+#include "clean/cleaner.h"
+#include "foundation/lang.h"
+#include "platform/user_defaults.h"
+#include "shell/app_state.h"
+#include "shell/prefs.h"
+#include "shell/views/program_pages.h"
+
+#include <QImage>
+#include <QStringList>
+
+class QWidget;
+
+// The models a main-window view binds to, on an in-memory store; rescans return the placeholder.
+// The interface language stays as it was (the preferences would take the system's).
+struct ViewModels {
+    ViewModels() { Lang::setEn(english); }
+
+    bool english = Lang::en();
+    MemoryDefaults defaults;
+    AppState state{HealthReport::placeholder(), nullptr,
+                   Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
+                   [] { return HealthReport::placeholder(); }, defaults};
+    Prefs prefs{defaults, nullptr, nullptr};
+    ScreenRegistry pages = programPages();
+    ScreenContext context{state, prefs, defaults, pages, {}};
+};
+
+// The look the tests draw in: the kit's font, no motion, the given theme and language.
+void useLook(bool dark, bool english);
+
+// Lets queued refreshes and routing run.
+void settle();
+
+// Texts of visible kit labels and buttons that are cut (elided, shrunk past their limit, lower
+// than a line, or reaching outside the window), each described with its text.
+QStringList clippedTexts(QWidget* root);
+
+// Visible texts that still carry Vietnamese letters (in English they are missing translations).
+QStringList vietnameseTexts(QWidget* root);
+
+// Lays the widget out at its size and draws it at scale 2; when KELVARO_RENDER_DIR is set the
+// picture is also saved there under name.png, for a person to look at.
+QImage renderAndSave(QWidget* widget, const QString& name);

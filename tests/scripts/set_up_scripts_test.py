@@ -1,0 +1,97 @@
+"""scripts/run and scripts/build with the tools they call replaced by recorders: what runs when."""
+
+import os
+import stat
+import subprocess
+import tempfile
+import unittest
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+RECORDER = """#!/bin/sh
+echo "$(basename "$0") $*" >> "$CALLS"
+"""
+# Every package counts as installed, so scripts/deps installs nothing.
+DPKG_QUERY = RECORDER + """for a in "$@"; do case $a in -*) ;; *) echo "$a install ok installed" ;; esac; done
+"""
+
+
+class SetUpScripts(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.bin = os.path.join(self.tmp.name, "bin")
+        os.mkdir(self.bin)
+        for tool, text in [("cmake", RECORDER), ("apt-get", RECORDER), ("sudo", RECORDER),
+                           ("ninja", RECORDER), ("dpkg-query", DPKG_QUERY)]:
+            path = os.path.join(self.bin, tool)
+            with open(path, "w") as f:
+                f.write(text)
+            os.chmod(path, os.stat(path).st_mode | stat.S_IEXEC)
+        self.calls = os.path.join(self.tmp.name, "calls")
+        self.build = os.path.join(self.tmp.name, "build")
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def run_script(self, name, *args, display=None):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "KELVARO_TARGET")}
+        env.update(PATH=self.bin + ":/usr/bin:/bin", CALLS=self.calls, KELVARO_BUILD_DIR=self.build,
+                   KELVARO_JOBS="2")
+        if display:
+            env["DISPLAY"] = display
+        done = subprocess.run(["bash", os.path.join(SOURCE, "scripts", name), *args], env=env,
+                              capture_output=True, text=True, timeout=60)
+        return done, self.recorded()
+
+    def recorded(self, tool=None):
+        if not os.path.exists(self.calls):
+            return []
+        with open(self.calls) as f:
+            lines = f.read().splitlines()
+        return [line for line in lines if tool is None or line.startswith(tool + " ")]
+
+    def test_run_without_a_display_stops_before_anything_else(self):
+        done, calls = self.run_script("run")
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stderr, "Kelvaro needs a graphical display: neither DISPLAY nor WAYLAND_DISPLAY is set.\n")
+        self.assertEqual(calls, [])
+        self.assertFalse(os.path.exists(self.build))
+
+    def test_configure_only_when_the_build_folder_is_new(self):
+        configure = f"cmake -S . -B {self.build} -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARO_WERROR=ON"
+        build_all = f"cmake --build {self.build} --parallel 2"
+        cases = [
+            # (arguments, build folder already configured, cmake calls)
+            ((), False, [configure, build_all]),
+            ((), True, [build_all]),
+            (("-DKELVARO_SANITIZE=ON",), True, [configure + " -DKELVARO_SANITIZE=ON", build_all]),
+        ]
+        for args, configured, expected in cases:
+            with self.subTest(args=args, configured=configured):
+                if os.path.exists(self.calls):
+                    os.remove(self.calls)
+                os.makedirs(self.build, exist_ok=True)
+                ninja_file = os.path.join(self.build, "build.ninja")
+                if configured:
+                    open(ninja_file, "w").close()
+                elif os.path.exists(ninja_file):
+                    os.remove(ninja_file)
+                done, _ = self.run_script("build", *args)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(self.recorded("cmake"), expected)
+                self.assertEqual(self.recorded("apt-get"), [])
+
+    def test_run_builds_only_the_program(self):
+        program = os.path.join(self.build, "bin", "kelvaro")
+        os.makedirs(os.path.dirname(program))
+        with open(program, "w") as f:
+            f.write(RECORDER)
+        os.chmod(program, 0o755)
+        done, _ = self.run_script("run", "--no-file-scan", display=":7")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(self.recorded("cmake")[-1], f"cmake --build {self.build} --parallel 2 --target kelvaro")
+        self.assertEqual(self.recorded("kelvaro"), ["kelvaro --no-file-scan"])
+
+
+if __name__ == "__main__":
+    unittest.main()
