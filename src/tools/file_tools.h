@@ -57,7 +57,7 @@ class FileTools {
 public:
     static constexpr std::int64_t kCandidateFloor = 1'000'000;
     static constexpr std::int64_t kLargeFloor = 100'000'000;
-    static constexpr std::int64_t kChunk = 4 * 1024 * 1024;
+    static constexpr std::int64_t kChunk = std::int64_t{4} * 1024 * 1024;
     static constexpr std::int64_t kEdge = 65536;
 
     // Home is taken with its links resolved. The Trash is the user's own (the freedesktop.org Trash

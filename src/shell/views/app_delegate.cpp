@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cmath>
 
 namespace {
 
@@ -37,7 +38,7 @@ constexpr std::chrono::seconds kQuitWait{3};
 
 int ms(double seconds)
 {
-    return int(seconds * 1000 + 0.5);
+    return int(std::lround(seconds * 1000));
 }
 
 // Keeps a window on a screen that exists, shrunk to it when larger.

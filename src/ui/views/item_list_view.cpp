@@ -63,7 +63,7 @@ QIcon fileIcon(const QString& path)
         return *it;
     static QFileIconProvider provider;
     provider.setOptions(QFileIconProvider::DontUseCustomDirectoryIcons);
-    const QIcon icon = provider.icon(QFileInfo(path));
+    QIcon icon = provider.icon(QFileInfo(path));
     cache.insert(suffix, icon);
     return icon;
 }
