@@ -190,9 +190,9 @@ bool systemIsVietnamese() { return systemIsVietnamese(QLocale::system().uiLangua
 bool resolve(AppLang lang)
 {
     switch (lang) {
-    case AppLang::Vi: return false;
-    case AppLang::En: return true;
-    case AppLang::Auto: break;
+    case AppLang::vi: return false;
+    case AppLang::en: return true;
+    case AppLang::automatic: break;
     }
     return !systemIsVietnamese();
 }

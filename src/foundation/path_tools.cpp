@@ -71,7 +71,7 @@ TreeStats treeStats(const QString& path)
                 newest = e.st.stx_mtime;
             if (e.isFile() && seen.first(e.st))
                 out.bytes += static_cast<std::int64_t>(e.st.stx_blocks) * 512;
-            return e.isDir() && mount.sameAs(MountKey::of(e.st)) ? TreeStep::Enter : TreeStep::Skip;
+            return e.isDir() && mount.sameAs(MountKey::of(e.st)) ? TreeStep::enter : TreeStep::skip;
         },
         [&](const QString&) { out.unreadable = true; });
     if (!walked)

@@ -85,9 +85,9 @@ bool walkTree(const QString& root, const std::function<TreeStep(const TreeEntry&
             continue;
         const TreeEntry entry{top.folder, name, st, static_cast<int>(stack.size())};
         const TreeStep step = visit(entry);
-        if (step == TreeStep::Stop)
+        if (step == TreeStep::stop)
             break;
-        if (step != TreeStep::Enter || !entry.isDir())
+        if (step != TreeStep::enter || !entry.isDir())
             continue;
         const int fd = openat(path.fd(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {

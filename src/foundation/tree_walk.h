@@ -23,7 +23,7 @@ struct TreeEntry {
     bool isLink() const { return S_ISLNK(st.stx_mode); }
 };
 
-enum class TreeStep { Enter, Skip, Stop };
+enum class TreeStep { enter, skip, stop };
 
 // Walks below the folder `root`, depth first, each folder's entries in byte order of their names, and
 // hands every entry except "." and ".." to `visit`. Attributes are read without following links, so a

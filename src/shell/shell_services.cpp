@@ -3,13 +3,15 @@
 #include "foundation/build_settings.h"
 #include "health/health_scanner.h"
 #include "platform/user_defaults.h"
+#include "platform/user_setting.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 
 namespace {
 
-const QString kNotifyKey = QStringLiteral("alerts.notify");
+// Notifications are on unless the stored value is a Boolean false.
+const UserSetting<bool> kNotify{"alerts.notify", true};
 
 } // namespace
 
@@ -18,9 +20,8 @@ ShellServices programServices(UserDefaults& defaults)
     ShellServices s;
     s.scan = [] { return Scanner::scan(); };
     s.alerts = [] { return QList<StatusAlert>(); };
-    // Notifications are on unless the stored value is a Boolean false.
-    s.notify = [&defaults] { return defaults.boolValue(kNotifyKey).value_or(true); };
-    s.setNotify = [&defaults](bool on) { defaults.setValue(kNotifyKey, on); };
+    s.notify = [&defaults] { return kNotify.read(defaults); };
+    s.setNotify = [&defaults](bool on) { kNotify.write(defaults, on); };
     s.loginStatus = [] { return QStringLiteral("—"); };
     s.openShopChat = [] {
         QDesktopServices::openUrl(

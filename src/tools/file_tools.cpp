@@ -229,18 +229,18 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(JobControl* control) c
         home_,
         [&](const TreeEntry& e) {
             if (cancelled(cancel))
-                return TreeStep::Stop;
+                return TreeStep::stop;
             if (e.name[0] == '.')
-                return TreeStep::Skip;
+                return TreeStep::skip;
             if (e.isDir()) {
                 const bool pruned = (e.depth == 1 && std::strcmp(e.name, "Library") == 0) ||
                                     isPackage(e.name) || std::strcmp(e.name, "Mobile Documents") == 0;
-                return pruned ? TreeStep::Skip : TreeStep::Enter;
+                return pruned ? TreeStep::skip : TreeStep::enter;
             }
             // Links, devices, pipes and sockets are not files here; a further name of a file already
             // met is not counted again. (This system has no cloud placeholders to leave out.)
             if (!e.isFile() || !seen.first(e.st))
-                return TreeStep::Skip;
+                return TreeStep::skip;
             ++result.scannedFiles;
             if (control)
                 control->setDone(result.scannedFiles);
@@ -248,7 +248,7 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(JobControl* control) c
             if (size >= kCandidateFloor)
                 candidates.append(
                     BigFile{e.path(), size, birthTime(e.st), std::nullopt, FileIdentity::of(e.st)});
-            return TreeStep::Skip;
+            return TreeStep::skip;
         },
         [&](const QString& path) { result.deniedDirs.append(path); });
     if (!walked)

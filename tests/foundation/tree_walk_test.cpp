@@ -27,20 +27,20 @@ TEST(TreeWalk, VisitsDepthFirstInNameOrderWithoutFollowingLinks)
         seen.append(e.path().mid(t.root().size() + 1) + QString::fromUtf8(e.isLink()  ? "@"
                                                                           : e.isDir() ? "/"
                                                                                       : ""));
-        return QByteArray(e.name) == "c" ? TreeStep::Skip : TreeStep::Enter;
+        return QByteArray(e.name) == "c" ? TreeStep::skip : TreeStep::enter;
     }));
     EXPECT_EQ(seen, QStringList({QStringLiteral(".hidden/"), QStringLiteral(".hidden/x"), QStringLiteral("a"),
                                  QStringLiteral("b/"), QStringLiteral("b/a"), QStringLiteral("b/link@"),
                                  QStringLiteral("b/z"), QStringLiteral("c/")}));
 
     int visits = 0;
-    walkTree(t.root(), [&](const TreeEntry&) { return ++visits == 2 ? TreeStep::Stop : TreeStep::Enter; });
+    walkTree(t.root(), [&](const TreeEntry&) { return ++visits == 2 ? TreeStep::stop : TreeStep::enter; });
     EXPECT_EQ(visits, 2);
 
     EXPECT_FALSE(
-        walkTree(t.path(QStringLiteral("missing")), [](const TreeEntry&) { return TreeStep::Enter; }));
+        walkTree(t.path(QStringLiteral("missing")), [](const TreeEntry&) { return TreeStep::enter; }));
     EXPECT_FALSE(
-        walkTree(t.path(QStringLiteral("b/link")), [](const TreeEntry&) { return TreeStep::Enter; }));
+        walkTree(t.path(QStringLiteral("b/link")), [](const TreeEntry&) { return TreeStep::enter; }));
 }
 
 TEST(TreeWalk, ReportsUnreadableFoldersAndGoesOn)
@@ -57,7 +57,7 @@ TEST(TreeWalk, ReportsUnreadableFoldersAndGoesOn)
             [&](const TreeEntry& e) {
                 if (e.isFile())
                     files.append(QString::fromUtf8(e.name));
-                return TreeStep::Enter;
+                return TreeStep::enter;
             },
             [&](const QString& p) { denied.append(p); });
     });
@@ -85,7 +85,7 @@ TEST(TreeWalk, FolderEntriesAndHardLinks)
     walkTree(t.root(), [&](const TreeEntry& e) {
         if (e.isFile() && seen.first(e.st))
             ++firsts;
-        return TreeStep::Enter;
+        return TreeStep::enter;
     });
     EXPECT_EQ(firsts, 2); // .dot, and one of the two links
 }

@@ -29,7 +29,7 @@ namespace {
 
 // Vietnamese, whatever the machine's languages.
 struct VietnameseStore : MemoryDefaults {
-    VietnameseStore() { setValue(Prefs::kLanguageKey, QStringLiteral("vi")); }
+    VietnameseStore() { setValue(Prefs::kLanguage.key(), QStringLiteral("vi")); }
 };
 
 // What the delegate asked of the other subsystems, in order.
@@ -310,7 +310,7 @@ TEST_F(AppDelegateTest, SettingsAndAboutOpenOnceAndFollowTheLanguage)
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->windowTitle(), QStringLiteral("Giới thiệu Kelvaro"));
 
-    prefs.setLang(AppLang::En);
+    prefs.setLang(AppLang::en);
     EXPECT_EQ(settings->windowTitle(), QStringLiteral("Kelvaro Settings"));
     EXPECT_EQ(about->windowTitle(), QStringLiteral("About Kelvaro"));
     EXPECT_EQ(d.window()->windowTitle(), QStringLiteral("Kelvaro"));
