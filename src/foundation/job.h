@@ -89,12 +89,10 @@ bool drain(std::chrono::milliseconds limit);
 
 } // namespace Jobs
 
-template <typename Result>
-struct JobDone {
+template <typename Result> struct JobDone {
     using type = std::function<void(Result)>;
 };
-template <>
-struct JobDone<void> {
+template <> struct JobDone<void> {
     using type = std::function<void()>;
 };
 

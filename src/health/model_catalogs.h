@@ -17,7 +17,10 @@ enum class Upg { user, service, module, soldered };
 
 constexpr std::array<EnumText<Upg>, 4> enumTexts(Upg)
 {
-    return {{{Upg::user, "user"}, {Upg::service, "service"}, {Upg::module, "module"}, {Upg::soldered, "soldered"}}};
+    return {{{Upg::user, "user"},
+             {Upg::service, "service"},
+             {Upg::module, "module"},
+             {Upg::soldered, "soldered"}}};
 }
 
 // The description for the user, in the interface language.

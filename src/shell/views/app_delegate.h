@@ -130,5 +130,5 @@ private:
     Policy policy_ = Policy::regular;
     bool terminated_ = false;
     Job<void> cleanup_{this, JobAtQuit::drain}; // the left-over speed-test files
-    QList<QPointer<QWidget>> hidden_; // what "hide" hid, for "show all"
+    QList<QPointer<QWidget>> hidden_;           // what "hide" hid, for "show all"
 };

@@ -258,7 +258,8 @@ void ItemListView::paintEvent(QPaintEvent* event)
 
 // A change of ticks alone never changes a line's height or its rows: a repaint is all it needs,
 // without the tree view's walk over every changed line (100,000 when all are ticked).
-void ItemListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+void ItemListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                               const QList<int>& roles)
 {
     if (roles == QList<int>{Qt::CheckStateRole}) {
         viewport()->update();
