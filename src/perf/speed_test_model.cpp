@@ -1,5 +1,63 @@
 #include "perf/speed_test_model.h"
 
+#include "foundation/formatting.h"
+#include "foundation/lang.h"
+#include "platform/user_defaults.h"
+
+#include <QPointer>
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+QString failureText(const SpeedTestError& e)
+{
+    switch (e.kind) {
+    case SpeedTestError::Kind::io:
+        return L("Lỗi đọc/ghi: %@ — file tạm đã được xoá.", e.text);
+    case SpeedTestError::Kind::cancelled:
+        return L("Đã huỷ — file tạm đã được xoá.");
+    case SpeedTestError::Kind::notEnoughSpace:
+        break;
+    }
+    return L("Không đủ chỗ trống thật: cần ít nhất %@ (file thử + chừa lại ít nhất 10 GB và 10% ổ), ổ còn "
+             "trống thật %@.",
+             fmtBytes(e.need), fmtBytes(e.free));
+}
+
+} // namespace
+
+SpeedTestModel::Env SpeedTestModel::programEnv(UserDefaults& store)
+{
+    Env env;
+    env.run = [](int sizeGB, const QString& dir, std::optional<std::int64_t> freeOverride,
+                 const CancelFlagPtr& cancel, const SpeedEngine::Progress& progress) {
+        return SpeedEngine::run(sizeGB, dir, freeOverride, cancel, progress);
+    };
+    env.uptime = steadySeconds;
+    env.now = [] { return QDateTime::currentDateTimeUtc(); };
+    env.store = &store;
+    env.dir = SpeedEngine::defaultDir();
+    return env;
+}
+
+SpeedTestModel::SpeedTestModel(Env env, QObject* parent)
+    : Observable(parent), dir(env.dir), env_(std::move(env)), thread_(this)
+{
+    last_ = PerfStore::lastSSD(*env_.store);
+}
+
+SpeedTestModel::~SpeedTestModel()
+{
+    cancel_->set();
+}
+
 namespace {
 
 QPointer<SpeedTestModel>& installed()
@@ -14,11 +72,96 @@ SpeedTestModel& SpeedTestModel::shared()
 {
     if (SpeedTestModel* model = installed())
         return *model;
-    static SpeedTestModel standIn;
+    static MemoryDefaults emptyHistory;
+    static SpeedTestModel standIn(programEnv(emptyHistory));
     return standIn;
 }
 
 void SpeedTestModel::setShared(SpeedTestModel* model)
 {
     installed() = model;
+}
+
+void SpeedTestModel::setSizeGB(int gib)
+{
+    if (gib < 1 || gib == sizeGB_)
+        return;
+    sizeGB_ = gib;
+    Q_EMIT changed();
+}
+
+void SpeedTestModel::start()
+{
+    if (running_)
+        return;
+    if (otherWork && otherWork()) {
+        message_ = L("Đang dọn máy — đợi dọn xong rồi đo nhé.");
+        Q_EMIT changed();
+        return;
+    }
+    if (lastRunEnd_) {
+        const double passed = env_.uptime() - *lastRunEnd_;
+        if (passed < kCooldown) {
+            const auto wait = static_cast<long long>(std::floor(kCooldown - passed)) + 1;
+            message_ = L("Vừa đo xong — nghỉ khoảng %@ giây rồi đo lại để ổ không phải ghi liên tục.", wait);
+            Q_EMIT changed();
+            return;
+        }
+    }
+    running_ = true;
+    message_.clear();
+    prog_ = SpeedProgress{1, 0, 0};
+    cancel_ = std::make_shared<CancelFlag>();
+    Q_EMIT changed();
+
+    const QPointer<SpeedTestModel> self(this);
+    thread_.start([run = env_.run, sizeGB = sizeGB_, dir = dir, freeOverride = freeOverride, cancel = cancel_,
+                   self](const TestThread::Post& post) {
+        const SpeedResult result = run(sizeGB, dir, freeOverride, cancel, [&](const SpeedProgress& p) {
+            post([self, p] {
+                if (self && self->running_) {
+                    self->prog_ = p;
+                    Q_EMIT self->changed();
+                }
+            });
+        });
+        post([self, result, sizeGB] {
+            if (self)
+                self->finish(result, sizeGB);
+        });
+    });
+}
+
+void SpeedTestModel::finish(const SpeedResult& result, int sizeGB)
+{
+    running_ = false;
+    prog_ = SpeedProgress{};
+    if (const auto* error = std::get_if<SpeedTestError>(&result)) {
+        // A failed or cancelled test starts no pause.
+        message_ = failureText(*error);
+        Q_EMIT changed();
+        return;
+    }
+    const auto& figures = std::get<SpeedFigures>(result);
+    lastRunEnd_ = env_.uptime();
+    PerfRecord r;
+    r.id = QUuid::createUuid();
+    r.date = env_.now();
+    r.kind = QStringLiteral("ssd");
+    r.writeMBs = figures.write;
+    r.readMBs = figures.read;
+    r.sizeGB = sizeGB;
+    PerfStore::add(r, *env_.store);
+    last_ = r;
+    Q_EMIT changed();
+}
+
+bool SpeedTestModel::waitForThread(std::chrono::milliseconds limit)
+{
+    return thread_.wait(limit);
+}
+
+void SpeedTestModel::detachThread()
+{
+    thread_.close();
 }

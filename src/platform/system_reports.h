@@ -36,4 +36,9 @@ std::optional<PlistValue> storage(const RootDrive& drive, const kv_nvme_smart& s
 // Capable" and "Firmware Revision"; empty when "/" lies on no disk.
 QList<PlistValue> blockStorageDevices(const RootDrive& drive);
 
+// "SPBluetoothDataType": the first Bluetooth adapter with "controller_properties"
+// ("controller_state" "attrib_on" while its radio is not blocked, else "attrib_off") and, when it
+// has connections, "device_connected" with one entry per connection; absent without an adapter.
+std::optional<PlistValue> bluetooth(const QString& root = QStringLiteral("/"));
+
 } // namespace SystemReports

@@ -2,6 +2,8 @@
 
 #include "foundation/lang.h"
 #include "monitor/history_store.h"
+#include "monitor/monitor.h"
+#include "perf/ram_test_model.h"
 #include "perf/speed_test_model.h"
 #include "security/lock_model.h"
 #include "security/security_model.h"
@@ -24,7 +26,8 @@ AppState::AppState(HealthReport report, Monitor* monitor, Cleaner cleaner, Scan 
     sellPrep_ = new SellPrepModel(this);
     tools_ = new ToolsModel(cleaner_.home(), cleaner_.layout.trash, cleaner_.testMode, this);
     history_ = new HistoryStore(cleaner_.home(), this);
-    speedTest_ = new SpeedTestModel(this);
+    speedTest_ = new SpeedTestModel(SpeedTestModel::programEnv(defaults), this);
+    ramTest_ = new RAMTestModel(RAMTestModel::programEnv(defaults), this);
 
     // Every hook holds this state weakly and touches only its own models.
     const QPointer<AppState> self(this);
@@ -36,6 +39,16 @@ AppState::AppState(HealthReport report, Monitor* monitor, Cleaner cleaner, Scan 
         if (self)
             self->security_->setStatus(status);
     };
+    usedMac_->onLock = [self](const LockStatus& status) {
+        if (self)
+            self->lock_->setStatus(status);
+    };
+    if (monitor_) {
+        usedMac_->setTemperatureSource([monitor = QPointer<Monitor>(monitor_)] {
+            return monitor ? monitor->tempC() : std::optional<double>();
+        });
+    }
+    usedMac_->setReport(report_, false);
     speedTest_->otherWork = [self] { return self && self->cleaning(); };
 }
 
@@ -74,6 +87,7 @@ void AppState::publishReport(const HealthReport& report, std::uint64_t serial)
         return;
     shownSerial_ = serial;
     report_ = report;
+    usedMac_->setReport(report_, true);
     Q_EMIT changed();
     history_->recordIfNeeded(report_, QDateTime::currentDateTime());
 }

@@ -25,6 +25,7 @@ class LockModel;
 class Monitor;
 class SecurityModel;
 class SellPrepModel;
+class RAMTestModel;
 class SpeedTestModel;
 class ToolsModel;
 class UsedMacModel;
@@ -62,6 +63,7 @@ public:
     SecurityModel* security() const { return security_; }
     SellPrepModel* sellPrep() const { return sellPrep_; }
     SpeedTestModel* speedTest() const { return speedTest_; }
+    RAMTestModel* ramTest() const { return ramTest_; }
     // The open full-screen colour test window, if any.
     ColorTestWindow& colorTestWindow() { return colorTest_; }
 
@@ -79,6 +81,8 @@ public:
 
     // --- Health
     const HealthReport& report() const { return report_; }
+    // The report shown is still the launch placeholder: no rescan has ended yet.
+    bool reportIsPlaceholder() const { return shownSerial_ == 0; }
     // Scans on the thread pool and publishes the report on the main thread, records the day's
     // history sample, then calls then. Rescans may overlap: each one's completion runs, but a report
     // never replaces one from a rescan started later. Nothing arrives once this state is gone.
@@ -137,6 +141,7 @@ private:
     SecurityModel* security_ = nullptr;
     SellPrepModel* sellPrep_ = nullptr;
     SpeedTestModel* speedTest_ = nullptr;
+    RAMTestModel* ramTest_ = nullptr;
     ColorTestWindow colorTest_;
 
     // Rescans overlap and each one ends; they are numbered by the job's generation, and the report

@@ -37,6 +37,9 @@ struct ShellServices {
 
     // Asks a running speed test to stop and deletes its temporary file (quit).
     std::function<void()> stopSpeedTest;
+    // Asks a running RAM test to stop and waits, for a bounded time, until neither test's thread
+    // runs (quit, after stopSpeedTest).
+    std::function<void()> endTests;
     // The program's own login item, in words, read afresh.
     std::function<QString()> loginStatus;
     // Opens the chat with the shop.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+
+#include <array>
 #include <optional>
 
 // The fifteen steps of the used-Mac inspection, raw values 0 to 14 in this order.
@@ -29,3 +32,21 @@ inline std::optional<UsedStep> usedStepFromRaw(int raw)
         return std::nullopt;
     return static_cast<UsedStep>(raw);
 }
+
+inline int rawValue(UsedStep step) { return static_cast<int>(step); }
+
+namespace UsedSteps {
+
+const std::array<UsedStep, kUsedStepCount>& allCases();
+
+// Texts in the interface language at the time of asking ("Apple Diagnostics" stays as written).
+QString title(UsedStep step);
+QString icon(UsedStep step); // symbol name
+// The matching section label of the maker's inspection checklist article ("Bước 3").
+QString dovrek(UsedStep step);
+QString guide(UsedStep step);
+
+// The host of Apple's public coverage-check page, quoted in the serial step's guide.
+QString coverageHost();
+
+} // namespace UsedSteps

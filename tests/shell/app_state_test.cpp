@@ -1,4 +1,5 @@
 #include "monitor/history_store.h"
+#include "perf/ram_test_model.h"
 #include "perf/speed_test_model.h"
 #include "security/lock_model.h"
 #include "security/security_model.h"
@@ -266,6 +267,7 @@ TEST_F(AppStateTest, ValuationCardsNavigateWithAHistoryEntry)
 TEST_F(AppStateTest, ASecondStateRepointsNothingGlobal)
 {
     SpeedTestModel::setShared(nullptr);
+    RAMTestModel::setShared(nullptr);
     const auto second = makeState();
     second->go(Screen::usedmac);
     int closed = 0;
@@ -277,6 +279,8 @@ TEST_F(AppStateTest, ASecondStateRepointsNothingGlobal)
     EXPECT_NE(state->speedTest(), second->speedTest());
     EXPECT_NE(&SpeedTestModel::shared(), state->speedTest());
     EXPECT_NE(&SpeedTestModel::shared(), second->speedTest());
+    EXPECT_NE(state->ramTest(), second->ramTest());
+    EXPECT_NE(&RAMTestModel::shared(), state->ramTest());
 }
 
 TEST_F(AppStateTest, TheChecklistsSecurityReadingFillsTheSecurityModel)
@@ -286,6 +290,31 @@ TEST_F(AppStateTest, TheChecklistsSecurityReadingFillsTheSecurityModel)
     state->usedMac()->onSecurity(SecurityStatus{});
     EXPECT_TRUE(state->security()->status().has_value());
     EXPECT_EQ(spy.count(), 1);
+}
+
+TEST_F(AppStateTest, TheChecklistsLockReadingFillsTheLockModel)
+{
+    ASSERT_TRUE(state->usedMac()->onLock);
+    LockStatus reading;
+    reading.activation = TriState::no;
+    state->usedMac()->onLock(reading);
+    EXPECT_EQ(state->lock()->status(), reading);
+}
+
+TEST_F(AppStateTest, TheChecklistJudgesTheReportOnlyOnceAScanHasEnded)
+{
+    EXPECT_TRUE(state->reportIsPlaceholder());
+    UsedMacModel& um = *state->usedMac();
+    um.applyAuto(); // as at the end of an automatic run before the first scan
+    EXPECT_EQ(um.rec(UsedStep::battery).result, StepResult::none);
+
+    bool done = false;
+    state->rescanHealth([&] { done = true; });
+    scanner.release(1);
+    ASSERT_TRUE(processUntil([&] { return done; }));
+    EXPECT_FALSE(state->reportIsPlaceholder());
+    // The scanned report has no battery: a desktop, so the battery step is skipped now.
+    EXPECT_EQ(um.rec(UsedStep::battery).result, StepResult::skip);
 }
 
 TEST_F(AppStateTest, TheSpeedTestAsksWhetherACleanRuns)

@@ -1,6 +1,11 @@
 #include "platform/system_reports.h"
 
 #include "platform/machine_facts.h"
+#include "platform/sysfs.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace SystemReports {
 
@@ -87,6 +92,40 @@ QList<PlistValue> blockStorageDevices(const RootDrive& drive)
                 {QStringLiteral("NVMe SMART Capable"), !drive.controller.isEmpty()}};
     putText(device, "Firmware Revision", drive.firmware);
     return {PlistValue(device)};
+}
+
+std::optional<PlistValue> bluetooth(const QString& root)
+{
+    // hciN are adapters; "hciN:handle" entries are that adapter's connections.
+    static const QRegularExpression adapterName(QStringLiteral(R"(^hci\d+$)"));
+    const QString base = Sysfs::at(root, u"/sys/class/bluetooth");
+    const QStringList entries = Sysfs::list(base);
+    const auto adapter = std::find_if(entries.cbegin(), entries.cend(),
+                                      [](const QString& e) { return adapterName.match(e).hasMatch(); });
+    if (adapter == entries.cend())
+        return std::nullopt;
+
+    const QString dir = base + u'/' + *adapter;
+    bool blocked = false;
+    for (const QString& name : Sysfs::list(dir)) {
+        if (name.startsWith(u"rfkill") &&
+            (Sysfs::readInt(dir + u'/' + name + QStringLiteral("/soft")).value_or(0) != 0 ||
+             Sysfs::readInt(dir + u'/' + name + QStringLiteral("/hard")).value_or(0) != 0))
+            blocked = true;
+    }
+    Dict entry;
+    entry.insert(QStringLiteral("controller_properties"),
+                 Dict{{QStringLiteral("controller_state"),
+                       blocked ? QStringLiteral("attrib_off") : QStringLiteral("attrib_on")}});
+    PlistValue::Array connected;
+    const QString prefix = *adapter + u':';
+    for (const QString& e : entries) {
+        if (e.startsWith(prefix))
+            connected.append(Dict{{e, Dict{}}});
+    }
+    if (!connected.isEmpty())
+        entry.insert(QStringLiteral("device_connected"), connected);
+    return report("SPBluetoothDataType", entry);
 }
 
 } // namespace SystemReports

@@ -4,6 +4,7 @@
 #include "foundation/lang.h"
 #include "foundation/launch_log.h"
 #include "foundation/maker_links.h"
+#include "perf/ram_test_model.h"
 #include "perf/speed_test_model.h"
 #include "platform/file_reveal.h"
 #include "shell/app_state.h"
@@ -144,8 +145,10 @@ void AppDelegate::didFinishLaunching()
     Cleaner cleaner{config_.junkLayout, false};
     state_ = new AppState(HealthReport::placeholder(), &monitor_, std::move(cleaner), services.scan,
                           *config_.defaults, this);
-    // The speed test the program's screens and quit sequence reach through SpeedTestModel::shared().
+    // The tests the program's screens and quit sequence reach through SpeedTestModel::shared() and
+    // RAMTestModel::shared().
     SpeedTestModel::setShared(state_->speedTest());
+    RAMTestModel::setShared(state_->ramTest());
     state_->setTodosHook(stateTodos);
     state_->setShareImageHook([self](AppState& state) { return self ? self->shareImage(state) : QString(); });
     contents_ = config_.contents(*state_, monitor_, actions());
@@ -237,6 +240,8 @@ void AppDelegate::willTerminate()
         state_->stopUsedMacWork();
     if (config_.services.stopSpeedTest)
         config_.services.stopSpeedTest();
+    if (config_.services.endTests)
+        config_.services.endTests();
     // Work that changes files or leaves temporary files is cancelled and given a moment to end.
     Jobs::drain(kQuitWait);
 }

@@ -82,7 +82,11 @@ protected:
         };
         s.startAlerts = [this](AppState&) { calls.order << QStringLiteral("startAlerts"); };
         s.alerts = [this] { return alerts; };
-        s.stopSpeedTest = [this] { ++calls.stopSpeedTest; };
+        s.stopSpeedTest = [this] {
+            ++calls.stopSpeedTest;
+            calls.order << QStringLiteral("stopSpeedTest");
+        };
+        s.endTests = [this] { calls.order << QStringLiteral("endTests"); };
         s.notify = [] { return false; };
         s.loginStatus = [] { return QStringLiteral("Đang bật"); };
         c.contents = [this](AppState&, Monitor&, const ShellActions&) {
@@ -183,6 +187,9 @@ TEST_F(AppDelegateTest, ANormalStartLogsItsLinesInOrderAndStartsEverything)
     EXPECT_EQ(logLines().last(), QStringLiteral("quit"));
     EXPECT_EQ(logLines().count(QStringLiteral("quit")), 1);
     EXPECT_EQ(calls.stopSpeedTest, 1);
+    // The speed test's file goes first, then both tests' threads are waited for.
+    EXPECT_EQ(calls.order.mid(calls.order.indexOf(QStringLiteral("stopSpeedTest"))),
+              QStringList({"stopSpeedTest", "endTests"}));
 }
 
 TEST_F(AppDelegateTest, TheQuitWaitsForTheSpeedTestCleanUp)

@@ -1,0 +1,164 @@
+#include "perf/ram_test_model.h"
+
+#include "foundation/background.h"
+#include "foundation/lang.h"
+#include "platform/machine_facts.h"
+#include "platform/memory_pressure.h"
+#include "platform/user_defaults.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+RAMTestModel::Env RAMTestModel::programEnv(UserDefaults& store)
+{
+    Env env;
+    env.run = [](int passes, std::uint64_t budgetBytes, const CancelFlagPtr& cancel,
+                 const RAMEngine::Progress& progress) {
+        return RAMEngine::run(passes, budgetBytes, cancel, progress);
+    };
+    env.read = [] { return RAMProbe::read(); };
+    env.available = [] { return RAMProbe::available(); };
+    env.pressure = [] { return MemoryPressure::level(); };
+    env.totalBytes = MachineFacts::installedMemory();
+    env.now = [] { return QDateTime::currentDateTimeUtc(); };
+    env.store = &store;
+    return env;
+}
+
+std::uint64_t RAMTestModel::budget(std::uint64_t availableBytes, std::uint64_t cap)
+{
+    const std::uint64_t b = std::min(cap, availableBytes / 2);
+    return b / kGranularity * kGranularity;
+}
+
+RAMTestModel::RAMTestModel(Env env, QObject* parent) : Observable(parent), env_(std::move(env)), thread_(this)
+{
+    info_.totalBytes = env_.totalBytes;
+    last_ = PerfStore::lastRAM(*env_.store);
+}
+
+RAMTestModel::~RAMTestModel()
+{
+    cancel_->set();
+}
+
+namespace {
+
+QPointer<RAMTestModel>& installed()
+{
+    static QPointer<RAMTestModel> model;
+    return model;
+}
+
+} // namespace
+
+RAMTestModel& RAMTestModel::shared()
+{
+    if (RAMTestModel* model = installed())
+        return *model;
+    static MemoryDefaults emptyHistory;
+    static RAMTestModel standIn(programEnv(emptyHistory));
+    return standIn;
+}
+
+void RAMTestModel::setShared(RAMTestModel* model)
+{
+    installed() = model;
+}
+
+void RAMTestModel::setPasses(int passes)
+{
+    passes = std::clamp(passes, 1, 3);
+    if (passes == passes_)
+        return;
+    passes_ = passes;
+    Q_EMIT changed();
+}
+
+void RAMTestModel::refresh()
+{
+    runInBackground(
+        this, env_.read,
+        [this](const RAMInfo& info) {
+            if (info == info_)
+                return;
+            info_ = info;
+            Q_EMIT changed();
+        },
+        blockingPool());
+}
+
+void RAMTestModel::start()
+{
+    if (running_)
+        return;
+    info_.availableBytes = env_.available();
+    info_.pressure = env_.pressure();
+    message_.clear();
+    if (info_.pressure > MemoryPressure::kNormal) {
+        message_ = L("Máy đang thiếu RAM — đóng bớt ứng dụng rồi thử lại.");
+        Q_EMIT changed();
+        return;
+    }
+    const std::uint64_t bytes = budget(info_.availableBytes, cap);
+    if (bytes == 0) {
+        Q_EMIT changed();
+        return;
+    }
+    running_ = true;
+    result_.reset();
+    prog_ = RAMProgress{};
+    cancel_ = std::make_shared<CancelFlag>();
+    Q_EMIT changed();
+
+    const QPointer<RAMTestModel> self(this);
+    thread_.start(
+        [run = env_.run, passes = passes_, bytes, cancel = cancel_, self](const TestThread::Post& post) {
+            const RAMResult result = run(passes, bytes, cancel, [&](const RAMProgress& p) {
+                post([self, p] {
+                    if (self && self->running_) {
+                        self->prog_ = p;
+                        Q_EMIT self->changed();
+                    }
+                });
+            });
+            post([self, result] {
+                if (self)
+                    self->finish(result);
+            });
+        });
+}
+
+void RAMTestModel::finish(const RAMResult& result)
+{
+    running_ = false;
+    result_ = result;
+    // A run that tested no memory (nothing could be claimed) is shown, never recorded.
+    if (result.passes >= 1 && !result.cancelled && result.testedBytes > 0) {
+        PerfRecord r;
+        r.id = QUuid::createUuid();
+        r.date = env_.now();
+        r.kind = QStringLiteral("ram");
+        r.errors = result.errors;
+        r.testedGB = static_cast<double>(result.testedBytes) / 1073741824.0;
+        r.writeGBs = result.writeGBs;
+        r.readGBs = result.readGBs;
+        r.passes = result.passes;
+        r.seconds = result.seconds;
+        PerfStore::add(r, *env_.store);
+        last_ = r;
+    }
+    Q_EMIT changed();
+    refresh();
+}
+
+bool RAMTestModel::waitForThread(std::chrono::milliseconds limit)
+{
+    return thread_.wait(limit);
+}
+
+void RAMTestModel::detachThread()
+{
+    thread_.close();
+}

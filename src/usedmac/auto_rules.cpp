@@ -1,0 +1,90 @@
+#include "usedmac/auto_rules.h"
+
+#include <QStringList>
+
+namespace AutoRules {
+
+StepRecord rec(const StepRecords& records, UsedStep step)
+{
+    return records.value(rawValue(step));
+}
+
+void autoSet(StepRecords& records, UsedStep step, StepResult result)
+{
+    StepRecord r = rec(records, step);
+    if (r.result != StepResult::none)
+        return;
+    r.result = result;
+    records.insert(rawValue(step), r);
+}
+
+void setNote(StepRecords& records, UsedStep step, const QString& note)
+{
+    StepRecord r = rec(records, step);
+    r.note = note;
+    records.insert(rawValue(step), r);
+}
+
+void info(StepRecords& records, const MachineInfo& machine)
+{
+    if (!machine.chip.isEmpty())
+        autoSet(records, UsedStep::info, StepResult::pass);
+}
+
+void lock(StepRecords& records, const LockStatus& reading)
+{
+    const bool managed = reading.verdict == MDMVerdict::managed || reading.verdict == MDMVerdict::bypassed;
+    if (reading.activation == TriState::yes || managed)
+        autoSet(records, UsedStep::lock, StepResult::fail);
+    else if (reading.activation == TriState::no && reading.verdict == MDMVerdict::clean)
+        autoSet(records, UsedStep::lock, StepResult::pass);
+    if (reading.verdict != MDMVerdict::clean && rec(records, UsedStep::lock).note.isEmpty())
+        setNote(records, UsedStep::lock, reading.mdmShort());
+}
+
+void security(StepRecords& records, const SecurityStatus& reading)
+{
+    if (!reading.mdmSigns || (reading.sip != OnOff::off && reading.sip != OnOff::partial))
+        return;
+    autoSet(records, UsedStep::lock, StepResult::fail);
+    const QString headline = reading.headline();
+    const QString note = rec(records, UsedStep::lock).note;
+    if (note.contains(headline))
+        return;
+    QStringList parts;
+    for (const QString& p : {note, headline}) {
+        if (!p.isEmpty())
+            parts.append(p);
+    }
+    setNote(records, UsedStep::lock, parts.join(QStringLiteral(" · ")));
+}
+
+void battery(StepRecords& records, const BatteryInfo& battery)
+{
+    if (!battery.present) {
+        autoSet(records, UsedStep::battery, StepResult::skip);
+        return;
+    }
+    const auto percent = battery.healthPercent();
+    if (!percent)
+        return;
+    const bool tampered = battery.truth && battery.truth->verdict == BatteryVerdict::tampered;
+    const bool bad = *percent < 80 || tampered || battery.needsReplacement();
+    autoSet(records, UsedStep::battery, bad ? StepResult::fail : StepResult::pass);
+    if (tampered && rec(records, UsedStep::battery).note.isEmpty())
+        setNote(records, UsedStep::battery, battery.truth->alertLine());
+}
+
+void wireless(StepRecords& records, const WifiReading& wifi, const BluetoothReading& bluetooth)
+{
+    if (wifi.state == WifiReading::State::on && bluetooth.state == BluetoothReading::State::on)
+        autoSet(records, UsedStep::wireless, StepResult::pass);
+}
+
+void thermal(StepRecords& records, std::optional<double> tempC)
+{
+    if (tempC)
+        autoSet(records, UsedStep::thermal, *tempC < 95.0 ? StepResult::pass : StepResult::fail);
+}
+
+} // namespace AutoRules

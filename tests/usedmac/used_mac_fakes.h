@@ -1,0 +1,183 @@
+#pragma once
+
+#include "usedmac/step_filters.h"
+#include "usedmac/step_tests.h"
+#include "usedmac/used_mac_model.h"
+#include "usedmac/used_mac_readers.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSemaphore>
+#include <QSet>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+// Runs the event loop until done() holds or ms pass; gives done() at the end.
+inline bool processUntil(const std::function<bool()>& done, int ms = 10000)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// A lock reading with the given Activation Lock state and verdict.
+inline LockStatus lockWith(TriState activation, MDMVerdict verdict, std::optional<QString> org = {})
+{
+    LockStatus s;
+    s.activation = activation;
+    s.verdict = verdict;
+    s.sig.org = std::move(org);
+    return s;
+}
+
+// Event filters that only count.
+class CountingFilters final : public StepFilters {
+public:
+    int install(UsedStep step, UsedMacModel*) override
+    {
+        ++installs;
+        steps.append(step);
+        live.insert(next);
+        return next++;
+    }
+    void remove(int token) override
+    {
+        ++removes;
+        live.remove(token);
+    }
+
+    int installs = 0;
+    int removes = 0;
+    QSet<int> live;
+    QList<UsedStep> steps;
+
+private:
+    int next = 1;
+};
+
+// Hands-on tests that only count their stops.
+class CountingTests final : public StepTests {
+public:
+    void stopTone() override { ++tone; }
+    void stopMic() override { ++mic; }
+    void stopCamera() override { ++camera; }
+
+    int tone = 0;
+    int mic = 0;
+    int camera = 0;
+};
+
+// A machine made of values the test sets. The blocking readings wait at their gate while it is
+// closed; the capture reading answers only when the test calls answerCapture (or at once when
+// captureAtOnce is set). Change the values only while no reading runs.
+struct FakeMachine {
+    struct Gate {
+        std::atomic<bool> closed{false};
+        QSemaphore open;
+        void pass()
+        {
+            if (closed)
+                open.acquire();
+        }
+        void release() { open.release(1000); }
+    };
+
+    LockStatus lock;
+    SecurityStatus security;
+    BluetoothReading bluetooth{BluetoothReading::State::on, 0};
+    QStringList usb;
+    AdapterReading adapter;
+    WifiReading wifi{WifiReading::State::on, QStringLiteral("wlan0")};
+    CapturePresence capture{true, true};
+    bool captureAtOnce = true;
+    std::optional<double> temperature;
+    QDateTime now = QDateTime(QDate(2026, 3, 14), QTime(10, 30));
+
+    Gate lockGate;
+    Gate bluetoothGate;
+    Gate usbGate;
+    std::atomic<int> lockReads{0};
+    std::atomic<int> bluetoothReads{0};
+    std::atomic<int> usbReads{0};
+    std::atomic<int> wifiReads{0};
+    std::atomic<bool> securityAskedWithSigns{false};
+    std::function<void(CapturePresence)> pendingCapture;
+
+    void closeGates()
+    {
+        lockGate.closed = bluetoothGate.closed = usbGate.closed = true;
+        captureAtOnce = false;
+    }
+    void releaseAll()
+    {
+        lockGate.release();
+        bluetoothGate.release();
+        usbGate.release();
+        answerCapture();
+    }
+    void answerCapture()
+    {
+        if (auto done = std::exchange(pendingCapture, {}))
+            done(capture);
+    }
+
+    UsedMacReaders readers()
+    {
+        UsedMacReaders r;
+        r.lock = [this](const std::optional<QString>&) {
+            ++lockReads;
+            lockGate.pass();
+            return lock;
+        };
+        r.security = [this](bool mdmSigns, const QString&) {
+            securityAskedWithSigns = mdmSigns;
+            SecurityStatus s = security;
+            s.mdmSigns = mdmSigns;
+            return s;
+        };
+        r.bluetooth = [this] {
+            ++bluetoothReads;
+            bluetoothGate.pass();
+            return bluetooth;
+        };
+        r.usb = [this] {
+            ++usbReads;
+            usbGate.pass();
+            return usb;
+        };
+        r.adapter = [this] { return adapter; };
+        r.wifi = [this] {
+            ++wifiReads;
+            return wifi;
+        };
+        r.capture = [this](QObject*, std::function<void(CapturePresence)> done) {
+            if (captureAtOnce)
+                done(capture);
+            else
+                pendingCapture = std::move(done);
+        };
+        r.temperature = [this] { return temperature; };
+        r.now = [this] { return now; };
+        r.home = QStringLiteral("/home/buyer");
+        return r;
+    }
+};
+
+// A model on a fake machine with counting filters and tests.
+struct ModelRig {
+    explicit ModelRig(FakeMachine& machine)
+        : filters(std::make_shared<CountingFilters>()), tests(std::make_shared<CountingTests>()),
+          model(machine.readers())
+    {
+        model.setFilters(filters);
+        model.setTests(tests);
+    }
+
+    std::shared_ptr<CountingFilters> filters;
+    std::shared_ptr<CountingTests> tests;
+    UsedMacModel model;
+};
