@@ -1,6 +1,5 @@
 #include "shell/shell_services.h"
 
-#include "foundation/background.h"
 #include "foundation/build_settings.h"
 #include "health/health_scanner.h"
 #include "perf/ram_test_model.h"
@@ -66,10 +65,7 @@ ShellServices programServices(HealthWatch& watch)
     s.loadTools = [](AppState& state, bool scanFiles) {
         ToolsModel* tools = state.tools();
         tools->loadApps();
-        // Listing asks launchd, which may take its time-out: off the main thread too.
-        runInBackground(
-            tools, [startup = tools->startup()] { return startup.list(); },
-            [tools](const QList<StartupItem>& items) { tools->setStartupItems(items); });
+        tools->listStartup();
         if (scanFiles)
             tools->scanFiles();
     };

@@ -8,10 +8,6 @@
 #include "tools/short_paths.h"
 
 #include <QFile>
-#include <QFutureWatcher>
-#include <QPromise>
-#include <QThreadPool>
-#include <QtConcurrent>
 
 #include <sys/stat.h>
 
@@ -21,21 +17,6 @@
 #include <utility>
 
 namespace {
-
-// Runs work(promise) on the pool; progress values it reports reach onProgress, and its one
-// result reaches done, on context's thread. Nothing arrives once context is gone.
-template <typename Result, typename Work, typename OnProgress, typename Done>
-void runJob(QObject* context, Work work, OnProgress onProgress, Done done)
-{
-    auto* watcher = new QFutureWatcher<Result>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::progressValueChanged, context, onProgress);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, context,
-                     [watcher, done = std::move(done)]() mutable {
-                         watcher->deleteLater();
-                         done(watcher->result());
-                     });
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), std::move(work)));
-}
 
 // Whether anything is still at the path (a link counts as itself).
 bool present(const QString& path)
@@ -56,7 +37,8 @@ QString shown(const QString& name)
     return shownName(name);
 }
 
-constexpr int kDupProgressScale = 1000;
+// How often a running job's counters reach the screen.
+constexpr std::chrono::milliseconds kProgressEvery{100};
 
 AppTools::System appSystem(const Trash& trash)
 {
@@ -97,9 +79,8 @@ ToolsModel::ToolsModel(FileTools files, AppTools apps, StartupTools startup, boo
 
 ToolsModel::~ToolsModel()
 {
-    // A search still running stops at its next check; its result is dropped with this model.
-    if (cancel_)
-        cancel_->set();
+    // The jobs cancel their runs as they go: a search stops at its next check, and nothing
+    // arrives after this model.
 }
 
 QDateTime ToolsModel::now() const
@@ -273,6 +254,12 @@ void ToolsModel::relistStartup()
     setStartupItems(startup_.list());
 }
 
+void ToolsModel::listStartup()
+{
+    startupJob_.start([startup = startup_](JobControl&) { return startup.list(); },
+                      [this](QList<StartupItem> items) { setStartupItems(std::move(items)); });
+}
+
 // --- Counters
 
 int ToolsModel::over1GB() const
@@ -324,16 +311,14 @@ void ToolsModel::loadApps(Then then)
         return;
     appsLoading_ = true;
     publish();
-    runJob<QList<AppEntry>>(
-        this, [apps = apps_](QPromise<QList<AppEntry>>& promise) { promise.addResult(apps.list(true)); },
-        [](int) {},
-        [this, then = std::move(then)](const QList<AppEntry>& list) {
-            appList_ = list;
-            appsLoading_ = false;
-            publish();
-            if (then)
-                then();
-        });
+    appsJob_.start([apps = apps_](JobControl&) { return apps.list(true); },
+                   [this, then = std::move(then)](const QList<AppEntry>& list) {
+                       appList_ = list;
+                       appsLoading_ = false;
+                       publish();
+                       if (then)
+                           then();
+                   });
 }
 
 void ToolsModel::scanFiles(Then then)
@@ -350,28 +335,22 @@ void ToolsModel::scanFiles(Then then)
     pickedDup_.clear();
     recountPickedDup();
     publish();
-    using Walk = std::pair<FileScanResult, QList<BigFile>>;
-    runJob<Walk>(
-        this,
-        [files = files_](QPromise<Walk>& promise) {
-            promise.setProgressRange(0, INT_MAX);
-            promise.addResult(files.walk([&promise](int count) { promise.setProgressValue(count); }));
-        },
-        [this](int count) {
-            if (!fileScanning_)
-                return;
-            fileProgress_ = count;
-            publish();
-        },
-        [this, then = std::move(then)](const Walk& walk) {
-            fileScan_ = walk.first;
-            rebuildLarge();
-            dupCands_ = walk.second;
-            fileScanning_ = false;
-            publish();
-            if (then)
-                then();
-        });
+    walkJob_.onProgress(kProgressEvery, [this](const JobProgress& p) {
+        if (!fileScanning_)
+            return;
+        fileProgress_ = int(std::min<std::int64_t>(p.done, INT_MAX));
+        publish();
+    });
+    walkJob_.start([files = files_](JobControl& c) { return files.walk(&c); },
+                   [this, then = std::move(then)](const FileWalk& walk) {
+                       fileScan_ = walk.first;
+                       rebuildLarge();
+                       dupCands_ = walk.second;
+                       fileScanning_ = false;
+                       publish();
+                       if (then)
+                           then();
+                   });
 }
 
 void ToolsModel::findDuplicates(Then then)
@@ -395,51 +374,35 @@ void ToolsModel::startDuplicateSearch(Then then)
     pickedDup_.clear();
     recountPickedDup();
     dupStarted_ = now();
-    cancel_ = std::make_shared<CancelFlag>();
+    dupCancelled_ = false;
     publish();
-    runJob<QList<DupGroup>>(
-        this,
-        [files = files_, cands = dupCands_, flag = cancel_](QPromise<QList<DupGroup>>& promise) {
-            promise.setProgressRange(0, kDupProgressScale);
-            // At most one value each 0.1 s reaches the main thread; the last one always does.
-            using Clock = std::chrono::steady_clock;
-            std::optional<Clock::time_point> last;
-            promise.addResult(files.duplicates(
-                cands,
-                [&](double fraction) {
-                    const Clock::time_point t = Clock::now();
-                    const bool ready = !last || t - *last >= std::chrono::milliseconds(100);
-                    if (ready)
-                        last = t;
-                    if (ready || fraction >= 1.0)
-                        promise.setProgressValue(int(std::clamp(fraction, 0.0, 1.0) * kDupProgressScale));
-                },
-                flag.get()));
-        },
-        [this](int value) {
-            if (!dupRunning_)
-                return;
-            dupProgress_ = double(value) / kDupProgressScale;
-            publish();
-        },
-        [this, flag = cancel_, then = std::move(then)](const QList<DupGroup>& groups) {
-            dupRunning_ = false;
-            if (flag->isSet()) {
-                fileMsg_ = L("Đã huỷ tìm file trùng.");
-                publish();
-            } else {
-                dupProgress_ = 1.0;
-                setDupGroups(groups);
-            }
-            if (then)
-                then();
-        });
+    dupJob_.onProgress(kProgressEvery, [this](const JobProgress& p) {
+        if (!dupRunning_)
+            return;
+        dupProgress_ = p.fraction();
+        publish();
+    });
+    dupJob_.start([files = files_, cands = dupCands_](JobControl& c) { return files.duplicates(cands, &c); },
+                  [this, then = std::move(then)](const QList<DupGroup>& groups) {
+                      dupRunning_ = false;
+                      if (dupCancelled_) {
+                          fileMsg_ = L("Đã huỷ tìm file trùng.");
+                          publish();
+                      } else {
+                          dupProgress_ = 1.0;
+                          setDupGroups(groups);
+                      }
+                      if (then)
+                          then();
+                  });
 }
 
 void ToolsModel::cancelDuplicates()
 {
-    if (cancel_)
-        cancel_->set();
+    if (!dupRunning_)
+        return;
+    dupCancelled_ = true;
+    dupJob_.cancel();
 }
 
 // --- Picks
@@ -535,19 +498,17 @@ void ToolsModel::trashDuplicates()
     // The mover reads every copy of the groups again: minutes on a large set, so off this thread.
     dupMoving_ = true;
     publish();
-    using Move = std::pair<TrashOutcome, QSet<QString>>;
-    runJob<Move>(
-        this,
-        [files = files_, groups, picked, at = now()](QPromise<Move>& promise) {
-            Move move;
+    moveJob_.start(
+        [files = files_, groups, picked, at = now()](JobControl&) {
+            DupMove move;
             move.first = files.trashDuplicates(groups, picked, at);
             for (const DupGroup& g : groups)
                 for (const BigFile& f : g.files)
                     if (!present(f.url))
                         move.second.insert(f.url);
-            promise.addResult(std::move(move));
+            return move;
         },
-        [](int) {}, [this](const Move& move) { applyDuplicateMove(move.first, move.second); });
+        [this](const DupMove& move) { applyDuplicateMove(move.first, move.second); });
 }
 
 void ToolsModel::applyDuplicateMove(const TrashOutcome& outcome, const QSet<QString>& gone)
@@ -664,7 +625,8 @@ void ToolsModel::toggle(const StartupItem& item)
         } else {
             QString text = L("Mục này sẽ không tự chạy nữa. Không xoá gì — bật lại lúc nào cũng được.");
             if (item.isDriver())
-                text += L("\n\n⚠️ Có vẻ là driver/phần mềm phần cứng — tắt có thể làm thiết bị ngừng hoạt "
+                text += L("\n\n⚠️ Có vẻ là driver/phần mềm phần cứng — tắt có thể làm thiết bị ngừng "
+                          "hoạt "
                           "động.");
             if (!confirm(L("Tắt %@?", n), text, L("Tắt")))
                 return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/cancel_flag.h"
+#include "foundation/job.h"
 #include "foundation/observable.h"
 #include "platform/trash.h"
 #include "tools/app_tools.h"
@@ -118,8 +118,10 @@ public:
     // --- Startup items
     const std::optional<QList<StartupItem>>& startupItems() const { return startupItems_; }
     void setStartupItems(std::optional<QList<StartupItem>> items);
-    // Lists the items afresh, synchronously (start-up, the toolbar's rescan, the care flow).
+    // Lists the items afresh, synchronously (the toolbar's rescan, the care flow).
     void relistStartup();
+    // Lists them on the job pool (start-up: listing asks launchd, which may take its time-out).
+    void listStartup();
     const QString& startupMsg() const { return startupMsg_; }
     bool startupOK() const { return startupOK_; }
     const QSet<QString>& pinned() const { return pinned_; }
@@ -192,7 +194,7 @@ private:
     int fileTab_ = 0;
     QString fileMsg_;
     QList<BigFile> dupCands_;
-    CancelFlagPtr cancel_;
+    bool dupCancelled_ = false;
 
     std::optional<QList<AppEntry>> appList_;
     bool appsLoading_ = false;
@@ -206,4 +208,12 @@ private:
     QString startupMsg_;
     bool startupOK_ = true;
     QSet<QString> pinned_;
+
+    using FileWalk = std::pair<FileScanResult, QList<BigFile>>;
+    using DupMove = std::pair<TrashOutcome, QSet<QString>>; // and the copies gone afterwards
+    Job<QList<AppEntry>> appsJob_{this};
+    Job<FileWalk> walkJob_{this};
+    Job<QList<DupGroup>> dupJob_{this};
+    Job<DupMove> moveJob_{this, JobAtQuit::drain}; // moves files: the quit waits for it
+    Job<QList<StartupItem>> startupJob_{this};
 };
