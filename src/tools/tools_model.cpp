@@ -624,10 +624,10 @@ void ToolsModel::toggle(const StartupItem& item)
                 return;
         } else {
             QString text = L("Mục này sẽ không tự chạy nữa. Không xoá gì — bật lại lúc nào cũng được.");
+            // clang-format off
             if (item.isDriver())
-                text += L("\n\n⚠️ Có vẻ là driver/phần mềm phần cứng — tắt có thể làm thiết bị ngừng "
-                          "hoạt "
-                          "động.");
+                text += L("\n\n⚠️ Có vẻ là driver/phần mềm phần cứng — tắt có thể làm thiết bị ngừng hoạt động.");
+            // clang-format on
             if (!confirm(L("Tắt %@?", n), text, L("Tắt")))
                 return;
         }

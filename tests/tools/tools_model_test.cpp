@@ -570,8 +570,9 @@ TEST(ToolsModelStartup, SwitchesAndPins)
     h.dialogs.answers = {true};
     m.toggle(item("dev.sample.wacom"));
     ASSERT_EQ(h.dialogs.asked.size(), 1);
-    EXPECT_TRUE(h.dialogs.asked[0].text.endsWith(L("\n\n⚠️ Có vẻ là driver/phần mềm phần cứng — tắt có thể "
-                                                   "làm thiết bị ngừng hoạt động.")));
+    EXPECT_TRUE(h.dialogs.asked[0].text.endsWith(
+        L("\n\n⚠️ Có vẻ là driver/phần mềm phần cứng — tắt có thể "
+          "làm thiết bị ngừng hoạt động.")));
     EXPECT_TRUE(m.startupOK()) << m.startupMsg().toStdString();
     EXPECT_FALSE(item("dev.sample.wacom").enabled);
     m.toggle(item("dev.sample.wacom"));
