@@ -63,7 +63,7 @@ HomeView::HomeView(AppState& state, Monitor* monitor, const UserDefaults& defaul
     care_ = new CapsuleButton(HomeRules::careTitle(false), CapsuleStyle::care());
     KitText::setPlainToolTip(care_, HomeRules::careHelp());
     hoverGlow(care_, QStringLiteral("care"), true);
-    connect(care_, &QAbstractButton::clicked, this, [this] { state_.go(Screen::care); });
+    connect(care_, &QAbstractButton::clicked, this, [this] { state_.care(); });
     cardBox->addWidget(care_, 0, Qt::AlignHCenter);
     cardBox->addStretch(1);
     mainRow->addWidget(card);

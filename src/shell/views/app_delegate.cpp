@@ -158,6 +158,10 @@ void AppDelegate::didFinishLaunching()
     RAMTestModel::setShared(state_->ramTest());
     state_->setTodosHook(stateTodos);
     state_->tools()->setConfirm(&ConfirmDialog::ask);
+    state_->junkModel().setConfirm([](const JunkModel::Question& q) {
+        return q.critical ? ConfirmDialog::askCritical(q.title, q.text, q.button)
+                          : ConfirmDialog::ask(q.title, q.text, q.button);
+    });
     state_->setShareImageHook([self](AppState& state) { return self ? self->shareImage(state) : QString(); });
     contents_ = config_.contents(*state_, monitor_, actions());
 

@@ -9,10 +9,12 @@
 
 namespace ConfirmDialog {
 
-bool ask(const QString& title, const QString& text, const QString& button)
+namespace {
+
+bool show(const QString& title, const QString& text, const QString& button, bool critical)
 {
     QMessageBox box(QApplication::activeWindow());
-    box.setIcon(QMessageBox::NoIcon);
+    box.setIcon(critical ? QMessageBox::Warning : QMessageBox::NoIcon);
     box.setTextFormat(Qt::PlainText);
     box.setWindowTitle(L("{app}"));
     box.setText(title);
@@ -27,6 +29,18 @@ bool ask(const QString& title, const QString& text, const QString& button)
     box.activateWindow();
     box.exec();
     return box.clickedButton() == yes;
+}
+
+} // namespace
+
+bool ask(const QString& title, const QString& text, const QString& button)
+{
+    return show(title, text, button, false);
+}
+
+bool askCritical(const QString& title, const QString& text, const QString& button)
+{
+    return show(title, text, button, true);
 }
 
 } // namespace ConfirmDialog

@@ -7,5 +7,7 @@
 namespace ConfirmDialog {
 
 bool ask(const QString& title, const QString& text, const QString& button);
+// The same with the warning look, for a step that cannot be undone.
+bool askCritical(const QString& title, const QString& text, const QString& button);
 
 } // namespace ConfirmDialog

@@ -114,11 +114,7 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     quickClean_ = new GreenButton(QString(), true);
-    // Until the junk operations run a quick clean themselves, it opens the cleaning screen.
-    connect(quickClean_, &QAbstractButton::clicked, this, [this] {
-        state_.go(Screen::clean);
-        runAction(actions_.openApp);
-    });
+    connect(quickClean_, &QAbstractButton::clicked, this, [this] { state_.quickClean(); });
     buttons->addWidget(quickClean_);
     auto* open = new CapsuleButton(L("Mở {app}"), CapsuleStyle::openApp());
     open->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

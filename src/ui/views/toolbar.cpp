@@ -154,7 +154,8 @@ void Toolbar::refresh()
 
 void Toolbar::rescanAll()
 {
-    // Read only; the large-file scan is not repeated here. The junk scan joins in with its model.
+    // Read only; the large-file scan is not repeated here.
+    state_.scanJunk();
     if (ToolsModel* tools = state_.tools()) {
         tools->loadApps();
         tools->relistStartup();
