@@ -1,5 +1,6 @@
 #include "shell/views/program_pages.h"
 
+#include "clean/views/clean_pages.h"
 #include "health/views/health_pages.h"
 #include "home/views/home_pages.h"
 #include "monitor/views/monitor_pages.h"
@@ -12,6 +13,7 @@ ScreenRegistry programPages()
     addHomePages(pages);
     addHealthPages(pages);
     addToolsPages(pages);
+    addCleanPages(pages);
     addSecurityPages(pages);
     addMonitorPages(pages);
     return pages;
