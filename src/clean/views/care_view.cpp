@@ -397,8 +397,10 @@ void CareView::refresh()
         l.doneMark->setVisible(done);
         l.spinner->setVisible(running);
         l.pendingMark->setVisible(!done && !running);
-        static_cast<QGraphicsOpacityEffect*>(l.line->graphicsEffect())
-            ->setOpacity(done || running ? 1.0 : 0.45);
+        // Pending lines fade; an effect left on at full opacity would hide the line's children.
+        auto* fade = static_cast<QGraphicsOpacityEffect*>(l.line->graphicsEffect());
+        fade->setOpacity(0.45);
+        fade->setEnabled(!done && !running);
     }
 
     // Results page.

@@ -154,6 +154,7 @@ QWidget* CleanView::makeSummary()
     body_ = wrapped(QString(), 12.5, QFont::Normal, Tone::mutedText());
     texts->addWidget(headline_);
     texts->addWidget(body_);
+    texts->addStretch(1);
     top->addLayout(texts, 1);
     col->addLayout(top);
     col->addSpacing(16);
