@@ -25,11 +25,25 @@ bool boxed(JunkKind kind)
     return kind != JunkKind::iosBackup;
 }
 
+// A note on two lines: up to its first ": ", ". " or " — ", then the rest, so that it fits the sheet.
 ListItem note(const QString& id, const QString& text, const QString& symbol)
 {
     ListItem n;
     n.id = kNote + id;
     n.title = text;
+    qsizetype cut = -1;
+    qsizetype skip = 0;
+    for (const QString& mark : {QStringLiteral(": "), QStringLiteral(". "), QStringLiteral(" — ")}) {
+        const qsizetype at = text.indexOf(mark);
+        if (at > 0 && (cut < 0 || at < cut)) {
+            cut = at;
+            skip = mark.size();
+        }
+    }
+    if (cut > 0 && cut + skip < text.size()) {
+        n.title = text.left(cut + (text.mid(cut, skip) == QStringLiteral(". ") ? 1 : 0));
+        n.subtitle = text.mid(cut + skip);
+    }
     n.symbol = symbol;
     n.tint = Theme::orange();
     n.checkable = false;
@@ -88,7 +102,7 @@ void CleanDetail::refresh()
                 note(rawValue(c.kind) + QStringLiteral(":own"),
                      L("Đây là file của bạn (hợp đồng, bộ cài, PDF…), không phải rác. Mặc định không chọn gì "
                        "— chỉ đánh dấu file bạn chắc chắn không cần."),
-                     QStringLiteral("exclamationmark.triangle")));
+                     QStringLiteral("info.circle")));
         for (qsizetype i = 0; i < c.skipped.size(); ++i)
             items.append(
                 note(rawValue(c.kind) + QString::number(i), c.skipped[i], QStringLiteral("info.circle")));
