@@ -1,6 +1,5 @@
 #include "security/sell_reader.h"
 
-#include "foundation/lang.h"
 #include "platform/bluez_devices.h"
 #include "platform/sysfs.h"
 #include "security/security_reader.h"
@@ -22,7 +21,8 @@ Sources programSources()
 SellChecks read(const QString& home, const Sources& sources)
 {
     const auto tmutil = [&sources](const char* verb) {
-        return sources.run(QStringLiteral("/usr/bin/tmutil"), {QString::fromLatin1(verb)}, kBackupToolTimeout);
+        return sources.run(QStringLiteral("/usr/bin/tmutil"), {QString::fromLatin1(verb)},
+                           kBackupToolTimeout);
     };
     SellChecks c;
 
@@ -81,8 +81,8 @@ QString backupText(const QString& printed)
 {
     const QString t = printed.toLower();
     if (t.contains(QStringLiteral("no destinations")) || t.contains(QStringLiteral("no machine directory")))
-        return L("Chưa cài Time Machine");
-    return L("Chưa đọc được (ổ sao lưu chưa cắm?)");
+        return QStringLiteral("Chưa cài Time Machine");
+    return QStringLiteral("Chưa đọc được (ổ sao lưu chưa cắm?)");
 }
 
 std::optional<int> pairedCount(const QString& json)

@@ -38,7 +38,8 @@ SellChecks read(const QString& home, const Sources& sources = programSources());
 std::optional<QDateTime> parseLatestBackup(const QString& text,
                                            const QTimeZone& zone = QTimeZone::systemTimeZone());
 
-// Why no backup date was found, from everything the two backup-tool runs printed.
+// Why no backup date was found, from everything the two backup-tool runs printed: the Vietnamese
+// text, translated where it is shown, so a reading outlives a change of language.
 QString backupText(const QString& printed);
 
 // Devices in the system profiler's Bluetooth report (connected and not connected, of its first

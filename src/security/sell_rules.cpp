@@ -42,10 +42,11 @@ std::optional<Finding> finding(SellItem item, const std::optional<SellChecks>& c
     switch (item) {
     case SellItem::backup:
         if (!c.lastBackup)
-            return Finding{c.backupText, Level::warn};
-        return Finding{L("Lần gần nhất: %@", fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd"))
-                                                   .format(c.lastBackup->toLocalTime())),
-                       staleBackup(*c.lastBackup, now) ? Level::warn : Level::ok};
+            return Finding{L(c.backupText), Level::warn};
+        return Finding{
+            L("Lần gần nhất: %@",
+              fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd")).format(c.lastBackup->toLocalTime())),
+            staleBackup(*c.lastBackup, now) ? Level::warn : Level::ok};
     case SellItem::icloud:
         switch (c.iCloud) {
         case OnOff::on:
@@ -99,7 +100,9 @@ QString tickToolTip(bool ticked)
 
 Action action(SellItem item)
 {
-    const auto pane = [](const char* id) { return Action{L("Mở Cài đặt"), Action::pane, QString::fromLatin1(id)}; };
+    const auto pane = [](const char* id) {
+        return Action{L("Mở Cài đặt"), Action::pane, QString::fromLatin1(id)};
+    };
     const auto app = [](const char* id) { return Action{L("Mở app"), Action::app, QString::fromLatin1(id)}; };
     switch (item) {
     case SellItem::backup:

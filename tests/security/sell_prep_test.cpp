@@ -4,6 +4,7 @@
 
 #include <QSemaphore>
 #include <QTest>
+#include <QTimeZone>
 
 #include <atomic>
 #include <memory>
@@ -87,35 +88,82 @@ TEST(SellRules, WhatTheFactsTickAndSay)
         SellItem item;
         std::optional<SellRules::Finding> finding;
     };
-    const auto found = [](const char* text, Level lv) { return SellRules::Finding{QString::fromUtf8(text), lv}; };
+    const auto found = [](const char* text, Level lv) {
+        return SellRules::Finding{QString::fromUtf8(text), lv};
+    };
     const Case cases[] = {
-        {"backup six days old", checksWith(6 * kDay), {0}, SellItem::backup, found("Lần gần nhất: 08/06/2025", Level::ok)},
-        {"backup eight days old", checksWith(8 * kDay), {}, SellItem::backup, found("Lần gần nhất: 06/06/2025", Level::warn)},
-        {"backup exactly seven days old: not ticked, yet ok", checksWith(7 * kDay), {}, SellItem::backup,
+        {"backup six days old",
+         checksWith(6 * kDay),
+         {0},
+         SellItem::backup,
+         found("Lần gần nhất: 08/06/2025", Level::ok)},
+        {"backup eight days old",
+         checksWith(8 * kDay),
+         {},
+         SellItem::backup,
+         found("Lần gần nhất: 06/06/2025", Level::warn)},
+        {"backup exactly seven days old: not ticked, yet ok",
+         checksWith(7 * kDay),
+         {},
+         SellItem::backup,
          found("Lần gần nhất: 07/06/2025", Level::ok)},
-        {"backup a second short of seven days", checksWith(7 * kDay - 1), {0}, SellItem::backup,
+        {"backup a second short of seven days",
+         checksWith(7 * kDay - 1),
+         {0},
+         SellItem::backup,
          found("Lần gần nhất: 07/06/2025", Level::ok)},
-        {"backup a second past seven days", checksWith(7 * kDay + 1), {}, SellItem::backup,
+        {"backup a second past seven days",
+         checksWith(7 * kDay + 1),
+         {},
+         SellItem::backup,
          found("Lần gần nhất: 07/06/2025", Level::warn)},
-        {"no backup found", checksWith(std::nullopt), {}, SellItem::backup, found("Chưa cài Time Machine", Level::warn)},
-        {"iCloud signed in", checksWith(std::nullopt, OnOff::on), {}, SellItem::icloud,
+        {"no backup found",
+         checksWith(std::nullopt),
+         {},
+         SellItem::backup,
+         found("Chưa cài Time Machine", Level::warn)},
+        {"iCloud signed in",
+         checksWith(std::nullopt, OnOff::on),
+         {},
+         SellItem::icloud,
          found("Vẫn đang đăng nhập", Level::warn)},
-        {"iCloud signed out", checksWith(std::nullopt, OnOff::off), {1}, SellItem::icloud,
+        {"iCloud signed out",
+         checksWith(std::nullopt, OnOff::off),
+         {1},
+         SellItem::icloud,
          found("Đã đăng xuất", Level::ok)},
-        {"iCloud partial: said signed out, not ticked", checksWith(std::nullopt, OnOff::partial), {}, SellItem::icloud,
+        {"iCloud partial: said signed out, not ticked",
+         checksWith(std::nullopt, OnOff::partial),
+         {},
+         SellItem::icloud,
          found("Đã đăng xuất", Level::ok)},
         {"iCloud unknown", checksWith(std::nullopt, OnOff::unknown), {}, SellItem::icloud, std::nullopt},
-        {"Find My on", checksWith(std::nullopt, OnOff::unknown, OnOff::on), {}, SellItem::findMy,
+        {"Find My on",
+         checksWith(std::nullopt, OnOff::unknown, OnOff::on),
+         {},
+         SellItem::findMy,
          found("Vẫn đang bật", Level::bad)},
-        {"Find My off", checksWith(std::nullopt, OnOff::unknown, OnOff::off), {2}, SellItem::findMy,
+        {"Find My off",
+         checksWith(std::nullopt, OnOff::unknown, OnOff::off),
+         {2},
+         SellItem::findMy,
          found("Đã tắt", Level::ok)},
         {"Find My unknown", checksWith(std::nullopt), {}, SellItem::findMy, std::nullopt},
-        {"no devices left", checksWith(std::nullopt, OnOff::unknown, OnOff::unknown, 0), {5}, SellItem::bluetooth,
+        {"no devices left",
+         checksWith(std::nullopt, OnOff::unknown, OnOff::unknown, 0),
+         {5},
+         SellItem::bluetooth,
          found("Không còn thiết bị nào", Level::ok)},
-        {"three devices", checksWith(std::nullopt, OnOff::unknown, OnOff::unknown, 3), {}, SellItem::bluetooth,
+        {"three devices",
+         checksWith(std::nullopt, OnOff::unknown, OnOff::unknown, 3),
+         {},
+         SellItem::bluetooth,
          found("Còn 3 thiết bị đã ghép đôi", Level::warn)},
         {"devices unreadable", checksWith(std::nullopt), {}, SellItem::bluetooth, std::nullopt},
-        {"Messages: never found", checksWith(1, OnOff::off, OnOff::off, 0), {0, 1, 2, 5}, SellItem::messages,
+        {"Messages: never found",
+         checksWith(1, OnOff::off, OnOff::off, 0),
+         {0, 1, 2, 5},
+         SellItem::messages,
          std::nullopt},
         {"the App Store: never found", checksWith(1), {0}, SellItem::appStore, std::nullopt},
         {"erasing: never found", checksWith(1), {0}, SellItem::erase, std::nullopt},
@@ -124,6 +172,12 @@ TEST(SellRules, WhatTheFactsTickAndSay)
         EXPECT_EQ(raw(SellRules::doneByFacts(c.checks, kNow)), c.ticked) << c.name;
         const auto got = SellRules::finding(c.item, c.checks, kNow);
         EXPECT_EQ(got, c.finding) << c.name << ": " << (got ? got->text.toStdString() : "none");
+    }
+    // The explanation follows the language of the moment, not that of the reading.
+    {
+        LangScope en(true);
+        EXPECT_EQ(SellRules::finding(SellItem::backup, checksWith(std::nullopt), kNow)->text,
+                  QStringLiteral("Time Machine is not set up"));
     }
     // Before the first reading nothing is found.
     for (const SellItem item : SellItems::allCases())
@@ -147,7 +201,7 @@ TEST(SellPrepModel, TicksComeFromTheUserAndFromEachReading)
     m.refresh();
     EXPECT_TRUE(m.reading());
     m.refresh(); // a second request while reading does nothing
-    gate->release.release(2);
+    gate->release.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m.reading(); }, 5000));
     EXPECT_EQ(gate->runs.load(), 1);
     ASSERT_TRUE(m.checks().has_value());
@@ -160,12 +214,14 @@ TEST(SellPrepModel, TicksComeFromTheUserAndFromEachReading)
     EXPECT_EQ(m.done(), QSet<int>({6}));
     // The next reading no longer shows the backup done: only Find My comes back.
     gate->checks = checksWith(9 * kDay, OnOff::on, OnOff::off, 3);
+    gate->release.release();
     m.refresh();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m.reading(); }, 5000));
     EXPECT_EQ(gate->runs.load(), 2);
     EXPECT_EQ(m.done(), QSet<int>({2, 6}));
     // Facts that no longer hold never untick.
     gate->checks = checksWith(std::nullopt, OnOff::on, OnOff::on, std::nullopt);
+    gate->release.release();
     m.refresh();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m.reading(); }, 5000));
     EXPECT_EQ(m.done(), QSet<int>({2, 6}));

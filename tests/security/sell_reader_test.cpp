@@ -45,9 +45,11 @@ TEST(SellReader, LatestBackupPaths)
     };
     const Case cases[] = {
         {"old backup folder", QStringLiteral("/Volumes/TM/Backups.backupdb/Mac/2024-01-15-123456\n"), jan15},
-        {"snapshot with .backup", QStringLiteral("/Volumes/.timemachine/ABC/2024-01-15-123456.backup"), jan15},
+        {"snapshot with .backup", QStringLiteral("/Volumes/.timemachine/ABC/2024-01-15-123456.backup"),
+         jan15},
         {".previous", QStringLiteral("/Volumes/TM/2024-01-15-123456.previous"), jan15},
-        {"both endings, white space around", QStringLiteral("  /x/2024-01-15-123456.backup.previous \n"), jan15},
+        {"both endings, white space around", QStringLiteral("  /x/2024-01-15-123456.backup.previous \n"),
+         jan15},
         {"a closing slash", QStringLiteral("/Volumes/TM/2024-01-15-123456.backup/"), jan15},
         {"a bare name", QStringLiteral("2024-01-15-123456"), jan15},
         {"nothing printed", QString(), std::nullopt},
@@ -63,8 +65,9 @@ TEST(SellReader, LatestBackupPaths)
     for (const Case& c : cases) {
         const std::optional<QDateTime> got = parseLatestBackup(c.text, hanoi);
         EXPECT_EQ(got.has_value(), c.want.has_value()) << c.name;
-        if (got && c.want)
+        if (got && c.want) {
             EXPECT_EQ(got->toMSecsSinceEpoch(), c.want->toMSecsSinceEpoch()) << c.name;
+        }
     }
     // Read in the zone given: the same text is another instant elsewhere.
     EXPECT_EQ(parseLatestBackup(QStringLiteral("2024-01-15-123456"), QTimeZone::utc())->toMSecsSinceEpoch() -
@@ -108,13 +111,16 @@ TEST(SellReader, PairedDevicesInRecordedReports)
         {"another report", QStringLiteral(R"({"SPUSBDataType": []})"), std::nullopt},
         {"an empty list", QStringLiteral(R"({"SPBluetoothDataType": []})"), std::nullopt},
         {"a list holding a text", QStringLiteral(R"({"SPBluetoothDataType": [{}, "x"]})"), std::nullopt},
-        {"not a list", QStringLiteral(R"({"SPBluetoothDataType": {"device_connected": [{}]}})"), std::nullopt},
+        {"not a list", QStringLiteral(R"({"SPBluetoothDataType": {"device_connected": [{}]}})"),
+         std::nullopt},
         {"a top-level list", QStringLiteral(R"([{"SPBluetoothDataType": [{}]}])"), std::nullopt},
         {"device lists of the wrong kind count 0",
-         QStringLiteral(R"({"SPBluetoothDataType": [{"device_connected": {"a": {}}, "device_not_connected": 3}]})"),
+         QStringLiteral(
+             R"({"SPBluetoothDataType": [{"device_connected": {"a": {}}, "device_not_connected": 3}]})"),
          0},
         {"only the first entry counts",
-         QStringLiteral(R"({"SPBluetoothDataType": [{"device_connected": [{}]}, {"device_connected": [{}, {}]}]})"),
+         QStringLiteral(
+             R"({"SPBluetoothDataType": [{"device_connected": [{}]}, {"device_connected": [{}, {}]}]})"),
          1},
         {"not JSON", QStringLiteral("system_profiler: command not found"), std::nullopt},
         {"nothing", QString(), std::nullopt},
@@ -165,15 +171,24 @@ TEST(SellReader, WithoutTheMacToolsTheMachinesOwnBluetoothReportCounts)
         bool standInAsked;
     };
     const Case cases[] = {
-        {"nothing runs, no service", {}, std::optional<PlistValue>(), QStringLiteral("Chưa đọc được (ổ sao lưu chưa cắm?)"),
-         std::nullopt, true},
+        {"nothing runs, no service",
+         {},
+         std::optional<PlistValue>(),
+         QStringLiteral("Chưa đọc được (ổ sao lưu chưa cắm?)"),
+         std::nullopt,
+         true},
         {"nothing runs, the service knows two",
          {},
          PlistValue::parseJson(noKey.toUtf8()),
          QStringLiteral("Chưa đọc được (ổ sao lưu chưa cắm?)"),
          2,
          true},
-        {"no stand-in", {}, std::nullopt, QStringLiteral("Chưa đọc được (ổ sao lưu chưa cắm?)"), std::nullopt, false},
+        {"no stand-in",
+         {},
+         std::nullopt,
+         QStringLiteral("Chưa đọc được (ổ sao lưu chưa cắm?)"),
+         std::nullopt,
+         false},
         {"no destinations told on standard error of the second run",
          {{kDestinations, {1, QString(), QStringLiteral("tmutil: No destinations configured.")}}},
          PlistValue::parseJson(noKey.toUtf8()),
