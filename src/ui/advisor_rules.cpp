@@ -5,7 +5,8 @@
 #include "health/health_report.h"
 #include "perf/ram_probe.h"
 
-AdvisorFacts AdvisorFacts::read(const HealthReport& report, const RAMInfo& memory, const QString& runningSystem)
+AdvisorFacts AdvisorFacts::read(const HealthReport& report, const RAMInfo& memory,
+                                const QString& runningSystem)
 {
     AdvisorFacts f;
     f.modelIdentifier = report.machine.modelIdentifier;
@@ -56,7 +57,8 @@ QString subtitle(const AdvisorFacts& facts)
 
 Tile ramTile(const UpgradeInfo& info, const AdvisorFacts& facts)
 {
-    Tile t = partTile("memorychip", "RAM", info.ram, L("RAM gắn liền, không nâng được"), L("Máy bạn nâng được RAM"));
+    Tile t = partTile("memorychip", "RAM", info.ram, L("RAM gắn liền, không nâng được"),
+                      L("Máy bạn nâng được RAM"));
     if (!facts.memory.isEmpty()) {
         QString extra = L("Đang có: %@", facts.memory);
         if (facts.slots > 0)
@@ -68,7 +70,8 @@ Tile ramTile(const UpgradeInfo& info, const AdvisorFacts& facts)
 
 Tile ssdTile(const UpgradeInfo& info, const AdvisorFacts& facts)
 {
-    Tile t = partTile("internaldrive", "SSD", info.ssd, L("SSD gắn liền, không nâng được"), L("Máy bạn nâng được SSD"));
+    Tile t = partTile("internaldrive", "SSD", info.ssd, L("SSD gắn liền, không nâng được"),
+                      L("Máy bạn nâng được SSD"));
     if (facts.ssdTotal >= 1)
         t.extra = L("Đang có: %@", fmtBytes(facts.ssdTotal));
     return t;
@@ -99,20 +102,24 @@ QString advice(const UpgradeInfo& info)
     const bool ramSoldered = info.ram == Upg::Soldered;
     const bool ssdSoldered = info.ssd == Upg::Soldered;
     if (info.appleSilicon)
-        return L("Máy chip Apple: RAM và SSD nằm chung trên chip/bo mạch nên chọn đúng cấu hình ngay lúc mua. "
-                 "Cần thêm chỗ: dùng ổ SSD gắn ngoài qua USB‑C/Thunderbolt.");
+        return L(
+            "Máy chip Apple: RAM và SSD nằm chung trên chip/bo mạch nên chọn đúng cấu hình ngay lúc mua. "
+            "Cần thêm chỗ: dùng ổ SSD gắn ngoài qua USB‑C/Thunderbolt.");
     if (!ramSoldered && !ssdSoldered)
         return L("Máy nâng được cả RAM và SSD — cách rẻ nhất để máy chạy nhanh hơn và rộng hơn.");
     if (!ramSoldered)
         return L("Nâng RAM được; SSD gắn liền — cần thêm chỗ thì dùng ổ SSD gắn ngoài.");
     if (ssdSoldered)
-        return L("RAM và SSD đều gắn liền. Muốn mạnh hơn hoặc rộng hơn thì nên đổi máy — Quenmart có thu cũ đổi mới.");
-    return L("SSD thay được (thường là loại riêng của Apple); RAM gắn liền nên giữ nguyên dung lượng hiện tại.");
+        return L("RAM và SSD đều gắn liền. Muốn mạnh hơn hoặc rộng hơn thì nên đổi máy — Quenmart có thu cũ "
+                 "đổi mới.");
+    return L(
+        "SSD thay được (thường là loại riêng của Apple); RAM gắn liền nên giữ nguyên dung lượng hiện tại.");
 }
 
 QString unknownModelText(const QString& modelIdentifier)
 {
-    return L("Bảng của {app} chưa có %@. Nhắn Quenmart để được tư vấn đúng máy của bạn.", orDash(modelIdentifier));
+    return L("Bảng của {app} chưa có %@. Nhắn Quenmart để được tư vấn đúng máy của bạn.",
+             orDash(modelIdentifier));
 }
 
 bool wantsMemoryFacts(const RAMInfo& memory)

@@ -13,7 +13,8 @@ namespace {
 const QString kAdapter = QStringLiteral("org.bluez.Adapter1");
 const QString kDevice = QStringLiteral("org.bluez.Device1");
 
-QMap<QString, QVariantMap> adapter(const QVariant& powered, const QString& address = QStringLiteral("00:1A:7D:DA:71:13"))
+QMap<QString, QVariantMap> adapter(const QVariant& powered,
+                                   const QString& address = QStringLiteral("00:1A:7D:DA:71:13"))
 {
     return {{kAdapter, {{QStringLiteral("Address"), address}, {QStringLiteral("Powered"), powered}}},
             {QStringLiteral("org.freedesktop.DBus.Properties"), {}}};
@@ -88,7 +89,8 @@ TEST(BluezDevices, PairedDevicesSplitByConnection)
     ASSERT_TRUE(report.has_value());
     const PlistValue& first = report->operator[]("SPBluetoothDataType").array()->first();
     EXPECT_EQ(*first["controller_properties"]["controller_state"].text(), QStringLiteral("attrib_on"));
-    EXPECT_EQ(*first["controller_properties"]["controller_address"].text(), QStringLiteral("00:1A:7D:DA:71:13"));
+    EXPECT_EQ(*first["controller_properties"]["controller_address"].text(),
+              QStringLiteral("00:1A:7D:DA:71:13"));
     EXPECT_EQ(names(*report, "device_connected"), QStringList{QStringLiteral("Tai nghe của Lan")});
     EXPECT_EQ(names(*report, "device_not_connected"),
               QStringList({QStringLiteral("MX Master 3"), QStringLiteral("04:4B:ED:00:00:06")}));
@@ -112,12 +114,18 @@ TEST(BluezDevices, PropertiesOfUnexpectedTypesCountAsMissing)
         {"power as a number", 1, {}, "attrib_off", none, none},
         {"paired as text is not paired", true,
          props({{"Paired", QStringLiteral("true")}, {"Name", QStringLiteral("x")}}), "attrib_on", none, none},
-        {"connected as a number is not connected", true,
-         props({{"Paired", true}, {"Connected", 1}, {"Name", QStringLiteral("Bàn phím")}}), "attrib_on", none,
+        {"connected as a number is not connected",
+         true,
+         props({{"Paired", true}, {"Connected", 1}, {"Name", QStringLiteral("Bàn phím")}}),
+         "attrib_on",
+         none,
          {QStringLiteral("Bàn phím")}},
-        {"a name of another type falls back to the path", false,
+        {"a name of another type falls back to the path",
+         false,
          props({{"Paired", true}, {"Connected", true}, {"Name", QStringList{QStringLiteral("x")}}}),
-         "attrib_off", {QStringLiteral("dev_11_22")}, none},
+         "attrib_off",
+         {QStringLiteral("dev_11_22")},
+         none},
     };
     for (const Case& c : cases) {
         ManagedObjects objects{{QStringLiteral("/org/bluez/hci0"), adapter(c.powered)}};
@@ -125,7 +133,9 @@ TEST(BluezDevices, PropertiesOfUnexpectedTypesCountAsMissing)
             objects.insert(QStringLiteral("/org/bluez/hci0/dev_11_22"), device(c.device));
         const std::optional<PlistValue> report = BluezDevices::report(objects);
         ASSERT_TRUE(report.has_value()) << c.name;
-        EXPECT_EQ(*(*report)["SPBluetoothDataType"].array()->first()["controller_properties"]["controller_state"]
+        EXPECT_EQ(*(*report)["SPBluetoothDataType"]
+                       .array()
+                       ->first()["controller_properties"]["controller_state"]
                        .text(),
                   QString::fromLatin1(c.state))
             << c.name;

@@ -101,10 +101,8 @@ TEST(AdvisorRules, NewestMacOSAndItsFixes)
         QString extra;
     };
     const Case cases[] = {
-        {26, "Bản mới nhất", Level::ok, fixed},
-        {25, "Đã tới giới hạn", Level::warn, fixed},
-        {14, "Đã tới giới hạn", Level::warn, fixed},
-        {13, "Đã tới giới hạn", Level::warn, unfixed},
+        {26, "Bản mới nhất", Level::ok, fixed},        {25, "Đã tới giới hạn", Level::warn, fixed},
+        {14, "Đã tới giới hạn", Level::warn, fixed},   {13, "Đã tới giới hạn", Level::warn, unfixed},
         {10, "Đã tới giới hạn", Level::warn, unfixed},
     };
     for (const Case& c : cases) {
@@ -140,7 +138,8 @@ TEST(AdvisorRules, AdviceFirstRuleThatHolds)
     for (const Case& c : cases)
         EXPECT_TRUE(AdvisorRules::advice(c.i).startsWith(QString::fromUtf8(c.start))) << c.name;
     // The hyphen in "USB‑C" does not break.
-    EXPECT_TRUE(AdvisorRules::advice(info(Upg::User, Upg::User, 26, true)).contains(QStringLiteral("USB\u2011C")));
+    EXPECT_TRUE(
+        AdvisorRules::advice(info(Upg::User, Upg::User, 26, true)).contains(QStringLiteral("USB\u2011C")));
 }
 
 TEST(AdvisorRules, CatalogueModelsAndTheUnknown)
@@ -161,7 +160,8 @@ TEST(AdvisorRules, CatalogueModelsAndTheUnknown)
     unknown.modelIdentifier = QStringLiteral("ThinkPad T480");
     EXPECT_EQ(AdvisorRules::subtitle(unknown), QStringLiteral("iMac · ThinkPad T480"));
     EXPECT_EQ(AdvisorRules::unknownModelText(unknown.modelIdentifier),
-              QStringLiteral("Bảng của Kelvaro chưa có ThinkPad T480. Nhắn Quenmart để được tư vấn đúng máy của bạn."));
+              QStringLiteral(
+                  "Bảng của Kelvaro chưa có ThinkPad T480. Nhắn Quenmart để được tư vấn đúng máy của bạn."));
     unknown.modelIdentifier.clear();
     EXPECT_EQ(AdvisorRules::subtitle(unknown), QStringLiteral("iMac · —"));
     EXPECT_TRUE(AdvisorRules::unknownModelText(QString()).contains(QStringLiteral(" chưa có —.")));
@@ -175,7 +175,8 @@ TEST(AdvisorRules, FactsFromTheReportAndTheMemoryFacts)
     r.ssd.totalBytes = 1'000'555'581'440;
     RAMInfo memory;
     memory.slots = {RAMSlot{}, RAMSlot{}};
-    const AdvisorFacts onLinux = AdvisorFacts::read(r, memory, QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
+    const AdvisorFacts onLinux =
+        AdvisorFacts::read(r, memory, QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
     EXPECT_EQ(onLinux.system, QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
     EXPECT_EQ(onLinux.slots, 2);
     EXPECT_EQ(onLinux.ssdTotal, 1'000'555'581'440);

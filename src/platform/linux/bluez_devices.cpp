@@ -61,9 +61,9 @@ std::optional<PlistValue> report(const ManagedObjects& objects)
     if (!adapter)
         return std::nullopt;
 
-    PlistValue::Dict controller{
-        {QStringLiteral("controller_state"),
-         flag(*adapter, "Powered") == true ? QStringLiteral("attrib_on") : QStringLiteral("attrib_off")}};
+    PlistValue::Dict controller{{QStringLiteral("controller_state"), flag(*adapter, "Powered") == true
+                                                                         ? QStringLiteral("attrib_on")
+                                                                         : QStringLiteral("attrib_off")}};
     const QString address = text(*adapter, "Address");
     if (!address.isEmpty())
         controller.insert(QStringLiteral("controller_address"), address);

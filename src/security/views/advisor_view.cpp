@@ -86,7 +86,8 @@ void UpgradeTile::show(const AdvisorRules::Tile& tile)
     extra_->setText(tile.extra.value_or(QString()));
 }
 
-AdvisorView::AdvisorView(AppState& state, RAMTestModel& rm, std::function<void()> openShopChat, QWidget* parent)
+AdvisorView::AdvisorView(AppState& state, RAMTestModel& rm, std::function<void()> openShopChat,
+                         QWidget* parent)
     : QWidget(parent), state_(state), rm_(rm), runningSystem_(runningSystemName()),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
@@ -124,17 +125,17 @@ AdvisorView::AdvisorView(AppState& state, RAMTestModel& rm, std::function<void()
     unknown_->addWidget(unknownText_);
     column->addWidget(unknown_);
 
-    contact_ = new ZaloCard(QStringLiteral("wrench.and.screwdriver.fill"),
-                            L("Tư vấn nâng cấp / thu cũ đổi mới tại Quenmart"),
-                            L("Nâng RAM, SSD, thay pin hoặc đổi sang máy mới hơn — nhắn Zalo để được tư vấn đúng "
-                              "đời máy."),
-                            L("Nhắn Zalo Quenmart"));
+    contact_ = new ZaloCard(
+        QStringLiteral("wrench.and.screwdriver.fill"), L("Tư vấn nâng cấp / thu cũ đổi mới tại Quenmart"),
+        L("Nâng RAM, SSD, thay pin hoặc đổi sang máy mới hơn — nhắn Zalo để được tư vấn đúng "
+          "đời máy."),
+        L("Nhắn Zalo Quenmart"));
     contact_->setChatOpener(std::move(openShopChat));
     column->addWidget(contact_);
 
     column->addWidget(wrapped(
-        L("Dữ liệu tham khảo từ trang hỗ trợ của Apple và EveryMac, nhúng sẵn trong app (không tra mạng)."), 11,
-        QFont::Normal, Tone::mutedText()));
+        L("Dữ liệu tham khảo từ trang hỗ trợ của Apple và EveryMac, nhúng sẵn trong app (không tra mạng)."),
+        11, QFont::Normal, Tone::mutedText()));
     column->addStretch(1);
 
     auto* outer = new QVBoxLayout(this);

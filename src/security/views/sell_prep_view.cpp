@@ -145,8 +145,9 @@ SellPrepView::SellPrepView(AppState& state, SellPrepModel& sp, QWidget* parent)
 
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
-    auto* pageHeader = new PageHeader(
-        L("Chuẩn bị bán máy"), L("Làm lần lượt trước khi bán hoặc đổi máy · {app} không tự xoá hay đăng xuất gì"));
+    auto* pageHeader =
+        new PageHeader(L("Chuẩn bị bán máy"),
+                       L("Làm lần lượt trước khi bán hoặc đổi máy · {app} không tự xoá hay đăng xuất gì"));
     // Pulled a little closer to the progress line.
     QMargins margins = pageHeader->layout()->contentsMargins();
     margins.setBottom(margins.bottom() - 6);
