@@ -74,7 +74,7 @@ UpgradeTile::UpgradeTile(const QString& icon, QWidget* parent) : QWidget(parent)
     hoverLift(this, QStringLiteral("adv.") + icon, 22, false);
 }
 
-void UpgradeTile::show(const AdvisorRules::Tile& tile)
+void UpgradeTile::setTile(const AdvisorRules::Tile& tile)
 {
     title_->setText(tile.title);
     pill_->setText(tile.pillText());
@@ -171,8 +171,8 @@ void AdvisorView::refresh()
         unknownText_->setText(AdvisorRules::unknownModelText(facts.modelIdentifier));
         return;
     }
-    tiles_[0]->show(AdvisorRules::ramTile(*info, facts));
-    tiles_[1]->show(AdvisorRules::ssdTile(*info, facts));
-    tiles_[2]->show(AdvisorRules::macOSTile(*info, facts));
+    tiles_[0]->setTile(AdvisorRules::ramTile(*info, facts));
+    tiles_[1]->setTile(AdvisorRules::ssdTile(*info, facts));
+    tiles_[2]->setTile(AdvisorRules::macOSTile(*info, facts));
     advice_->setText(AdvisorRules::advice(*info));
 }

@@ -26,7 +26,7 @@ class UpgradeTile : public QWidget {
 public:
     explicit UpgradeTile(const QString& icon, QWidget* parent = nullptr);
 
-    void show(const AdvisorRules::Tile& tile);
+    void setTile(const AdvisorRules::Tile& tile);
 
     TextLabel* titleLabel() const { return title_; }
     Pill* pill() const { return pill_; }

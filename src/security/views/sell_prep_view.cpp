@@ -106,10 +106,10 @@ SellItemRow::SellItemRow(SellItem item, QWidget* parent) : QWidget(parent), item
     }
 
     hoverLift(this, QStringLiteral("sell.") + QString::number(rawValue(item)), kRowRadius, false);
-    show(false, std::nullopt);
+    setState(false, std::nullopt);
 }
 
-void SellItemRow::show(bool ticked, const std::optional<SellRules::Finding>& finding)
+void SellItemRow::setState(bool ticked, const std::optional<SellRules::Finding>& finding)
 {
     mark_->setSymbol(ticked ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"));
     mark_->setTone(ticked ? Tone(Theme::green2()) : Tone(Qt::gray));
@@ -217,5 +217,5 @@ void SellPrepView::refresh()
     progress_->setText(SellRules::progressText(done, kSellItemCount));
     bar_->setValue(double(done) / kSellItemCount);
     for (SellItemRow* row : rows_)
-        row->show(sp_.isDone(row->item()), sp_.autoFinding(row->item()));
+        row->setState(sp_.isDone(row->item()), sp_.autoFinding(row->item()));
 }

@@ -27,7 +27,7 @@ public:
     explicit SellItemRow(SellItem item, QWidget* parent = nullptr);
 
     // Shows the item ticked or not, with the finding's pill or none.
-    void show(bool ticked, const std::optional<SellRules::Finding>& finding);
+    void setState(bool ticked, const std::optional<SellRules::Finding>& finding);
 
     SellItem item() const { return item_; }
     PlainButton* tickButton() const { return tick_; }
