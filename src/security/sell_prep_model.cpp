@@ -1,6 +1,5 @@
 #include "security/sell_prep_model.h"
 
-#include "foundation/background.h"
 #include "security/sell_reader.h"
 
 #include <QDir>
@@ -22,15 +21,13 @@ void SellPrepModel::refresh()
         return;
     reading_ = true;
     Q_EMIT changed();
-    runInBackground(
-        this, [reader = reader_, home = home_] { return reader(home); },
-        [this](const SellChecks& checks) {
-            checks_ = checks;
-            reading_ = false;
-            addDoneByFacts();
-            Q_EMIT changed();
-        },
-        blockingPool());
+    read_.start([reader = reader_, home = home_](JobControl&) { return reader(home); },
+                [this](const SellChecks& checks) {
+                    checks_ = checks;
+                    reading_ = false;
+                    addDoneByFacts();
+                    Q_EMIT changed();
+                });
 }
 
 void SellPrepModel::applyAuto()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/job.h"
 #include "foundation/observable.h"
 #include "security/sell_checks.h"
 #include "security/sell_item.h"
@@ -51,4 +52,5 @@ private:
     std::optional<SellChecks> checks_;
     bool reading_ = false;
     QSet<int> done_;
+    Job<SellChecks> read_{this};
 };

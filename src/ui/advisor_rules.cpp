@@ -31,7 +31,7 @@ QString orDash(const QString& text)
 Tile partTile(const char* icon, const char* title, Upg kind, const QString& solderedHeadline,
               const QString& upgradableHeadline)
 {
-    const bool soldered = kind == Upg::Soldered;
+    const bool soldered = kind == Upg::soldered;
     Tile t;
     t.icon = QString::fromLatin1(icon);
     t.title = QString::fromLatin1(title);
@@ -99,8 +99,8 @@ Tile macOSTile(const UpgradeInfo& info, const AdvisorFacts& facts)
 
 QString advice(const UpgradeInfo& info)
 {
-    const bool ramSoldered = info.ram == Upg::Soldered;
-    const bool ssdSoldered = info.ssd == Upg::Soldered;
+    const bool ramSoldered = info.ram == Upg::soldered;
+    const bool ssdSoldered = info.ssd == Upg::soldered;
     if (info.appleSilicon)
         return L(
             "Máy chip Apple: RAM và SSD nằm chung trên chip/bo mạch nên chọn đúng cấu hình ngay lúc mua. "

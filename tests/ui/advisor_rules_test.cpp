@@ -43,24 +43,24 @@ TEST(AdvisorRules, PartTilesByKind)
         QString detail;
     };
     const Case cases[] = {
-        {"user", Upg::User, Level::ok, "Được", text(Upg::User)},
-        {"service", Upg::Service, Level::ok, "Được", text(Upg::Service)},
-        {"module", Upg::Module, Level::ok, "Được", text(Upg::Module)},
-        {"soldered", Upg::Soldered, Level::warn, "Không", kSoldered},
+        {"user", Upg::user, Level::ok, "Được", text(Upg::user)},
+        {"service", Upg::service, Level::ok, "Được", text(Upg::service)},
+        {"module", Upg::module, Level::ok, "Được", text(Upg::module)},
+        {"soldered", Upg::soldered, Level::warn, "Không", kSoldered},
     };
     for (const Case& c : cases) {
-        const Tile ram = AdvisorRules::ramTile(info(c.kind, Upg::User, 15), facts());
+        const Tile ram = AdvisorRules::ramTile(info(c.kind, Upg::user, 15), facts());
         EXPECT_EQ(ram.level, c.level) << c.name;
         EXPECT_EQ(ram.pillText(), QString::fromUtf8(c.pill)) << c.name;
         EXPECT_EQ(ram.detail, c.detail) << c.name;
-        EXPECT_EQ(ram.headline, c.kind == Upg::Soldered ? QStringLiteral("RAM gắn liền, không nâng được")
+        EXPECT_EQ(ram.headline, c.kind == Upg::soldered ? QStringLiteral("RAM gắn liền, không nâng được")
                                                         : QStringLiteral("Máy bạn nâng được RAM"))
             << c.name;
-        const Tile ssd = AdvisorRules::ssdTile(info(Upg::User, c.kind, 15), facts());
+        const Tile ssd = AdvisorRules::ssdTile(info(Upg::user, c.kind, 15), facts());
         EXPECT_EQ(ssd.level, c.level) << c.name;
         EXPECT_EQ(ssd.pillText(), QString::fromUtf8(c.pill)) << c.name;
         EXPECT_EQ(ssd.detail, c.detail) << c.name;
-        EXPECT_EQ(ssd.headline, c.kind == Upg::Soldered ? QStringLiteral("SSD gắn liền, không nâng được")
+        EXPECT_EQ(ssd.headline, c.kind == Upg::soldered ? QStringLiteral("SSD gắn liền, không nâng được")
                                                         : QStringLiteral("Máy bạn nâng được SSD"))
             << c.name;
         EXPECT_EQ(ssd.pill, std::nullopt) << c.name;
@@ -84,8 +84,8 @@ TEST(AdvisorRules, ExtraLines)
         {"slots without a memory text", facts(QString(), 4, 0), std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(AdvisorRules::ramTile(info(Upg::User, Upg::User, 15), c.f).extra, c.ram) << c.name;
-        EXPECT_EQ(AdvisorRules::ssdTile(info(Upg::User, Upg::User, 15), c.f).extra, c.ssd) << c.name;
+        EXPECT_EQ(AdvisorRules::ramTile(info(Upg::user, Upg::user, 15), c.f).extra, c.ram) << c.name;
+        EXPECT_EQ(AdvisorRules::ssdTile(info(Upg::user, Upg::user, 15), c.f).extra, c.ssd) << c.name;
     }
 }
 
@@ -106,7 +106,7 @@ TEST(AdvisorRules, NewestMacOSAndItsFixes)
         {10, "Đã tới giới hạn", Level::warn, unfixed},
     };
     for (const Case& c : cases) {
-        const Tile t = AdvisorRules::macOSTile(info(Upg::User, Upg::User, c.major), facts());
+        const Tile t = AdvisorRules::macOSTile(info(Upg::user, Upg::user, c.major), facts());
         EXPECT_EQ(t.pillText(), QString::fromUtf8(c.pill)) << c.major;
         EXPECT_EQ(t.level, c.level) << c.major;
         EXPECT_EQ(t.extra, c.extra) << c.major;
@@ -115,7 +115,7 @@ TEST(AdvisorRules, NewestMacOSAndItsFixes)
     }
     AdvisorFacts nothingRunning = facts();
     nothingRunning.system.clear();
-    EXPECT_EQ(AdvisorRules::macOSTile(info(Upg::User, Upg::User, 26), nothingRunning).detail,
+    EXPECT_EQ(AdvisorRules::macOSTile(info(Upg::user, Upg::user, 26), nothingRunning).detail,
               QStringLiteral("Đang chạy —"));
 }
 
@@ -128,18 +128,18 @@ TEST(AdvisorRules, AdviceFirstRuleThatHolds)
         const char* start;
     };
     const Case cases[] = {
-        {"Apple silicon, whatever the kinds", info(Upg::User, Upg::Module, 26, true), "Máy chip Apple:"},
-        {"both upgradable", info(Upg::User, Upg::Module, 15), "Máy nâng được cả RAM và SSD"},
-        {"service counts as upgradable", info(Upg::Service, Upg::Service, 12), "Máy nâng được cả RAM và SSD"},
-        {"RAM only", info(Upg::User, Upg::Soldered, 26), "Nâng RAM được; SSD gắn liền"},
-        {"both soldered", info(Upg::Soldered, Upg::Soldered, 15), "RAM và SSD đều gắn liền."},
-        {"SSD only", info(Upg::Soldered, Upg::Service, 11), "SSD thay được"},
+        {"Apple silicon, whatever the kinds", info(Upg::user, Upg::module, 26, true), "Máy chip Apple:"},
+        {"both upgradable", info(Upg::user, Upg::module, 15), "Máy nâng được cả RAM và SSD"},
+        {"service counts as upgradable", info(Upg::service, Upg::service, 12), "Máy nâng được cả RAM và SSD"},
+        {"RAM only", info(Upg::user, Upg::soldered, 26), "Nâng RAM được; SSD gắn liền"},
+        {"both soldered", info(Upg::soldered, Upg::soldered, 15), "RAM và SSD đều gắn liền."},
+        {"SSD only", info(Upg::soldered, Upg::service, 11), "SSD thay được"},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(AdvisorRules::advice(c.i).startsWith(QString::fromUtf8(c.start))) << c.name;
     // The hyphen in "USB‑C" does not break.
     EXPECT_TRUE(
-        AdvisorRules::advice(info(Upg::User, Upg::User, 26, true)).contains(QStringLiteral("USB\u2011C")));
+        AdvisorRules::advice(info(Upg::user, Upg::user, 26, true)).contains(QStringLiteral("USB\u2011C")));
 }
 
 TEST(AdvisorRules, CatalogueModelsAndTheUnknown)
@@ -149,7 +149,7 @@ TEST(AdvisorRules, CatalogueModelsAndTheUnknown)
     const UpgradeInfo studio = *UpgradeCatalog::lookup(QStringLiteral("Mac13,1"));
     EXPECT_EQ(AdvisorRules::ramTile(studio, facts()).pillText(), QStringLiteral("Không"));
     EXPECT_EQ(AdvisorRules::ssdTile(studio, facts()).pillText(), QStringLiteral("Được"));
-    EXPECT_EQ(AdvisorRules::ssdTile(studio, facts()).detail, text(Upg::Module));
+    EXPECT_EQ(AdvisorRules::ssdTile(studio, facts()).detail, text(Upg::module));
     EXPECT_EQ(AdvisorRules::macOSTile(studio, facts()).pillText(), QStringLiteral("Bản mới nhất"));
     const UpgradeInfo imac = *UpgradeCatalog::lookup(QStringLiteral("iMac20,1"));
     EXPECT_EQ(AdvisorRules::ramTile(imac, facts()).pillText(), QStringLiteral("Được"));
