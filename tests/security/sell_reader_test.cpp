@@ -18,7 +18,7 @@ QString profilerFixture(const char* name)
 }
 
 // Tool outputs by tool and first argument; anything not listed cannot be started, as on Linux.
-ToolRunner recorded(QHash<QString, ToolResult> outputs, QStringList* calls)
+ToolRunner recorded(const QHash<QString, ToolResult>& outputs, QStringList* calls)
 {
     return [outputs, calls](const QString& tool, const QStringList& args, double timeout) {
         const QString call = tool + u' ' + args.join(u' ');
@@ -72,7 +72,7 @@ TEST(SellReader, LatestBackupPaths)
     // Read in the zone given: the same text is another instant elsewhere.
     EXPECT_EQ(parseLatestBackup(QStringLiteral("2024-01-15-123456"), QTimeZone::utc())->toMSecsSinceEpoch() -
                   jan15.toMSecsSinceEpoch(),
-              7 * 3600 * 1000LL);
+              7LL * 3600 * 1000);
 }
 
 TEST(SellReader, WhyNoBackupWasFound)

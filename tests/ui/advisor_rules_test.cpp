@@ -95,15 +95,15 @@ TEST(AdvisorRules, NewestMacOSAndItsFixes)
     const QString fixed = QStringLiteral("Bản này vẫn còn được Apple vá bảo mật");
     const QString unfixed = QStringLiteral("Bản cao nhất đã hết được Apple vá bảo mật");
     struct Case {
-        int major;
         const char* pill;
-        Level level;
         QString extra;
+        int major;
+        Level level;
     };
     const Case cases[] = {
-        {26, "Bản mới nhất", Level::ok, fixed},        {25, "Đã tới giới hạn", Level::warn, fixed},
-        {14, "Đã tới giới hạn", Level::warn, fixed},   {13, "Đã tới giới hạn", Level::warn, unfixed},
-        {10, "Đã tới giới hạn", Level::warn, unfixed},
+        {"Bản mới nhất", fixed, 26, Level::ok},        {"Đã tới giới hạn", fixed, 25, Level::warn},
+        {"Đã tới giới hạn", fixed, 14, Level::warn},   {"Đã tới giới hạn", unfixed, 13, Level::warn},
+        {"Đã tới giới hạn", unfixed, 10, Level::warn},
     };
     for (const Case& c : cases) {
         const Tile t = AdvisorRules::macOSTile(info(Upg::user, Upg::user, c.major), facts());

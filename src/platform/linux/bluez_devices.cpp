@@ -31,7 +31,7 @@ QString text(const QVariantMap& props, const char* key)
 QString deviceName(const QString& path, const QVariantMap& props)
 {
     for (const char* key : {"Alias", "Name", "Address"}) {
-        const QString t = text(props, key).trimmed();
+        QString t = text(props, key).trimmed();
         if (!t.isEmpty())
             return t;
     }
