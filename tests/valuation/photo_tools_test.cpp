@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QFile>
 
+#include <libheif/heif.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -137,4 +139,71 @@ TEST(PhotoTools, NamesAndSignatures)
                                            12)),
               std::nullopt);
     EXPECT_EQ(PhotoTools::sniff(QByteArray("GIF89a")), std::nullopt);
+}
+
+namespace {
+
+// A HEIC of w × h made with libheif's HEVC encoder; empty where the encoder is missing.
+QByteArray heic(int w, int h)
+{
+    if (!heif_have_encoder_for_format(heif_compression_HEVC))
+        return {};
+    heif_context* ctx = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* image = nullptr;
+    QByteArray out;
+    if (heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder).code == heif_error_Ok &&
+        heif_image_create(w, h, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code ==
+            heif_error_Ok &&
+        heif_image_add_plane(image, heif_channel_interleaved, w, h, 8).code == heif_error_Ok) {
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* px = plane + y * stride + x * 3;
+                px[0] = x < w / 2 ? 255 : 0;
+                px[1] = 0;
+                px[2] = x < w / 2 ? 0 : 255;
+            }
+        heif_encoder_set_lossy_quality(encoder, 80);
+        if (heif_context_encode_image(ctx, image, encoder, nullptr, nullptr).code == heif_error_Ok) {
+            heif_writer writer{};
+            writer.writer_api_version = 1;
+            writer.write = [](heif_context*, const void* data, size_t size, void* user) {
+                static_cast<QByteArray*>(user)->append(static_cast<const char*>(data), qsizetype(size));
+                return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+            };
+            heif_context_write(ctx, &writer, &out);
+        }
+    }
+    if (image)
+        heif_image_release(image);
+    if (encoder)
+        heif_encoder_release(encoder);
+    heif_context_free(ctx);
+    return out;
+}
+
+} // namespace
+
+TEST(PhotoTools, HeicIsDecodedThroughLibheif)
+{
+    const QByteArray bytes = heic(1800, 900);
+    if (bytes.isEmpty())
+        GTEST_SKIP() << "no HEVC encoder to make the file";
+    TempTree tree;
+    const auto read = PhotoTools::read(tree.write(QStringLiteral("photo.HEIC"), bytes));
+    const auto* source = std::get_if<PhotoTools::Source>(&read);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->format, PhotoTools::Format::heif);
+    EXPECT_EQ(source->size, QSize(1800, 900));
+    const std::optional<ValPhoto> photo = PhotoTools::process(*source);
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->thumb.size(), QSize(1600, 800));
+    EXPECT_GT(QColor(photo->thumb.pixel(100, 400)).red(), 200);
+    // A HEIC cut short is refused, not decoded.
+    const auto cut = PhotoTools::fromBytes(bytes.left(bytes.size() / 2));
+    if (const auto* s = std::get_if<PhotoTools::Source>(&cut)) {
+        EXPECT_FALSE(PhotoTools::process(*s));
+    }
 }
