@@ -1,5 +1,7 @@
 #include "valuation/photo_tools.h"
 
+#include "foundation/unique_fd.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
@@ -37,14 +39,6 @@ QSize fitted(QSize size)
     QSize s = size.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio);
     return s.expandedTo(QSize(1, 1));
 }
-
-struct FdCloser {
-    explicit FdCloser(int f) : fd(f) {}
-    int fd;
-    ~FdCloser() { ::close(fd); }
-    FdCloser(const FdCloser&) = delete;
-    FdCloser& operator=(const FdCloser&) = delete;
-};
 
 struct HeifContext {
     heif_context* ctx = heif_context_alloc();
@@ -167,10 +161,10 @@ std::variant<Source, Reject> read(const QString& path)
 
     // Non-blocking and no controlling terminal: a file swapped for a pipe or a device meanwhile
     // is never waited on, and it fails the identity test below.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
+    const UniqueFd file(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!file)
         return Reject::unreadable;
-    const FdCloser closer(fd);
+    const int fd = file.get();
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != before.st_dev ||
         opened.st_ino != before.st_ino)

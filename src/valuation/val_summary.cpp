@@ -178,7 +178,7 @@ ValSummary ValSummary::make(const HealthReport& report, const std::optional<Lock
         else
             s.batteryPct = b.reportedPercent();
         s.cycles = b.cycleCount;
-        const bool tampered = a && a->verdict == BatteryVerdict::Tampered;
+        const bool tampered = a && a->verdict == BatteryVerdict::tampered;
         if (a)
             s.batteryLine = a->shortLine();
         if (tampered)

@@ -1,29 +1,22 @@
 #include "valuation/valuation_model.h"
 
-#include "foundation/background.h"
 #include "foundation/lang.h"
 #include "platform/xdg_dirs.h"
 #include "valuation/photo_tools.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QThreadPool>
 
 #include <algorithm>
 
 namespace {
 
-struct Intake {
-    QList<ValPhoto> photos;
-    int failed = 0;
-};
-
-Intake readPhotos(const QList<QUrl>& urls)
+QList<ValPhoto> readPhotos(const QList<QUrl>& urls, int& failed)
 {
-    Intake r;
+    QList<ValPhoto> r;
     for (const QUrl& url : urls) {
         if (!url.isLocalFile()) {
-            ++r.failed;
+            ++failed;
             continue;
         }
         const auto read = PhotoTools::read(url.toLocalFile());
@@ -31,9 +24,9 @@ Intake readPhotos(const QList<QUrl>& urls)
         if (const auto* source = std::get_if<PhotoTools::Source>(&read))
             photo = PhotoTools::process(*source);
         if (photo)
-            r.photos.append(std::move(*photo));
+            r.append(std::move(*photo));
         else
-            ++r.failed;
+            ++failed;
     }
     return r;
 }
@@ -143,24 +136,25 @@ void ValuationModel::add(const QList<QUrl>& urls)
             setMsg(L("Đã đủ %@ ảnh.", PhotoTools::kMaxPhotos));
         return;
     }
-    ++running_;
     msg_ = L("Đang xử lý ảnh…");
-    Q_EMIT changed();
-    runInBackground(
-        this, [taken] { return readPhotos(taken); },
+    intake_.start(
+        [taken](JobControl&) {
+            Intake r;
+            r.photos = readPhotos(taken, r.failed);
+            return r;
+        },
         [this, dropped](Intake r) {
             for (ValPhoto& p : r.photos)
                 if (photos_.size() < PhotoTools::kMaxPhotos)
                     photos_.append(std::move(p));
-            --running_;
             const int skipped = dropped + r.failed;
             msg_ = skipped >= 1
                        ? L("Bỏ qua %@ file (không phải ảnh jpg/png/heic, lớn hơn 50 MB, hoặc đã đủ %@ ảnh).",
                            skipped, PhotoTools::kMaxPhotos)
                        : QString();
             Q_EMIT changed();
-        },
-        env_.pool ? env_.pool : QThreadPool::globalInstance());
+        });
+    Q_EMIT changed();
 }
 
 void ValuationModel::add(const QByteArray& data)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/job.h"
 #include "foundation/observable.h"
 #include "valuation/val_photo.h"
 #include "valuation/val_summary.h"
@@ -14,8 +15,6 @@
 #include <functional>
 #include <optional>
 
-class QThreadPool;
-
 // The valuation request: the wizard's page, the condition answers and notes, the photos and the
 // last prepared folder. Lives in memory only. Main thread only.
 class ValuationModel final : public Observable {
@@ -28,8 +27,6 @@ public:
         ValuationExport::Io io;
         // Puts the message on the clipboard as plain text.
         std::function<void(const QString& text)> copy;
-        // Where photo intakes run; null: the global pool.
-        QThreadPool* pool = nullptr;
         // The model's generation name, read once.
         QString generation;
 
@@ -56,7 +53,7 @@ public:
     void setShowCamera(bool show);
     const QString& generation() const { return env_.generation; }
     // Photo intakes are running.
-    bool adding() const { return running_ > 0; }
+    bool adding() const { return intake_.running(); }
 
     // How the sheet image is rendered (the views know how).
     void setSheetWriter(ValuationExport::SheetWriter writer) { env_.io.sheet = std::move(writer); }
@@ -88,7 +85,13 @@ private:
     QString msg_;
     std::optional<ValOutput> output_;
     bool showCamera_ = false;
-    int running_ = 0;
+
+    struct Intake {
+        QList<ValPhoto> photos;
+        int failed = 0;
+    };
+    // One run per call; runs overlap and each one's photos land as it ends.
+    Job<Intake> intake_{this, JobAtQuit::drop, JobOverlap::eachEnds};
 };
 
 // The Mac's generation name from the system profiler's preferences; none exist here, so "".

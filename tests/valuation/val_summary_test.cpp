@@ -39,7 +39,7 @@ HealthReport laptop()
     a.facts.present = true;
     a.truePct = 87;
     a.reportedPct = 90;
-    a.verdict = BatteryVerdict::Ok;
+    a.verdict = BatteryVerdict::ok;
     r.battery.truth = a;
     return r;
 }
@@ -110,7 +110,7 @@ TEST(ValSummary, GoldenMessages)
     noPercent.battery.truth.reset();
     noPercent.battery.cycleCount.reset();
     HealthReport tampered = laptop();
-    tampered.battery.truth->verdict = BatteryVerdict::Tampered;
+    tampered.battery.truth->verdict = BatteryVerdict::tampered;
     tampered.battery.truth->truePct.reset();
 
     const Case cases[] = {
