@@ -87,7 +87,8 @@ int main(int argc, char** argv)
     }
     if (args.size() >= 3 && args[1] == u"intake") {
         QStringList files;
-        for (const QString& name : QDir(args[2]).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+        for (const QString& name :
+             QDir(args[2]).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
             files.append(QDir(args[2]).filePath(name));
         return intake(files);
     }
