@@ -172,7 +172,8 @@ std::variant<Source, Reject> read(const QString& path)
 
     // At most one byte past the limit: enough to see that a growing file is too large.
     QByteArray bytes;
-    bytes.resize(qsizetype(std::min<std::int64_t>(opened.st_size, kMaxBytes) + 1));
+    const std::int64_t expected = std::min<std::int64_t>(opened.st_size, kMaxBytes) + 1;
+    bytes.resize(static_cast<qsizetype>(expected));
     qsizetype got = 0;
     while (got < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));

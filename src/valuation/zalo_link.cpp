@@ -82,7 +82,7 @@ ZaloDecision currentDecision(const Workspace& ws)
 
 ZaloDecision open(const Workspace& ws)
 {
-    const ZaloDecision d = currentDecision(ws);
+    ZaloDecision d = currentDecision(ws);
     switch (d.kind) {
     case ZaloDecision::Kind::openChat:
         ws.openWith(d.url, d.app);

@@ -28,7 +28,7 @@ std::optional<Reject> rejectOf(const std::variant<PhotoTools::Source, Reject>& r
 
 QString sized(const TempTree& tree, const QString& name, qint64 size)
 {
-    const QString path = tree.write(name, encode(halves(64, 48), "jpeg"));
+    QString path = tree.write(name, encode(halves(64, 48), "jpeg"));
     EXPECT_EQ(::truncate(QFile::encodeName(path).constData(), size), 0);
     return path;
 }
@@ -160,7 +160,7 @@ QByteArray heic(int w, int h)
         uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                uint8_t* px = plane + y * stride + x * 3;
+                uint8_t* px = plane + std::ptrdiff_t(y) * stride + std::ptrdiff_t(x) * 3;
                 px[0] = x < w / 2 ? 255 : 0;
                 px[1] = 0;
                 px[2] = x < w / 2 ? 0 : 255;

@@ -110,32 +110,29 @@ TEST(SendMethods, Steps)
     Lang::setEn(false);
     const QString pretty = ZaloLink::phonePretty();
     struct Case {
-        SendMethod method;
-        std::optional<ZaloDecision> zalo;
         QString first;
+        std::optional<ZaloDecision> zalo;
+        SendMethod method;
         int count;
     };
     const Case cases[] = {
-        {SendMethod::zalo, ZaloDecision{Kind::openChat, ZaloLink::chatURL(), QStringLiteral("/A")},
-         QStringLiteral("Zalo đã mở chat Quenmart (%1).").arg(pretty), 3},
-        {SendMethod::zalo, ZaloDecision{Kind::openApp, {}, QStringLiteral("/A")},
-         QStringLiteral("Zalo đã mở. Tìm số %1 (Quenmart) ở ô tìm kiếm — bấm \"Chép số\" rồi dán vào ô tìm.")
+        {QStringLiteral("Zalo đã mở chat Quenmart (%1).").arg(pretty),
+         ZaloDecision{Kind::openChat, ZaloLink::chatURL(), QStringLiteral("/A")}, SendMethod::zalo, 3},
+        {QStringLiteral("Zalo đã mở. Tìm số %1 (Quenmart) ở ô tìm kiếm — bấm \"Chép số\" rồi dán vào ô tìm.")
              .arg(pretty),
-         3},
-        {SendMethod::zalo, std::nullopt,
-         QStringLiteral(
+         ZaloDecision{Kind::openApp, {}, QStringLiteral("/A")}, SendMethod::zalo, 3},
+        {QStringLiteral(
              "Máy chưa có app Zalo nên đã mở Zalo trên trình duyệt (zalo.me) — đăng nhập rồi mở chat "
              "Quenmart %1.")
              .arg(pretty),
-         3},
-        {SendMethod::email, std::nullopt,
-         QStringLiteral(
+         std::nullopt, SendMethod::zalo, 3},
+        {QStringLiteral(
              "Mail mở một thư mới gửi shop@example.vn, đã có tiêu đề, nội dung và file phiếu đính kèm."),
-         2},
-        {SendMethod::share, std::nullopt,
-         QStringLiteral("Chọn AirDrop, Tin nhắn hoặc app khác trong bảng chia sẻ."), 2},
-        {SendMethod::folder, std::nullopt,
-         QStringLiteral("Finder đang chọn sẵn ảnh phiếu, file PDF và ảnh máy."), 2},
+         std::nullopt, SendMethod::email, 2},
+        {QStringLiteral("Chọn AirDrop, Tin nhắn hoặc app khác trong bảng chia sẻ."), std::nullopt,
+         SendMethod::share, 2},
+        {QStringLiteral("Finder đang chọn sẵn ảnh phiếu, file PDF và ảnh máy."), std::nullopt,
+         SendMethod::folder, 2},
     };
     for (const Case& c : cases) {
         const QStringList steps = SendMethods::steps(c.method, c.zalo, QStringLiteral("\tshop@example.vn "));

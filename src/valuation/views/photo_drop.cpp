@@ -36,7 +36,7 @@ void paintCropped(QPainter& p, const QImage& image, const QRectF& box, qreal rad
     p.restore();
 }
 
-PhotoTile::PhotoTile(const ValPhoto& photo, std::function<void()> remove, QWidget* parent)
+PhotoTile::PhotoTile(const ValPhoto& photo, const std::function<void()>& remove, QWidget* parent)
     : QWidget(parent), thumb_(photo.thumb)
 {
     setFixedHeight(112);

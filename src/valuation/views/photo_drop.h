@@ -40,7 +40,7 @@ private:
 class PhotoTile : public QWidget {
     Q_OBJECT
 public:
-    PhotoTile(const ValPhoto& photo, std::function<void()> remove, QWidget* parent = nullptr);
+    PhotoTile(const ValPhoto& photo, const std::function<void()>& remove, QWidget* parent = nullptr);
     QAbstractButton* removeButton() const { return remove_; }
     QSize sizeHint() const override { return {150, 112}; }
 

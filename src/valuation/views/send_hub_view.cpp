@@ -190,7 +190,7 @@ SendHubEnv SendHubEnv::program()
 
 SendHubView::SendHubView(QStringList files, QString folder, QString message, QString model, SendHubEnv env,
                          std::optional<SendMethod> picked, std::optional<ZaloDecision> zalo, int pad,
-                         std::function<void()> onClose, QWidget* parent)
+                         const std::function<void()>& onClose, QWidget* parent)
     : QWidget(parent), files_(std::move(files)), folder_(std::move(folder)), message_(std::move(message)),
       model_(std::move(model)), env_(std::move(env)), picked_(picked), zalo_(std::move(zalo)),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this))
@@ -297,7 +297,7 @@ void SendHubView::buildGuide()
     auto* buttonsHost = new QWidget;
     auto* buttons = new AdaptiveGrid(190, 10, 8, buttonsHost);
     buttons->setContentsMargins(0, 2, 0, 0);
-    const auto add = [&](const QString& title, std::function<void()> action) {
+    const auto add = [&](const QString& title, const std::function<void()>& action) {
         auto* b = new SmallButton(title);
         connect(b, &QAbstractButton::clicked, this, [this, action] {
             action();

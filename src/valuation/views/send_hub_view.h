@@ -40,7 +40,7 @@ public:
     SendHubView(QStringList files, QString folder, QString message, QString model, SendHubEnv env,
                 std::optional<SendMethod> picked = std::nullopt,
                 std::optional<ZaloDecision> zalo = std::nullopt, int pad = 0,
-                std::function<void()> onClose = {}, QWidget* parent = nullptr);
+                const std::function<void()>& onClose = {}, QWidget* parent = nullptr);
 
     // A method's hand-off, as its button does it.
     void run(SendMethod method);

@@ -72,7 +72,7 @@ TextLabel* choiceLabel(const QString& text)
     return label;
 }
 
-ChoiceRow::ChoiceRow(const QString& label, const QStringList& opts, std::function<void(int)> choose,
+ChoiceRow::ChoiceRow(const QString& label, const QStringList& opts, const std::function<void(int)>& choose,
                      QWidget* parent)
     : QWidget(parent)
 {
@@ -100,7 +100,8 @@ void ChoiceRow::setSelected(int sel)
         options_.at(i)->setSelected(i == sel);
 }
 
-SnapField::SnapField(const QString& placeholder, std::function<void(const QString&)> write, QWidget* parent)
+SnapField::SnapField(const QString& placeholder, const std::function<void(const QString&)>& write,
+                     QWidget* parent)
     : QLineEdit(parent)
 {
     setPlaceholderText(placeholder);

@@ -36,7 +36,7 @@ class ChoiceRow : public QWidget {
 public:
     static constexpr int kLabelWidth = 180;
 
-    ChoiceRow(const QString& label, const QStringList& opts, std::function<void(int)> choose,
+    ChoiceRow(const QString& label, const QStringList& opts, const std::function<void(int)>& choose,
               QWidget* parent = nullptr);
     // -1: nothing chosen.
     void setSelected(int sel);
@@ -56,7 +56,7 @@ TextLabel* choiceLabel(const QString& text);
 class SnapField : public QLineEdit {
     Q_OBJECT
 public:
-    SnapField(const QString& placeholder, std::function<void(const QString&)> write,
+    SnapField(const QString& placeholder, const std::function<void(const QString&)>& write,
               QWidget* parent = nullptr);
     void showText(const QString& text);
 };
