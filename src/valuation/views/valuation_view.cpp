@@ -23,6 +23,7 @@
 #include "usedmac/used_step.h"
 #include "valuation/photo_tools.h"
 #include "valuation/valuation_model.h"
+#include "valuation/views/camera_sheet.h"
 #include "valuation/views/photo_drop.h"
 #include "valuation/views/valuation_controls.h"
 
@@ -93,6 +94,7 @@ ValuationView::Env ValuationView::Env::program()
     env.openChat = [] { ZaloLink::open(); };
     env.hasCamera = [] { return readCapturePresence().camera; };
     env.pickFiles = pickPhotoFiles;
+    env.presentCamera = presentCameraSheet;
     return env;
 }
 

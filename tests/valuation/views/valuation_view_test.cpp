@@ -9,9 +9,12 @@
 #include "ui/views/root_view.h"
 #include "ui/views/rows.h"
 #include "ui/views/scroller.h"
+#include "ui/views/sheet.h"
 #include "ui/views/text_label.h"
 #include "usedmac/used_mac_model.h"
+#include "valuation/photo_camera.h"
 #include "valuation/valuation_model.h"
+#include "valuation/views/camera_sheet.h"
 #include "valuation/views/photo_drop.h"
 #include "valuation/views/send_hub_view.h"
 #include "valuation/views/valuation_controls.h"
@@ -342,7 +345,10 @@ TEST(ValuationView, PhotoPageTilesAndLimits)
     answerAll(*vm);
     vm->setStep(2);
     Outside outside;
-    ValuationView view(m.state, *vm, *m.state.lock(), outside.view(tree.root(), true));
+    int presented = 0;
+    ValuationView::Env env = outside.view(tree.root(), true);
+    env.presentCamera = [&presented](ValuationModel&, QWidget*) { ++presented; };
+    ValuationView view(m.state, *vm, *m.state.lock(), env);
     view.resize(760, 600);
     view.show();
     settle();
@@ -378,6 +384,9 @@ TEST(ValuationView, PhotoPageTilesAndLimits)
     QTest::mouseClick(view.cameraButton(), Qt::LeftButton);
     settle();
     EXPECT_TRUE(vm->showCamera());
+    addPhotos(*vm, 1); // later changes present nothing more
+    settle();
+    EXPECT_EQ(presented, 1);
 }
 
 TEST(ValuationView, InspectionBoxOrHint)
@@ -547,4 +556,56 @@ TEST(ValuationSheet, SectionsAndPngWidth)
     shown.resize(ValuationSheet::kWidth, shown.heightForWidth(ValuationSheet::kWidth));
     renderAndSave(&shown, QStringLiteral("valuation-sheet"));
     useLook(false, false);
+}
+
+// The camera sheet on a machine without a camera: the dark area stays empty, no message, no capture.
+TEST(CameraSheet, WithoutACameraFitsAndCloses)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        Models m;
+        TempTree tree;
+        QString clipboard;
+        auto vm = scratchModel(tree.mkdir(QStringLiteral("Desktop")), &clipboard);
+        addPhotos(*vm, 7);
+        QWidget window;
+        window.resize(RootView::kMinWidth, RootView::kMinHeight);
+        window.show();
+        vm->setShowCamera(true);
+        presentCameraSheet(*vm, &window);
+        settle();
+        auto* sheet = window.findChild<Sheet*>();
+        ASSERT_NE(sheet, nullptr);
+        auto* body = sheet->findChild<CameraSheet*>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_FALSE(body->on());
+        EXPECT_FALSE(body->captureButton()->isEnabled());
+        EXPECT_FALSE(body->stateLabel()->isVisible());
+        EXPECT_TRUE(body->countLabel()->text().contains(QStringLiteral("7/8")) || look.english);
+        const QString name = QStringLiteral("valuation-camera-") + look.name();
+        renderAndSave(sheet, name);
+        EXPECT_EQ(clippedTexts(sheet), QStringList()) << name.toStdString();
+        EXPECT_EQ(overlappingTexts(sheet), QStringList()) << name.toStdString();
+        if (look.english) {
+            EXPECT_EQ(vietnameseTexts(sheet), QStringList()) << name.toStdString();
+        }
+        QTest::mouseClick(body->doneButton(), Qt::LeftButton);
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(vm->showCamera());
+        EXPECT_EQ(window.findChild<CameraSheet*>(), nullptr);
+    }
+    useLook(false, false);
+}
+
+TEST(PhotoCamera, StopAlwaysClosesTheCamera)
+{
+    PhotoCamera cam;
+    cam.stop(); // before any start: nothing to do, no harm
+    EXPECT_FALSE(cam.running());
+    if (cam.start()) {
+        cam.stop();
+    }
+    EXPECT_FALSE(cam.running());
+    EXPECT_EQ(cam.session().camera(), nullptr);
 }
