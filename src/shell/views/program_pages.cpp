@@ -4,6 +4,7 @@
 #include "home/views/home_pages.h"
 #include "monitor/views/monitor_pages.h"
 #include "security/views/security_pages.h"
+#include "valuation/views/valuation_pages.h"
 
 ScreenRegistry programPages()
 {
@@ -12,5 +13,6 @@ ScreenRegistry programPages()
     addHealthPages(pages);
     addSecurityPages(pages);
     addMonitorPages(pages);
+    addValuationPages(pages);
     return pages;
 }
