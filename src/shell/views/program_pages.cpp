@@ -4,6 +4,7 @@
 #include "home/views/home_pages.h"
 #include "monitor/views/monitor_pages.h"
 #include "security/views/security_pages.h"
+#include "usedmac/views/used_mac_pages.h"
 
 ScreenRegistry programPages()
 {
@@ -12,5 +13,6 @@ ScreenRegistry programPages()
     addHealthPages(pages);
     addSecurityPages(pages);
     addMonitorPages(pages);
+    addUsedMacPages(pages);
     return pages;
 }
