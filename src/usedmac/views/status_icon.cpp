@@ -23,7 +23,7 @@ StatusIcon::StatusIcon(int frameWidth, QWidget* parent)
     : QWidget(parent), symbol_(new SymbolLabel(QStringLiteral("circle"), 14, UsedMacTones::idle())),
       spinner_(new Spinner(10))
 {
-    setFixedWidth(frameWidth);
+    setFixedSize(frameWidth, symbol_->sizeHint().height());
     auto* box = new QHBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     symbol_->setFrameWidth(frameWidth);

@@ -112,6 +112,7 @@ StepCard::StepCard(AppState& state, UsedMacModel& um, UsedStep step, UrlOpener o
     note_->setPlaceholderText(L("Ghi chú (tuỳ chọn)"));
     note_->setStyleSheet(noteStyle());
     note_->setText(um_.note(step));
+    note_->setCursorPosition(0);
     connect(note_, &QLineEdit::textEdited, this, [this](const QString& text) { um_.setNote(step_, text); });
     column->addWidget(note_);
 
@@ -151,6 +152,8 @@ void StepCard::refresh()
         results_[i]->setColors(fill, text);
     }
     const QString note = um_.note(step_);
-    if (note_->text() != note)
+    if (note_->text() != note) {
         note_->setText(note);
+        note_->setCursorPosition(0);
+    }
 }

@@ -78,7 +78,7 @@ QWidget* UsedMacSummary::makeStepList()
         TextStyle titleStyle{12.5, QFont::Normal, Tone::primaryText()};
         titleStyle.minScale = 0.85;
         auto* title = new TextLabel(UsedSteps::title(step), titleStyle);
-        title->setMaximumWidth(150);
+        title->setFixedWidth(150);
         line->addWidget(title, 0, Qt::AlignVCenter);
         auto* pill = new Pill(label(StepResult::none), Level::warn);
         line->addWidget(pill, 0, Qt::AlignVCenter);

@@ -35,7 +35,8 @@ PdfFacts readBack(const QString& path)
     PdfFacts f;
     const QString info = poppler(QStringLiteral("pdfinfo"), {path});
     const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
-    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+    const auto size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
     f.pages = pages.captured(1).toInt();
     f.width = size.captured(1).toDouble();
     f.height = size.captured(2).toDouble();
@@ -83,11 +84,11 @@ TEST(UsedMacSheet, OnePage595PointsWideWithTheLinesOfTheReadings)
     ASSERT_FALSE(pdf.text.isEmpty()) << "pdftotext gave nothing";
     EXPECT_EQ(pdf.pages, 1);
     EXPECT_DOUBLE_EQ(pdf.width, 595);
-    for (const char* line : {"Phiếu kiểm tra máy cũ", "MacBook Pro · MacBookPro18,3",
-                             "Apple M1 Pro · RAM 16 GB · SSD 512 GB · —", "Serial C02•••••JGH5",
-                             "MDM: CÓ (Acme Global Logistics)", "⚠ Pin: thực tế 78% (máy báo 92%)",
-                             "Bảo mật: SIP bật · Gatekeeper tắt", "phím K liệt", "Bỏ qua / chưa làm", "15.",
-                             "Vỏ máy"})
+    for (const char* line :
+         {"Phiếu kiểm tra máy cũ", "MacBook Pro · MacBookPro18,3",
+          "Apple M1 Pro · RAM 16 GB · SSD 512 GB · —", "Serial C02•••••JGH5",
+          "MDM: CÓ (Acme Global Logistics)", "⚠ Pin: thực tế 78% (máy báo 92%)",
+          "Bảo mật: SIP bật · Gatekeeper tắt", "phím K liệt", "Bỏ qua / chưa làm", "15.", "Vỏ máy"})
         EXPECT_TRUE(pdf.text.contains(QString::fromUtf8(line))) << line << "\n" << pdf.text.toStdString();
     // No performance test ever ran; the full serial is not printed unless asked for.
     EXPECT_FALSE(pdf.text.contains(QStringLiteral("Hiệu năng")));
@@ -157,7 +158,9 @@ TEST(UsedMacExport, SaveCancelAndAFailedWrite)
     EXPECT_EQ(UsedMacExport::exportInteractive(nullptr, report, in.um, askFor(path), reveal),
               QStringLiteral("Đã lưu phieu.pdf"));
     EXPECT_TRUE(Ink::dark()); // the program keeps its look
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^PhieuKiemTraMayCu-\\d{8}-\\d{4}\\.pdf$")).match(suggested).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^PhieuKiemTraMayCu-\\d{8}-\\d{4}\\.pdf$"))
+                    .match(suggested)
+                    .hasMatch())
         << suggested.toStdString();
     EXPECT_EQ(revealed, QStringList{path});
     EXPECT_EQ(readBack(path).pages, 1);
