@@ -1,5 +1,5 @@
 #include "../inspection_reports.h"
-#include "../used_mac_fakes.h"
+#include "inspection_rig.h"
 
 #include "test_support.h"
 #include "views_support.h"
@@ -41,41 +41,6 @@ struct Look {
     }
 };
 const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-
-// The main window's models with an inspection on a fake machine; the health scan returns `report`.
-struct Rig {
-    explicit Rig(HealthReport report)
-        : state(
-              HealthReport::placeholder(), nullptr,
-              Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
-              [report] { return report; }, defaults)
-    {
-        Lang::setEn(english);
-        pages.addScreen(Screen::usedmac, [this](const ScreenContext& c) {
-            return new UsedMacView(c.state, um, [this](const QUrl& url) { opened << url; });
-        });
-    }
-
-    // The first scan ends.
-    void scan()
-    {
-        state.rescanHealth();
-        ASSERT_TRUE(processUntil([&] { return !state.reportIsPlaceholder(); }));
-        um.setReport(state.report(), true);
-        settle();
-    }
-
-    bool english = Lang::en();
-    MemoryDefaults defaults;
-    AppState state;
-    FakeMachine machine;
-    ModelRig rig{machine};
-    UsedMacModel& um = rig.model;
-    QList<QUrl> opened;
-    Prefs prefs{defaults, nullptr, nullptr};
-    ScreenRegistry pages = programPages();
-    ScreenContext context{state, prefs, defaults, pages, {}};
-};
 
 // The labels that keep to one line and are cut at the end of their row by design.
 const char* const kCutByDesign[] = {"autoRowDetail", "summaryNote"};
