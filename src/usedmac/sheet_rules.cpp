@@ -50,7 +50,7 @@ QString serialLine(const HealthReport& report, bool fullSerial)
 
 std::optional<QString> batteryWarning(const BatteryInfo& battery)
 {
-    if (!battery.present || !battery.truth || battery.truth->verdict != BatteryVerdict::Tampered)
+    if (!battery.present || !battery.truth || battery.truth->verdict != BatteryVerdict::tampered)
         return std::nullopt;
     return QStringLiteral("⚠ ") + battery.truth->alertLine();
 }

@@ -22,11 +22,11 @@ QString percent(std::int64_t value)
 Level levelOf(BatteryLevel level)
 {
     switch (level) {
-    case BatteryLevel::Info:
+    case BatteryLevel::info:
         return Level::ok;
-    case BatteryLevel::Warn:
+    case BatteryLevel::warn:
         return Level::warn;
-    case BatteryLevel::Bad:
+    case BatteryLevel::bad:
         break;
     }
     return Level::bad;
@@ -157,7 +157,7 @@ BatteryPanel batteryPanel(const HealthReport& report, bool scanned)
     }
     const auto reported = b.reportedPercent();
     if (b.truth && b.truth->truePct && reported) {
-        const bool tampered = b.truth->verdict == BatteryVerdict::Tampered;
+        const bool tampered = b.truth->verdict == BatteryVerdict::tampered;
         p.reported = LevelText{L("máy báo %@", percent(*reported)),
                                tampered ? std::optional<Level>(Level::warn) : std::nullopt};
     }

@@ -108,7 +108,7 @@ TEST(UsedMacStartRows, MachineBatteryAndDisk)
         {"79", complete([](StartFacts& f) { f.report.battery = plainBattery(100, 79, 312); }), 3,
          QStringLiteral("79% · 312 lần sạc"), Level::bad, false},
         {"tampered whatever its health", complete([](StartFacts& f) {
-             f.report.battery = analysedBattery(96, 99, BatteryVerdict::Tampered, 12);
+             f.report.battery = analysedBattery(96, 99, BatteryVerdict::tampered, 12);
          }),
          3, QStringLiteral("thực tế 96% (máy báo 99%) · 12 lần sạc · số liệu pin bất thường"), Level::bad,
          false},

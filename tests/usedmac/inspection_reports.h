@@ -32,8 +32,8 @@ inline BatteryInfo analysedBattery(std::optional<std::int64_t> truePct,
     a.truePct = truePct;
     a.reportedPct = reportedPct;
     a.verdict = verdict;
-    if (verdict == BatteryVerdict::Tampered)
-        a.signals.append(BatterySignal{QStringLiteral("cyclesReset"), BatteryLevel::Bad, true, {}, {}});
+    if (verdict == BatteryVerdict::tampered)
+        a.signals.append(BatterySignal{QStringLiteral("cyclesReset"), BatteryLevel::bad, true, {}, {}});
     b.truth = a;
     return b;
 }

@@ -93,15 +93,15 @@ TEST(StepPanelRules, BatteryPanelByHealthAndAnalysis)
          QStringLiteral("dung lượng tối đa · —"),
          false},
         {"tampered: true health with the reported figure in warn",
-         macWith(analysedBattery(78, 92, BatteryVerdict::Tampered, 312)), true, Kind::battery,
+         macWith(analysedBattery(78, 92, BatteryVerdict::tampered, 312)), true, Kind::battery,
          QStringLiteral("78%"), Level::bad, replace,
          StepPanelRules::LevelText{QStringLiteral("máy báo 92%"), Level::warn}, cycles312, true},
         {"replaced: the reported figure beside it in muted",
-         macWith(analysedBattery(91, 95, BatteryVerdict::Replaced, 40)), true, Kind::battery,
+         macWith(analysedBattery(91, 95, BatteryVerdict::replaced, 40)), true, Kind::battery,
          QStringLiteral("91%"), Level::ok, good, StepPanelRules::LevelText{QStringLiteral("máy báo 95%"), {}},
          QStringLiteral("dung lượng tối đa · 40 lần sạc"), true},
         {"model not in the table: the reported health, no second figure",
-         macWith(analysedBattery(std::nullopt, 88, BatteryVerdict::NoData, 312)),
+         macWith(analysedBattery(std::nullopt, 88, BatteryVerdict::noData, 312)),
          true,
          Kind::battery,
          QStringLiteral("88%"),
@@ -129,7 +129,7 @@ TEST(StepPanelRules, BatteryPanelByHealthAndAnalysis)
     EXPECT_EQ(StepPanelRules::batteryPanel(macWith(BatteryInfo{}), true).sentence,
               QStringLiteral("Máy này không có pin (MacBook Pro) — chọn \"Bỏ qua\"."));
     EXPECT_EQ(
-        StepPanelRules::batteryPanel(macWith(analysedBattery(78, 92, BatteryVerdict::Tampered, 1)), true)
+        StepPanelRules::batteryPanel(macWith(analysedBattery(78, 92, BatteryVerdict::tampered, 1)), true)
             .headline->level,
         Level::bad);
 }

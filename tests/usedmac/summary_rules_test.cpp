@@ -103,7 +103,7 @@ TEST(SheetRules, NameConfigurationAndSerialLines)
     EXPECT_EQ(SheetRules::serialLine(unread, true), QStringLiteral("Serial — · Không có pin"));
 
     EXPECT_EQ(SheetRules::batteryWarning(plainBattery(100, 70, 1)), std::nullopt);
-    const auto warning = SheetRules::batteryWarning(analysedBattery(78, 92, BatteryVerdict::Tampered, 1));
+    const auto warning = SheetRules::batteryWarning(analysedBattery(78, 92, BatteryVerdict::tampered, 1));
     ASSERT_TRUE(warning);
     EXPECT_TRUE(warning->startsWith(QStringLiteral("⚠ Pin: thực tế 78% (máy báo 92%)")))
         << warning->toStdString();

@@ -126,7 +126,7 @@ TEST(UsedMacScreens, EveryStateFitsTheSmallestWindowInBothLooksAndLanguages)
                        "dưới hơi hở và có vết keo");
     for (const Look& look : kLooks) {
         useLook(look.dark, look.english);
-        Rig s(macWith(analysedBattery(78, 92, BatteryVerdict::Tampered, 312)));
+        Rig s(macWith(analysedBattery(78, 92, BatteryVerdict::tampered, 312)));
         s.machine.lock = managedLock();
         s.machine.usb = {QStringLiteral("USB Receiver"), QStringLiteral("Ultra Fit")};
         s.machine.adapter = AdapterReading{true, 96};

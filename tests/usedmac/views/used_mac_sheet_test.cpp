@@ -78,7 +78,7 @@ TEST(UsedMacSheet, OnePage595PointsWideWithTheLinesOfTheReadings)
     in.runAuto();
     in.um.setRecord(UsedStep::keyboard, {StepResult::fail, QStringLiteral("phím K liệt")});
     in.um.setRecord(UsedStep::display, {StepResult::pass, {}});
-    const HealthReport report = macWith(analysedBattery(78, 92, BatteryVerdict::Tampered, 312));
+    const HealthReport report = macWith(analysedBattery(78, 92, BatteryVerdict::tampered, 312));
 
     const PdfFacts pdf = written(report, in.um);
     ASSERT_FALSE(pdf.text.isEmpty()) << "pdftotext gave nothing";
