@@ -17,13 +17,13 @@ TEST(StepPanelRules, BatteryPanelByHealthAndAnalysis)
     struct Case {
         const char* name;
         HealthReport report;
-        bool scanned;
-        Kind kind;
         QString pct;
         std::optional<Level> level;
         QString advice;
         std::optional<StepPanelRules::LevelText> reported;
         QString capacity;
+        Kind kind;
+        bool scanned;
         bool headline;
     };
     const QString good = QStringLiteral("Tốt, dùng thoải mái.");
@@ -33,84 +33,83 @@ TEST(StepPanelRules, BatteryPanelByHealthAndAnalysis)
     const Case cases[] = {
         {"before the first scan",
          macWith(plainBattery(100, 90, 312)),
-         false,
+         {},
+         {},
+         {},
+         {},
+         {},
          Kind::reading,
-         {},
-         {},
-         {},
-         {},
-         {},
+         false,
          false},
-        {"desktop", macWith(BatteryInfo{}), true, Kind::noBattery, {}, {}, {}, {}, {}, false},
+        {"desktop", macWith(BatteryInfo{}), {}, {}, {}, {}, {}, Kind::noBattery, true, false},
         {"85 is good",
          macWith(plainBattery(100, 85, 312)),
-         true,
-         Kind::battery,
          QStringLiteral("85%"),
          Level::ok,
          good,
          {},
          cycles312,
+         Kind::battery,
+         true,
          false},
         {"84 is usable",
          macWith(plainBattery(100, 84, 312)),
-         true,
-         Kind::battery,
          QStringLiteral("84%"),
          Level::warn,
          usable,
          {},
          cycles312,
+         Kind::battery,
+         true,
          false},
         {"80 is usable",
          macWith(plainBattery(100, 80, 312)),
-         true,
-         Kind::battery,
          QStringLiteral("80%"),
          Level::warn,
          usable,
          {},
          cycles312,
+         Kind::battery,
+         true,
          false},
         {"79 needs a battery",
          macWith(plainBattery(100, 79, std::nullopt)),
-         true,
-         Kind::battery,
          QStringLiteral("79%"),
          Level::bad,
          replace,
          {},
          QStringLiteral("dung lượng tối đa · —"),
+         Kind::battery,
+         true,
          false},
         {"no figure at all is unknown, not 0%",
          macWith(plainBattery(std::nullopt, std::nullopt, std::nullopt)),
-         true,
-         Kind::battery,
          QStringLiteral("—"),
          std::nullopt,
          QString(),
          {},
          QStringLiteral("dung lượng tối đa · —"),
+         Kind::battery,
+         true,
          false},
         {"tampered: true health with the reported figure in warn",
-         macWith(analysedBattery(78, 92, BatteryVerdict::tampered, 312)), true, Kind::battery,
-         QStringLiteral("78%"), Level::bad, replace,
-         StepPanelRules::LevelText{QStringLiteral("máy báo 92%"), Level::warn}, cycles312, true},
+         macWith(analysedBattery(78, 92, BatteryVerdict::tampered, 312)), QStringLiteral("78%"), Level::bad,
+         replace, StepPanelRules::LevelText{QStringLiteral("máy báo 92%"), Level::warn}, cycles312,
+         Kind::battery, true, true},
         {"replaced: the reported figure beside it in muted",
-         macWith(analysedBattery(91, 95, BatteryVerdict::replaced, 40)), true, Kind::battery,
-         QStringLiteral("91%"), Level::ok, good, StepPanelRules::LevelText{QStringLiteral("máy báo 95%"), {}},
-         QStringLiteral("dung lượng tối đa · 40 lần sạc"), true},
+         macWith(analysedBattery(91, 95, BatteryVerdict::replaced, 40)), QStringLiteral("91%"), Level::ok,
+         good, StepPanelRules::LevelText{QStringLiteral("máy báo 95%"), {}},
+         QStringLiteral("dung lượng tối đa · 40 lần sạc"), Kind::battery, true, true},
         {"model not in the table: the reported health, no second figure",
          macWith(analysedBattery(std::nullopt, 88, BatteryVerdict::noData, 312)),
-         true,
-         Kind::battery,
          QStringLiteral("88%"),
          Level::ok,
          good,
          {},
          cycles312,
-         true},
-    };
+         Kind::battery,
+         true,
+         true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const BatteryPanel p = StepPanelRules::batteryPanel(c.report, c.scanned);
@@ -166,27 +165,25 @@ TEST(StepPanelRules, LockValuesByVerdictAndActivation)
               (StepPanelRules::LevelText{QStringLiteral("Đang đọc…"), {}}));
     EXPECT_EQ(StepPanelRules::activationValue(std::nullopt), QStringLiteral("Đang đọc…"));
     struct Case {
-        MDMVerdict verdict;
         std::optional<QString> org;
         QString text;
+        MDMVerdict verdict;
         Level level;
     };
     const QString org = QStringLiteral("Acme Global Logistics");
     const Case cases[] = {
-        {MDMVerdict::managed, org,
-         QStringLiteral("Đang được quản lý bởi tổ chức (MDM) — Acme Global Logistics"), Level::bad},
-        {MDMVerdict::managed, std::nullopt, QStringLiteral("Đang được quản lý bởi tổ chức (MDM)"),
+        {org, QStringLiteral("Đang được quản lý bởi tổ chức (MDM) — Acme Global Logistics"),
+         MDMVerdict::managed, Level::bad},
+        {std::nullopt, QStringLiteral("Đang được quản lý bởi tổ chức (MDM)"), MDMVerdict::managed,
          Level::bad},
-        {MDMVerdict::bypassed, std::nullopt, QStringLiteral("Máy công ty (DEP/MDM) đã bị vượt khoá (bypass)"),
+        {std::nullopt, QStringLiteral("Máy công ty (DEP/MDM) đã bị vượt khoá (bypass)"), MDMVerdict::bypassed,
          Level::bad},
-        {MDMVerdict::corporateSigns, org,
-         QStringLiteral("Có dấu hiệu máy doanh nghiệp, cần kiểm tra thêm — Acme Global Logistics"),
-         Level::warn},
-        {MDMVerdict::enrollmentBlocked, std::nullopt,
-         QStringLiteral("Có dấu hiệu chặn máy công ty kết nối lại (MDM)"), Level::warn},
-        {MDMVerdict::clean, std::nullopt, QStringLiteral("Không"), Level::ok},
-        {MDMVerdict::unreadable, std::nullopt, QStringLiteral("Không đọc được"), Level::warn},
-    };
+        {org, QStringLiteral("Có dấu hiệu máy doanh nghiệp, cần kiểm tra thêm — Acme Global Logistics"),
+         MDMVerdict::corporateSigns, Level::warn},
+        {std::nullopt, QStringLiteral("Có dấu hiệu chặn máy công ty kết nối lại (MDM)"),
+         MDMVerdict::enrollmentBlocked, Level::warn},
+        {std::nullopt, QStringLiteral("Không"), MDMVerdict::clean, Level::ok},
+        {std::nullopt, QStringLiteral("Không đọc được"), MDMVerdict::unreadable, Level::warn}};
     for (const Case& c : cases) {
         const LockStatus s = lockWith(TriState::no, c.verdict, c.org);
         ASSERT_EQ(s.verdict(), c.verdict);

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
 constexpr StepResult kResults[] = {StepResult::pass, StepResult::fail, StepResult::skip};
@@ -147,9 +149,9 @@ void StepCard::choose(StepResult result)
 void StepCard::refresh()
 {
     const StepResult current = um_.rec(step_).result;
-    for (qsizetype i = 0; i < results_.size(); ++i) {
+    for (size_t i = 0; i < std::size(kResults) && i < size_t(results_.size()); ++i) {
         const auto [fill, text] = resultColors(kResults[i], kResults[i] == current);
-        results_[i]->setColors(fill, text);
+        results_[qsizetype(i)]->setColors(fill, text);
     }
     const QString note = um_.note(step_);
     if (note_->text() != note) {

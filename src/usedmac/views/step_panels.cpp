@@ -148,7 +148,7 @@ private:
 // The full serial number to compare with the case and the box.
 class SerialPanel final : public Panel {
 public:
-    SerialPanel(AppState& state, UsedMacModel& um, UrlOpener open, QWidget* parent)
+    SerialPanel(AppState& state, UsedMacModel& um, const UrlOpener& open, QWidget* parent)
         : Panel(parent), state_(state), um_(um)
     {
         auto* column = stack(this, 10);

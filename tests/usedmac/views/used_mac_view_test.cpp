@@ -288,10 +288,9 @@ TEST(UsedMacPanels, SerialLockWirelessAndBattery)
 
     s.rig.um.go(UsedStep::serial);
     settle();
-    auto* copy = s.view->findChild<GreenButton*>(QString());
     QList<GreenButton*> buttons = s.pane<StepCard>()->panel()->findChildren<GreenButton*>();
     ASSERT_EQ(buttons.size(), 2);
-    copy = buttons[0];
+    GreenButton* copy = buttons[0];
     EXPECT_EQ(copy->title(), QStringLiteral("Sao chép serial"));
     EXPECT_FALSE(copy->isEnabled()); // nothing to copy
     buttons[1]->click();
