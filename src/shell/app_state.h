@@ -64,7 +64,7 @@ public:
     SpeedTestModel* speedTest() const { return speedTest_; }
     RAMTestModel* ramTest() const { return ramTest_; }
     // The open full-screen colour test window, if any.
-    ColorTestWindow& colorTestWindow() { return colorTest_; }
+    ColorTestWindow& colorTestWindow();
 
     // --- Navigation (forwarded to navigation())
     Screen screen() const { return nav_->screen(); }
@@ -144,7 +144,6 @@ private:
     SellPrepModel* sellPrep_ = nullptr;
     SpeedTestModel* speedTest_ = nullptr;
     RAMTestModel* ramTest_ = nullptr;
-    ColorTestWindow colorTest_;
 
     // Rescans are numbered as they start; the report shown comes from rescan shownSerial_
     // (0: the launch placeholder).
