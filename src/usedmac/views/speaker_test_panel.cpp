@@ -2,7 +2,9 @@
 
 #include "foundation/lang.h"
 #include "ui/coalesced_call.h"
+#include "ui/views/hover.h"
 #include "ui/views/kit_text.h"
+#include "ui/views/press_style.h"
 #include "ui/views/symbol_image.h"
 #include "ui/views/text_label.h"
 #include "usedmac/tone_gen.h"
@@ -83,6 +85,8 @@ public:
         setAccessibleName(title);
         setCursor(Qt::PointingHandCursor);
         setFont(KitText::font(fontSize_, QFont::DemiBold));
+        PressStyle::attach(this);
+        hoverRow(this, QString(), 7, false);
     }
 
     void setTinted(bool on)
@@ -120,8 +124,6 @@ protected:
             border = a;
             text = a;
         }
-        if (isDown())
-            fill = fill.darker(110);
         p.setPen(QPen(border, 1));
         p.setBrush(fill);
         p.drawRoundedRect(r, 7, 7);

@@ -412,39 +412,82 @@ void fill(Rig& r, UsedStep step)
     }
 }
 
-} // namespace
-
-TEST(Render, HandsOnPanelsAtTheCardsWidth)
+// Every panel at the card's width at the minimum window size and wider, with its busiest texts.
+void renderPanels(const Look& look)
 {
     const UsedStep steps[] = {UsedStep::display,  UsedStep::keyboard, UsedStep::trackpad, UsedStep::ports,
                               UsedStep::speakers, UsedStep::mic,      UsedStep::camera};
-    for (const Look& look : kLooks) {
-        useLook(look.dark, look.english);
-        for (UsedStep step : steps) {
-            for (int width : {430, 700}) {
-                Rig r;
-                fill(r, step);
-                QWidget* panel = handsOnPanel(step, r.model, nullptr);
-                Hosted h(panel, width);
-                h.host.resize(width, h.host.layout()->totalHeightForWidth(width));
-                settle();
-                const QString name =
-                    QStringLiteral("handson-%1-%2-%3").arg(UsedSteps::icon(step), look.name()).arg(width);
-                renderAndSave(&h.host, name);
-                const std::string what = name.toStdString();
-                EXPECT_EQ(clippedTexts(&h.host), QStringList()) << what;
-                EXPECT_EQ(overlappingTexts(&h.host), QStringList()) << what;
-                if (look.english) {
-                    EXPECT_EQ(vietnameseTexts(&h.host), QStringList()) << what;
-                }
-                for (QWidget* child : h.host.findChildren<QWidget*>()) {
-                    if (child->isVisible() && child->window() == &h.host) {
-                        const QRect r(child->mapTo(&h.host, QPoint()), child->size());
-                        EXPECT_LE(r.right(), width - 1) << what << " " << child->metaObject()->className();
-                    }
+    useLook(look.dark, look.english);
+    for (UsedStep step : steps) {
+        for (int width : {430, 700}) {
+            Rig r;
+            fill(r, step);
+            QWidget* panel = handsOnPanel(step, r.model, nullptr);
+            Hosted h(panel, width);
+            h.host.resize(width, h.host.layout()->totalHeightForWidth(width));
+            settle();
+            const QString name =
+                QStringLiteral("handson-%1-%2-%3").arg(UsedSteps::icon(step), look.name()).arg(width);
+            renderAndSave(&h.host, name);
+            const std::string what = name.toStdString();
+            EXPECT_EQ(clippedTexts(&h.host), QStringList()) << what;
+            EXPECT_EQ(overlappingTexts(&h.host), QStringList()) << what;
+            if (look.english) {
+                EXPECT_EQ(vietnameseTexts(&h.host), QStringList()) << what;
+            }
+            for (QWidget* child : h.host.findChildren<QWidget*>()) {
+                if (child->isVisible() && child->window() == &h.host) {
+                    const QRect r(child->mapTo(&h.host, QPoint()), child->size());
+                    EXPECT_LE(r.right(), width - 1) << what << " " << child->metaObject()->className();
                 }
             }
         }
     }
     useLook(false, false);
+}
+
+} // namespace
+
+TEST(Render, HandsOnPanelsLightVietnamese)
+{
+    renderPanels(kLooks[0]);
+}
+TEST(Render, HandsOnPanelsDarkVietnamese)
+{
+    renderPanels(kLooks[1]);
+}
+TEST(Render, HandsOnPanelsLightEnglish)
+{
+    renderPanels(kLooks[2]);
+}
+TEST(Render, HandsOnPanelsDarkEnglish)
+{
+    renderPanels(kLooks[3]);
+}
+
+// Without the devices (as in CI) the machine's own paths run and end in their status lines; a
+// device that exists is never opened here.
+TEST(HandsOnTests, WithoutDevicesTheMachinesOwnPathsEndInTheirStatusLines)
+{
+    FakeMachine machine;
+    UsedMacModel model(machine.readers()); // the machine's own devices
+    if (!systemHasMicrophone()) {
+        model.handsOn().startMic();
+        EXPECT_EQ(
+            model.micState(),
+            QStringLiteral("Không thấy micro nào trên máy này (máy để bàn thường không có micro tích hợp)."));
+        EXPECT_FALSE(model.micRunning());
+    }
+    if (!systemHasCamera()) {
+        model.handsOn().startCamera();
+        EXPECT_EQ(model.camState(), QStringLiteral("Không thấy camera nào trên máy này."));
+        EXPECT_FALSE(model.camOn());
+    }
+    if (!systemAudioOutput()->preferredFormat()) {
+        model.handsOn().tone().play(SpeakerSide::left);
+        EXPECT_EQ(model.handsOn().tone().message(),
+                  QStringLiteral("Không phát được âm thanh: không có thiết bị phát âm thanh"));
+        EXPECT_FALSE(model.handsOn().tone().playing());
+    }
+    model.leave(UsedStep::camera);
 }
