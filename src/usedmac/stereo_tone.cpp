@@ -87,8 +87,9 @@ StereoSignal music(double sr)
     StereoSignal s;
     if (n <= 0)
         return s;
-    s.left.resize(static_cast<size_t>(n));
-    s.right.resize(static_cast<size_t>(n));
+    // Filled in order, so never zeroed first.
+    s.left.reserve(static_cast<size_t>(n));
+    s.right.reserve(static_cast<size_t>(n));
 
     constexpr std::array<double, 4> bassNotes = {55.0, 55.0, 73.42, 82.41};
     constexpr std::array<double, 8> melodyNotes = {329.63, 392.0, 440.0,  523.25,
@@ -101,7 +102,12 @@ StereoSignal music(double sr)
         const double t = static_cast<double>(i) / sr;
 
         const double g = std::fmod(t, 0.5);
-        const double kick = 0.9 * std::exp(-9 * g) * std::sin((50 + 70 * std::exp(-25 * g)) * kTwoPi * g);
+        // e^(-3g), e^(-9g) and e^(-25g) from one exponential.
+        const double e1 = std::exp(-g);
+        const double e3 = e1 * e1 * e1;
+        const double e9 = e3 * e3 * e3;
+        const double e25 = e9 * e9 * e3 * e3 * e1;
+        const double kick = 0.9 * e9 * std::sin((50 + 70 * e25) * kTwoPi * g);
         const auto bassIndex = static_cast<size_t>((static_cast<std::int64_t>(std::floor(2 * t)) / 2) % 4);
         const double bass =
             0.45 * std::exp(-4 * std::fmod(t, 0.25)) * std::sin(kTwoPi * bassNotes[bassIndex] * t);
@@ -110,7 +116,7 @@ StereoSignal music(double sr)
         const double melodyF =
             melodyNotes[static_cast<size_t>(static_cast<std::int64_t>(std::floor(2 * t)) % 8)];
         const double triangle = 4 * std::abs(frac(melodyF * t) - 0.5) - 1;
-        const double melody = 0.3 * std::exp(-3 * g) * triangle;
+        const double melody = 0.3 * e3 * triangle;
 
         const double c = std::sin(kTwoPi * t / 3);
         const double leftGain = std::sqrt((1 - c) / 2);
@@ -123,9 +129,8 @@ StereoSignal music(double sr)
 
         const double centre = 0.7 * (kick + bass);
         const double side = tick + hat + melody;
-        const auto at = static_cast<size_t>(i);
-        s.left[at] = static_cast<float>((1.2 * leftGain * side + centre) * envelope) * kGain;
-        s.right[at] = static_cast<float>((1.2 * rightGain * side + centre) * envelope) * kGain;
+        s.left.push_back(static_cast<float>((1.2 * leftGain * side + centre) * envelope) * kGain);
+        s.right.push_back(static_cast<float>((1.2 * rightGain * side + centre) * envelope) * kGain);
         previousNoise = noise;
     }
     return s;

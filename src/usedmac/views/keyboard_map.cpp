@@ -6,6 +6,7 @@
 #include "usedmac/views/used_colors.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -69,10 +70,29 @@ void KeyboardMap::setState(const QSet<quint16>& seen, const QSet<quint16>& dead,
 {
     if (seen == seen_ && dead == dead_ && sel == sel_)
         return;
+    // Only the keys whose look changes are repainted: a key press usually changes one.
+    QSet<quint16> changed = (seen - seen_) + (seen_ - seen) + (dead - dead_) + (dead_ - dead);
+    if (sel != sel_) {
+        if (sel_)
+            changed.insert(*sel_);
+        if (sel)
+            changed.insert(*sel);
+    }
+    const bool pendingChanged = seen.isEmpty() != seen_.isEmpty();
     seen_ = seen;
     dead_ = dead;
     sel_ = sel;
-    update();
+    if (pendingChanged) {
+        update();
+        return;
+    }
+    QRegion dirty;
+    for (quint16 code : changed) {
+        const QRectF r = keyRect(code);
+        if (!r.isEmpty())
+            dirty += r.toAlignedRect().adjusted(-2, -2, 2, 2);
+    }
+    update(dirty);
 }
 
 qreal KeyboardMap::scale() const
@@ -107,7 +127,7 @@ int KeyboardMap::heightForWidth(int width) const
     return int(std::ceil(n.height() * std::min<qreal>(1, width / n.width()))) + 1;
 }
 
-void KeyboardMap::paintEvent(QPaintEvent*)
+void KeyboardMap::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -118,7 +138,10 @@ void KeyboardMap::paintEvent(QPaintEvent*)
     const QFont font = KitText::font(11, QFont::DemiBold);
     p.setFont(font);
 
+    const QRectF dirty = QRectF(event->rect()).adjusted(-2, -2, 2, 2);
     forEachKey([&](const KeyCap& key, const QRectF& r) {
+        if (!dirty.intersects(QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s)))
+            return;
         const bool dead = dead_.contains(key.code);
         const bool seen = seen_.contains(key.code);
         const bool selected = sel_ == key.code;
