@@ -10,7 +10,7 @@ namespace {
 
 QAudioDevice microphone()
 {
-    const QAudioDevice preferred = QMediaDevices::defaultAudioInput();
+    QAudioDevice preferred = QMediaDevices::defaultAudioInput();
     if (!preferred.isNull() && !preferred.id().endsWith(".monitor"))
         return preferred;
     for (const QAudioDevice& d : QMediaDevices::audioInputs()) {

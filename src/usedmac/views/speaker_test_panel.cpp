@@ -25,8 +25,8 @@ constexpr qreal kFigureSymbol = 28;
 // One speaker: its symbol (mirrored for the left one) over its name, bright while it sounds.
 class SpeakerFigure : public QWidget {
 public:
-    SpeakerFigure(bool left, Tone accent, Tone muted, QWidget* parent = nullptr)
-        : QWidget(parent), left_(left), accent_(std::move(accent)), muted_(std::move(muted))
+    SpeakerFigure(bool left, const Tone& accent, const Tone& muted, QWidget* parent = nullptr)
+        : QWidget(parent), left_(left), accent_(accent), muted_(muted)
     {
         setFixedSize(kFigureWidth, int(kFigureSymbol) + 4 + 18);
         setAccessibleName(left ? L("Loa trái") : L("Loa phải"));
@@ -79,7 +79,7 @@ class SideButton : public QAbstractButton {
 public:
     SideButton(const QString& title, const QString& symbol, Tone accent, qreal fontSize,
                QWidget* parent = nullptr)
-        : QAbstractButton(parent), title_(title), symbol_(symbol), accent_(std::move(accent)),
+        : QAbstractButton(parent), title_(title), symbol_(symbol), accent_(accent),
           fontSize_(fontSize)
     {
         setAccessibleName(title);
