@@ -107,7 +107,7 @@ void UsedMacModel::setCamOn(bool value)
 }
 void UsedMacModel::setMicRunning(bool value)
 {
-    publish(micRunning_, std::move(value));
+    publish(micRunning_, value);
 }
 
 void UsedMacModel::setMsg(const QString& msg)
