@@ -1,6 +1,5 @@
 #include "shell/shell_services.h"
 
-#include "foundation/build_settings.h"
 #include "health/health_scanner.h"
 #include "perf/ram_test_model.h"
 #include "perf/speed_engine.h"
@@ -8,9 +7,7 @@
 #include "platform/user_defaults.h"
 #include "shell/health_watch.h"
 #include "tools/tools_model.h"
-
-#include <QDesktopServices>
-#include <QUrl>
+#include "valuation/zalo_link.h"
 
 #include <algorithm>
 #include <chrono>
@@ -69,9 +66,6 @@ ShellServices programServices(HealthWatch& watch)
         if (scanFiles)
             tools->scanFiles();
     };
-    s.openShopChat = [] {
-        QDesktopServices::openUrl(
-            QUrl(QStringLiteral("https://zalo.me/") + QStringLiteral(KELVARO_SHOP_PHONE)));
-    };
+    s.openShopChat = [] { ZaloLink::open(); };
     return s;
 }

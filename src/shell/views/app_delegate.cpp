@@ -24,6 +24,8 @@
 #include "ui/theme.h"
 #include "ui/views/aux_windows.h"
 #include "ui/views/themed.h"
+#include "usedmac/used_mac_model.h"
+#include "usedmac/views/step_event_filters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -162,6 +164,8 @@ void AppDelegate::didFinishLaunching()
         return q.critical ? ConfirmDialog::askCritical(q.title, q.text, q.button)
                           : ConfirmDialog::ask(q.title, q.text, q.button);
     });
+    // The keyboard and trackpad steps watch the application's events while they are shown.
+    state_->usedMac()->setFilters(std::make_shared<StepEventFilters>());
     state_->setShareImageHook([self](AppState& state) { return self ? self->shareImage(state) : QString(); });
     contents_ = config_.contents(*state_, monitor_, actions());
 

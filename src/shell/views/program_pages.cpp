@@ -6,6 +6,8 @@
 #include "monitor/views/monitor_pages.h"
 #include "security/views/security_pages.h"
 #include "tools/views/tools_pages.h"
+#include "usedmac/views/used_mac_pages.h"
+#include "valuation/views/valuation_pages.h"
 
 ScreenRegistry programPages()
 {
@@ -16,5 +18,7 @@ ScreenRegistry programPages()
     addCleanPages(pages);
     addSecurityPages(pages);
     addMonitorPages(pages);
+    addValuationPages(pages);
+    addUsedMacPages(pages);
     return pages;
 }
