@@ -109,11 +109,11 @@ public:
         connect(details, &QAbstractButton::clicked, this, [this] { state_.go(Screen::lock); });
         buttons->addWidget(details);
         // The account pane exists only where the desktop has it.
-        if (SettingsPanes::available()) {
+        const QString accountPane = QStringLiteral("com.apple.systempreferences.AppleIDSettings");
+        if (SettingsPanes::canOpen(accountPane)) {
             auto* account = new GreenButton(L("Mở Tài khoản Apple"), true);
-            connect(account, &QAbstractButton::clicked, this, [] {
-                SettingsPanes::open(QStringLiteral("com.apple.systempreferences.AppleIDSettings"));
-            });
+            connect(account, &QAbstractButton::clicked, this,
+                    [accountPane] { SettingsPanes::open(accountPane); });
             buttons->addWidget(account);
         }
         buttons->addStretch(1);
