@@ -553,7 +553,7 @@ void ToolsModel::uninstallSelected()
     if (!found)
         return;
     // What the dialogs name is what is acted on, whatever arrives while they are open.
-    const AppEntry app = *found;
+    const AppEntry& app = *found;
     const QString name = shown(app.name);
     if (const std::optional<AppBlock> why = apps_.block(app, true)) {
         if (why->kind == AppBlock::Kind::running) {

@@ -40,7 +40,7 @@ TextLabel* wrapped(const QString& text, qreal size, QFont::Weight weight, const 
 // A rounded background behind a line of content.
 class Backdrop : public QWidget {
 public:
-    Backdrop(Tone fill, qreal radius) : fill_(std::move(fill)), radius_(radius) {}
+    Backdrop(const Tone& fill, qreal radius) : fill_(fill), radius_(radius) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
