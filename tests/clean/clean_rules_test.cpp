@@ -6,7 +6,7 @@
 
 namespace {
 
-JunkCategory category(JunkKind kind, QList<std::int64_t> sizes, bool denied = false)
+JunkCategory category(JunkKind kind, const QList<std::int64_t>& sizes, bool denied = false)
 {
     JunkCategory c;
     c.kind = kind;
