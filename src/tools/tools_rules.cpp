@@ -139,7 +139,7 @@ QString metaLine(std::int64_t size, const std::optional<QDateTime>& lastUsed)
 
 QString displayName(const QString& name)
 {
-    const QString shown = shownName(name);
+    QString shown = shownName(name);
     if (charCount(shown) <= 28)
         return shown;
     QString cut = firstChars(shown, 27);

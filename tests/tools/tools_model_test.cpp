@@ -40,7 +40,7 @@ QByteArray pattern(int size, char seed)
 // A file whose logical size is `size` with no data written (holes).
 QString sparse(const TempTree& t, const QString& rel, qint64 size)
 {
-    const QString path = t.write(rel, {});
+    QString path = t.write(rel, {});
     QFile f(path);
     f.open(QIODevice::ReadWrite);
     f.resize(size);
@@ -237,12 +237,12 @@ TEST(ToolsModelState, DuplicatePicksKeepOneCopyPerGroup)
 
     const struct {
         const char* path;
-        bool picked;
         std::int64_t bytes;
+        bool picked;
         bool refused;
     } steps[] = {
-        {"/2", true, 10, false},  {"/3", true, 20, false}, {"/1", false, 20, true}, // the last unticked copy
-        {"/2", false, 10, false}, {"/1", true, 20, false},
+        {"/2", 10, true, false},  {"/3", 20, true, false}, {"/1", 20, false, true}, // the last unticked copy
+        {"/2", 10, false, false}, {"/1", 20, true, false},
     };
     for (const auto& s : steps) {
         m.toggleDup(three, big(QString::fromUtf8(s.path), 10));
@@ -274,13 +274,13 @@ TEST(ToolsModelState, CountersAtTheirBounds)
             e.lastUsed = h.now.addSecs(-*secondsAgo);
         return e;
     };
-    const qint64 day = 86400;
+    const std::int64_t day = 86400;
     const struct {
         const char* name;
         AppEntry app;
         bool unused;
     } cases[] = {
-        {"90 days 23 hours", entry(a, "dev.sample.alpha", 90 * day + 23 * 3600), false},
+        {"90 days 23 hours", entry(a, "dev.sample.alpha", 90 * day + std::int64_t(23) * 3600), false},
         {"91 days", entry(a, "dev.sample.alpha", 91 * day), true},
         {"no date", entry(a, "dev.sample.alpha", std::nullopt), false},
         {"the program itself", entry(own, "net.dovrek.kelvaro", 400 * day), false},

@@ -181,7 +181,7 @@ QWidget* makeRow(ToolsModel& m, const StartupItem& s)
 
 } // namespace
 
-StartupView::StartupView(ToolsModel& tools, Panes panes, QWidget* parent) : QWidget(parent), m_(tools)
+StartupView::StartupView(ToolsModel& tools, const Panes& panes, QWidget* parent) : QWidget(parent), m_(tools)
 {
     refreshLater_ = new CoalescedCall([this] { refresh(); }, this);
     auto* column = new QVBoxLayout(this);

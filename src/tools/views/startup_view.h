@@ -27,7 +27,7 @@ public:
         std::function<bool()> canOpen;
         std::function<void()> open;
     };
-    StartupView(ToolsModel& tools, Panes panes, QWidget* parent = nullptr);
+    StartupView(ToolsModel& tools, const Panes& panes, QWidget* parent = nullptr);
 
     void refresh();
 
