@@ -50,7 +50,7 @@ QString ringCaption(const BatteryInfo& b)
 
 bool tampered(const BatteryInfo& b)
 {
-    return b.truth && b.truth->verdict == BatteryVerdict::Tampered;
+    return b.truth && b.truth->verdict == BatteryVerdict::tampered;
 }
 
 Verdict verdict(const BatteryInfo& b)

@@ -140,7 +140,7 @@ TEST(OverviewRules, BatteryCardAtEveryBandEdge)
     HealthReport r = report([](HealthReport& r) {
         r.battery = batteryAt(95);
         r.battery.cycleCount = 1234;
-        r.battery.truth = analysis(BatteryVerdict::Ok, 71, 95);
+        r.battery.truth = analysis(BatteryVerdict::ok, 71, 95);
     });
     EXPECT_EQ(OverviewRules::batteryCard(r).caption, u8("dung lượng còn lại · 1234 lần sạc"));
     EXPECT_EQ(OverviewRules::batteryCard(r).figure, u8("71%"));
@@ -235,9 +235,9 @@ TEST(OverviewRules, ValuationTitle)
 TEST(BatteryTabRules, VerdictTable)
 {
     LangScope vi(false);
-    BatteryAnalysis tampered = analysis(BatteryVerdict::Tampered, 71, 95);
-    BatteryAnalysis worn = analysis(BatteryVerdict::Worn, 70, 70);
-    BatteryAnalysis fine = analysis(BatteryVerdict::Ok, 92, 93);
+    BatteryAnalysis tampered = analysis(BatteryVerdict::tampered, 71, 95);
+    BatteryAnalysis worn = analysis(BatteryVerdict::worn, 70, 70);
+    BatteryAnalysis fine = analysis(BatteryVerdict::ok, 92, 93);
     const struct {
         const char* name;
         BatteryInfo b;
@@ -307,7 +307,7 @@ TEST(BatteryTabRules, RingAndFigures)
 
     // Actual figure from the capacities when the analysis has none.
     BatteryInfo b = batteryAt(80);
-    b.truth = analysis(BatteryVerdict::NoData, std::nullopt, 91);
+    b.truth = analysis(BatteryVerdict::noData, std::nullopt, 91);
     EXPECT_EQ(BatteryTabRules::shownHealth(b), 91);
     EXPECT_EQ(BatteryTabRules::ringCaption(b), u8("còn lại"));
     EXPECT_EQ(BatteryTabRules::actualFigure(b), 80);
@@ -369,7 +369,7 @@ TEST(BatteryTabRules, FigureRowsVoltageAndState)
     EXPECT_EQ(BatteryTabRules::voltageText(12.5), u8("12.50 V"));
 
     // With an analysis: its fact rows, then the voltage.
-    b.truth = analysis(BatteryVerdict::Ok, 90, 90);
+    b.truth = analysis(BatteryVerdict::ok, 90, 90);
     const QList<BatteryTabRules::Row> withTruth = BatteryTabRules::figureRows(b);
     ASSERT_FALSE(withTruth.isEmpty());
     EXPECT_EQ(withTruth.size(), b.truth->factRows().size() + 1);

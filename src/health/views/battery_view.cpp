@@ -54,11 +54,11 @@ QList<Rows::Item> items(const QList<BatteryTabRules::Row>& rows)
 Tone signalTone(BatteryLevel level)
 {
     switch (level) {
-    case BatteryLevel::Warn:
+    case BatteryLevel::warn:
         return Tone::level(Level::warn);
-    case BatteryLevel::Bad:
+    case BatteryLevel::bad:
         return Tone::level(Level::bad);
-    case BatteryLevel::Info:
+    case BatteryLevel::info:
         break;
     }
     return Tone::primaryText();
