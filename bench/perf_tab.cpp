@@ -56,7 +56,9 @@ int main(int argc, char** argv)
         [] { return 0.0; }, [] { return QDateTime::currentDateTime(); }, &store, QStringLiteral("/tmp")};
     SpeedTestModel sp(speedEnv);
     RAMTestModel::Env ramEnv;
-    ramEnv.run = [](int, std::uint64_t, const CancelFlagPtr&, const RAMEngine::Progress&) { return RAMResult{}; };
+    ramEnv.run = [](int, std::uint64_t, const CancelFlagPtr&, const RAMEngine::Progress&) {
+        return RAMResult{};
+    };
     ramEnv.read = [] {
         RAMInfo info;
         info.totalBytes = 16ULL << 30;
@@ -88,7 +90,8 @@ int main(int argc, char** argv)
             view.refresh();
             view.repaint();
         }
-        std::printf("one progress update (refresh + repaint): %.3f ms\n", double(t.nsecsElapsed()) / 1e6 / kRounds);
+        std::printf("one progress update (refresh + repaint): %.3f ms\n",
+                    double(t.nsecsElapsed()) / 1e6 / kRounds);
 
         // (2) The main thread's CPU over the rest of the run.
         const double cpu0 = threadCpuSeconds();
