@@ -9,10 +9,14 @@
 #include "perf/ram_test_model.h"
 #include "perf/speed_test_model.h"
 #include "perf/views/perf_view.h"
+#include "perf/views/speed_gauge.h"
+#include "platform/accessibility.h"
 #include "platform/user_defaults.h"
 #include "shell/app_state.h"
+#include "ui/views/bar.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -38,9 +42,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(2, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
     Lang::setEn(false);
+    // KELVARO_BENCH_STILL=1: as under the desktop's reduce-motion setting (needles jump, digits do not roll).
+    if (qEnvironmentVariableIntValue("KELVARO_BENCH_STILL") == 1)
+        Accessibility::setReduceMotionOverride(true);
     MemoryDefaults store;
 
-    // Write then read, one report per 0.15 s, at speeds that wander like a real drive's.
+    // Write then read, one report per 0.15 s, at speeds that wobble by a few per cent as a drive's do.
     SpeedTestModel::Env speedEnv{
         [seconds](int, const QString&, std::optional<std::int64_t>, const CancelFlagPtr& cancel,
                   const SpeedEngine::Progress& progress) -> SpeedResult {
@@ -48,7 +55,7 @@ int main(int argc, char** argv)
             for (int i = 0; i < reports && !cancel->isSet(); ++i) {
                 const int phase = i < reports / 2 ? 1 : 2;
                 const double f = double(i % (reports / 2)) / (reports / 2);
-                progress({phase, f, 1800 + 600 * std::sin(i / 3.0)});
+                progress({phase, f, (phase == 1 ? 1850 : 2900) * (1 + 0.03 * std::sin(i / 2.0))});
                 std::this_thread::sleep_for(std::chrono::milliseconds(150));
             }
             return SpeedFigures{2100, 2900};
@@ -80,28 +87,36 @@ int main(int argc, char** argv)
     view.show();
     QCoreApplication::processEvents();
 
-    sp.start();
+    if (qEnvironmentVariableIntValue("KELVARO_BENCH_IDLE") != 1)
+        sp.start();
+    QElapsedTimer wall;
+    double cpu0 = 0;
     QTimer::singleShot(500, &app, [&] {
-        // (1) One update, measured on its own while the test runs.
+        // (1) One update, measured on its own while the test runs: the in-place refresh alone, then
+        // with the repaint of what it changed (the gauges, the bar, the texts).
         constexpr int kRounds = 300;
         QElapsedTimer t;
         t.start();
+        for (int i = 0; i < kRounds; ++i)
+            view.refresh();
+        const double refreshMs = double(t.nsecsElapsed()) / 1e6 / kRounds;
+        t.restart();
         for (int i = 0; i < kRounds; ++i) {
             view.refresh();
-            view.repaint();
+            view.writeGauge()->update();
+            view.speedBar()->update();
+            QCoreApplication::processEvents();
         }
-        std::printf("one progress update (refresh + repaint): %.3f ms\n",
+        std::printf("one progress update: refresh %.3f ms, with its repaint %.3f ms\n", refreshMs,
                     double(t.nsecsElapsed()) / 1e6 / kRounds);
 
         // (2) The main thread's CPU over the rest of the run.
-        const double cpu0 = threadCpuSeconds();
-        QElapsedTimer wall;
+        cpu0 = threadCpuSeconds();
         wall.start();
-        const double window = seconds - 1.5;
-        QTimer::singleShot(int(window * 1000), &app, [&, cpu0] {
-            const double cpu = threadCpuSeconds() - cpu0;
+        QTimer::singleShot(int((seconds - 1.5) * 1000), &app, [&] {
+            const double elapsed = double(wall.nsecsElapsed()) / 1e9;
             std::printf("main thread during the test: %.2f %% of one core over %.1f s\n",
-                        100.0 * cpu / (double(wall.nsecsElapsed()) / 1e9), double(wall.nsecsElapsed()) / 1e9);
+                        100.0 * (threadCpuSeconds() - cpu0) / elapsed, elapsed);
             sp.cancel()->set();
             app.quit();
         });

@@ -158,19 +158,19 @@ TEST(OverviewRules, SSDCardWithAReadableLog)
     LangScope vi(false);
     const struct {
         int used;
+        Level level;
         const char* status;
         const char* figure;
-        Level level;
     } cases[] = {
-        {0, "Verified", "100%", Level::ok},
-        {20, "Verified", "80%", Level::ok},
-        {21, "Verified", "79%", Level::warn},
-        {40, "Verified", "60%", Level::warn},
-        {41, "Verified", "59%", Level::bad},
-        {100, "Verified", "0%", Level::bad},
-        {130, "Verified", "0%", Level::bad},
+        {0, Level::ok, "Verified", "100%"},
+        {20, Level::ok, "Verified", "80%"},
+        {21, Level::warn, "Verified", "79%"},
+        {40, Level::warn, "Verified", "60%"},
+        {41, Level::bad, "Verified", "59%"},
+        {100, Level::bad, "Verified", "0%"},
+        {130, Level::bad, "Verified", "0%"},
         // The drive's own failure report outweighs a low wear figure.
-        {3, "Failing", "97%", Level::bad},
+        {3, Level::bad, "Failing", "97%"},
     };
     for (const auto& c : cases) {
         const HealthReport r = report([&](HealthReport& r) { r.ssd = readableDrive(c.used, c.status); });
@@ -242,10 +242,10 @@ TEST(BatteryTabRules, VerdictTable)
         const char* name;
         BatteryInfo b;
         const char* pill;
-        Level level;
         const char* headline;
-        bool bad;
         const char* detail;
+        Level level;
+        bool bad;
     } cases[] = {
         {"tampered",
          [&] {
@@ -253,28 +253,28 @@ TEST(BatteryTabRules, VerdictTable)
              b.truth = tampered;
              return b;
          }(),
-         "Số liệu bất thường", Level::bad, "Số liệu pin bất thường — có thể đã bị chỉnh, thực tế ~71%", true,
-         "Máy sẽ dùng được ngắn hơn khoảng 29% so với lúc mới."},
+         "Số liệu bất thường", "Số liệu pin bất thường — có thể đã bị chỉnh, thực tế ~71%",
+         "Máy sẽ dùng được ngắn hơn khoảng 29% so với lúc mới.", Level::bad, true},
         {"worn",
          [&] {
              BatteryInfo b = batteryAt(70);
              b.truth = worn;
              return b;
          }(),
-         "Nên thay pin", Level::warn, "Pin chai — nên thay", false,
-         "Máy sẽ dùng được ngắn hơn khoảng 30% so với lúc mới."},
+         "Nên thay pin", "Pin chai — nên thay", "Máy sẽ dùng được ngắn hơn khoảng 30% so với lúc mới.",
+         Level::warn, false},
         {"fine",
          [&] {
              BatteryInfo b = batteryAt(93);
              b.truth = fine;
              return b;
          }(),
-         "Bình thường", Level::ok, "Pin chuẩn — số liệu khớp", false,
-         "Dung lượng pin vẫn ở mức tốt, chưa cần thay."},
-        {"no analysis, worn", batteryAt(59), "Nên thay pin", Level::warn, "Pin đã chai", false,
-         "Máy sẽ dùng được ngắn hơn khoảng 41% so với lúc mới."},
-        {"no analysis, good", batteryAt(80), "Bình thường", Level::ok, "Pin còn tốt", false,
-         "Dung lượng pin vẫn ở mức tốt, chưa cần thay."},
+         "Bình thường", "Pin chuẩn — số liệu khớp", "Dung lượng pin vẫn ở mức tốt, chưa cần thay.", Level::ok,
+         false},
+        {"no analysis, worn", batteryAt(59), "Nên thay pin", "Pin đã chai",
+         "Máy sẽ dùng được ngắn hơn khoảng 41% so với lúc mới.", Level::warn, false},
+        {"no analysis, good", batteryAt(80), "Bình thường", "Pin còn tốt",
+         "Dung lượng pin vẫn ở mức tốt, chưa cần thay.", Level::ok, false},
         // Due for replacement by its cycles while no capacity was ever measured: no shortfall
         // is named.
         {"no health figure",
@@ -285,7 +285,7 @@ TEST(BatteryTabRules, VerdictTable)
              b.ratedCycles = 1000;
              return b;
          }(),
-         "Nên thay pin", Level::warn, "Pin đã chai", false, ""},
+         "Nên thay pin", "Pin đã chai", "", Level::warn, false},
     };
     for (const auto& c : cases) {
         const BatteryTabRules::Verdict v = BatteryTabRules::verdict(c.b);
@@ -423,12 +423,12 @@ TEST(SSDTabRules, StatusAndLife)
 
     const struct {
         int used;
-        const char* value;
         Level level;
+        const char* value;
         double bar;
     } lives[] = {
-        {20, "80%", Level::ok, 0.8},   {21, "79%", Level::warn, 0.79}, {40, "60%", Level::warn, 0.6},
-        {41, "59%", Level::bad, 0.59}, {100, "0%", Level::bad, 0},     {150, "0%", Level::bad, 0},
+        {20, Level::ok, "80%", 0.8},   {21, Level::warn, "79%", 0.79}, {40, Level::warn, "60%", 0.6},
+        {41, Level::bad, "59%", 0.59}, {100, Level::bad, "0%", 0},     {150, Level::bad, "0%", 0},
     };
     for (const auto& c : lives) {
         const SSDTabRules::Life l = SSDTabRules::life(readableDrive(c.used));

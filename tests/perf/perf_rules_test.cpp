@@ -199,12 +199,12 @@ TEST(PerfRules, MemoryRows)
 
     const struct {
         int pressure;
-        const char* text;
         Level level;
-    } pressures[] = {{1, "Bình thường", Level::ok},
-                     {2, "Trung bình", Level::warn},
-                     {3, "Trung bình", Level::warn},
-                     {4, "Cao", Level::bad}};
+        const char* text;
+    } pressures[] = {{1, Level::ok, "Bình thường"},
+                     {2, Level::warn, "Trung bình"},
+                     {3, Level::warn, "Trung bình"},
+                     {4, Level::bad, "Cao"}};
     for (const auto& p : pressures) {
         info.pressure = p.pressure;
         const DetailItem r = PerfRules::ramRows(info)[1];

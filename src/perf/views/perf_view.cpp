@@ -284,7 +284,9 @@ void PerfView::refreshSpeed()
     const QString status = PerfRules::speedStatus(running, prog, sp_.sizeGB(), sp_.last());
     speedStatus_->setText(status);
     speedStatus_->setVisible(!status.isEmpty());
-    speedStatus_->setContentsMargins(0, running ? 0 : 6, 0, 0);
+    const QMargins statusMargins(0, running ? 0 : 6, 0, 0);
+    if (speedStatus_->contentsMargins() != statusMargins)
+        speedStatus_->setContentsMargins(statusMargins);
 
     sizes_->setSelected(PerfRules::sizeIndex(sp_.sizeGB()));
     enable(sizes_, !running);

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -16,6 +17,7 @@ constexpr qreal kLine = 12;
 constexpr qreal kNeedleLength = 52, kNeedleWidth = 3, kHub = 10;
 constexpr int kReadoutBelow = 44; // from the centre to the readout's middle
 constexpr int kCaptionGap = 22, kDot = 8, kDotGap = 5;
+constexpr double kSpringFrom = 0.01; // of the scale: about 2.7° of the needle's turn
 
 // The arc of a fraction of the dial, clockwise from the open quarter's left end.
 void strokeArc(QPainter& p, const QRectF& circle, double fraction)
@@ -43,12 +45,17 @@ SpeedGauge::SpeedGauge(const QString& title, double maxValue, const QColor& tint
     TextStyle caption{13, QFont::Normal, Tone::secondaryText()};
     caption_ = new TextLabel(title, caption, this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedSize(sizeHint());
+    setFixedSize(naturalSize());
+}
+
+QSize SpeedGauge::naturalSize() const
+{
+    return QSize(kWidth, kDial + kCaptionGap + caption_->sizeHint().height());
 }
 
 QSize SpeedGauge::sizeHint() const
 {
-    return QSize(kWidth, kDial + kCaptionGap + caption_->sizeHint().height());
+    return naturalSize();
 }
 
 QRectF SpeedGauge::dial() const
@@ -72,10 +79,14 @@ void SpeedGauge::setValue(double value)
         return;
     value_ = value;
     readout_->setText(PerfRules::gaugeReadout(value));
-    if (Accessibility::reduceMotion() || !isVisible())
-        needle_->jump(position());
+    // The spring carries the needle over visible moves; the small wobble of a steady run moves it
+    // at once, so a running test does not keep the dial animating between its reports.
+    const double target = position();
+    const bool small = std::abs(target - needle_->value()) < kSpringFrom;
+    if (Accessibility::reduceMotion() || !isVisible() || small)
+        needle_->jump(target);
     else
-        needle_->setTarget(position());
+        needle_->setTarget(target);
     update();
 }
 
@@ -88,6 +99,11 @@ void SpeedGauge::setActive(bool active)
     s.weight = active ? QFont::DemiBold : QFont::Normal;
     s.tone = active ? Tone(tint_) : Tone::secondaryText();
     caption_->setStyle(s);
+    // A live figure changes several times a second: its digits roll only when the figure settles on
+    // a result, not at every report.
+    TextStyle figure = readout_->style();
+    figure.rolling = !active;
+    readout_->setStyle(figure);
     place();
     update();
 }

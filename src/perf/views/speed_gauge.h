@@ -40,6 +40,7 @@ protected:
 private:
     void place();
     QRectF dial() const;
+    QSize naturalSize() const;
 
     double value_ = 0;
     double maxValue_;

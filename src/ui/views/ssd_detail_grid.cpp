@@ -42,17 +42,26 @@ DetailRow::DetailRow(const DetailItem& item, QWidget* parent) : QWidget(parent)
     label_ = new TextLabel(item.label, labelStyle(), this);
     icon_ = new SymbolLabel(QStringLiteral("info.circle"), kIconSize, Tone::mutedText().faded(0.7), this);
     value_ = new TextLabel(item.value, valueStyle(item.level), this);
+    level_ = item.level;
+    help_ = item.help;
     KitText::setPlainToolTip(this, item.help);
     hoverRow(this, QString(), 9, false);
 }
 
-void DetailRow::setItem(const DetailItem& item)
+bool DetailRow::setItem(const DetailItem& item)
 {
+    if (item.label == label_->text() && item.value == value_->text() && item.level == level_ &&
+        item.help == help_)
+        return false;
     label_->setText(item.label);
     value_->setText(item.value);
     value_->setTone(item.level ? Tone::level(*item.level) : Tone::primaryText());
-    KitText::setPlainToolTip(this, item.help);
+    level_ = item.level;
+    if (item.help != help_)
+        KitText::setPlainToolTip(this, item.help);
+    help_ = item.help;
     place();
+    return true;
 }
 
 int DetailRow::naturalWidth() const
@@ -102,17 +111,25 @@ int SSDDetailGrid::firstColumnCount(int n, int columns)
 
 void SSDDetailGrid::setRows(const QList<DetailItem>& rows)
 {
-    while (rows_.size() > rows.size())
+    // Rows that show the same item again change nothing, so a model's frequent reports cost no
+    // layout pass.
+    bool changed = false;
+    while (rows_.size() > rows.size()) {
         delete rows_.takeLast();
+        changed = true;
+    }
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (i < rows_.size()) {
-            rows_[i]->setItem(rows[i]);
+            changed = rows_[i]->setItem(rows[i]) || changed;
             continue;
         }
         auto* row = new DetailRow(rows[i], this);
         row->show();
         rows_.append(row);
+        changed = true;
     }
+    if (!changed)
+        return;
     updateGeometry();
     const Placement p = placement(width());
     for (qsizetype i = 0; i < rows_.size(); ++i)

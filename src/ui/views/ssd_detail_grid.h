@@ -17,7 +17,8 @@ class DetailRow : public QWidget {
 public:
     explicit DetailRow(const DetailItem& item, QWidget* parent = nullptr);
 
-    void setItem(const DetailItem& item);
+    // False when the row already showed the item (its id aside).
+    bool setItem(const DetailItem& item);
     TextLabel* labelText() const { return label_; }
     TextLabel* valueText() const { return value_; }
     // The width that shows label and value whole.
@@ -34,6 +35,8 @@ private:
     TextLabel* label_;
     SymbolLabel* icon_;
     TextLabel* value_;
+    std::optional<Level> level_;
+    QString help_;
 };
 
 // Detail rows in one or two columns, the first column holding the larger half, rows divided by

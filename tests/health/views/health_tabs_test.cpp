@@ -44,7 +44,7 @@ QString u8(const char* text)
 // The models of the main window with a report of our choosing; the interface language stays.
 // A rescan publishes `next`.
 struct Models {
-    explicit Models(HealthReport report, HealthReport next = HealthReport::placeholder())
+    explicit Models(HealthReport report, const HealthReport& next = HealthReport::placeholder())
         : state(
               std::move(report), nullptr,
               Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true}, [next] { return next; },
