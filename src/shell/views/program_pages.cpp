@@ -5,6 +5,7 @@
 #include "monitor/views/monitor_pages.h"
 #include "perf/views/perf_pages.h"
 #include "security/views/security_pages.h"
+#include "valuation/views/valuation_pages.h"
 
 ScreenRegistry programPages()
 {
@@ -14,5 +15,6 @@ ScreenRegistry programPages()
     addSecurityPages(pages);
     addMonitorPages(pages);
     addPerfPages(pages);
+    addValuationPages(pages);
     return pages;
 }

@@ -74,6 +74,7 @@ QFont TextLabel::textFont() const
     }
     if (style_.kerning != 0)
         f.setLetterSpacing(QFont::AbsoluteSpacing, style_.kerning);
+    f.setStrikeOut(style_.strikeOut);
     return f;
 }
 
