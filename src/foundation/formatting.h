@@ -37,3 +37,5 @@ QString smartVN(const QString& status);
 
 // printf-style fixed notation that never reads the process locale.
 QString fixedDecimals(double value, int decimals);
+// The same in the interface's decimal mark: "2.3" in English, "2,3" in Vietnamese.
+QString fmtDecimal(double value, int decimals);

@@ -2,6 +2,7 @@
 
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
+#include "monitor/history_store.h"
 #include "monitor/monitor.h"
 #include "security/security_model.h"
 #include "shell/app_state.h"
@@ -17,8 +18,10 @@ SidebarFigures SidebarFigures::read(const AppState& state)
     f.cpu = state.monitor() ? state.monitor()->cpu() : 0;
     if (const SecurityModel* security = state.security(); security && security->status())
         f.securityWarn = security->status()->level() != Level::ok;
-    // The tools, history, checklist, preparation and valuation models publish none of their figures
-    // yet: those badges stay hidden.
+    if (const HistoryStore* history = state.history(); history && history->dayCount() > 0)
+        f.historyDays = history->dayCount();
+    // The tools, checklist, preparation and valuation models publish none of their figures yet:
+    // those badges stay hidden.
     return f;
 }
 

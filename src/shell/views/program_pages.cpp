@@ -3,6 +3,7 @@
 #include "health/views/health_pages.h"
 #include "home/views/home_pages.h"
 #include "monitor/views/monitor_pages.h"
+#include "report/views/report_pages.h"
 #include "security/views/security_pages.h"
 
 ScreenRegistry programPages()
@@ -12,5 +13,6 @@ ScreenRegistry programPages()
     addHealthPages(pages);
     addSecurityPages(pages);
     addMonitorPages(pages);
+    addReportPages(pages);
     return pages;
 }
