@@ -278,7 +278,8 @@ HistoryStore::Forecast HistoryStore::forecast(const QList<HistorySample>& sample
         sxx += (x - meanX) * (x - meanX);
         sxy += (x - meanX) * (y - meanY);
     }
-    if (!(sxx > 0))
+    // Not positive, or no number at all: times from a hand-edited file can make it either.
+    if (!(sxx > 0) || !std::isfinite(sxx) || !std::isfinite(sxy))
         return unsure();
     const double slope = sxy / sxx;
     const double intercept = meanY - meanX * slope;

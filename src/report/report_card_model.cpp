@@ -103,28 +103,31 @@ ReportCardModel ReportCardModel::make(const HealthReport& r, const std::optional
     }
     c.tiles.append(ssdTile(ssd));
 
-    c.rows.append({L("Mã đời máy"), orDash(m.modelIdentifier)});
-    c.rows.append({L("Bộ xử lý"), orDash(m.chip)});
-    c.rows.append({L("Hệ điều hành"), orDash(m.macOS)});
+    const auto addRow = [&c](const QString& label, const QString& value) {
+        c.rows.append({label, value, false, std::nullopt});
+    };
+    addRow(L("Mã đời máy"), orDash(m.modelIdentifier));
+    addRow(L("Bộ xử lý"), orDash(m.chip));
+    addRow(L("Hệ điều hành"), orDash(m.macOS));
     if (b.present)
-        c.rows.append({L("Số lần sạc"), b.cycleCount ? QString::number(*b.cycleCount) : kDash});
+        addRow(L("Số lần sạc"), b.cycleCount ? QString::number(*b.cycleCount) : kDash);
     else
-        c.rows.append({L("Pin"), L("Không dùng pin")});
+        addRow(L("Pin"), L("Không dùng pin"));
     std::optional<Level> smartLevel;
     if (const SmartState state = smartState(ssd.smartStatus); state != SmartState::unknown)
         smartLevel = state == SmartState::verified ? Level::ok : Level::bad;
     c.rows.append({QStringLiteral("S.M.A.R.T. SSD"), smartVN(ssd.smartStatus), true, smartLevel});
-    c.rows.append({L("Dung lượng SSD"), L("%@ · trống %@", fmtBytes(ssd.totalBytes), fmtBytes(ssd.freeBytes))});
+    addRow(L("Dung lượng SSD"), L("%@ · trống %@", fmtBytes(ssd.totalBytes), fmtBytes(ssd.freeBytes)));
     if (ssd.smart.ok == 1) {
         const double tb = ssd.smart.data_units_written * 512000.0 / 1e12;
-        c.rows.append({L("Dữ liệu SSD đã ghi"), plausible(tb) ? fmtDecimal(tb, 1) + QStringLiteral(" TB") : kDash});
+        addRow(L("Dữ liệu SSD đã ghi"), plausible(tb) ? fmtDecimal(tb, 1) + QStringLiteral(" TB") : kDash);
     }
     if (lastSSD)
-        c.rows.append({L("Tốc độ SSD"), L("ghi %@ · đọc %@ MB/s", speedText(lastSSD->writeMBs), speedText(lastSSD->readMBs))});
+        addRow(L("Tốc độ SSD"), L("ghi %@ · đọc %@ MB/s", speedText(lastSSD->writeMBs), speedText(lastSSD->readMBs)));
     if (lastRAM) {
         const QString errors = lastRAM->errors >= 0 ? QString::number(lastRAM->errors) : kDash;
         const QString tested = plausible(lastRAM->testedGB) ? fmtDecimal(lastRAM->testedGB, 1) : kDash;
-        c.rows.append({L("Kiểm tra RAM nhanh"), L("%@ lỗi · %@ GB", errors, tested)});
+        addRow(L("Kiểm tra RAM nhanh"), L("%@ lỗi · %@ GB", errors, tested));
     }
 
     c.footerNote = L("Báo cáo do máy tự tạo, không phải chứng nhận của Quenmart.");
