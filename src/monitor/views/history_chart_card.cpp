@@ -17,6 +17,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -33,6 +34,15 @@ QColor seriesColor(HistoryChart::Color c)
         return Tone::pair(QColor(0, 122, 255), QColor(10, 132, 255)).now();
     }
     return Theme::green2();
+}
+
+// A round step that divides the scale into at most five parts.
+double tickStep(double span)
+{
+    for (const double step : {1.0, 2.0, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0})
+        if (span / step <= 5)
+            return step;
+    return std::ceil(span / 5);
 }
 
 QColor systemRed(qreal opacity)
@@ -80,7 +90,7 @@ HistoryChartCard::HistoryChartCard(QWidget* parent) : Card(18, parent)
     x_ = new QDateTimeAxis;
     x_->setTickCount(4);
     y_ = new QValueAxis;
-    y_->setTickCount(5);
+    y_->setTickType(QValueAxis::TicksDynamic);
     y_->setLabelFormat(QStringLiteral("%d"));
     qchart_->addAxis(x_, Qt::AlignBottom);
     qchart_->addAxis(y_, Qt::AlignLeft);
@@ -122,14 +132,19 @@ void HistoryChartCard::setChart(const HistoryChart& chart)
     }
     line_->replace(points);
     dots_->replace(chart.dots() ? points : QList<QPointF>());
-    // A single day still gets a span to sit in.
-    if (last - first < kDayMs) {
-        first -= kDayMs;
-        last += kDayMs;
+    // A day or two still get a span of days to sit in; marks are at least a day apart, so no date
+    // shows twice.
+    if (last - first < 2 * kDayMs) {
+        const qint64 middle = first + (last - first) / 2;
+        first = middle - kDayMs;
+        last = middle + kDayMs;
     }
+    x_->setTickCount(last - first < 3 * kDayMs ? 3 : 4);
     x_->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
     x_->setFormat(Lang::en() ? QStringLiteral("M/d") : QStringLiteral("d/M"));
     y_->setRange(chart.yMin, chart.yMax);
+    y_->setTickAnchor(chart.yMin);
+    y_->setTickInterval(tickStep(chart.yMax - chart.yMin));
     if (chart.rule)
         rule_->replace({QPointF(double(first), *chart.rule), QPointF(double(last), *chart.rule)});
     else
