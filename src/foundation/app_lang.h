@@ -1,32 +1,13 @@
 #pragma once
 
-#include <QString>
+#include "foundation/enum_text.h"
 
-#include <optional>
+#include <array>
 
 // The interface-language preference; the raw texts are the stored values.
-enum class AppLang { Auto, Vi, En };
+enum class AppLang { automatic, vi, en };
 
-inline QString rawText(AppLang lang)
+constexpr std::array<EnumText<AppLang>, 3> enumTexts(AppLang)
 {
-    switch (lang) {
-    case AppLang::Vi:
-        return QStringLiteral("vi");
-    case AppLang::En:
-        return QStringLiteral("en");
-    case AppLang::Auto:
-        break;
-    }
-    return QStringLiteral("auto");
-}
-
-inline std::optional<AppLang> appLangFromRaw(const QString& raw)
-{
-    if (raw == u"auto")
-        return AppLang::Auto;
-    if (raw == u"vi")
-        return AppLang::Vi;
-    if (raw == u"en")
-        return AppLang::En;
-    return std::nullopt;
+    return {{{AppLang::automatic, "auto"}, {AppLang::vi, "vi"}, {AppLang::en, "en"}}};
 }

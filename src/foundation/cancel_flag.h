@@ -1,25 +1,16 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
-#include <mutex>
 
-// Set by a screen, polled by a background job; once set it stays set.
+// Set by the owner of some work, polled by the work on its thread; once set it stays set.
 class CancelFlag {
 public:
-    void set()
-    {
-        std::lock_guard guard(lock_);
-        v_ = true;
-    }
-    bool isSet() const
-    {
-        std::lock_guard guard(lock_);
-        return v_;
-    }
+    void set() { v_.store(true, std::memory_order_relaxed); }
+    bool isSet() const { return v_.load(std::memory_order_relaxed); }
 
 private:
-    mutable std::mutex lock_;
-    bool v_ = false;
+    std::atomic<bool> v_{false};
 };
 
 using CancelFlagPtr = std::shared_ptr<CancelFlag>;

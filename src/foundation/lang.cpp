@@ -210,11 +210,11 @@ bool systemIsVietnamese()
 bool resolve(AppLang lang)
 {
     switch (lang) {
-    case AppLang::Vi:
+    case AppLang::vi:
         return false;
-    case AppLang::En:
+    case AppLang::en:
         return true;
-    case AppLang::Auto:
+    case AppLang::automatic:
         break;
     }
     return !systemIsVietnamese();

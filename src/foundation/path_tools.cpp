@@ -154,7 +154,7 @@ TreeStats treeStats(const QString& path)
         path,
         [&](const TreeEntry& e) {
             sums[static_cast<std::size_t>(e.worker)].add(0, e.st);
-            return e.isDir() && !e.otherMount ? TreeStep::Enter : TreeStep::Skip;
+            return e.isDir() && !e.otherMount ? TreeStep::enter : TreeStep::skip;
         },
         [&](const QString&, const WalkPos&) { unreadable = true; }, options);
     out.unreadable = !walked || unreadable;
@@ -185,18 +185,18 @@ std::vector<TreeStats> treeStatsOfEach(const QString& folder, const QStringList&
         [&](const TreeEntry& e) {
             if (e.depth > 1) {
                 sums[static_cast<std::size_t>(e.worker)].add(e.at[0], e.st);
-                return e.isDir() && !e.otherMount ? TreeStep::Enter : TreeStep::Skip;
+                return e.isDir() && !e.otherMount ? TreeStep::enter : TreeStep::skip;
             }
             const auto it =
                 std::lower_bound(wanted.begin(), wanted.end(), std::pair(QByteArray(e.name), 0ul));
             if (it == wanted.end() || it->first != e.name)
-                return TreeStep::Skip;
+                return TreeStep::skip;
             TreeStats& top = out[it->second];
             if (e.isFile())
                 top.bytes = static_cast<std::int64_t>(e.st.stx_blocks) * 512;
             std::lock_guard guard(lock);
             slotOfTop[e.index] = it->second;
-            return e.isDir() ? TreeStep::Enter : TreeStep::Skip;
+            return e.isDir() ? TreeStep::enter : TreeStep::skip;
         },
         [&](const QString&, const WalkPos& at) {
             std::lock_guard guard(lock);

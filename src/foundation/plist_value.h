@@ -16,7 +16,7 @@
 // Dictionary keys are kept in NFC and looked up in NFC.
 class PlistValue {
 public:
-    enum class Kind { Null, Bool, Int, Real, Text, Bytes, Array, Dict };
+    enum class Kind { null, boolean, integer, real, text, bytes, array, dict };
     using Array = QList<PlistValue>;
     using Dict = QMap<QString, PlistValue>;
 
@@ -32,7 +32,7 @@ public:
     static PlistValue bytes(const QByteArray& data);
 
     Kind kind() const { return static_cast<Kind>(v_.index()); }
-    bool isNull() const { return kind() == Kind::Null; }
+    bool isNull() const { return kind() == Kind::null; }
 
     // Each gives the value only when it is of that kind.
     std::optional<bool> boolean() const;

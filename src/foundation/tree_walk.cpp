@@ -1,11 +1,11 @@
 #include "foundation/tree_walk.h"
 
+#include "foundation/dir_names.h"
 #include "foundation/folder_path.h"
 #include "foundation/mount_key.h"
 
 #include <QFile>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -25,51 +25,19 @@ namespace {
 
 constexpr unsigned kStatMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_SIZE | STATX_BLOCKS |
                                STATX_MTIME | STATX_CTIME | STATX_BTIME | STATX_MNT_ID;
-constexpr std::size_t kListBuffer = 64 * 1024;
 // Levels a walking thread keeps open below the folder it took, when the walk has several threads.
 constexpr std::size_t kHeldPerThread = 16;
 // Entries between two looks at the cancel flag.
 constexpr unsigned kCancelEvery = 64;
 
-bool isDotOrDotDot(const char* n)
+// Every name of the folder open at `fd` in byte order, read from the kernel into `buf` (the
+// descriptor stays open and must not have been read from). False on a read error; the names read
+// before it are kept.
+bool readNames(int fd, bool withHidden, DirNames& out, std::vector<char>& buf)
 {
-    return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0));
-}
-
-// The names of one open folder, packed in one buffer and sorted by their bytes.
-struct Names {
-    std::vector<char> bytes;
-    std::vector<std::uint32_t> starts;
-    const char* at(std::size_t i) const { return bytes.data() + starts[i]; }
-    std::size_t size() const { return starts.size(); }
-};
-
-// Reads every name of the folder open at `fd` (the descriptor stays open and must not have been read
-// from), straight from the kernel into `buf`. False on a read error; the names read before it are kept.
-bool readNames(int fd, bool withHidden, Names& out, std::vector<char>& buf)
-{
-    buf.resize(kListBuffer);
-    for (;;) {
-        const ssize_t n = getdents64(fd, buf.data(), buf.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        for (ssize_t off = 0; off < n;) {
-            const auto* e = reinterpret_cast<const struct dirent64*>(buf.data() + off);
-            off += e->d_reclen;
-            if (isDotOrDotDot(e->d_name) || (!withHidden && e->d_name[0] == '.'))
-                continue;
-            out.starts.push_back(static_cast<std::uint32_t>(out.bytes.size()));
-            out.bytes.insert(out.bytes.end(), e->d_name, e->d_name + std::strlen(e->d_name) + 1);
-        }
-    }
-    const char* base = out.bytes.data();
-    std::sort(out.starts.begin(), out.starts.end(),
-              [base](std::uint32_t a, std::uint32_t b) { return std::strcmp(base + a, base + b) < 0; });
-    return true;
+    DirNames::readFresh(fd, withHidden, out, buf);
+    out.sortBytes();
+    return out.ok();
 }
 
 void append(QByteArray& folder, const char* name)
@@ -245,7 +213,7 @@ private:
     }
 
     struct Frame {
-        Names names;
+        DirNames names;
         std::size_t next = 0;
         int folderLength = 0; // of the folder path above this one
         MountKey mount;
@@ -308,11 +276,11 @@ private:
             const int depth = static_cast<int>(stack.size()) + item.depth - 1;
             const TreeEntry entry{folder, name, st, depth, pos, index, worker, otherMount};
             const TreeStep step = visit_(entry);
-            if (step == TreeStep::Stop) {
+            if (step == TreeStep::stop) {
                 stop_ = true;
                 break;
             }
-            if (step != TreeStep::Enter || !dir)
+            if (step != TreeStep::enter || !dir)
                 continue;
             pos.push_back(index);
             if (otherMount) {
@@ -412,19 +380,13 @@ bool walkTree(const QString& root, const std::function<TreeStep(const TreeEntry&
 
 QStringList folderEntries(const QString& folder, bool withHidden)
 {
-    QStringList list;
-    const int fd =
-        open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return list;
-    Names names;
+    const UniqueFd fd = DirNames::open(folder, DirNames::noLinks);
+    if (!fd)
+        return {};
+    DirNames names;
     std::vector<char> buf;
-    readNames(fd, withHidden, names, buf);
-    ::close(fd);
-    list.reserve(static_cast<qsizetype>(names.size()));
-    for (std::size_t i = 0; i < names.size(); ++i)
-        list.append(QFile::decodeName(names.at(i)));
-    return list;
+    readNames(fd.get(), withHidden, names, buf);
+    return names.toStringList();
 }
 
 std::uint64_t deviceOf(const struct statx& st)

@@ -37,7 +37,7 @@ struct TreeEntry {
     bool isLink() const { return S_ISLNK(st.stx_mode); }
 };
 
-enum class TreeStep { Enter, Skip, Stop };
+enum class TreeStep { enter, skip, stop };
 
 // Counts a walk keeps up to date while it runs, for a progress line.
 struct WalkCounters {

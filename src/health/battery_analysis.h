@@ -11,15 +11,15 @@
 #include <optional>
 
 // The analysis' own three-step severity.
-enum class BatteryLevel { Info = 0, Warn = 1, Bad = 2 };
+enum class BatteryLevel { info = 0, warn = 1, bad = 2 };
 std::optional<BatteryLevel> batteryLevelFromRaw(int raw);
 
-enum class BatteryVerdict { Ok, Replaced, Tampered, Worn, NoData };
+enum class BatteryVerdict { ok, replaced, tampered, worn, noData };
 
 // One finding of the analysis; texts already translated.
 struct BatterySignal {
     QString id;
-    BatteryLevel level = BatteryLevel::Info;
+    BatteryLevel level = BatteryLevel::info;
     bool tamper = false;
     QString title;
     QString detail;
@@ -39,7 +39,7 @@ struct BatteryAnalysis {
     std::optional<std::int64_t> reportedPct;
     std::optional<std::int64_t> truePct;
     QList<BatterySignal> signals; // in the order the tests ran
-    BatteryVerdict verdict = BatteryVerdict::NoData;
+    BatteryVerdict verdict = BatteryVerdict::noData;
     std::optional<QDate> mfgDate;
     std::optional<std::int64_t> ageMonths;
 

@@ -159,16 +159,16 @@ std::optional<PlistValue> readIORegistry(const QString& root)
 std::optional<std::int64_t> num(const PlistValue& value)
 {
     switch (value.kind()) {
-    case PlistValue::Kind::Int:
+    case PlistValue::Kind::integer:
         return value.integer();
-    case PlistValue::Kind::Real: {
+    case PlistValue::Kind::real: {
         const double d = *value.real();
         // Truncated toward zero; values outside the 64-bit range are no number.
         if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
             return std::nullopt;
         return static_cast<Int>(d);
     }
-    case PlistValue::Kind::Text: {
+    case PlistValue::Kind::text: {
         const QString t = value.text()->trimmed();
         if (t.isEmpty())
             return std::nullopt;

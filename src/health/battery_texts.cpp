@@ -55,19 +55,19 @@ QString joinedPlain(const QList<Int>& values)
 QString BatteryAnalysis::headline() const
 {
     switch (verdict) {
-    case BatteryVerdict::Ok:
+    case BatteryVerdict::ok:
         return L("Pin chuẩn — số liệu khớp");
-    case BatteryVerdict::Replaced:
+    case BatteryVerdict::replaced:
         if (mfgDate)
             return L("Pin có thể đã được thay (pin mới, sản xuất %@)", BatteryTruth::monthText(*mfgDate));
         return L("Pin có thể đã được thay");
-    case BatteryVerdict::Tampered:
+    case BatteryVerdict::tampered:
         if (truePct)
             return L("⚠ Số liệu pin bất thường — có thể đã bị chỉnh, thực tế ~%@%", *truePct);
         return L("⚠ Số liệu pin bất thường — có thể đã bị chỉnh");
-    case BatteryVerdict::Worn:
+    case BatteryVerdict::worn:
         return L("Pin chai — nên thay");
-    case BatteryVerdict::NoData:
+    case BatteryVerdict::noData:
         break;
     }
     return facts.present ? L("Chưa đọc đủ số liệu pin") : L("Máy không có pin");
@@ -76,18 +76,18 @@ QString BatteryAnalysis::headline() const
 BatteryLevel BatteryAnalysis::level() const
 {
     switch (verdict) {
-    case BatteryVerdict::Replaced:
-        return BatteryLevel::Warn;
-    case BatteryVerdict::Tampered:
-    case BatteryVerdict::Worn:
-        return BatteryLevel::Bad;
-    case BatteryVerdict::Ok:
-    case BatteryVerdict::NoData:
+    case BatteryVerdict::replaced:
+        return BatteryLevel::warn;
+    case BatteryVerdict::tampered:
+    case BatteryVerdict::worn:
+        return BatteryLevel::bad;
+    case BatteryVerdict::ok:
+    case BatteryVerdict::noData:
         break;
     }
     const bool notInfo = std::any_of(signals.cbegin(), signals.cend(),
-                                     [](const BatterySignal& s) { return s.level != BatteryLevel::Info; });
-    return notInfo ? BatteryLevel::Warn : BatteryLevel::Info;
+                                     [](const BatterySignal& s) { return s.level != BatteryLevel::info; });
+    return notInfo ? BatteryLevel::warn : BatteryLevel::info;
 }
 
 QString BatteryAnalysis::shortLine() const

@@ -130,7 +130,7 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
             const bool tamper = !a.reportedPct || (haveGap && gap > 5);
             const Int shortBy = roundedRatio(*factory - *design, *factory, 100).value_or(0);
             out.append(
-                signal("designLow", BatteryLevel::Bad, tamper,
+                signal("designLow", BatteryLevel::bad, tamper,
                        L("Dung lượng thiết kế pin khai báo thấp hơn chuẩn của đời máy (%@ so với %@ mAh)",
                          vnInt(*design), vnInt(*factory)),
                        L("Mạch pin đang tự khai báo dung lượng gốc nhỏ hơn pin chính hãng của máy này "
@@ -139,7 +139,7 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
                          shortBy)));
         } else if (compareScaled(*design, 100, *factory, 108) > 0) {
             out.append(
-                signal("designHigh", BatteryLevel::Warn, false,
+                signal("designHigh", BatteryLevel::warn, false,
                        L("Dung lượng thiết kế pin khai báo cao hơn chuẩn của đời máy (%@ so với %@ mAh)",
                          vnInt(*design), vnInt(*factory)),
                        L("Pin chính hãng của đời máy này không có dung lượng như vậy — thường là pin thay "
@@ -149,7 +149,7 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
 
     // 3: what macOS shows against what the factory battery says.
     if (haveGap && gap >= 6 && !designLow) {
-        out.append(signal("gap", BatteryLevel::Bad, true,
+        out.append(signal("gap", BatteryLevel::bad, true,
                           L("Máy báo %@% nhưng đo thực tế chỉ ~%@%", *a.reportedPct, *a.truePct),
                           L("Con số macOS hiển thị cao hơn dung lượng thật so với pin chuẩn của đời máy.")));
     }
@@ -160,7 +160,7 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
         const Int diff = *f.designIO - *f.designBD;
         if ((diff < 0 ? -diff : diff) > tolerance) {
             out.append(
-                signal("designMismatch", BatteryLevel::Bad, true,
+                signal("designMismatch", BatteryLevel::bad, true,
                        L("Hai số dung lượng thiết kế trong mạch pin không khớp (%@ và %@ mAh)",
                          vnInt(*f.designIO), vnInt(*f.designBD)),
                        L("Pin chính hãng luôn ghi cùng một số ở cả hai chỗ. Lệch nhau là dấu hiệu số liệu "
@@ -170,7 +170,7 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
 
     // 5: many cycles but a near-perfect health figure.
     if (f.cycles && *f.cycles >= 501 && a.reportedPct && *a.reportedPct >= 98) {
-        const BatteryLevel level = a.truePct && *a.truePct < 92 ? BatteryLevel::Bad : BatteryLevel::Warn;
+        const BatteryLevel level = a.truePct && *a.truePct < 92 ? BatteryLevel::bad : BatteryLevel::warn;
         out.append(
             signal("cyclesHealth", level, true,
                    L("Đã sạc %@ lần mà máy vẫn báo %@%", vnInt(*f.cycles), *a.reportedPct),
@@ -192,7 +192,7 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
                         monthText(*a.mfgDate))
                     : L("Có thể pin vừa được thay mới, hoặc bộ đếm lần sạc đã bị đặt lại. Không đọc được "
                         "ngày sản xuất pin để phân biệt.");
-            out.append(signal("cyclesReset", BatteryLevel::Warn, a.mfgDate.has_value(),
+            out.append(signal("cyclesReset", BatteryLevel::warn, a.mfgDate.has_value(),
                               L("Máy đời %@ mà pin chỉ có %@ lần sạc", modelYear, *f.cycles), detail));
         }
     }
@@ -201,7 +201,7 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
     if (haveModelYear && haveBatteryYear && a.mfgDate) {
         if (batteryYear <= modelYear - 2) {
             out.append(signal(
-                "dateBefore", BatteryLevel::Warn, false,
+                "dateBefore", BatteryLevel::warn, false,
                 L("Pin sản xuất %@, trước khi đời máy này ra mắt (%@)", monthText(*a.mfgDate), modelYear),
                 L("Pin không khớp đời máy — có thể là pin của máy khác hoặc số liệu bị sửa.")));
         } else if (batteryYear >= modelYear + 2) {
@@ -212,7 +212,7 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
     // 8
     if (replacedFlag && a.mfgDate) {
         out.append(
-            signal("replaced", BatteryLevel::Info, false,
+            signal("replaced", BatteryLevel::info, false,
                    L("Pin có thể đã được thay (pin sản xuất %@)", monthText(*a.mfgDate)),
                    L("Ngày sản xuất pin mới hơn nhiều so với đời máy — thường là pin đã thay. Nên hỏi người "
                      "bán thay ở đâu, pin chính hãng hay không.")));
@@ -226,7 +226,7 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
         const Int spread = *hi - *lo;
         if (spread >= 51) {
             out.append(
-                signal("cells", spread <= 100 ? BatteryLevel::Warn : BatteryLevel::Bad, false,
+                signal("cells", spread <= 100 ? BatteryLevel::warn : BatteryLevel::bad, false,
                        L("Điện áp các cell pin lệch nhau %@ mV", spread),
                        L("Các cell trong pin tốt chênh nhau dưới khoảng 50 mV khi nghỉ. Lệch nhiều là cell "
                          "yếu không đều — pin dễ sập nguồn khi còn %.")));
@@ -235,12 +235,12 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
 
     // 10, 11
     if (f.permanentFailure && *f.permanentFailure != 0) {
-        out.append(signal("pf", BatteryLevel::Bad, false,
+        out.append(signal("pf", BatteryLevel::bad, false,
                           L("Mạch pin báo lỗi vĩnh viễn (PermanentFailureStatus = %@)", *f.permanentFailure),
                           L("Mạch bảo vệ của pin đã ghi nhận lỗi nặng. Pin cần thay.")));
     }
     if (a.serviceRecommended()) {
-        out.append(signal("service", BatteryLevel::Bad, false,
+        out.append(signal("service", BatteryLevel::bad, false,
                           L("macOS báo: nên bảo dưỡng pin (Service Recommended)"),
                           L("Chính macOS đánh giá pin cần được thay hoặc kiểm tra.")));
     }
@@ -248,7 +248,7 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
     // 12: a cell maker that does not make batteries for this maker's machines.
     if (f.manufacturer && !knownCellMakers().contains(nfc(*f.manufacturer).toUpper())) {
         out.append(
-            signal("maker", BatteryLevel::Info, false, L("Nhà sản xuất pin lạ: %@", *f.manufacturer),
+            signal("maker", BatteryLevel::info, false, L("Nhà sản xuất pin lạ: %@", *f.manufacturer),
                    L("Không nằm trong các hãng thường làm pin cho Apple — có thể là pin thay thế không "
                      "chính hãng.")));
     }
@@ -257,16 +257,16 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
     const bool anyTamper =
         std::any_of(out.cbegin(), out.cend(), [](const BatterySignal& s) { return s.tamper; });
     if (anyTamper)
-        a.verdict = BatteryVerdict::Tampered;
+        a.verdict = BatteryVerdict::tampered;
     else if ((health && *health < 80) || a.serviceRecommended() ||
              (f.permanentFailure && *f.permanentFailure != 0))
-        a.verdict = BatteryVerdict::Worn;
+        a.verdict = BatteryVerdict::worn;
     else if (replacedFlag)
-        a.verdict = BatteryVerdict::Replaced;
+        a.verdict = BatteryVerdict::replaced;
     else if (a.truePct || a.reportedPct)
-        a.verdict = BatteryVerdict::Ok;
+        a.verdict = BatteryVerdict::ok;
     else
-        a.verdict = BatteryVerdict::NoData;
+        a.verdict = BatteryVerdict::noData;
     return a;
 }
 

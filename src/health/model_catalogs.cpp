@@ -5,40 +5,16 @@
 
 #include <climits>
 
-QString rawText(Upg upg)
-{
-    switch (upg) {
-    case Upg::User:
-        return QStringLiteral("user");
-    case Upg::Service:
-        return QStringLiteral("service");
-    case Upg::Module:
-        return QStringLiteral("module");
-    case Upg::Soldered:
-        break;
-    }
-    return QStringLiteral("soldered");
-}
-
-std::optional<Upg> upgFromRaw(const QString& raw)
-{
-    for (Upg u : {Upg::User, Upg::Service, Upg::Module, Upg::Soldered}) {
-        if (raw == rawText(u))
-            return u;
-    }
-    return std::nullopt;
-}
-
 QString text(Upg upg)
 {
     switch (upg) {
-    case Upg::User:
+    case Upg::user:
         return L("thay/nâng được, dễ (khe cắm)");
-    case Upg::Service:
+    case Upg::service:
         return L("thay/nâng được — phải tháo máy, nên làm tại cửa hàng");
-    case Upg::Module:
+    case Upg::module:
         return L("thay được bằng module riêng của Apple (cần linh kiện tương thích)");
-    case Upg::Soldered:
+    case Upg::soldered:
         break;
     }
     return L("gắn liền trên bo mạch, không nâng được");
@@ -115,47 +91,47 @@ const QList<IntelRow>& intelRows()
             r.append(IntelRow{std::move(ids), IntelUpgrade{ram, ssd, QString::fromUtf8(maxOS)}});
         };
         using enum Upg;
-        put({"MacBookAir3,1", "MacBookAir3,2", "MacBookAir4,1", "MacBookAir4,2"}, Soldered, Service,
+        put({"MacBookAir3,1", "MacBookAir3,2", "MacBookAir4,1", "MacBookAir4,2"}, soldered, service,
             "macOS High Sierra 10.13");
-        put({"MacBookAir5,1", "MacBookAir5,2"}, Soldered, Service, "macOS Catalina 10.15");
-        put({"MacBookAir6,1", "MacBookAir6,2"}, Soldered, Service, "macOS Big Sur 11");
-        put({"MacBookAir7,1", "MacBookAir7,2"}, Soldered, Service, "macOS Monterey 12");
-        put({"MacBookAir8,1", "MacBookAir8,2"}, Soldered, Soldered, "macOS Sonoma 14");
-        put({"MacBookAir9,1"}, Soldered, Soldered, "macOS Sequoia 15");
-        put({"MacBookPro8,1", "MacBookPro8,2", "MacBookPro8,3"}, Service, Service, "macOS High Sierra 10.13");
-        put({"MacBookPro9,1", "MacBookPro9,2"}, Service, Service, "macOS Catalina 10.15");
-        put({"MacBookPro10,1", "MacBookPro10,2"}, Soldered, Service, "macOS Catalina 10.15");
-        put({"MacBookPro11,1", "MacBookPro11,2", "MacBookPro11,3"}, Soldered, Service, "macOS Big Sur 11");
-        put({"MacBookPro11,4", "MacBookPro11,5", "MacBookPro12,1", "MacBookPro13,1"}, Soldered, Service,
+        put({"MacBookAir5,1", "MacBookAir5,2"}, soldered, service, "macOS Catalina 10.15");
+        put({"MacBookAir6,1", "MacBookAir6,2"}, soldered, service, "macOS Big Sur 11");
+        put({"MacBookAir7,1", "MacBookAir7,2"}, soldered, service, "macOS Monterey 12");
+        put({"MacBookAir8,1", "MacBookAir8,2"}, soldered, soldered, "macOS Sonoma 14");
+        put({"MacBookAir9,1"}, soldered, soldered, "macOS Sequoia 15");
+        put({"MacBookPro8,1", "MacBookPro8,2", "MacBookPro8,3"}, service, service, "macOS High Sierra 10.13");
+        put({"MacBookPro9,1", "MacBookPro9,2"}, service, service, "macOS Catalina 10.15");
+        put({"MacBookPro10,1", "MacBookPro10,2"}, soldered, service, "macOS Catalina 10.15");
+        put({"MacBookPro11,1", "MacBookPro11,2", "MacBookPro11,3"}, soldered, service, "macOS Big Sur 11");
+        put({"MacBookPro11,4", "MacBookPro11,5", "MacBookPro12,1", "MacBookPro13,1"}, soldered, service,
             "macOS Monterey 12");
-        put({"MacBookPro13,2", "MacBookPro13,3"}, Soldered, Soldered, "macOS Monterey 12");
-        put({"MacBookPro14,1"}, Soldered, Service, "macOS Ventura 13");
-        put({"MacBookPro14,2", "MacBookPro14,3"}, Soldered, Soldered, "macOS Ventura 13");
+        put({"MacBookPro13,2", "MacBookPro13,3"}, soldered, soldered, "macOS Monterey 12");
+        put({"MacBookPro14,1"}, soldered, service, "macOS Ventura 13");
+        put({"MacBookPro14,2", "MacBookPro14,3"}, soldered, soldered, "macOS Ventura 13");
         put({"MacBookPro15,1", "MacBookPro15,2", "MacBookPro15,3", "MacBookPro15,4", "MacBookPro16,3"},
-            Soldered, Soldered, "macOS Sequoia 15");
-        put({"MacBookPro16,1", "MacBookPro16,2", "MacBookPro16,4"}, Soldered, Soldered, "macOS Tahoe 26");
-        put({"MacBook7,1"}, Service, Service, "macOS High Sierra 10.13");
-        put({"MacBook8,1"}, Soldered, Soldered, "macOS Big Sur 11");
-        put({"MacBook9,1"}, Soldered, Soldered, "macOS Monterey 12");
-        put({"MacBook10,1"}, Soldered, Soldered, "macOS Ventura 13");
-        put({"Macmini6,1", "Macmini6,2"}, Service, Service, "macOS Catalina 10.15");
-        put({"Macmini7,1"}, Soldered, Service, "macOS Monterey 12");
-        put({"Macmini8,1"}, Service, Soldered, "macOS Sequoia 15");
-        put({"iMac13,1", "iMac14,1", "iMac14,3"}, Service, Service, "macOS Catalina 10.15");
-        put({"iMac13,2", "iMac14,2"}, User, Service, "macOS Catalina 10.15");
-        put({"iMac14,4"}, Soldered, Service, "macOS Big Sur 11");
-        put({"iMac15,1"}, User, Service, "macOS Big Sur 11");
-        put({"iMac16,1", "iMac16,2"}, Soldered, Service, "macOS Monterey 12");
-        put({"iMac17,1"}, User, Service, "macOS Monterey 12");
-        put({"iMac18,1", "iMac18,2"}, Service, Service, "macOS Ventura 13");
-        put({"iMac18,3"}, User, Service, "macOS Ventura 13");
-        put({"iMac19,2"}, Service, Service, "macOS Sequoia 15");
-        put({"iMac19,1"}, User, Service, "macOS Sequoia 15");
-        put({"iMac20,1", "iMac20,2"}, User, Soldered, "macOS Tahoe 26");
-        put({"iMacPro1,1"}, Service, Module, "macOS Sequoia 15");
-        put({"MacPro5,1"}, User, User, "macOS Mojave 10.14");
-        put({"MacPro6,1"}, User, Service, "macOS Monterey 12");
-        put({"MacPro7,1"}, User, Module, "macOS Tahoe 26");
+            soldered, soldered, "macOS Sequoia 15");
+        put({"MacBookPro16,1", "MacBookPro16,2", "MacBookPro16,4"}, soldered, soldered, "macOS Tahoe 26");
+        put({"MacBook7,1"}, service, service, "macOS High Sierra 10.13");
+        put({"MacBook8,1"}, soldered, soldered, "macOS Big Sur 11");
+        put({"MacBook9,1"}, soldered, soldered, "macOS Monterey 12");
+        put({"MacBook10,1"}, soldered, soldered, "macOS Ventura 13");
+        put({"Macmini6,1", "Macmini6,2"}, service, service, "macOS Catalina 10.15");
+        put({"Macmini7,1"}, soldered, service, "macOS Monterey 12");
+        put({"Macmini8,1"}, service, soldered, "macOS Sequoia 15");
+        put({"iMac13,1", "iMac14,1", "iMac14,3"}, service, service, "macOS Catalina 10.15");
+        put({"iMac13,2", "iMac14,2"}, user, service, "macOS Catalina 10.15");
+        put({"iMac14,4"}, soldered, service, "macOS Big Sur 11");
+        put({"iMac15,1"}, user, service, "macOS Big Sur 11");
+        put({"iMac16,1", "iMac16,2"}, soldered, service, "macOS Monterey 12");
+        put({"iMac17,1"}, user, service, "macOS Monterey 12");
+        put({"iMac18,1", "iMac18,2"}, service, service, "macOS Ventura 13");
+        put({"iMac18,3"}, user, service, "macOS Ventura 13");
+        put({"iMac19,2"}, service, service, "macOS Sequoia 15");
+        put({"iMac19,1"}, user, service, "macOS Sequoia 15");
+        put({"iMac20,1", "iMac20,2"}, user, soldered, "macOS Tahoe 26");
+        put({"iMacPro1,1"}, service, module, "macOS Sequoia 15");
+        put({"MacPro5,1"}, user, user, "macOS Mojave 10.14");
+        put({"MacPro6,1"}, user, service, "macOS Monterey 12");
+        put({"MacPro7,1"}, user, module, "macOS Tahoe 26");
         return r;
     }();
     return all;
@@ -215,7 +191,7 @@ std::optional<UpgradeInfo> lookup(const QString& model)
         return UpgradeInfo{it->ram, it->ssd, it->maxOS, os(it->maxOS), false};
     const std::optional<ModelSplit> s = BatteryCatalog::split(id);
     if (appleSiliconOld().contains(id) || (s && s->family == u"Mac" && s->major >= 13)) {
-        return UpgradeInfo{Upg::Soldered, moduleSSD().contains(id) ? Upg::Module : Upg::Soldered,
+        return UpgradeInfo{Upg::soldered, moduleSSD().contains(id) ? Upg::module : Upg::soldered,
                            L("%@ và các bản mới hơn", "macOS Tahoe 26"), 26, true};
     }
     return std::nullopt;

@@ -1,25 +1,34 @@
 #pragma once
 
+#include "foundation/enum_text.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
 // How a part of a Mac can be upgraded; the raw texts are stable keys.
-enum class Upg { User, Service, Module, Soldered };
+enum class Upg { user, service, module, soldered };
 
-QString rawText(Upg upg);
-std::optional<Upg> upgFromRaw(const QString& raw);
+constexpr std::array<EnumText<Upg>, 4> enumTexts(Upg)
+{
+    return {{{Upg::user, "user"},
+             {Upg::service, "service"},
+             {Upg::module, "module"},
+             {Upg::soldered, "soldered"}}};
+}
+
 // The description for the user, in the interface language.
 QString text(Upg upg);
 
 struct UpgradeInfo {
-    Upg ram = Upg::Soldered;
-    Upg ssd = Upg::Soldered;
+    Upg ram = Upg::soldered;
+    Upg ssd = Upg::soldered;
     QString maxOS;
     int maxOSMajor = 0;
     bool appleSilicon = false;
@@ -43,8 +52,8 @@ std::optional<std::int64_t> ratedCycles(const QString& model);
 namespace UpgradeCatalog {
 
 struct IntelUpgrade {
-    Upg ram = Upg::Soldered;
-    Upg ssd = Upg::Soldered;
+    Upg ram = Upg::soldered;
+    Upg ssd = Upg::soldered;
     QString maxOS;
 };
 

@@ -1,6 +1,5 @@
 #include "perf/ram_test_model.h"
 
-#include "foundation/background.h"
 #include "foundation/lang.h"
 #include "platform/machine_facts.h"
 #include "platform/memory_pressure.h"
@@ -78,15 +77,13 @@ void RAMTestModel::setPasses(int passes)
 
 void RAMTestModel::refresh()
 {
-    runInBackground(
-        this, env_.read,
-        [this](const RAMInfo& info) {
-            if (info == info_)
-                return;
-            info_ = info;
-            Q_EMIT changed();
-        },
-        blockingPool());
+    read_.start([read = env_.read](JobControl&) { return read(); },
+                [this](const RAMInfo& info) {
+                    if (info == info_)
+                        return;
+                    info_ = info;
+                    Q_EMIT changed();
+                });
 }
 
 void RAMTestModel::start()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/cancel_flag.h"
+#include "foundation/job.h"
 #include "foundation/observable.h"
 #include "perf/perf_store.h"
 #include "perf/ram_engine.h"
@@ -91,4 +92,5 @@ private:
     QString message_;
     CancelFlagPtr cancel_ = std::make_shared<CancelFlag>();
     TestThread thread_;
+    Job<RAMInfo> read_{this};
 };

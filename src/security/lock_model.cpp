@@ -1,6 +1,5 @@
 #include "security/lock_model.h"
 
-#include "foundation/background.h"
 #include "security/lock_reader.h"
 
 LockModel::LockModel(QObject* parent)
@@ -17,15 +16,13 @@ void LockModel::refresh(const HealthReport& report)
     loading_ = true;
     Q_EMIT changed();
     const std::optional<QString> raw = report.machine.activationLock;
-    runInBackground(
-        this, [reader = reader_, raw] { return reader(raw); },
-        [this](const LockStatus& status) {
-            status_ = status;
-            loading_ = false;
-            reportCopied_ = false;
-            Q_EMIT changed();
-        },
-        blockingPool());
+    read_.start([reader = reader_, raw](JobControl&) { return reader(raw); },
+                [this](const LockStatus& status) {
+                    status_ = status;
+                    loading_ = false;
+                    reportCopied_ = false;
+                    Q_EMIT changed();
+                });
 }
 
 void LockModel::setStatus(const LockStatus& status)

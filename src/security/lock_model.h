@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/job.h"
 #include "foundation/observable.h"
 #include "health/health_report.h"
 #include "security/lock_status.h"
@@ -41,4 +42,5 @@ private:
     bool loading_ = false;
     bool copied_ = false;
     bool reportCopied_ = false;
+    Job<LockStatus> read_{this};
 };

@@ -1,6 +1,5 @@
 #include "security/security_model.h"
 
-#include "foundation/background.h"
 #include "security/security_reader.h"
 
 #include <QDir>
@@ -23,14 +22,12 @@ void SecurityModel::refresh(const std::optional<LockStatus>& lock)
     reading_ = true;
     Q_EMIT changed();
     const bool mdmSigns = showsManagement(lock);
-    runInBackground(
-        this, [reader = reader_, mdmSigns, home = home_] { return reader(mdmSigns, home); },
-        [this](const SecurityStatus& status) {
-            status_ = status;
-            reading_ = false;
-            Q_EMIT changed();
-        },
-        blockingPool());
+    read_.start([reader = reader_, mdmSigns, home = home_](JobControl&) { return reader(mdmSigns, home); },
+                [this](const SecurityStatus& status) {
+                    status_ = status;
+                    reading_ = false;
+                    Q_EMIT changed();
+                });
 }
 
 void SecurityModel::setStatus(std::optional<SecurityStatus> status)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/job.h"
 #include "foundation/observable.h"
 #include "security/lock_status.h"
 #include "security/security_status.h"
@@ -35,4 +36,5 @@ private:
     QString home_;
     std::optional<SecurityStatus> status_;
     bool reading_ = false;
+    Job<SecurityStatus> read_{this};
 };

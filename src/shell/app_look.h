@@ -1,35 +1,13 @@
 #pragma once
 
-#include <QString>
+#include "foundation/enum_text.h"
 
 #include <array>
-#include <optional>
 
 // The appearance preference; the raw texts are the stored values.
-enum class AppLook { Auto, Light, Dark };
+enum class AppLook { automatic, light, dark };
 
-inline constexpr std::array<AppLook, 3> kAppLooks = {AppLook::Auto, AppLook::Light, AppLook::Dark};
-
-inline QString rawText(AppLook look)
+constexpr std::array<EnumText<AppLook>, 3> enumTexts(AppLook)
 {
-    switch (look) {
-    case AppLook::Light:
-        return QStringLiteral("light");
-    case AppLook::Dark:
-        return QStringLiteral("dark");
-    case AppLook::Auto:
-        break;
-    }
-    return QStringLiteral("auto");
-}
-
-inline std::optional<AppLook> appLookFromRaw(const QString& raw)
-{
-    if (raw == u"auto")
-        return AppLook::Auto;
-    if (raw == u"light")
-        return AppLook::Light;
-    if (raw == u"dark")
-        return AppLook::Dark;
-    return std::nullopt;
+    return {{{AppLook::automatic, "auto"}, {AppLook::light, "light"}, {AppLook::dark, "dark"}}};
 }

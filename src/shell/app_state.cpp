@@ -1,6 +1,5 @@
 #include "shell/app_state.h"
 
-#include "foundation/background.h"
 #include "foundation/lang.h"
 #include "monitor/history_store.h"
 #include "monitor/monitor.h"
@@ -72,15 +71,13 @@ void AppState::rescanHealth(std::function<void()> then)
     Q_ASSERT(scan_);
     if (!scan_)
         return;
-    const std::uint64_t serial = ++startedSerial_;
-    runInBackground(
-        this, scan_,
-        [this, serial, then = std::move(then)](const HealthReport& report) {
-            publishReport(report, serial);
-            if (then)
-                then();
-        },
-        blockingPool());
+    const std::uint64_t serial = rescan_.generation() + 1;
+    rescan_.start([scan = scan_](JobControl&) { return scan(); },
+                  [this, serial, then = std::move(then)](const HealthReport& report) {
+                      publishReport(report, serial);
+                      if (then)
+                          then();
+                  });
 }
 
 std::optional<std::int64_t> AppState::score() const

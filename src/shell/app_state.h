@@ -2,6 +2,7 @@
 
 #include "clean/cleaner.h"
 #include "clean/junk_model.h"
+#include "foundation/job.h"
 #include "foundation/observable.h"
 #include "health/health_report.h"
 #include "shell/navigation.h"
@@ -147,9 +148,9 @@ private:
     RAMTestModel* ramTest_ = nullptr;
     ColorTestWindow colorTest_;
 
-    // Rescans are numbered as they start; the report shown comes from rescan shownSerial_
-    // (0: the launch placeholder).
-    std::uint64_t startedSerial_ = 0;
+    // Rescans overlap and each one ends; they are numbered by the job's generation, and the report
+    // shown comes from rescan shownSerial_ (0: the launch placeholder).
+    Job<HealthReport> rescan_{this, JobAtQuit::drop, JobOverlap::eachEnds};
     std::uint64_t shownSerial_ = 0;
 
     TodosHook todosHook_;

@@ -2,6 +2,7 @@
 
 #include "monitor/history_store.h"
 #include "platform/user_defaults.h"
+#include "platform/user_setting.h"
 #include "shell/app_state.h"
 
 #include <QTimer>
@@ -12,7 +13,8 @@
 
 namespace {
 
-const QString kNotifyKey = QStringLiteral("alerts.notify");
+// Notifications are on unless the stored value is a Boolean false.
+const UserSetting<bool> kNotify{"alerts.notify", true};
 const QString kBandKey = QStringLiteral("alerts.ssdBand");
 const QString kLastPrefix = QStringLiteral("alerts.last.");
 
@@ -42,7 +44,7 @@ AlertThrottle AlertThrottle::defaults(UserDefaults& store)
 }
 
 HealthWatch::HealthWatch(UserDefaults& store, Deliver deliver, QObject* parent)
-    : Observable(parent), store_(store), notify_(store.boolValue(kNotifyKey).value_or(true)),
+    : Observable(parent), store_(store), notify_(kNotify.read(store)),
       throttle_(AlertThrottle::defaults(store)), deliver_(std::move(deliver)),
       clock_([] { return QDateTime::currentDateTime(); })
 {
@@ -68,7 +70,7 @@ void HealthWatch::setShared(HealthWatch* watch)
 void HealthWatch::setNotify(bool on)
 {
     if (persist_)
-        store_.setValue(kNotifyKey, on);
+        kNotify.write(store_, on);
     if (on == notify_)
         return;
     notify_ = on;
@@ -152,7 +154,7 @@ AlertInput HealthWatch::input(const AppState& state) const
     in.batteryPresent = battery.present;
     in.batteryHealth = narrow(battery.healthPercent());
     in.batteryService = battery.serviceRecommended();
-    in.batteryTampered = battery.truth && battery.truth->verdict == BatteryVerdict::Tampered;
+    in.batteryTampered = battery.truth && battery.truth->verdict == BatteryVerdict::tampered;
     in.batteryReported = narrow(battery.reportedPercent());
     if (const HistoryStore* history = state.history())
         in.forecastMonths = forecastMonths(clock_(), history->batteryForecast().date);

@@ -12,8 +12,8 @@
 // selector holds the three cases in their declared order.
 namespace PrefChoices {
 
-inline constexpr std::array<AppLang, 3> kLanguages = {AppLang::Auto, AppLang::Vi, AppLang::En};
-inline constexpr std::array<AppLook, 3> kLooks = {AppLook::Auto, AppLook::Light, AppLook::Dark};
+inline constexpr std::array<AppLang, 3> kLanguages = {AppLang::automatic, AppLang::vi, AppLang::en};
+inline constexpr std::array<AppLook, 3> kLooks = {AppLook::automatic, AppLook::light, AppLook::dark};
 
 // "Tự động" translated; the two language names always in their own language.
 QStringList languageItems();

@@ -33,8 +33,8 @@ void Prefs::setShared(Prefs* prefs)
 Prefs::Prefs(UserDefaults& defaults, SystemAppearance* appearance, SystemLanguage* language, QObject* parent)
     : Observable(parent), defaults_(defaults), appearance_(appearance), language_(language)
 {
-    lang_ = appLangFromRaw(defaults_.stringValue(kLanguageKey).value_or(QString())).value_or(AppLang::Auto);
-    look_ = appLookFromRaw(defaults_.stringValue(kAppearanceKey).value_or(QString())).value_or(AppLook::Auto);
+    lang_ = kLanguage.read(defaults_);
+    look_ = kAppearance.read(defaults_);
     Lang::setEn(Lang::resolve(lang_));
 }
 
@@ -43,7 +43,7 @@ void Prefs::setLang(AppLang lang)
     lang_ = lang;
     Q_EMIT changed();
     if (persist_)
-        defaults_.setValue(kLanguageKey, rawText(lang));
+        kLanguage.write(defaults_, lang);
     apply();
 }
 
@@ -52,7 +52,7 @@ void Prefs::setLook(AppLook look)
     look_ = look;
     Q_EMIT changed();
     if (persist_)
-        defaults_.setValue(kAppearanceKey, rawText(look));
+        kAppearance.write(defaults_, look);
     apply();
 }
 
@@ -84,13 +84,13 @@ void Prefs::syncDark(bool force)
 {
     bool dark = false;
     switch (look_) {
-    case AppLook::Dark:
+    case AppLook::dark:
         dark = true;
         break;
-    case AppLook::Light:
+    case AppLook::light:
         dark = false;
         break;
-    case AppLook::Auto:
+    case AppLook::automatic:
         dark = systemDark();
         break;
     }
@@ -111,7 +111,7 @@ void Prefs::start()
         connect(appearance_, &SystemAppearance::changed, this, [this] { syncDark(false); });
     if (language_) {
         connect(language_, &SystemLanguage::changed, this, [this] {
-            if (lang_ == AppLang::Auto)
+            if (lang_ == AppLang::automatic)
                 apply();
         });
     }

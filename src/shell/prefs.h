@@ -2,6 +2,7 @@
 
 #include "foundation/app_lang.h"
 #include "foundation/observable.h"
+#include "platform/user_setting.h"
 #include "shell/app_look.h"
 
 #include <functional>
@@ -17,8 +18,8 @@ class UserDefaults;
 class Prefs final : public Observable {
     Q_OBJECT
 public:
-    static inline const QString kLanguageKey = QStringLiteral("appLanguage");
-    static inline const QString kAppearanceKey = QStringLiteral("appAppearance");
+    static inline const UserSetting<AppLang> kLanguage{"appLanguage", AppLang::automatic};
+    static inline const UserSetting<AppLook> kAppearance{"appAppearance", AppLook::automatic};
 
     // The program's instance, owned and installed by the composition root (main) over the user's
     // store and the desktop's watchers. Everything else is handed its preferences.
@@ -66,8 +67,8 @@ private:
     UserDefaults& defaults_;
     SystemAppearance* appearance_;
     SystemLanguage* language_;
-    AppLang lang_ = AppLang::Auto;
-    AppLook look_ = AppLook::Auto;
+    AppLang lang_ = AppLang::automatic;
+    AppLook look_ = AppLook::automatic;
     int token_ = 0;
     bool showSettings_ = false;
     bool persist_ = true;

@@ -19,7 +19,8 @@ class QObject;
 struct ShellServices {
     // Scans the machine into a report (on a pool thread, for seconds to minutes).
     AppState::Scan scan;
-    // Deletes the speed-test files an earlier run left; runs on a raw thread of its own.
+    // Deletes the speed-test files an earlier run left; runs as a background job that the quit
+    // waits for, at most 3 s.
     std::function<void()> cleanupSpeedTests;
     // Loads the application list and the startup items and, when scanFiles, starts the large-file
     // scan. It runs while the first window is appearing: whatever can block goes to the background.

@@ -409,10 +409,10 @@ FileTools::FileTools(const QString& home)
 
 FileTools::FileTools(const QString& home, const Trash& trash) : home_(resolvedPath(home)), trash_(trash) {}
 
-std::pair<FileScanResult, QList<BigFile>> FileTools::walk(const std::function<void(int)>& progress,
-                                                          const CancelFlag* cancel) const
+std::pair<FileScanResult, QList<BigFile>> FileTools::walk(JobControl* control) const
 {
-    if (refusal())
+    const CancelFlag* cancel = control;
+    if (refusal() || cancelled(cancel))
         return {};
     // Each walking thread keeps what it met with its place in the walk; merged afterwards, the
     // result is the one a walk on one thread gives.
@@ -443,20 +443,20 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(const std::function<vo
         home_,
         [&](const TreeEntry& e) {
             if (e.name[0] == '.')
-                return TreeStep::Skip;
+                return TreeStep::skip;
             if (e.isDir()) {
                 const bool pruned = (e.depth == 1 && std::strcmp(e.name, "Library") == 0) ||
                                     isPackage(e.name) || std::strcmp(e.name, "Mobile Documents") == 0 ||
                                     inTrash(e.path());
-                return pruned ? TreeStep::Skip : TreeStep::Enter;
+                return pruned ? TreeStep::skip : TreeStep::enter;
             }
             // Links, devices, pipes and sockets are not files here. (This system has no cloud
             // placeholders to leave out.)
             if (!e.isFile())
-                return TreeStep::Skip;
+                return TreeStep::skip;
             if (const int n = met.fetch_add(1, std::memory_order_relaxed) + 1;
-                progress && n % kProgressEvery == 0)
-                progress(n);
+                control && n % kProgressEvery == 0)
+                control->setDone(n);
             PerThread& mine = per[static_cast<std::size_t>(e.worker)];
             const auto size = static_cast<std::int64_t>(e.st.stx_size);
             if (size >= kCandidateFloor)
@@ -467,7 +467,7 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(const std::function<vo
                 ++mine.singles;
             else
                 mine.linked.push_back({deviceOf(e.st), e.st.stx_ino});
-            return TreeStep::Skip;
+            return TreeStep::skip;
         },
         [&](const QString& path, const WalkPos& pos) {
             std::lock_guard guard(deniedLock);
@@ -511,13 +511,14 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(const std::function<vo
                      [](const BigFile& a, const BigFile& b) { return a.size > b.size; });
     for (BigFile& f : result.large)
         f.lastOpened = lastUsedDate(f.url);
+    if (control)
+        control->setDone(result.scannedFiles);
     return {result, candidates};
 }
 
-QList<DupGroup> FileTools::duplicates(const QList<BigFile>& candidates,
-                                      const std::function<void(double)>& progress,
-                                      const CancelFlag* cancel) const
+QList<DupGroup> FileTools::duplicates(const QList<BigFile>& candidates, JobControl* control) const
 {
+    const CancelFlag* cancel = control;
     // Only sizes shared by two or more files can hold copies; the biggest sizes go first, so the
     // longest reads start early while the workers share the rest. Files are named by their index.
     std::vector<int> order(static_cast<std::size_t>(candidates.size()));
@@ -543,9 +544,12 @@ QList<DupGroup> FileTools::duplicates(const QList<BigFile>& candidates,
     }
     if (classes.empty())
         return {};
-    const double divisor = total < 2 ? 1.0 : static_cast<double>(total);
+    if (control) {
+        control->setTotal(static_cast<std::int64_t>(total));
+        control->setDone(0);
+    }
 
-    // Workers take size classes in order; the calling thread reports each finished class.
+    // Workers take size classes in order; the calling thread counts each finished class as done.
     std::vector<ClassResult> results(classes.size());
     std::mutex lock;
     std::condition_variable changed;
@@ -583,8 +587,8 @@ QList<DupGroup> FileTools::duplicates(const QList<BigFile>& candidates,
             if (!results[i])
                 stop = true;
             processed += classes[i].members.size();
-            if (progress && !stop)
-                progress(static_cast<double>(processed) / divisor);
+            if (control && !stop)
+                control->setDone(static_cast<std::int64_t>(processed));
         }
     }
     for (std::thread& t : pool)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/cancel_flag.h"
+#include "foundation/job.h"
 #include "platform/file_identity.h"
 #include "platform/trash.h"
 
@@ -74,16 +74,14 @@ public:
 
     // One walk of the home folder: the scan result, and every file of at least kCandidateFloor bytes
     // in walk order (the input of `duplicates`). A file met under several names (hard links, a
-    // folder shown again by a mount) is listed once. `progress` hears the count of files every
-    // kProgressEvery files, on one of the walking threads. A cancelled walk returns what it had.
-    std::pair<FileScanResult, QList<BigFile>> walk(const std::function<void(int)>& progress = {},
-                                                   const CancelFlag* cancel = nullptr) const;
+    // folder shown again by a mount) is listed once. The control's done counter follows the files
+    // met, every kProgressEvery files. A cancelled walk returns what it had.
+    std::pair<FileScanResult, QList<BigFile>> walk(JobControl* control = nullptr) const;
 
-    // Groups of identical files among the candidates, most wasted bytes first. `progress` hears the
-    // share of files done once per size class, on the calling thread. A cancelled search gives nothing.
-    QList<DupGroup> duplicates(const QList<BigFile>& candidates,
-                               const std::function<void(double)>& progress = {},
-                               const CancelFlag* cancel = nullptr) const;
+    // Groups of identical files among the candidates, most wasted bytes first. The control's counters
+    // are the files of finished size classes of all those sharing a size. A cancelled search gives
+    // nothing.
+    QList<DupGroup> duplicates(const QList<BigFile>& candidates, JobControl* control = nullptr) const;
 
     // SHA-256 of the first and the last kEdge bytes; absent when the file cannot be opened or read.
     static std::optional<QString> partialHash(const QString& path);

@@ -69,7 +69,7 @@ void battery(StepRecords& records, const BatteryInfo& battery)
     const auto percent = battery.healthPercent();
     if (!percent)
         return;
-    const bool tampered = battery.truth && battery.truth->verdict == BatteryVerdict::Tampered;
+    const bool tampered = battery.truth && battery.truth->verdict == BatteryVerdict::tampered;
     const bool bad = *percent < 80 || tampered || battery.needsReplacement();
     autoSet(records, UsedStep::battery, bad ? StepResult::fail : StepResult::pass);
     if (tampered && rec(records, UsedStep::battery).note.isEmpty())

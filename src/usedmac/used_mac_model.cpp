@@ -1,6 +1,5 @@
 #include "usedmac/used_mac_model.h"
 
-#include "foundation/background.h"
 #include "usedmac/step_filters.h"
 #include "usedmac/step_tests.h"
 #include "usedmac/usb_probe.h"
@@ -306,10 +305,9 @@ void UsedMacModel::runAuto()
     Q_EMIT changed();
 
     // Lock, then security with what the lock reading found.
-    runInBackground(
-        this,
+    lockJob_.start(
         [lock = readers_.lock, security = readers_.security, home = readers_.home,
-         activation = report_.machine.activationLock] {
+         activation = report_.machine.activationLock](JobControl&) {
             const LockStatus l = lock(activation);
             const bool mdmSigns = showsManagement(l);
             return std::pair<LockStatus, SecurityStatus>(l, security(mdmSigns, home));
@@ -323,20 +321,17 @@ void UsedMacModel::runAuto()
             if (onSecurity)
                 onSecurity(r.second);
             partDone(lockPart);
-        },
-        blockingPool());
+        });
 
-    runInBackground(
-        this, readers_.bluetooth,
-        [this](const BluetoothReading& r) {
-            bluetooth_ = r;
-            Q_EMIT changed();
-            partDone(bluetoothPart);
-        },
-        blockingPool());
+    bluetoothJob_.start([read = readers_.bluetooth](JobControl&) { return read(); },
+                        [this](const BluetoothReading& r) {
+                            bluetooth_ = r;
+                            Q_EMIT changed();
+                            partDone(bluetoothPart);
+                        });
 
-    runInBackground(
-        this, [usb = readers_.usb, adapter = readers_.adapter] { return std::pair(usb(), adapter()); },
+    usbJob_.start(
+        [usb = readers_.usb, adapter = readers_.adapter](JobControl&) { return std::pair(usb(), adapter()); },
         [this](const std::pair<QStringList, AdapterReading>& r) {
             usbNow_ = r.first;
             if (!usbBaseline_)
@@ -344,8 +339,7 @@ void UsedMacModel::runAuto()
             adapter_ = r.second;
             Q_EMIT changed();
             partDone(usbPart);
-        },
-        blockingPool());
+        });
 
     readers_.capture(this, [self = QPointer<UsedMacModel>(this)](CapturePresence p) {
         if (!self)
@@ -427,13 +421,11 @@ void UsedMacModel::refreshWireless()
     wifi_ = readers_.wifi();
     bluetooth_ = BluetoothReading{BluetoothReading::State::pending, 0};
     Q_EMIT changed();
-    runInBackground(
-        this, readers_.bluetooth,
-        [this](const BluetoothReading& r) {
-            if (assign(bluetooth_, r))
-                Q_EMIT changed();
-        },
-        blockingPool());
+    wirelessJob_.start([read = readers_.bluetooth](JobControl&) { return read(); },
+                       [this](const BluetoothReading& r) {
+                           if (assign(bluetooth_, r))
+                               Q_EMIT changed();
+                       });
 }
 
 QStringList UsedMacModel::newUSB() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/job.h"
 #include "foundation/observable.h"
 #include "health/health_report.h"
 #include "security/lock_status.h"
@@ -197,4 +198,10 @@ private:
     bool camOn_ = false;
     WifiReading wifi_;
     BluetoothReading bluetooth_;
+
+    // The automatic run's readings, and the wireless refresh's own Bluetooth reading.
+    Job<std::pair<LockStatus, SecurityStatus>> lockJob_{this};
+    Job<BluetoothReading> bluetoothJob_{this};
+    Job<std::pair<QStringList, AdapterReading>> usbJob_{this};
+    Job<BluetoothReading> wirelessJob_{this};
 };

@@ -103,8 +103,8 @@ TEST(Lang, SystemLanguage)
     for (const auto& c : cases)
         EXPECT_EQ(Lang::systemIsVietnamese(c.preferred), c.vietnamese)
             << c.preferred.join(u',').toStdString();
-    EXPECT_FALSE(Lang::resolve(AppLang::Vi));
-    EXPECT_TRUE(Lang::resolve(AppLang::En));
+    EXPECT_FALSE(Lang::resolve(AppLang::vi));
+    EXPECT_TRUE(Lang::resolve(AppLang::en));
 }
 
 TEST(Lang, TableLoadsOnceAcrossThreads)

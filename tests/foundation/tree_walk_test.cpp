@@ -54,7 +54,7 @@ WalkRecord record(const QString& root, int threads, const std::function<void(con
                                      .arg(e.depth);
             std::lock_guard guard(lock);
             met.emplace_back(e.position(), line);
-            return TreeStep::Enter;
+            return TreeStep::enter;
         },
         [&](const QString& p, const WalkPos& at) {
             std::lock_guard guard(lock);
@@ -106,7 +106,7 @@ TEST(TreeWalk, VisitsDepthFirstInNameOrderWithoutFollowingLinks)
             seen.append(e.path().mid(t.root().size() + 1) + QString::fromUtf8(e.isLink()  ? "@"
                                                                               : e.isDir() ? "/"
                                                                                           : ""));
-            return QByteArray(e.name) == "c" ? TreeStep::Skip : TreeStep::Enter;
+            return QByteArray(e.name) == "c" ? TreeStep::skip : TreeStep::enter;
         },
         {}, one));
     EXPECT_EQ(seen, QStringList({QStringLiteral(".hidden/"), QStringLiteral(".hidden/x"), QStringLiteral("a"),
@@ -115,14 +115,14 @@ TEST(TreeWalk, VisitsDepthFirstInNameOrderWithoutFollowingLinks)
 
     int visits = 0;
     walkTree(
-        t.root(), [&](const TreeEntry&) { return ++visits == 2 ? TreeStep::Stop : TreeStep::Enter; }, {},
+        t.root(), [&](const TreeEntry&) { return ++visits == 2 ? TreeStep::stop : TreeStep::enter; }, {},
         one);
     EXPECT_EQ(visits, 2);
 
     EXPECT_FALSE(
-        walkTree(t.path(QStringLiteral("missing")), [](const TreeEntry&) { return TreeStep::Enter; }));
+        walkTree(t.path(QStringLiteral("missing")), [](const TreeEntry&) { return TreeStep::enter; }));
     EXPECT_FALSE(
-        walkTree(t.path(QStringLiteral("b/link")), [](const TreeEntry&) { return TreeStep::Enter; }));
+        walkTree(t.path(QStringLiteral("b/link")), [](const TreeEntry&) { return TreeStep::enter; }));
 }
 
 TEST(TreeWalk, ReportsUnreadableFoldersAndGoesOn)
@@ -139,7 +139,7 @@ TEST(TreeWalk, ReportsUnreadableFoldersAndGoesOn)
             [&](const TreeEntry& e) {
                 if (e.isFile())
                     files.append(QString::fromUtf8(e.name));
-                return TreeStep::Enter;
+                return TreeStep::enter;
             },
             [&](const QString& p, const WalkPos&) { denied.append(p); });
     });
@@ -167,7 +167,7 @@ TEST(TreeWalk, FolderEntriesAndHardLinks)
     walkTree(t.root(), [&](const TreeEntry& e) {
         if (e.isFile() && seen.first(e.st))
             ++firsts;
-        return TreeStep::Enter;
+        return TreeStep::enter;
     });
     EXPECT_EQ(firsts, 2); // .dot, and one of the two links
 }
@@ -304,7 +304,7 @@ TEST(TreeWalk, CancelledWalkEndsSoonAndLeavesNoThread)
         [&](const TreeEntry&) {
             ++visited;
             std::this_thread::sleep_for(std::chrono::microseconds(200)); // a slow disk
-            return TreeStep::Enter;
+            return TreeStep::enter;
         },
         {}, options);
     const qint64 ended = clock.elapsed();

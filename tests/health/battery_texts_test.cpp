@@ -33,73 +33,73 @@ TEST(BatteryTexts, HeadlineAndLevel)
         const char* headline;
         BatteryLevel level;
     } cases[] = {
-        {"ok", analysis(BatteryVerdict::Ok), "Pin chuẩn — số liệu khớp", BatteryLevel::Info},
-        {"replaced", analysis(BatteryVerdict::Replaced), "Pin có thể đã được thay", BatteryLevel::Warn},
-        {"tampered", analysis(BatteryVerdict::Tampered), "⚠ Số liệu pin bất thường — có thể đã bị chỉnh",
-         BatteryLevel::Bad},
-        {"worn", analysis(BatteryVerdict::Worn), "Pin chai — nên thay", BatteryLevel::Bad},
-        {"no data", analysis(BatteryVerdict::NoData), "Chưa đọc đủ số liệu pin", BatteryLevel::Info},
-        {"no battery", analysis(BatteryVerdict::NoData, false), "Máy không có pin", BatteryLevel::Info},
+        {"ok", analysis(BatteryVerdict::ok), "Pin chuẩn — số liệu khớp", BatteryLevel::info},
+        {"replaced", analysis(BatteryVerdict::replaced), "Pin có thể đã được thay", BatteryLevel::warn},
+        {"tampered", analysis(BatteryVerdict::tampered), "⚠ Số liệu pin bất thường — có thể đã bị chỉnh",
+         BatteryLevel::bad},
+        {"worn", analysis(BatteryVerdict::worn), "Pin chai — nên thay", BatteryLevel::bad},
+        {"no data", analysis(BatteryVerdict::noData), "Chưa đọc đủ số liệu pin", BatteryLevel::info},
+        {"no battery", analysis(BatteryVerdict::noData, false), "Máy không có pin", BatteryLevel::info},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.a.headline(), u8(c.headline)) << c.name;
         EXPECT_EQ(c.a.level(), c.level) << c.name;
     }
 
-    BatteryAnalysis a = analysis(BatteryVerdict::Replaced);
+    BatteryAnalysis a = analysis(BatteryVerdict::replaced);
     a.mfgDate = QDate(2024, 4, 10);
     EXPECT_EQ(a.headline(), u8("Pin có thể đã được thay (pin mới, sản xuất 04/2024)"));
-    a = analysis(BatteryVerdict::Tampered);
+    a = analysis(BatteryVerdict::tampered);
     a.truePct = 71;
     EXPECT_EQ(a.headline(), u8("⚠ Số liệu pin bất thường — có thể đã bị chỉnh, thực tế ~71%"));
 
     // ok and noData rise to warn only for findings above info.
-    a = analysis(BatteryVerdict::Ok);
-    a.signals = {signal("maker", BatteryLevel::Info)};
-    EXPECT_EQ(a.level(), BatteryLevel::Info);
-    a.signals.append(signal("cells", BatteryLevel::Warn));
-    EXPECT_EQ(a.level(), BatteryLevel::Warn);
-    a.verdict = BatteryVerdict::NoData;
-    EXPECT_EQ(a.level(), BatteryLevel::Warn);
+    a = analysis(BatteryVerdict::ok);
+    a.signals = {signal("maker", BatteryLevel::info)};
+    EXPECT_EQ(a.level(), BatteryLevel::info);
+    a.signals.append(signal("cells", BatteryLevel::warn));
+    EXPECT_EQ(a.level(), BatteryLevel::warn);
+    a.verdict = BatteryVerdict::noData;
+    EXPECT_EQ(a.level(), BatteryLevel::warn);
 
-    EXPECT_EQ(batteryLevelFromRaw(2), BatteryLevel::Bad);
+    EXPECT_EQ(batteryLevelFromRaw(2), BatteryLevel::bad);
     EXPECT_EQ(batteryLevelFromRaw(3), std::nullopt);
     EXPECT_EQ(batteryLevelFromRaw(-1), std::nullopt);
 
     LangScope en(true);
     EXPECT_EQ(a.headline(), u8("Not enough battery data read yet"));
-    EXPECT_EQ(analysis(BatteryVerdict::Ok).headline(), u8("Battery is standard — figures match"));
+    EXPECT_EQ(analysis(BatteryVerdict::ok).headline(), u8("Battery is standard — figures match"));
 }
 
 TEST(BatteryTexts, ShortAndAlertLines)
 {
     LangScope vi(false);
-    EXPECT_EQ(analysis(BatteryVerdict::NoData, false).shortLine(), u8("Không có pin"));
-    EXPECT_EQ(analysis(BatteryVerdict::NoData).shortLine(),
+    EXPECT_EQ(analysis(BatteryVerdict::noData, false).shortLine(), u8("Không có pin"));
+    EXPECT_EQ(analysis(BatteryVerdict::noData).shortLine(),
               u8("máy báo — (đời máy chưa có trong bảng chuẩn)"));
-    BatteryAnalysis a = analysis(BatteryVerdict::Worn);
+    BatteryAnalysis a = analysis(BatteryVerdict::worn);
     a.reportedPct = 80;
     a.truePct = 79;
     EXPECT_EQ(a.shortLine(), u8("thực tế 79% (máy báo 80%)"));
     a.truePct.reset();
     EXPECT_EQ(a.shortLine(), u8("máy báo 80% (đời máy chưa có trong bảng chuẩn)"));
 
-    a = analysis(BatteryVerdict::Tampered);
+    a = analysis(BatteryVerdict::tampered);
     a.reportedPct = 99;
     a.truePct = 85;
-    a.signals = {signal("gap", BatteryLevel::Bad)};
+    a.signals = {signal("gap", BatteryLevel::bad)};
     EXPECT_EQ(a.alertLine(), u8("Pin: thực tế 85% (máy báo 99%) — số liệu bất thường, có thể đã bị chỉnh."));
     // The remark follows a fixed priority, not the order of the list.
-    a.signals = {signal("cyclesHealth", BatteryLevel::Bad), signal("cyclesReset", BatteryLevel::Warn),
-                 signal("designLow", BatteryLevel::Bad)};
+    a.signals = {signal("cyclesHealth", BatteryLevel::bad), signal("cyclesReset", BatteryLevel::warn),
+                 signal("designLow", BatteryLevel::bad)};
     EXPECT_EQ(a.alertLine(),
               u8("Pin: thực tế 85% (máy báo 99%) — số liệu bất thường, có thể đã bị chỉnh (dung "
                  "lượng thiết kế thấp hơn chuẩn của đời máy)."));
-    a.signals = {signal("cyclesHealth", BatteryLevel::Bad), signal("cyclesReset", BatteryLevel::Warn)};
+    a.signals = {signal("cyclesHealth", BatteryLevel::bad), signal("cyclesReset", BatteryLevel::warn)};
     EXPECT_TRUE(a.alertLine().endsWith(u8(" (bộ đếm lần sạc có dấu hiệu bị đặt lại).")));
 
     LangScope en(true);
-    a.signals = {signal("cyclesHealth", BatteryLevel::Bad)};
+    a.signals = {signal("cyclesHealth", BatteryLevel::bad)};
     EXPECT_EQ(a.alertLine(),
               u8("Battery: actually 85% (reports 99%) — unusual figures, may have been altered "
                  "(many charges yet reports nearly 100%)."));
@@ -120,7 +120,7 @@ TEST(BatteryTexts, AgeAndCharge)
         {25, "2 năm 1 tháng", "2 years 1 month"},
     };
     for (const auto& c : ages) {
-        BatteryAnalysis a = analysis(BatteryVerdict::Ok);
+        BatteryAnalysis a = analysis(BatteryVerdict::ok);
         a.ageMonths = c.months;
         {
             LangScope vi(false);
@@ -129,7 +129,7 @@ TEST(BatteryTexts, AgeAndCharge)
         LangScope en(true);
         EXPECT_EQ(a.ageText(), u8(c.en));
     }
-    EXPECT_EQ(analysis(BatteryVerdict::Ok).ageText(), std::nullopt);
+    EXPECT_EQ(analysis(BatteryVerdict::ok).ageText(), std::nullopt);
 
     struct {
         std::optional<std::int64_t> mA;
@@ -149,7 +149,7 @@ TEST(BatteryTexts, AgeAndCharge)
          "Đang xả — (9.223.372.036.854.775.808 mA)", "Discharging — (9,223,372,036,854,775,808 mA)"},
     };
     for (const auto& c : charges) {
-        BatteryAnalysis a = analysis(BatteryVerdict::Ok);
+        BatteryAnalysis a = analysis(BatteryVerdict::ok);
         a.facts.amperageMA = c.mA;
         a.facts.voltageMV = c.mV;
         a.facts.external = c.external;

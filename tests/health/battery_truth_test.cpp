@@ -42,7 +42,7 @@ TEST(BatteryTruth, AbsentBattery)
     f.spMaxPct = 90;
     f.condition = u8("Service Recommended");
     const BatteryAnalysis a = BatteryTruth::analyze(f, u8("MacBookPro16,1"), kNow);
-    EXPECT_EQ(a.verdict, BatteryVerdict::NoData);
+    EXPECT_EQ(a.verdict, BatteryVerdict::noData);
     EXPECT_TRUE(a.spec);
     EXPECT_EQ(a.model, u8("MacBookPro16,1"));
     EXPECT_FALSE(a.reportedPct);
@@ -61,45 +61,45 @@ TEST(BatteryTruth, Percentages)
         BatteryVerdict verdict;
     } cases[] = {
         {"model not in table", "Macmini9,1", [](BatteryFacts& f) { f.spMaxPct = 87; }, 87, std::nullopt,
-         BatteryVerdict::Ok},
+         BatteryVerdict::ok},
         {"model not in table, worn", "Macmini9,1", [](BatteryFacts& f) { f.spMaxPct = 75; }, 75, std::nullopt,
-         BatteryVerdict::Worn},
+         BatteryVerdict::worn},
         {"profiler 0 is ignored", "Macmini9,1",
          [](BatteryFacts& f) {
              f.spMaxPct = 0;
              f.designIO = 5000;
              f.rawMax = 4500;
          },
-         90, std::nullopt, BatteryVerdict::Ok},
+         90, std::nullopt, BatteryVerdict::ok},
         {"Apple silicon percentage field", "Macmini9,1",
          [](BatteryFacts& f) {
              f.appleSilicon = true;
              f.maxCapField = 88;
          },
-         88, std::nullopt, BatteryVerdict::Ok},
+         88, std::nullopt, BatteryVerdict::ok},
         {"Apple silicon capacity field", "Macmini9,1",
          [](BatteryFacts& f) {
              f.appleSilicon = true;
              f.maxCapField = 4500;
              f.designIO = 5000;
          },
-         90, std::nullopt, BatteryVerdict::Ok},
+         90, std::nullopt, BatteryVerdict::ok},
         {"Intel against the table", "MacBookPro15,2",
          [](BatteryFacts& f) {
              f.rawMax = 4000;
              f.designIO = 5000;
          },
-         80, 79, BatteryVerdict::Worn},
+         80, 79, BatteryVerdict::worn},
         {"capped at 100", "MacBookAir7,1",
          [](BatteryFacts& f) {
              f.rawMax = 5200;
              f.designIO = 5100;
          },
-         100, 100, BatteryVerdict::Ok},
+         100, 100, BatteryVerdict::ok},
         {"model in table without a capacity", "MacBookAir7,1", [](BatteryFacts& f) { f.spMaxPct = 92; }, 92,
-         std::nullopt, BatteryVerdict::Ok},
+         std::nullopt, BatteryVerdict::ok},
         {"nothing known", "MacBookAir7,1", [](BatteryFacts&) {}, std::nullopt, std::nullopt,
-         BatteryVerdict::NoData},
+         BatteryVerdict::noData},
     };
     for (const auto& c : cases) {
         BatteryFacts f = battery();
@@ -125,20 +125,20 @@ TEST(BatteryTruth, DesignCapacityAgainstFactory)
         bool tamper;
         BatteryVerdict verdict;
     } cases[] = {
-        {"ratio exactly 0.94", 4700, 95, 4700, {}, false, BatteryVerdict::Ok},
-        {"ratio exactly 1.08", 5400, 95, 4700, {}, false, BatteryVerdict::Ok},
-        {"just high", 5401, 95, 4700, {u8("designHigh")}, false, BatteryVerdict::Ok},
-        {"low with a gap of 7", 4600, 95, 4400, {u8("designLow")}, true, BatteryVerdict::Tampered},
-        {"low with a gap of 4", 4600, 95, 4550, {u8("designLow")}, false, BatteryVerdict::Ok},
+        {"ratio exactly 0.94", 4700, 95, 4700, {}, false, BatteryVerdict::ok},
+        {"ratio exactly 1.08", 5400, 95, 4700, {}, false, BatteryVerdict::ok},
+        {"just high", 5401, 95, 4700, {u8("designHigh")}, false, BatteryVerdict::ok},
+        {"low with a gap of 7", 4600, 95, 4400, {u8("designLow")}, true, BatteryVerdict::tampered},
+        {"low with a gap of 4", 4600, 95, 4550, {u8("designLow")}, false, BatteryVerdict::ok},
         {"low without a reported figure",
          4699,
          std::nullopt,
          std::nullopt,
          {u8("designLow")},
          true,
-         BatteryVerdict::Tampered},
-        {"normal design, gap of 6", 5000, 95, 4450, {u8("gap")}, true, BatteryVerdict::Tampered},
-        {"normal design, gap of 5", 5000, 95, 4500, {}, false, BatteryVerdict::Ok},
+         BatteryVerdict::tampered},
+        {"normal design, gap of 6", 5000, 95, 4450, {u8("gap")}, true, BatteryVerdict::tampered},
+        {"normal design, gap of 5", 5000, 95, 4500, {}, false, BatteryVerdict::ok},
     };
     for (const auto& c : cases) {
         BatteryFacts f = battery();
@@ -159,7 +159,7 @@ TEST(BatteryTruth, DesignCapacityAgainstFactory)
     f.spMaxPct = 95;
     f.rawMax = 4400;
     const BatteryAnalysis a = BatteryTruth::analyze(f, u8("MacBookAir7,1"), kNow);
-    EXPECT_EQ(a.signals[0].level, BatteryLevel::Bad);
+    EXPECT_EQ(a.signals[0].level, BatteryLevel::bad);
     EXPECT_EQ(a.signals[0].title,
               u8("Dung lượng thiết kế pin khai báo thấp hơn chuẩn của đời máy (4.600 so với 5.000 mAh)"));
     EXPECT_TRUE(a.signals[0].detail.contains(u8("khoảng 8%. Khi đó macOS tính % sức khoẻ")));
@@ -181,7 +181,7 @@ TEST(BatteryTruth, DesignMismatch)
         f.spMaxPct = 90;
         const BatteryAnalysis a = BatteryTruth::analyze(f, u8("Macmini9,1"), kNow);
         EXPECT_EQ(a.hasSignal(u8("designMismatch")), c.mismatch) << c.io << " " << c.bd;
-        EXPECT_EQ(a.verdict, c.mismatch ? BatteryVerdict::Tampered : BatteryVerdict::Ok)
+        EXPECT_EQ(a.verdict, c.mismatch ? BatteryVerdict::tampered : BatteryVerdict::ok)
             << c.io << " " << c.bd;
     }
 }
@@ -193,8 +193,8 @@ TEST(BatteryTruth, CyclesAgainstHealth)
     f.spMaxPct = 98;
     BatteryAnalysis a = BatteryTruth::analyze(f, u8("Macmini9,1"), kNow);
     ASSERT_TRUE(find(a, "cyclesHealth"));
-    EXPECT_EQ(find(a, "cyclesHealth")->level, BatteryLevel::Warn);
-    EXPECT_EQ(a.verdict, BatteryVerdict::Tampered);
+    EXPECT_EQ(find(a, "cyclesHealth")->level, BatteryLevel::warn);
+    EXPECT_EQ(a.verdict, BatteryVerdict::tampered);
 
     f.cycles = 500;
     EXPECT_TRUE(BatteryTruth::analyze(f, u8("Macmini9,1"), kNow).signals.isEmpty());
@@ -205,7 +205,7 @@ TEST(BatteryTruth, CyclesAgainstHealth)
     f.rawMax = 4550; // 91 % of the factory 5000 mAh
     a = BatteryTruth::analyze(f, u8("MacBookAir7,1"), kNow);
     ASSERT_TRUE(find(a, "cyclesHealth"));
-    EXPECT_EQ(find(a, "cyclesHealth")->level, BatteryLevel::Bad);
+    EXPECT_EQ(find(a, "cyclesHealth")->level, BatteryLevel::bad);
 }
 
 TEST(BatteryTruth, TimeRules)
@@ -219,24 +219,24 @@ TEST(BatteryTruth, TimeRules)
         bool tamper;
         BatteryVerdict verdict;
     } cases[] = {
-        {"no date", std::nullopt, 10, {u8("cyclesReset")}, false, BatteryVerdict::Ok},
-        {"young replacement", DateParts{2024, 4, 10}, 10, {u8("replaced")}, false, BatteryVerdict::Replaced},
+        {"no date", std::nullopt, 10, {u8("cyclesReset")}, false, BatteryVerdict::ok},
+        {"young replacement", DateParts{2024, 4, 10}, 10, {u8("replaced")}, false, BatteryVerdict::replaced},
         {"original battery, counter reset",
          DateParts{2019, 5, 1},
          10,
          {u8("cyclesReset")},
          true,
-         BatteryVerdict::Tampered},
+         BatteryVerdict::tampered},
         {"replaced 25 months ago",
          DateParts{2023, 5, 14},
          10,
          {u8("cyclesReset"), u8("replaced")},
          true,
-         BatteryVerdict::Tampered},
-        {"made 2017", DateParts{2017, 8, 1}, 16, {u8("dateBefore")}, false, BatteryVerdict::Ok},
-        {"made 2018", DateParts{2018, 8, 1}, 16, {}, false, BatteryVerdict::Ok},
-        {"made 2020", DateParts{2020, 8, 1}, 16, {}, false, BatteryVerdict::Ok},
-        {"made 2021", DateParts{2021, 8, 1}, 400, {u8("replaced")}, false, BatteryVerdict::Replaced},
+         BatteryVerdict::tampered},
+        {"made 2017", DateParts{2017, 8, 1}, 16, {u8("dateBefore")}, false, BatteryVerdict::ok},
+        {"made 2018", DateParts{2018, 8, 1}, 16, {}, false, BatteryVerdict::ok},
+        {"made 2020", DateParts{2020, 8, 1}, 16, {}, false, BatteryVerdict::ok},
+        {"made 2021", DateParts{2021, 8, 1}, 400, {u8("replaced")}, false, BatteryVerdict::replaced},
     };
     for (const auto& c : cases) {
         BatteryFacts f = battery();
@@ -287,10 +287,10 @@ TEST(BatteryTruth, CellVoltages)
         std::optional<BatteryLevel> level;
     } cases[] = {
         {{3800, 3850}, std::nullopt, std::nullopt},
-        {{3800, 3851}, std::nullopt, BatteryLevel::Warn},
-        {{3800, 3900}, std::nullopt, BatteryLevel::Warn},
-        {{3800, 3901}, std::nullopt, BatteryLevel::Bad},
-        {{3901, 3850, 3800}, -499, BatteryLevel::Bad},
+        {{3800, 3851}, std::nullopt, BatteryLevel::warn},
+        {{3800, 3900}, std::nullopt, BatteryLevel::warn},
+        {{3800, 3901}, std::nullopt, BatteryLevel::bad},
+        {{3901, 3850, 3800}, -499, BatteryLevel::bad},
         {{3800, 3901}, 600, std::nullopt},
         {{3800, 3901}, -500, std::nullopt},
         {{3800, 3901}, std::numeric_limits<std::int64_t>::min(), std::nullopt},
@@ -308,7 +308,7 @@ TEST(BatteryTruth, CellVoltages)
             EXPECT_EQ(s->level, *c.level);
             EXPECT_FALSE(s->tamper);
         }
-        EXPECT_EQ(a.verdict, BatteryVerdict::Ok);
+        EXPECT_EQ(a.verdict, BatteryVerdict::ok);
     }
 }
 
@@ -319,7 +319,7 @@ TEST(BatteryTruth, FailureServiceAndMaker)
     f.permanentFailure = 0x200;
     BatteryAnalysis a = BatteryTruth::analyze(f, u8("Macmini9,1"), kNow);
     EXPECT_EQ(ids(a), QStringList{u8("pf")});
-    EXPECT_EQ(a.verdict, BatteryVerdict::Worn);
+    EXPECT_EQ(a.verdict, BatteryVerdict::worn);
     {
         LangScope vi(false);
         EXPECT_EQ(a.signals[0].title, u8("Mạch pin báo lỗi vĩnh viễn (PermanentFailureStatus = 512)"));
@@ -329,9 +329,9 @@ TEST(BatteryTruth, FailureServiceAndMaker)
     f.condition = u8("Service Recommended");
     a = BatteryTruth::analyze(f, u8("Macmini9,1"), kNow);
     EXPECT_EQ(ids(a), QStringList{u8("service")});
-    EXPECT_EQ(a.verdict, BatteryVerdict::Worn);
+    EXPECT_EQ(a.verdict, BatteryVerdict::worn);
     f.condition = u8("Replace Soon");
-    EXPECT_EQ(BatteryTruth::analyze(f, u8("Macmini9,1"), kNow).verdict, BatteryVerdict::Worn);
+    EXPECT_EQ(BatteryTruth::analyze(f, u8("Macmini9,1"), kNow).verdict, BatteryVerdict::worn);
 
     f.condition = u8("Normal");
     for (const char* known : {"smp", "Simplo", "ATL NVT", "sunwoda", "Panasonic"}) {
@@ -341,8 +341,8 @@ TEST(BatteryTruth, FailureServiceAndMaker)
     f.manufacturer = u8("Acme Power");
     a = BatteryTruth::analyze(f, u8("Macmini9,1"), kNow);
     ASSERT_EQ(ids(a), QStringList{u8("maker")});
-    EXPECT_EQ(a.signals[0].level, BatteryLevel::Info);
-    EXPECT_EQ(a.verdict, BatteryVerdict::Ok);
+    EXPECT_EQ(a.signals[0].level, BatteryLevel::info);
+    EXPECT_EQ(a.verdict, BatteryVerdict::ok);
     LangScope vi(false);
     EXPECT_EQ(a.signals[0].title, u8("Nhà sản xuất pin lạ: Acme Power"));
 }
@@ -354,7 +354,7 @@ TEST(BatteryTruth, VerdictOrder)
     f.spMaxPct = 70;
     f.designIO = 5000;
     f.designBD = 4000;
-    EXPECT_EQ(BatteryTruth::analyze(f, u8("Macmini9,1"), kNow).verdict, BatteryVerdict::Tampered);
+    EXPECT_EQ(BatteryTruth::analyze(f, u8("Macmini9,1"), kNow).verdict, BatteryVerdict::tampered);
 
     // Worn beats a replaced battery.
     f = battery();
@@ -363,7 +363,7 @@ TEST(BatteryTruth, VerdictOrder)
     f.mfg = DateParts{2023, 1, 1};
     const BatteryAnalysis a = BatteryTruth::analyze(f, u8("MacBookPro16,1"), kNow);
     EXPECT_TRUE(a.hasSignal(u8("replaced")));
-    EXPECT_EQ(a.verdict, BatteryVerdict::Worn);
+    EXPECT_EQ(a.verdict, BatteryVerdict::worn);
 
     // The order of the signals follows the order of the tests.
     f = battery();

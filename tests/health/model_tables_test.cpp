@@ -132,15 +132,15 @@ TEST(UpgradeCatalog, Lookup)
     LangScope vi(false);
     auto info = UpgradeCatalog::lookup(u8("Mac14,13"));
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->ram, Upg::Soldered);
-    EXPECT_EQ(info->ssd, Upg::Module);
+    EXPECT_EQ(info->ram, Upg::soldered);
+    EXPECT_EQ(info->ssd, Upg::module);
     EXPECT_TRUE(info->appleSilicon);
     EXPECT_EQ(info->maxOSMajor, 26);
     EXPECT_EQ(info->maxOS, u8("macOS Tahoe 26 và các bản mới hơn"));
 
     info = UpgradeCatalog::lookup(u8("Mac14,2"));
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->ssd, Upg::Soldered);
+    EXPECT_EQ(info->ssd, Upg::soldered);
 
     info = UpgradeCatalog::lookup(u8("MacBookPro18,3"));
     ASSERT_TRUE(info);
@@ -148,8 +148,8 @@ TEST(UpgradeCatalog, Lookup)
 
     info = UpgradeCatalog::lookup(u8("MacPro5,1"));
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->ram, Upg::User);
-    EXPECT_EQ(info->ssd, Upg::User);
+    EXPECT_EQ(info->ram, Upg::user);
+    EXPECT_EQ(info->ssd, Upg::user);
     EXPECT_EQ(info->maxOSMajor, 10);
     EXPECT_FALSE(info->appleSilicon);
 
@@ -167,12 +167,12 @@ TEST(UpgradeCatalog, Lookup)
 
 TEST(UpgradeCatalog, UpgTexts)
 {
-    for (Upg u : {Upg::User, Upg::Service, Upg::Module, Upg::Soldered})
-        EXPECT_EQ(upgFromRaw(rawText(u)), u);
-    EXPECT_EQ(upgFromRaw(u8("Soldered")), std::nullopt);
+    for (Upg u : {Upg::user, Upg::service, Upg::module, Upg::soldered})
+        EXPECT_EQ(fromRawText<Upg>(rawText(u)), u);
+    EXPECT_EQ(fromRawText<Upg>(u8("Soldered")), std::nullopt);
     LangScope vi(false);
-    EXPECT_EQ(text(Upg::Soldered), u8("gắn liền trên bo mạch, không nâng được"));
+    EXPECT_EQ(text(Upg::soldered), u8("gắn liền trên bo mạch, không nâng được"));
     LangScope en(true);
-    EXPECT_EQ(text(Upg::User), u8("replaceable/upgradable, easy (slots)"));
-    EXPECT_EQ(text(Upg::Module), u8("replaceable with Apple's own module (compatible parts needed)"));
+    EXPECT_EQ(text(Upg::user), u8("replaceable/upgradable, easy (slots)"));
+    EXPECT_EQ(text(Upg::module), u8("replaceable with Apple's own module (compatible parts needed)"));
 }

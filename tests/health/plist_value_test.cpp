@@ -11,7 +11,7 @@ TEST(PlistValue, KindsStayDistinct)
                             {"t", "x"},
                             {"a", Array{1, "y"}},
                             {"d", PlistValue::bytes("\x01\x02")}});
-    EXPECT_EQ(v["b"].kind(), PlistValue::Kind::Bool);
+    EXPECT_EQ(v["b"].kind(), PlistValue::Kind::boolean);
     EXPECT_EQ(v["i"].integer(), 5);
     EXPECT_EQ(v["i"].boolean(), std::nullopt);
     EXPECT_EQ(v["r"].real(), 2.5);

@@ -1,8 +1,8 @@
 #include "perf/ram_test_model.h"
 #include "perf/speed_test_model.h"
 
-#include "foundation/background.h"
 #include "foundation/formatting.h"
+#include "foundation/job.h"
 #include "foundation/lang.h"
 #include "platform/user_defaults.h"
 
@@ -286,7 +286,7 @@ struct RAMFixture {
     ~RAMFixture()
     {
         model.reset();
-        blockingPool()->waitForDone(5000);
+        Jobs::pool()->waitForDone(5000);
     }
     bool runOnce()
     {
@@ -397,7 +397,7 @@ TEST(RAMTestModel, ProgressAndRefresh)
     ASSERT_TRUE(f.runOnce());
     EXPECT_EQ(seen.mid(0, 3), (QList<RAMProgress>{{}, {0, 0, 0, 0, 0.25}, {1, 2, 0.5, 0, 1.0}}));
 
-    blockingPool()->waitForDone(5000);
+    Jobs::pool()->waitForDone(5000);
     f.fake.reading.type = QStringLiteral("DDR4");
     f.fake.reading.pressure = 4;
     f.model->refresh();

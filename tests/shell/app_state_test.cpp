@@ -11,7 +11,7 @@
 #include "valuation/valuation_model.h"
 
 #include "clean/clean_log.h"
-#include "foundation/background.h"
+#include "foundation/job.h"
 #include "foundation/lang.h"
 #include "platform/user_defaults.h"
 
@@ -389,7 +389,7 @@ TEST_F(AppStateTest, ARescanEndingAfterTheStateIsGoneIsDropped)
 
     scanner.release(1);
     scanner.waitIdle();
-    ASSERT_TRUE(blockingPool()->waitForDone(10000));
+    ASSERT_TRUE(Jobs::pool()->waitForDone(10000));
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(completed);

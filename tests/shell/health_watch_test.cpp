@@ -267,7 +267,7 @@ TEST_F(HealthWatchTest, InputReadsTheReport)
     BatteryAnalysis truth;
     truth.reportedPct = 98;
     truth.truePct = 71;
-    truth.verdict = BatteryVerdict::Tampered;
+    truth.verdict = BatteryVerdict::tampered;
     next.battery.truth = truth;
     store.setValue(QStringLiteral("alerts.ssdBand"), qint64(30));
     state->rescanHealth();

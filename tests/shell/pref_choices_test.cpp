@@ -10,8 +10,8 @@ TEST(PrefChoices, PositionsFollowTheDeclaredOrderBothWays)
         ASSERT_TRUE(PrefChoices::lookAt(i));
         EXPECT_EQ(PrefChoices::position(*PrefChoices::lookAt(i)), i);
     }
-    EXPECT_EQ(PrefChoices::languageAt(1), AppLang::Vi);
-    EXPECT_EQ(PrefChoices::lookAt(2), AppLook::Dark);
+    EXPECT_EQ(PrefChoices::languageAt(1), AppLang::vi);
+    EXPECT_EQ(PrefChoices::lookAt(2), AppLook::dark);
     for (int outside : {-1, 3})
         EXPECT_FALSE(PrefChoices::languageAt(outside) || PrefChoices::lookAt(outside));
     EXPECT_EQ(PrefChoices::languageItems().mid(1),

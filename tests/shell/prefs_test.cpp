@@ -49,17 +49,17 @@ TEST_F(PrefsTest, NothingStoredMeansAutoAndTheKeysStayAbsent)
 {
     Ink::setDark(true);
     auto prefs = make();
-    EXPECT_EQ(prefs->lang(), AppLang::Auto);
-    EXPECT_EQ(prefs->look(), AppLook::Auto);
+    EXPECT_EQ(prefs->lang(), AppLang::automatic);
+    EXPECT_EQ(prefs->look(), AppLook::automatic);
     EXPECT_EQ(prefs->token(), 0);
     EXPECT_FALSE(prefs->showSettings());
     EXPECT_TRUE(Ink::dark()); // the initialiser leaves the dark switch alone
-    EXPECT_EQ(Lang::en(), Lang::resolve(AppLang::Auto));
+    EXPECT_EQ(Lang::en(), Lang::resolve(AppLang::automatic));
 
     prefs->apply();
     prefs->start();
-    EXPECT_FALSE(store.value(Prefs::kLanguageKey).isValid());
-    EXPECT_FALSE(store.value(Prefs::kAppearanceKey).isValid());
+    EXPECT_FALSE(store.value(Prefs::kLanguage.key()).isValid());
+    EXPECT_FALSE(store.value(Prefs::kAppearance.key()).isValid());
 }
 
 TEST_F(PrefsTest, StoredValuesAreReadExactlyElseAuto)
@@ -71,19 +71,19 @@ TEST_F(PrefsTest, StoredValuesAreReadExactlyElseAuto)
         AppLook look;
     };
     const Case cases[] = {
-        {QStringLiteral("en"), QStringLiteral("dark"), AppLang::En, AppLook::Dark},
-        {QStringLiteral("vi"), QStringLiteral("light"), AppLang::Vi, AppLook::Light},
-        {QStringLiteral("auto"), QStringLiteral("auto"), AppLang::Auto, AppLook::Auto},
-        {QStringLiteral("EN"), QStringLiteral("Dark"), AppLang::Auto, AppLook::Auto}, // letter case
-        {QStringLiteral(" en"), QStringLiteral("dark "), AppLang::Auto, AppLook::Auto},
-        {QString(), QStringLiteral("night"), AppLang::Auto, AppLook::Auto},
-        {true, 2, AppLang::Auto, AppLook::Auto}, // not a text
-        {QStringList{QStringLiteral("en")}, QByteArray("dark"), AppLang::Auto, AppLook::Auto},
+        {QStringLiteral("en"), QStringLiteral("dark"), AppLang::en, AppLook::dark},
+        {QStringLiteral("vi"), QStringLiteral("light"), AppLang::vi, AppLook::light},
+        {QStringLiteral("auto"), QStringLiteral("auto"), AppLang::automatic, AppLook::automatic},
+        {QStringLiteral("EN"), QStringLiteral("Dark"), AppLang::automatic, AppLook::automatic}, // letter case
+        {QStringLiteral(" en"), QStringLiteral("dark "), AppLang::automatic, AppLook::automatic},
+        {QString(), QStringLiteral("night"), AppLang::automatic, AppLook::automatic},
+        {true, 2, AppLang::automatic, AppLook::automatic}, // not a text
+        {QStringList{QStringLiteral("en")}, QByteArray("dark"), AppLang::automatic, AppLook::automatic},
     };
     for (const Case& c : cases) {
         MemoryDefaults d;
-        d.setValue(Prefs::kLanguageKey, c.language);
-        d.setValue(Prefs::kAppearanceKey, c.appearance);
+        d.setValue(Prefs::kLanguage.key(), c.language);
+        d.setValue(Prefs::kAppearance.key(), c.appearance);
         Prefs prefs(d, nullptr, nullptr);
         EXPECT_EQ(prefs.lang(), c.lang) << c.language.toString().toStdString();
         EXPECT_EQ(prefs.look(), c.look) << c.appearance.toString().toStdString();
@@ -94,26 +94,26 @@ TEST_F(PrefsTest, AssignmentsStoreApplyAndRoundTrip)
 {
     {
         auto prefs = make();
-        prefs->setLang(AppLang::En);
+        prefs->setLang(AppLang::en);
         EXPECT_TRUE(Lang::en());
-        prefs->setLook(AppLook::Dark);
+        prefs->setLook(AppLook::dark);
         EXPECT_TRUE(Ink::dark());
-        EXPECT_EQ(store.stringValue(Prefs::kLanguageKey), QStringLiteral("en"));
-        EXPECT_EQ(store.stringValue(Prefs::kAppearanceKey), QStringLiteral("dark"));
-        prefs->setLang(AppLang::Vi);
+        EXPECT_EQ(store.stringValue(Prefs::kLanguage.key()), QStringLiteral("en"));
+        EXPECT_EQ(store.stringValue(Prefs::kAppearance.key()), QStringLiteral("dark"));
+        prefs->setLang(AppLang::vi);
         EXPECT_FALSE(Lang::en());
     }
     auto again = make();
-    EXPECT_EQ(again->lang(), AppLang::Vi);
-    EXPECT_EQ(again->look(), AppLook::Dark);
+    EXPECT_EQ(again->lang(), AppLang::vi);
+    EXPECT_EQ(again->look(), AppLook::dark);
     EXPECT_FALSE(Lang::en());
 }
 
 TEST_F(PrefsTest, AssigningTheSameLanguageAgainWritesBumpsAndCallsEveryHookInOrder)
 {
     auto prefs = make();
-    prefs->setLang(AppLang::En);
-    store.remove(Prefs::kLanguageKey);
+    prefs->setLang(AppLang::en);
+    store.remove(Prefs::kLanguage.key());
 
     QStringList calls;
     QObject first, second;
@@ -121,8 +121,8 @@ TEST_F(PrefsTest, AssigningTheSameLanguageAgainWritesBumpsAndCallsEveryHookInOrd
     prefs->onChange(&second, [&] { calls << QStringLiteral("second"); });
     const int token = prefs->token();
 
-    prefs->setLang(AppLang::En);
-    EXPECT_EQ(store.stringValue(Prefs::kLanguageKey), QStringLiteral("en"));
+    prefs->setLang(AppLang::en);
+    EXPECT_EQ(store.stringValue(Prefs::kLanguage.key()), QStringLiteral("en"));
     EXPECT_EQ(prefs->token(), token + 1);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
 }
@@ -144,10 +144,10 @@ TEST_F(PrefsTest, WithoutPersistNothingIsWritten)
 {
     auto prefs = make();
     prefs->setPersist(false);
-    prefs->setLang(AppLang::En);
-    prefs->setLook(AppLook::Light);
-    EXPECT_FALSE(store.value(Prefs::kLanguageKey).isValid());
-    EXPECT_FALSE(store.value(Prefs::kAppearanceKey).isValid());
+    prefs->setLang(AppLang::en);
+    prefs->setLook(AppLook::light);
+    EXPECT_FALSE(store.value(Prefs::kLanguage.key()).isValid());
+    EXPECT_FALSE(store.value(Prefs::kAppearance.key()).isValid());
     EXPECT_TRUE(Lang::en()); // still in force
 }
 
@@ -174,7 +174,7 @@ TEST_F(PrefsTest, AChosenLookIgnoresTheDesktop)
     desktop.dark = true;
     auto prefs = make();
     prefs->start();
-    prefs->setLook(AppLook::Light);
+    prefs->setLook(AppLook::light);
     EXPECT_FALSE(Ink::dark());
     const int token = prefs->token();
     desktop.set(false);
@@ -182,7 +182,7 @@ TEST_F(PrefsTest, AChosenLookIgnoresTheDesktop)
     EXPECT_FALSE(Ink::dark());
     EXPECT_EQ(prefs->token(), token);
 
-    prefs->setLook(AppLook::Auto);
+    prefs->setLook(AppLook::automatic);
     EXPECT_TRUE(Ink::dark());
 }
 
@@ -200,18 +200,18 @@ TEST_F(PrefsTest, ASystemLanguageChangeReappliesOnlyWhileAuto)
 {
     auto prefs = make();
     prefs->start();
-    prefs->setLang(AppLang::En);
+    prefs->setLang(AppLang::en);
     int token = prefs->token();
     language.change();
     EXPECT_EQ(prefs->token(), token);
     EXPECT_TRUE(Lang::en());
 
-    prefs->setLang(AppLang::Auto);
+    prefs->setLang(AppLang::automatic);
     token = prefs->token();
-    Lang::setEn(!Lang::resolve(AppLang::Auto)); // out of date on purpose
+    Lang::setEn(!Lang::resolve(AppLang::automatic)); // out of date on purpose
     language.change();
     EXPECT_EQ(prefs->token(), token + 1);
-    EXPECT_EQ(Lang::en(), Lang::resolve(AppLang::Auto));
+    EXPECT_EQ(Lang::en(), Lang::resolve(AppLang::automatic));
 }
 
 TEST_F(PrefsTest, EveryPublishedChangeIsSignalled)
@@ -222,6 +222,6 @@ TEST_F(PrefsTest, EveryPublishedChangeIsSignalled)
     EXPECT_EQ(spy.count(), 1);
     prefs->setShowSettings(true);
     EXPECT_EQ(spy.count(), 1);
-    prefs->setLook(AppLook::Dark); // the choice, then the token
+    prefs->setLook(AppLook::dark); // the choice, then the token
     EXPECT_EQ(spy.count(), 3);
 }

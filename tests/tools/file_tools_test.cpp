@@ -141,22 +141,21 @@ TEST(FileToolsWalk, OrderProgressAndCancel)
     for (int i = 0; i < 3998; ++i)
         t.write(QStringLiteral("d/%1").arg(i, 4, 10, QLatin1Char('0')), "x");
 
-    QList<int> calls;
-    const auto [scan, candidates] = FileTools(t.root()).walk([&](int n) { calls.append(n); });
+    JobControl control(1);
+    const auto [scan, candidates] = FileTools(t.root()).walk(&control);
     EXPECT_EQ(scan.scannedFiles, 4001);
-    EXPECT_EQ(calls, QList<int>({2000, 4000}));
+    EXPECT_EQ(control.done(), 4001);
     EXPECT_EQ(relPaths(t, scan.large),
               QStringList({QStringLiteral("c/biggest"), QStringLiteral("a/first-equal"),
                            QStringLiteral("b/second-equal")}));
 
-    // Stopped at the first progress call, before the end of d/ (the other threads may meet a few
-    // more files before they see the cancel); what was met is kept.
-    CancelFlag cancel;
-    const auto [cut, cutCandidates] = FileTools(t.root()).walk([&](int) { cancel.set(); }, &cancel);
-    EXPECT_GE(cut.scannedFiles, 2000);
-    EXPECT_LT(cut.scannedFiles, 4001);
-    for (const BigFile& f : cut.large)
-        EXPECT_TRUE(scan.large.contains(f));
+    // Cancelled before it began: nothing is visited, and what it had (nothing) comes back.
+    JobControl cancelled(2);
+    cancelled.cancel();
+    const auto [cut, cutCandidates] = FileTools(t.root()).walk(&cancelled);
+    EXPECT_EQ(cut.scannedFiles, 0);
+    EXPECT_TRUE(cut.large.isEmpty());
+    EXPECT_TRUE(cutCandidates.isEmpty());
 }
 
 TEST(FileToolsWalk, AFolderShownAgainByAMountIsWalkedOnce)
@@ -277,9 +276,8 @@ TEST(FileToolsDuplicates, Groups)
     const auto [scan, candidates] = FileTools(t.root()).walk();
     ASSERT_EQ(candidates.size(), 7);
 
-    QList<double> progress;
-    const QList<DupGroup> groups =
-        FileTools(t.root()).duplicates(candidates, [&](double f) { progress.append(f); });
+    JobControl control(1);
+    const QList<DupGroup> groups = FileTools(t.root()).duplicates(candidates, &control);
     // Three copies of 1,000,000 bytes waste more than two of 1,500,000.
     EXPECT_EQ(groupPaths(t, groups),
               QList<QStringList>(
@@ -289,9 +287,9 @@ TEST(FileToolsDuplicates, Groups)
     EXPECT_EQ(groups[0].hash, *FileTools::contentDigest(t.path(QStringLiteral("a/one")), 1'000'000));
     EXPECT_EQ(groups[0].size, 1'000'000);
     EXPECT_EQ(groups[0].wasted(), 2'000'000);
-    ASSERT_EQ(progress.size(), 2); // two size classes
-    EXPECT_LT(progress[0], progress[1]);
-    EXPECT_EQ(progress.last(), 1.0);
+    // Two size classes of three files each, all done.
+    EXPECT_EQ(control.total(), 6);
+    EXPECT_EQ(control.done(), 6);
 
     // A copy that became something else, or vanished, joins nothing; its twins still group.
     QList<BigFile> changed = candidates;
@@ -360,16 +358,15 @@ TEST(FileToolsDuplicates, NothingToCompareAndCancel)
     t.write(QStringLiteral("a"), pattern(1'000'000, 1));
     t.write(QStringLiteral("b"), pattern(1'000'001, 1));
     const FileTools tools(t.root());
-    int calls = 0;
-    const auto count = [&](double) { ++calls; };
-    EXPECT_TRUE(tools.duplicates({}, count).isEmpty());
-    EXPECT_TRUE(tools.duplicates(tools.walk().second, count).isEmpty());
-    EXPECT_EQ(calls, 0);
+    JobControl control(1);
+    EXPECT_TRUE(tools.duplicates({}, &control).isEmpty());
+    EXPECT_TRUE(tools.duplicates(tools.walk().second, &control).isEmpty());
+    EXPECT_EQ(control.total(), 0);
 
     t.write(QStringLiteral("c"), pattern(1'000'000, 1));
-    CancelFlag cancel;
-    cancel.set();
-    EXPECT_TRUE(tools.duplicates(tools.walk().second, count, &cancel).isEmpty());
+    JobControl cancelled(2);
+    cancelled.cancel();
+    EXPECT_TRUE(tools.duplicates(tools.walk().second, &cancelled).isEmpty());
     EXPECT_EQ(tools.duplicates(tools.walk().second).size(), 1);
 }
 

@@ -166,10 +166,10 @@ TEST(AutoRules, SecurityTracesFailTheLockStepOnce)
 TEST(AutoRules, BatteryThresholdsAndVerdicts)
 {
     Lang::setEn(false);
-    BatteryInfo cycled = analysed(85, 90, BatteryVerdict::Ok);
+    BatteryInfo cycled = analysed(85, 90, BatteryVerdict::ok);
     cycled.cycleCount = 1000;
     cycled.ratedCycles = 1000;
-    BatteryInfo tampered = analysed(90, 100, BatteryVerdict::Tampered);
+    BatteryInfo tampered = analysed(90, 100, BatteryVerdict::tampered);
     const QString alert = tampered.truth->alertLine();
     ASSERT_FALSE(alert.isEmpty());
 
@@ -180,10 +180,10 @@ TEST(AutoRules, BatteryThresholdsAndVerdicts)
             {"a battery without figures", {}, batteryRule(batteryWith(0, 0)), {}},
             {"exactly 80 %", {}, batteryRule(batteryWith(5000, 4000)), {S::pass, {}}},
             {"79 %", {}, batteryRule(batteryWith(5000, 3950)), {S::fail, {}}},
-            {"true percentage first", {}, batteryRule(analysed(79, 95, BatteryVerdict::Worn)), {S::fail, {}}},
+            {"true percentage first", {}, batteryRule(analysed(79, 95, BatteryVerdict::worn)), {S::fail, {}}},
             {"reported when the model is not in the table",
              {},
-             batteryRule(analysed({}, 88, BatteryVerdict::Ok)),
+             batteryRule(analysed({}, 88, BatteryVerdict::ok)),
              {S::pass, {}}},
             {"rated cycles reached", {}, batteryRule(cycled), {S::fail, {}}},
             {"tampered", {}, batteryRule(tampered), {S::fail, alert}},

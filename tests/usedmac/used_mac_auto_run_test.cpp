@@ -1,6 +1,6 @@
 #include "used_mac_fakes.h"
 
-#include "foundation/background.h"
+#include "foundation/job.h"
 #include "foundation/lang.h"
 #include "test_support.h"
 
@@ -16,7 +16,7 @@ protected:
     void TearDown() override
     {
         machine.releaseAll();
-        blockingPool()->waitForDone(10000);
+        Jobs::pool()->waitForDone(10000);
         Lang::setEn(false);
     }
 
@@ -102,7 +102,7 @@ TEST_F(UsedMacAutoRun, ReadingsMayFinishInAnyOrder)
         EXPECT_EQ(rig.model.rec(UsedStep::thermal).result, StepResult::pass);
         EXPECT_EQ(rig.model.doneCount(), 5);
         m.releaseAll();
-        blockingPool()->waitForDone(10000);
+        Jobs::pool()->waitForDone(10000);
         ++runs;
     } while (std::next_permutation(order.begin(), order.end()));
     EXPECT_EQ(runs, 24);

@@ -1,6 +1,6 @@
 #include "used_mac_fakes.h"
 
-#include "foundation/background.h"
+#include "foundation/job.h"
 #include "foundation/lang.h"
 #include "test_support.h"
 
@@ -15,7 +15,7 @@ protected:
     void TearDown() override
     {
         machine.releaseAll();
-        blockingPool()->waitForDone(10000);
+        Jobs::pool()->waitForDone(10000);
     }
 
     FakeMachine machine;

@@ -32,13 +32,16 @@
 #include <QScrollArea>
 #include <QTimer>
 
-#include <thread>
+#include <chrono>
+#include <cmath>
 
 namespace {
 
+constexpr std::chrono::seconds kQuitWait{3};
+
 int ms(double seconds)
 {
-    return int(seconds * 1000 + 0.5);
+    return int(std::lround(seconds * 1000));
 }
 
 // Keeps a window on a screen that exists, shrunk to it when larger.
@@ -122,9 +125,9 @@ void AppDelegate::didFinishLaunching()
     prefs.apply();
     prefs.start();
 
-    // 2. Left-over speed-test files go on a thread of their own; nothing waits for it.
+    // 2. Left-over speed-test files are deleted in the background; the quit waits for it, bounded.
     if (services.cleanupSpeedTests)
-        std::thread(services.cleanupSpeedTests).detach();
+        cleanup_.start([cleanup = services.cleanupSpeedTests](JobControl&) { cleanup(); }, {});
 
     // 3. A new language or appearance re-titles the windows and rebuilds the menus.
     const QPointer<AppDelegate> self(this);
@@ -255,6 +258,8 @@ void AppDelegate::willTerminate()
         config_.services.stopSpeedTest();
     if (config_.services.endTests)
         config_.services.endTests();
+    // Work that changes files or leaves temporary files is cancelled and given a moment to end.
+    Jobs::drain(kQuitWait);
 }
 
 std::function<void()> AppDelegate::bound(void (AppDelegate::*f)())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clean/junk_layout.h"
+#include "foundation/job.h"
 #include "monitor/monitor.h"
 #include "shell/launch_options.h"
 #include "shell/shell_services.h"
@@ -131,5 +132,6 @@ private:
     QTimer* watchdogTimer_ = nullptr; // once, after launch with a window
     Policy policy_ = Policy::regular;
     bool terminated_ = false;
-    QList<QPointer<QWidget>> hidden_; // what "hide" hid, for "show all"
+    Job<void> cleanup_{this, JobAtQuit::drain}; // the left-over speed-test files
+    QList<QPointer<QWidget>> hidden_;           // what "hide" hid, for "show all"
 };

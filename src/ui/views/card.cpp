@@ -8,11 +8,18 @@ Card::Card(int padding, QWidget* parent) : GlassFrame(22, 0.55, parent)
     column_ = new QVBoxLayout;
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(padding, padding, padding, padding);
-    outer->setSpacing(0);
-    outer->addLayout(column_);
-    outer->addStretch(1); // content stays at the top when the card is taller
+    outer_ = new QVBoxLayout(this);
+    outer_->setContentsMargins(padding, padding, padding, padding);
+    outer_->setSpacing(0);
+    outer_->addLayout(column_);
+    outer_->addStretch(1); // content stays at the top when the card is taller
+}
+
+void Card::addFilling(QWidget* widget)
+{
+    outer_->setStretch(0, 1);
+    outer_->setStretch(1, 0);
+    column_->addWidget(widget, 1);
 }
 
 void Card::addWidget(QWidget* widget, int stretch, Qt::Alignment alignment)

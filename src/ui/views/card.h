@@ -14,12 +14,16 @@ public:
     explicit Card(int padding, QWidget* parent = nullptr);
 
     void addWidget(QWidget* widget, int stretch = 0, Qt::Alignment alignment = {});
+    // A widget that takes all the card's spare height (a long list), instead of the content
+    // staying at the top.
+    void addFilling(QWidget* widget);
     void addLayout(QLayout* layout, int stretch = 0);
     void addSpacing(int size);
     QVBoxLayout* content() const { return column_; }
 
 private:
     QVBoxLayout* column_;
+    QVBoxLayout* outer_;
 };
 
 // The heading line inside a card, with its own space below.

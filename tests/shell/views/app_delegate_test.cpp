@@ -22,15 +22,17 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 namespace {
 
 // Vietnamese, whatever the machine's languages.
 struct VietnameseStore : MemoryDefaults {
-    VietnameseStore() { setValue(Prefs::kLanguageKey, QStringLiteral("vi")); }
+    VietnameseStore() { setValue(Prefs::kLanguage.key(), QStringLiteral("vi")); }
 };
 
 // What the delegate asked of the other subsystems, in order.
@@ -69,7 +71,10 @@ protected:
         c.junkLayout = JunkLayout::forMacHome(home.root());
         ShellServices& s = c.services;
         s.scan = [] { return HealthReport::placeholder(); };
-        s.cleanupSpeedTests = [] {};
+        s.cleanupSpeedTests = [this] {
+            if (cleanup)
+                cleanup();
+        };
         s.loadTools = [this](AppState&, bool scanFiles) {
             calls.order << QStringLiteral("loadTools");
             calls.scanFiles = scanFiles;
@@ -137,6 +142,7 @@ protected:
     VietnameseStore store;
     Prefs prefs{store, nullptr, nullptr};
     Calls calls;
+    std::function<void()> cleanup; // the left-over speed-test files, on a pool thread
     QList<StatusAlert> alerts;
     bool onboardingNeeded = false;
     QWidget* onboarding = nullptr;
@@ -203,6 +209,23 @@ TEST_F(AppDelegateTest, ANormalStartLogsItsLinesInOrderAndStartsEverything)
     // The speed test's file goes first, then both tests' threads are waited for.
     EXPECT_EQ(calls.order.mid(calls.order.indexOf(QStringLiteral("stopSpeedTest"))),
               QStringList({"stopSpeedTest", "endTests"}));
+}
+
+TEST_F(AppDelegateTest, TheQuitWaitsForTheSpeedTestCleanUp)
+{
+    std::atomic<bool> started{false};
+    std::atomic<bool> finished{false};
+    cleanup = [&] {
+        started = true;
+        QThread::msleep(300);
+        finished = true;
+    };
+    AppDelegate& d = make();
+    d.didFinishLaunching();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 5000));
+    EXPECT_FALSE(finished);
+    d.willTerminate();
+    EXPECT_TRUE(finished);
 }
 
 TEST_F(AppDelegateTest, MenubarOnlyWithoutATraySaysSoAndShowsTheWindow)
@@ -317,7 +340,7 @@ TEST_F(AppDelegateTest, SettingsAndAboutOpenOnceAndFollowTheLanguage)
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->windowTitle(), QStringLiteral("Giới thiệu Kelvaro"));
 
-    prefs.setLang(AppLang::En);
+    prefs.setLang(AppLang::en);
     EXPECT_EQ(settings->windowTitle(), QStringLiteral("Kelvaro Settings"));
     EXPECT_EQ(about->windowTitle(), QStringLiteral("About Kelvaro"));
     EXPECT_EQ(d.window()->windowTitle(), QStringLiteral("Kelvaro"));
@@ -340,10 +363,10 @@ TEST_F(AppDelegateTest, TheMenuBarAndItsMenusFollowTheLook)
 {
     AppDelegate& d = make();
     d.didFinishLaunching();
-    for (const AppLook look : {AppLook::Dark, AppLook::Light}) {
+    for (const AppLook look : {AppLook::dark, AppLook::light}) {
         prefs.setLook(look);
-        const QColor window = themedPalette(look == AppLook::Dark).color(QPalette::Window);
-        const QColor text = themedPalette(look == AppLook::Dark).color(QPalette::WindowText);
+        const QColor window = themedPalette(look == AppLook::dark).color(QPalette::Window);
+        const QColor text = themedPalette(look == AppLook::dark).color(QPalette::WindowText);
         QMenuBar* bar = d.mainMenu();
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->palette().color(QPalette::Window), window);

@@ -24,9 +24,9 @@
 TEST(SettingsWindowView, ShowsAndChangesTheSettings)
 {
     MemoryDefaults store;
-    store.setValue(Prefs::kLanguageKey, QStringLiteral("vi"));
+    store.setValue(Prefs::kLanguage.key(), QStringLiteral("vi"));
     Prefs prefs(store, nullptr, nullptr);
-    prefs.setLook(AppLook::Dark);
+    prefs.setLook(AppLook::dark);
     std::optional<bool> stored;
     int onboarding = 0;
     ShellServices services;
@@ -49,11 +49,11 @@ TEST(SettingsWindowView, ShowsAndChangesTheSettings)
     EXPECT_EQ(onboarding, 1);
     view.languageSelector()->segment(2)->click();
     EXPECT_TRUE(Lang::en());
-    EXPECT_EQ(store.stringValue(Prefs::kLanguageKey), QStringLiteral("en"));
+    EXPECT_EQ(store.stringValue(Prefs::kLanguage.key()), QStringLiteral("en"));
     view.languageSelector()->segment(1)->click();
     EXPECT_FALSE(Lang::en());
     view.appearanceSelector()->segment(1)->click();
-    EXPECT_EQ(store.stringValue(Prefs::kAppearanceKey), QStringLiteral("light"));
+    EXPECT_EQ(store.stringValue(Prefs::kAppearance.key()), QStringLiteral("light"));
     EXPECT_FALSE(Ink::dark());
 
     // Without hooks: notifications read as on, the login line as unknown, the button does nothing.

@@ -54,8 +54,8 @@ TEST_F(ThemedTest, RebuildsOnTheNextTurnWithTheNewSwitches)
     QPointer<QWidget> first = host.content();
     ASSERT_TRUE(first);
 
-    prefs.setLook(AppLook::Dark);
-    prefs.setLang(AppLang::En);
+    prefs.setLook(AppLook::dark);
+    prefs.setLang(AppLang::en);
     // Nothing is replaced inside the change handlers.
     EXPECT_EQ(built.count, 1);
     EXPECT_EQ(host.content(), first.data());
@@ -72,7 +72,7 @@ TEST_F(ThemedTest, RebuildsOnTheNextTurnWithTheNewSwitches)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(first); // the old content is gone
 
-    prefs.setLang(AppLang::Vi);
+    prefs.setLang(AppLang::vi);
     ASSERT_TRUE(rebuilt.wait(1000));
     EXPECT_EQ(host.locale().name(), QStringLiteral("vi_VN"));
 }
@@ -96,9 +96,9 @@ TEST_F(ThemedTest, APanelChoiceRebuildsThePanelAfterItsOwnHandler)
     QPointer<SettingsPanel> old = panel;
     panel->appearanceSelector()->segment(2)->click(); // "Tối", from inside the panel
     EXPECT_TRUE(old);                                 // still alive while its handler runs
-    EXPECT_EQ(prefs.look(), AppLook::Dark);
+    EXPECT_EQ(prefs.look(), AppLook::dark);
     EXPECT_TRUE(Ink::dark());
-    EXPECT_EQ(store.stringValue(Prefs::kAppearanceKey), QStringLiteral("dark"));
+    EXPECT_EQ(store.stringValue(Prefs::kAppearance.key()), QStringLiteral("dark"));
 
     QSignalSpy rebuilt(&host, &Themed::rebuilt);
     ASSERT_TRUE(rebuilt.wait(1000));
@@ -108,7 +108,7 @@ TEST_F(ThemedTest, APanelChoiceRebuildsThePanelAfterItsOwnHandler)
     EXPECT_EQ(panel->appearanceSelector()->selected(), 2);
 
     panel->languageSelector()->segment(2)->click(); // "English"
-    EXPECT_EQ(store.stringValue(Prefs::kLanguageKey), QStringLiteral("en"));
+    EXPECT_EQ(store.stringValue(Prefs::kLanguage.key()), QStringLiteral("en"));
     EXPECT_TRUE(Lang::en());
     ASSERT_TRUE(rebuilt.wait(1000));
     panel = qobject_cast<SettingsPanel*>(host.content());
@@ -125,5 +125,5 @@ TEST_F(ThemedTest, PicksTheSameChoiceAgainStillAppliesIt)
     const int before = prefs.token();
     panel.languageSelector()->segment(0)->click();
     EXPECT_EQ(prefs.token(), before + 1);
-    EXPECT_EQ(store.stringValue(Prefs::kLanguageKey), QStringLiteral("auto"));
+    EXPECT_EQ(store.stringValue(Prefs::kLanguage.key()), QStringLiteral("auto"));
 }

@@ -1,0 +1,102 @@
+#include "report/views/pdf_save_panel.h"
+
+#include "foundation/lang.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Page : public QWidget {
+public:
+    QSize sizeHint() const override { return {595, 400}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::white); }
+};
+
+PdfSavePanel::MakePage page()
+{
+    return [] { return std::make_unique<Page>(); };
+}
+
+TEST(PdfSavePanel, SavesWhereTheUserChoseAndSaysSo)
+{
+    Lang::setEn(false);
+    TempTree t;
+    const QString target = t.write(QStringLiteral("old.pdf"), "old"); // replacing was asked by the panel
+    QString askedName;
+    QStringList revealed;
+    const QString status = PdfSavePanel::save(
+        nullptr, QStringLiteral("PhieuKiemTraMayCu-20261214-0930"), page(),
+        [&](QWidget*, const QString&, const QString& name) {
+            askedName = name;
+            return target;
+        },
+        [&](const QString& path) { revealed.append(path); });
+    EXPECT_EQ(askedName, QStringLiteral("PhieuKiemTraMayCu-20261214-0930.pdf"));
+    EXPECT_EQ(status, QStringLiteral("Đã lưu old.pdf"));
+    EXPECT_TRUE(readAll(target).startsWith("%PDF"));
+    EXPECT_EQ(revealed, QStringList{target});
+}
+
+TEST(PdfSavePanel, CancelWritesNothingAndClearsTheStatus)
+{
+    bool built = false;
+    const QString status = PdfSavePanel::save(
+        nullptr, QStringLiteral("a.pdf"),
+        [&] {
+            built = true;
+            return std::make_unique<Page>();
+        },
+        [](QWidget*, const QString&, const QString&) { return QString(); }, [](const QString&) {});
+    EXPECT_EQ(status, QString());
+    EXPECT_FALSE(built);
+}
+
+TEST(PdfSavePanel, AFailedWriteSaysSoAndLeavesNothing)
+{
+    TempTree t;
+    const QString target = t.path(QStringLiteral("missing-folder/a.pdf"));
+    QStringList revealed;
+    for (const bool english : {false, true}) {
+        Lang::setEn(english);
+        const QString status = PdfSavePanel::save(
+            nullptr, QStringLiteral("a"), page(),
+            [&](QWidget*, const QString&, const QString&) { return target; },
+            [&](const QString& path) { revealed.append(path); });
+        EXPECT_EQ(status,
+                  english ? QStringLiteral("Couldn't save the PDF.") : QStringLiteral("Không lưu được PDF."));
+    }
+    Lang::setEn(false);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(revealed.isEmpty());
+}
+
+TEST(PdfSavePanel, TheDialogSavesPdfAndAddsTheSuffix)
+{
+    TempTree t;
+    QString seenSuffix;
+    bool confirms = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seenSuffix = dialog->defaultSuffix();
+        confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        dialog->selectFile(t.path(QStringLiteral("phieu")));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const QString chosen = PdfSavePanel::askWithDialog(nullptr, t.root(), QStringLiteral("a.pdf"));
+    EXPECT_EQ(seenSuffix, QStringLiteral("pdf"));
+    EXPECT_TRUE(confirms);
+    EXPECT_EQ(QFileInfo(chosen).fileName(), QStringLiteral("phieu.pdf"));
+}
+
+} // namespace
