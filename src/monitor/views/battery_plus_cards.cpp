@@ -1,11 +1,13 @@
 #include "monitor/views/battery_plus_cards.h"
 
 #include "foundation/lang.h"
+#include "shell/app_state.h"
 #include "shell/health_watch.h"
 #include "ui/theme.h"
 #include "ui/views/bar.h"
 #include "ui/views/card.h"
 #include "ui/views/mini_switch.h"
+#include "ui/views/screen_registry.h"
 #include "ui/views/text_label.h"
 #include "ui/views/zalo_card.h"
 
@@ -104,4 +106,12 @@ void BatteryPlusCards::setBattery(const BatteryInfo& battery)
     watts_->setText(figures_.watts);
     adapter_->setText(figures_.adapterDetail);
     shop_->setTexts(L("Thay pin tại Quenmart"), figures_.shopText);
+}
+
+BatteryPlusCards* makeBatteryPlusCards(const ScreenContext& context)
+{
+    AppState& state = context.state;
+    auto* cards = new BatteryPlusCards(state.report().battery, HealthWatch::shared(), context.openShopChat);
+    QObject::connect(&state, &Observable::changed, cards, [cards, &state] { cards->setBattery(state.report().battery); });
+    return cards;
 }

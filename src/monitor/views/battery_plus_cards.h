@@ -13,6 +13,7 @@ class MiniSwitch;
 class TextLabel;
 class ZaloCard;
 struct BatteryInfo;
+struct ScreenContext;
 
 // The battery tab's extra cards: charge cycles against the model's rating, the system's battery
 // condition, the charger plugged in, the notification switch (all health alerts, labelled as the
@@ -51,3 +52,7 @@ private:
     MiniSwitch* switch_;
     ZaloCard* shop_;
 };
+
+// The cards for the battery tab: the state's battery, followed as new reports arrive, the program's
+// health watch and the shop's chat.
+BatteryPlusCards* makeBatteryPlusCards(const ScreenContext& context);

@@ -22,6 +22,7 @@
 #include <QJsonObject>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QTest>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -165,6 +166,19 @@ TEST(BatteryPlusCards, TheSwitchIsTheAlertSwitch)
     EXPECT_FALSE(cards.cycleBar()->isVisible());
     EXPECT_EQ(cards.cyclesLabel()->text(), u8("—"));
     EXPECT_EQ(cards.wattsLabel()->text(), u8("Không cắm"));
+
+    // As the battery tab makes them: they follow the state's report.
+    HealthReport laptop = HealthReport::placeholder();
+    laptop.battery = laptopBattery();
+    AppState state(HealthReport::placeholder(), nullptr, m.state.cleaner(), [laptop] { return laptop; }, m.defaults);
+    const ScreenContext context{state, m.prefs, m.defaults, m.pages, {}};
+    const std::unique_ptr<BatteryPlusCards> followed(makeBatteryPlusCards(context));
+    EXPECT_EQ(followed->cyclesLabel()->text(), u8("—"));
+    bool done = false;
+    state.rescanHealth([&done] { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 10000));
+    settle();
+    EXPECT_EQ(followed->cyclesLabel()->text(), u8("1850"));
 }
 
 TEST(Render, HistoryScreenAtTheMinimumSize)
