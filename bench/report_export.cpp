@@ -1,12 +1,12 @@
 // Wall time of the health certificate's exports, which block the window while they run: building
 // the printable page, writing it as a PNG at scale 2, and as a one-page PDF. Runs offscreen on a
 // fully filled report; files go to a temporary folder. Target: each under 200 ms.
+#include "report/views/report_export.h"
 #include "foundation/lang.h"
 #include "health/health_report.h"
 #include "platform/accessibility.h"
 #include "report/report_card_model.h"
 #include "report/views/exporter.h"
-#include "report/views/report_export.h"
 
 #include <QApplication>
 #include <QFile>

@@ -54,7 +54,6 @@ QString fmtDecimal(double value, int places)
     return number;
 }
 
-
 QString fmtGB(std::int64_t bytes)
 {
     const double gb = static_cast<double>(bytes) / 1e9;

@@ -39,8 +39,9 @@ BatteryPlusFigures BatteryPlusFigures::make(const BatteryInfo& b)
         parts << fmtDecimal(*b.adapterAmps, 2) + QStringLiteral(" A");
     f.adapterDetail = parts.isEmpty() ? L("Cắm sạc để xem công suất") : parts.join(QStringLiteral(" · "));
 
-    f.shopText = b.needsReplacement()
-                     ? L("Pin đã tới lúc thay. Nhắn Quenmart kèm kết quả này để được hẹn lịch.")
-                     : L("Khi pin xuống dưới 80% hoặc macOS báo cần bảo dưỡng, nhắn Quenmart để được hẹn lịch thay.");
+    f.shopText =
+        b.needsReplacement()
+            ? L("Pin đã tới lúc thay. Nhắn Quenmart kèm kết quả này để được hẹn lịch.")
+            : L("Khi pin xuống dưới 80% hoặc macOS báo cần bảo dưỡng, nhắn Quenmart để được hẹn lịch thay.");
     return f;
 }

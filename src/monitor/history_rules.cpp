@@ -33,8 +33,8 @@ namespace HistoryRules {
 
 HistoryChart leftChart(const QList<HistorySample>& samples)
 {
-    const bool battery =
-        std::any_of(samples.cbegin(), samples.cend(), [](const HistorySample& s) { return s.batteryHealth.has_value(); });
+    const bool battery = std::any_of(samples.cbegin(), samples.cend(),
+                                     [](const HistorySample& s) { return s.batteryHealth.has_value(); });
     HistoryChart c;
     c.color = HistoryChart::Color::green;
     if (battery) {
@@ -103,10 +103,12 @@ QList<QPair<QString, QString>> newestRows(const HistorySample& s)
             battery += L(" · %@ lần sạc", *s.cycles);
     }
     return {
-        {L("Ngày"), fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd")).format(QDateTime::fromMSecsSinceEpoch(msOf(s)))},
+        {L("Ngày"), fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd"))
+                        .format(QDateTime::fromMSecsSinceEpoch(msOf(s)))},
         {L("Pin"), battery},
         {L("SSD hao mòn"), s.ssdUsedPct ? QString::number(*s.ssdUsedPct) + u'%' : noDrive},
-        {L("Dữ liệu đã ghi"), s.dataWrittenTB ? fmtDecimal(*s.dataWrittenTB, 1) + QStringLiteral(" TB") : noDrive},
+        {L("Dữ liệu đã ghi"),
+         s.dataWrittenTB ? fmtDecimal(*s.dataWrittenTB, 1) + QStringLiteral(" TB") : noDrive},
         {L("Điểm tổng"), QString::number(s.score) + QStringLiteral("/100")},
     };
 }

@@ -13,7 +13,7 @@ struct HistoryChart {
     enum class Color { green, orange, blue };
 
     QString title;
-    QString unit; // after the newest value
+    QString unit;                        // after the newest value
     QList<QPair<qint64, double>> points; // milliseconds since 1970, value; oldest first
     Color color = Color::green;
     double yMin = 0;
@@ -37,7 +37,7 @@ struct HistoryFigures {
     HistoryChart left;       // battery capacity, else the overall score
     HistoryChart right;      // SSD wear, else free space
     QString forecast;
-    QString trend; // empty without a fitted slope
+    QString trend;                         // empty without a fitted slope
     QList<QPair<QString, QString>> newest; // the newest sample's rows
 
     static HistoryFigures read(const HistoryStore& store);

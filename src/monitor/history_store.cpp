@@ -71,8 +71,11 @@ std::optional<HistorySample> decodeSample(const QJsonValue& element)
     s.day = day.toString();
     s.ts = *ts;
     s.score = *score;
-    const auto boolean = [](const QJsonValue& v) { return v.isBool() ? std::optional<bool>(v.toBool()) : std::nullopt; };
-    if (!optionalKey(o, "batteryHealth", s.batteryHealth, integer) || !optionalKey(o, "cycles", s.cycles, integer) ||
+    const auto boolean = [](const QJsonValue& v) {
+        return v.isBool() ? std::optional<bool>(v.toBool()) : std::nullopt;
+    };
+    if (!optionalKey(o, "batteryHealth", s.batteryHealth, integer) ||
+        !optionalKey(o, "cycles", s.cycles, integer) ||
         !optionalKey(o, "ssdUsedPct", s.ssdUsedPct, integer) ||
         !optionalKey(o, "dataWrittenTB", s.dataWrittenTB, finiteNumber) ||
         !optionalKey(o, "ssdFreePct", s.ssdFreePct, integer) || !optionalKey(o, "sample", s.sample, boolean))
@@ -179,7 +182,8 @@ void HistoryStore::recordIfNeeded(const HealthReport& report, const QDateTime& n
     if (report.ssd.totalBytes <= 0)
         return;
     const QString today = dayOf(now);
-    if (std::any_of(samples_.cbegin(), samples_.cend(), [&](const HistorySample& s) { return s.day == today; }))
+    if (std::any_of(samples_.cbegin(), samples_.cend(),
+                    [&](const HistorySample& s) { return s.day == today; }))
         return;
     samples_.append(HistorySample::from(report, now));
     if (samples_.size() > kLimit)
@@ -194,10 +198,12 @@ bool HistoryStore::save(const QDateTime& now)
         return false;
     QDir().mkpath(QFileInfo(url_).path());
     if (keepAside_) {
-        const QString aside = url_ + QStringLiteral(".bad-") + now.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const QString aside =
+            url_ + QStringLiteral(".bad-") + now.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         if (exists(url_) && !QFile::rename(url_, aside)) {
             blocked_ = true;
-            LaunchLog::report(QStringLiteral("history %1 could not be kept aside: not saving this run").arg(url_));
+            LaunchLog::report(
+                QStringLiteral("history %1 could not be kept aside: not saving this run").arg(url_));
             return false;
         }
         keepAside_ = false;
@@ -216,7 +222,8 @@ int HistoryStore::dayCount() const
 
 bool HistoryStore::hasSampleData() const
 {
-    return std::any_of(samples_.cbegin(), samples_.cend(), [](const HistorySample& s) { return s.sample.value_or(false); });
+    return std::any_of(samples_.cbegin(), samples_.cend(),
+                       [](const HistorySample& s) { return s.sample.value_or(false); });
 }
 
 QByteArray HistoryStore::encode(const QList<HistorySample>& samples)
@@ -242,7 +249,8 @@ std::optional<QList<HistorySample>> HistoryStore::decode(const QByteArray& json)
             return std::nullopt;
         out.append(std::move(*s));
     }
-    std::stable_sort(out.begin(), out.end(), [](const HistorySample& a, const HistorySample& b) { return a.ts < b.ts; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const HistorySample& a, const HistorySample& b) { return a.ts < b.ts; });
     return out;
 }
 
@@ -258,11 +266,13 @@ HistoryStore::Forecast HistoryStore::forecast(const QList<HistorySample>& sample
     }
     const qsizetype d = days.size();
     if (points.isEmpty())
-        return {L("Máy này không có pin (hoặc chưa đọc được) — chỉ theo dõi SSD."), std::nullopt, std::nullopt};
+        return {L("Máy này không có pin (hoặc chưa đọc được) — chỉ theo dõi SSD."), std::nullopt,
+                std::nullopt};
     const double xFirst = points.first().first;
     const double xLast = points.last().first;
     if (d < 14 || xLast - xFirst < 13.0)
-        return {L("Mới có %@ ngày dữ liệu — cần ít nhất 14 ngày để dự báo pin.", d), std::nullopt, std::nullopt};
+        return {L("Mới có %@ ngày dữ liệu — cần ít nhất 14 ngày để dự báo pin.", d), std::nullopt,
+                std::nullopt};
 
     double meanX = 0;
     double meanY = 0;
@@ -289,21 +299,24 @@ HistoryStore::Forecast HistoryStore::forecast(const QList<HistorySample>& sample
         return unsure();
     const double perMonth = 30 * slope;
     if (p <= 80)
-        return {L("Pin đã ở khoảng %@% — dưới mức 80% Apple khuyên thay.", std::llround(p)), std::nullopt, perMonth};
-    if (slope >= -0.0005)
-        return {L("Chưa thấy pin giảm rõ rệt trong %@ ngày qua — chưa ước tính được ngày chạm 80%.", d), std::nullopt,
+        return {L("Pin đã ở khoảng %@% — dưới mức 80% Apple khuyên thay.", std::llround(p)), std::nullopt,
                 perMonth};
+    if (slope >= -0.0005)
+        return {L("Chưa thấy pin giảm rõ rệt trong %@ ngày qua — chưa ước tính được ngày chạm 80%.", d),
+                std::nullopt, perMonth};
     const double x80 = (80 - intercept) / slope;
     const double months = (x80 - xLast) / 30;
     if (!std::isfinite(x80) || !std::isfinite(months))
         return unsure();
     if (months > 120)
-        return {L("Theo xu hướng hiện tại, pin còn rất lâu mới chạm 80% (hơn 10 năm)."), std::nullopt, perMonth};
+        return {L("Theo xu hướng hiện tại, pin còn rất lâu mới chạm 80% (hơn 10 năm)."), std::nullopt,
+                perMonth};
     if (std::abs(x80) > kLargest / kDay)
         return unsure();
     const QDateTime date = QDateTime::fromMSecsSinceEpoch(std::llround(x80 * kDay * 1000.0));
     const QString month = fmt(QStringLiteral("MM/yyyy"), QStringLiteral("yMMM")).format(date);
-    return {L("Dự báo từ %@ ngày dữ liệu: pin xuống 80% vào khoảng tháng %@ (còn ~%@ tháng). Chỉ là ước lượng.", d,
-              month, std::llround(months)),
-            date, perMonth};
+    return {
+        L("Dự báo từ %@ ngày dữ liệu: pin xuống 80% vào khoảng tháng %@ (còn ~%@ tháng). Chỉ là ước lượng.",
+          d, month, std::llround(months)),
+        date, perMonth};
 }

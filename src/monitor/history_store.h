@@ -14,8 +14,8 @@ struct HealthReport;
 
 // One day's health figures, as kept in the history file.
 struct HistorySample {
-    QString day; // local calendar day, yyyy-MM-dd
-    double ts = 0; // seconds since 1970-01-01 UTC
+    QString day;                               // local calendar day, yyyy-MM-dd
+    double ts = 0;                             // seconds since 1970-01-01 UTC
     std::optional<std::int64_t> batteryHealth; // percent of design capacity
     std::optional<std::int64_t> cycles;
     std::optional<std::int64_t> ssdUsedPct; // wear as the drive reports it

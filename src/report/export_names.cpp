@@ -40,7 +40,8 @@ QString safeFileBase(QString name, const QString& fallback, bool dropExtension)
 
 QString fileBase(const HealthReport& report)
 {
-    const QString stamp = QLocale::c().toString(report.scannedAt.toLocalTime(), QStringLiteral("yyyyMMdd-HHmm"));
+    const QString stamp =
+        QLocale::c().toString(report.scannedAt.toLocalTime(), QStringLiteral("yyyyMMdd-HHmm"));
     return safeFileBase(L("GiayKhamSucKhoe-Mac-%@", stamp), QStringLiteral("GiayKhamSucKhoe-Mac-") + stamp);
 }
 

@@ -49,7 +49,9 @@ ReportCardModel::Tile ssdTile(const SSDInfo& ssd)
     const bool recordRead = ssd.smart.ok == 1;
     ReportCardModel::Tile tile{QString(), QStringLiteral("SSD"), std::nullopt};
     if (recordRead)
-        tile.value = QString::number(std::clamp<std::int64_t>(100 - std::int64_t(ssd.smart.percent_used), 0, 100)) + u'%';
+        tile.value =
+            QString::number(std::clamp<std::int64_t>(100 - std::int64_t(ssd.smart.percent_used), 0, 100)) +
+            u'%';
     else
         tile.value = state == SmartState::verified ? L("Tốt") : smartVN(ssd.smartStatus);
     switch (state) {
@@ -93,7 +95,8 @@ ReportCardModel ReportCardModel::make(const HealthReport& r, const std::optional
     c.title = L("Giấy khám sức khoẻ Mac");
     c.byLine = L("Tự kiểm tra bằng {app} · {by}");
     c.machineLine = m.marketingName + QStringLiteral(" · ") + m.memory + u'/' + fmtBytes(ssd.totalBytes);
-    c.serialLine = L("Serial %@ · %@", m.serialMasked, fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd")).format(r.scannedAt));
+    c.serialLine = L("Serial %@ · %@", m.serialMasked,
+                     fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd")).format(r.scannedAt));
 
     const std::int64_t overall = r.overallScore();
     c.tiles.append({QString::number(overall), L("Điểm chung"), scoreLevel(overall)});
@@ -123,7 +126,8 @@ ReportCardModel ReportCardModel::make(const HealthReport& r, const std::optional
         addRow(L("Dữ liệu SSD đã ghi"), plausible(tb) ? fmtDecimal(tb, 1) + QStringLiteral(" TB") : kDash);
     }
     if (lastSSD)
-        addRow(L("Tốc độ SSD"), L("ghi %@ · đọc %@ MB/s", speedText(lastSSD->writeMBs), speedText(lastSSD->readMBs)));
+        addRow(L("Tốc độ SSD"),
+               L("ghi %@ · đọc %@ MB/s", speedText(lastSSD->writeMBs), speedText(lastSSD->readMBs)));
     if (lastRAM) {
         const QString errors = lastRAM->errors >= 0 ? QString::number(lastRAM->errors) : kDash;
         const QString tested = plausible(lastRAM->testedGB) ? fmtDecimal(lastRAM->testedGB, 1) : kDash;

@@ -64,19 +64,26 @@ TEST(BatteryForecast, EachSentenceAndItsEdges)
     QList<HistorySample> rising = falling(14, 1, 80, -1);
 
     const std::vector<Case> cases = {
-        {"no battery", noBattery, "Máy này không có pin (hoặc chưa đọc được) — chỉ theo dõi SSD.", false, false},
-        {"one day", falling(1, 1, 95), "Mới có 1 ngày dữ liệu — cần ít nhất 14 ngày để dự báo pin.", false, false},
-        {"13 days", falling(13, 1, 95), "Mới có 13 ngày dữ liệu — cần ít nhất 14 ngày để dự báo pin.", false, false},
-        {"14 days over less than 13.0", lateToEarly, "Mới có 14 ngày dữ liệu — cần ít nhất 14 ngày để dự báo pin.",
+        {"no battery", noBattery, "Máy này không có pin (hoặc chưa đọc được) — chỉ theo dõi SSD.", false,
+         false},
+        {"one day", falling(1, 1, 95), "Mới có 1 ngày dữ liệu — cần ít nhất 14 ngày để dự báo pin.", false,
+         false},
+        {"13 days", falling(13, 1, 95), "Mới có 13 ngày dữ liệu — cần ít nhất 14 ngày để dự báo pin.", false,
+         false},
+        {"14 days over less than 13.0", lateToEarly,
+         "Mới có 14 ngày dữ liệu — cần ít nhất 14 ngày để dự báo pin.", false, false},
+        {"14 days at one time", sameTime, "Mới có 14 ngày dữ liệu — cần ít nhất 14 ngày để dự báo pin.",
          false, false},
-        {"14 days at one time", sameTime, "Mới có 14 ngày dữ liệu — cần ít nhất 14 ngày để dự báo pin.", false, false},
         {"a time no fit can use", absurdTime, "Chưa đủ biến động để ước tính.", false, false},
         {"a health no sentence can show", absurdHealth, "Chưa đủ biến động để ước tính.", false, false},
-        {"exactly 80 at the newest", falling(14, 1, 93), "Pin đã ở khoảng 80% — dưới mức 80% Apple khuyên thay.", false,
+        {"exactly 80 at the newest", falling(14, 1, 93),
+         "Pin đã ở khoảng 80% — dưới mức 80% Apple khuyên thay.", false, true},
+        {"below 80", falling(14, 1, 85), "Pin đã ở khoảng 72% — dưới mức 80% Apple khuyên thay.", false,
          true},
-        {"below 80", falling(14, 1, 85), "Pin đã ở khoảng 72% — dưới mức 80% Apple khuyên thay.", false, true},
-        {"flat", flat, "Chưa thấy pin giảm rõ rệt trong 14 ngày qua — chưa ước tính được ngày chạm 80%.", false, true},
-        {"rising", rising, "Chưa thấy pin giảm rõ rệt trong 14 ngày qua — chưa ước tính được ngày chạm 80%.", false, true},
+        {"flat", flat, "Chưa thấy pin giảm rõ rệt trong 14 ngày qua — chưa ước tính được ngày chạm 80%.",
+         false, true},
+        {"rising", rising, "Chưa thấy pin giảm rõ rệt trong 14 ngày qua — chưa ước tính được ngày chạm 80%.",
+         false, true},
         {"a slope of exactly -0.0005 a day", falling(14, 2000, 99),
          "Chưa thấy pin giảm rõ rệt trong 14 ngày qua — chưa ước tính được ngày chạm 80%.", false, true},
         {"crossing just past 120 months", falling(14, 601, 99),
@@ -103,7 +110,8 @@ TEST(BatteryForecast, EachSentenceAndItsEdges)
                           .arg(f.date->toString(u8("MM/yyyy"))));
     EXPECT_NEAR(*f.slopePerMonth, -30.0 / 600, 1e-12);
     LangScope en(true);
-    EXPECT_TRUE(HistoryStore::forecast(dated).text.contains(QLocale(QLocale::English).toString(*f.date, u8("MMM yyyy"))));
+    EXPECT_TRUE(HistoryStore::forecast(dated).text.contains(
+        QLocale(QLocale::English).toString(*f.date, u8("MMM yyyy"))));
 }
 
 TEST(HistoryScreen, ChartChoiceAndScale)
@@ -139,7 +147,8 @@ TEST(HistoryScreen, ChartChoiceAndScale)
     EXPECT_EQ(left.latest(), u8("87"));
 
     // Wear: the scale reaches 5 above the largest value, at least 10.
-    const std::vector<std::pair<QList<std::int64_t>, double>> wear = {{{2, 3, 4}, 10}, {{2, 37, 5}, 42}, {{5}, 10}};
+    const std::vector<std::pair<QList<std::int64_t>, double>> wear = {
+        {{2, 3, 4}, 10}, {{2, 37, 5}, 42}, {{5}, 10}};
     for (const auto& [values, top] : wear) {
         QList<HistorySample> worn = falling(int(values.size()), 1, 90);
         for (qsizetype i = 0; i < values.size(); ++i)
@@ -280,6 +289,7 @@ TEST(BatteryCards, CyclesConditionAndCharger)
     worn.appleCondition = u8("Replace Soon");
     EXPECT_EQ(BatteryPlusFigures::make(worn).shopText,
               u8("Pin đã tới lúc thay. Nhắn Quenmart kèm kết quả này để được hẹn lịch."));
-    EXPECT_EQ(BatteryPlusFigures::make(BatteryInfo{}).shopText,
-              u8("Khi pin xuống dưới 80% hoặc macOS báo cần bảo dưỡng, nhắn Quenmart để được hẹn lịch thay."));
+    EXPECT_EQ(
+        BatteryPlusFigures::make(BatteryInfo{}).shopText,
+        u8("Khi pin xuống dưới 80% hoặc macOS báo cần bảo dưỡng, nhắn Quenmart để được hẹn lịch thay."));
 }

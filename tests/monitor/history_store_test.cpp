@@ -68,8 +68,10 @@ QStringList namesIn(const QString& folder)
 
 TEST(HistoryStore, FilesOfBothLayouts)
 {
-    EXPECT_EQ(HistoryStore::fileInDataHome(u8("/home/an/.local/share")), u8("/home/an/.local/share/Kelvaro/history.json"));
-    EXPECT_EQ(HistoryStore::fileInMacHome(u8("/Users/an")), u8("/Users/an/Library/Application Support/Kelvaro/history.json"));
+    EXPECT_EQ(HistoryStore::fileInDataHome(u8("/home/an/.local/share")),
+              u8("/home/an/.local/share/Kelvaro/history.json"));
+    EXPECT_EQ(HistoryStore::fileInMacHome(u8("/Users/an")),
+              u8("/Users/an/Library/Application Support/Kelvaro/history.json"));
 
     // A fixture home in the Mac layout: the folders are made on the first save, and a new store
     // reads back what the first one wrote.
@@ -215,8 +217,9 @@ TEST(HistoryStore, AnUnreadableFileIsKeptAsideNotOverwritten)
         EXPECT_TRUE(store.samples().isEmpty());
         EXPECT_EQ(readAll(file), bytes); // loading changes nothing
         store.recordIfNeeded(scanned(), at(2026, 3, 9, 10));
-        EXPECT_EQ(namesIn(t.root()), (QStringList{u8("history.json"), u8("history.json.bad-20260309-") +
-                                                                          at(2026, 3, 9, 10).toUTC().toString(u8("HHmmss"))}));
+        EXPECT_EQ(namesIn(t.root()),
+                  (QStringList{u8("history.json"), u8("history.json.bad-20260309-") +
+                                                       at(2026, 3, 9, 10).toUTC().toString(u8("HHmmss"))}));
         EXPECT_EQ(readAll(t.path(namesIn(t.root()).last())), bytes);
         EXPECT_EQ(HistoryStore(file).samples().size(), 1);
     }

@@ -59,8 +59,9 @@ TEST(FileBase, StaysOneVisibleFileName)
         {"", false, "fallback"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Exporter::safeFileBase(QString::fromUtf8(c.name), QStringLiteral("fallback"), c.dropExtension),
-                  QString::fromUtf8(c.base))
+        EXPECT_EQ(
+            Exporter::safeFileBase(QString::fromUtf8(c.name), QStringLiteral("fallback"), c.dropExtension),
+            QString::fromUtf8(c.base))
             << c.name;
 }
 

@@ -67,8 +67,9 @@ const ReportCardModel::Row* row(const ReportCardModel& m, const QString& label)
 
 TEST(ReportCard, ScoreAndHealthBands)
 {
-    const std::vector<std::pair<std::int64_t, Level>> cases = {
-        {100, Level::ok}, {80, Level::ok}, {79, Level::warn}, {60, Level::warn}, {59, Level::bad}, {0, Level::bad}};
+    const std::vector<std::pair<std::int64_t, Level>> cases = {{100, Level::ok},  {80, Level::ok},
+                                                               {79, Level::warn}, {60, Level::warn},
+                                                               {59, Level::bad},  {0, Level::bad}};
     for (const auto& [value, level] : cases) {
         EXPECT_EQ(ReportCardModel::scoreLevel(value), level) << value;
         EXPECT_EQ(ReportCardModel::healthLevel(value), level) << value;

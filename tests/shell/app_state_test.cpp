@@ -6,8 +6,8 @@
 #include "security/sell_prep_model.h"
 #include "shell/app_state.h"
 #include "test_support.h"
-#include "ui/sidebar_rules.h"
 #include "tools/tools_model.h"
+#include "ui/sidebar_rules.h"
 #include "usedmac/color_test_window.h"
 #include "usedmac/used_mac_model.h"
 #include "valuation/valuation_model.h"
@@ -434,8 +434,9 @@ TEST(AppStateHistory, ARescanRecordsTheDayInTheGivenFile)
     scanned.ssd.totalBytes = 1'000'000'000'000;
     scanned.ssd.freeBytes = 250'000'000'000;
     const QString file = t.path(QStringLiteral("Kelvaro/history.json"));
-    AppState state(HealthReport{}, nullptr, Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
-                   [scanned] { return scanned; }, defaults, file);
+    AppState state(
+        HealthReport{}, nullptr, Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
+        [scanned] { return scanned; }, defaults, file);
     EXPECT_EQ(SidebarFigures::read(state).historyDays, std::nullopt);
     bool done = false;
     state.rescanHealth([&done] { done = true; });

@@ -41,8 +41,8 @@ Card* card(const QString& title)
 
 } // namespace
 
-BatteryPlusCards::BatteryPlusCards(const BatteryInfo& battery, HealthWatch& watch, std::function<void()> openChat,
-                                   QWidget* parent)
+BatteryPlusCards::BatteryPlusCards(const BatteryInfo& battery, HealthWatch& watch,
+                                   std::function<void()> openChat, QWidget* parent)
     : QWidget(parent), watch_(watch)
 {
     auto* column = new QVBoxLayout(this);
@@ -112,6 +112,7 @@ BatteryPlusCards* makeBatteryPlusCards(const ScreenContext& context)
 {
     AppState& state = context.state;
     auto* cards = new BatteryPlusCards(state.report().battery, HealthWatch::shared(), context.openShopChat);
-    QObject::connect(&state, &Observable::changed, cards, [cards, &state] { cards->setBattery(state.report().battery); });
+    QObject::connect(&state, &Observable::changed, cards,
+                     [cards, &state] { cards->setBattery(state.report().battery); });
     return cards;
 }

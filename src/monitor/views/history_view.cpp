@@ -54,8 +54,9 @@ HistoryView::HistoryView(const HistoryStore& store, QWidget* parent)
     empty_ = new Card(30);
     auto* emptyBox = new QVBoxLayout;
     emptyBox->setSpacing(10);
-    emptyBox->addWidget(new SymbolLabel(QStringLiteral("chart.xyaxis.line"), 34, Tone::pair(Theme::green(), Theme::green2())),
-                        0, Qt::AlignHCenter);
+    emptyBox->addWidget(
+        new SymbolLabel(QStringLiteral("chart.xyaxis.line"), 34, Tone::pair(Theme::green(), Theme::green2())),
+        0, Qt::AlignHCenter);
     TextStyle emptyTitle{17, QFont::Bold, Tone::primaryText()};
     emptyTitle.align = Qt::AlignHCenter;
     emptyTitle.wrap = true;
@@ -63,9 +64,9 @@ HistoryView::HistoryView(const HistoryStore& store, QWidget* parent)
     TextStyle emptyText{12.5, QFont::Normal, Tone::mutedText()};
     emptyText.align = Qt::AlignHCenter;
     emptyText.wrap = true;
-    emptyBox->addWidget(new TextLabel(
-        L("{app} ghi 1 mẫu mỗi ngày khi app mở hoặc chạy trên thanh menu. Quay lại sau vài ngày để xem xu hướng."),
-        emptyText));
+    emptyBox->addWidget(new TextLabel(L("{app} ghi 1 mẫu mỗi ngày khi app mở hoặc chạy trên thanh menu. Quay "
+                                        "lại sau vài ngày để xem xu hướng."),
+                                      emptyText));
     empty_->addLayout(emptyBox);
     empty_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     column->addWidget(empty_);

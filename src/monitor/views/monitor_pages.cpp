@@ -14,5 +14,6 @@ void addMonitorPages(ScreenRegistry& pages)
         static const std::uint64_t installed = MachineFacts::installedMemory();
         return new MonitorView(c.state.monitor(), installed, MachineFacts::activeProcessors());
     });
-    pages.addScreen(Screen::history, [](const ScreenContext& c) { return new HistoryView(*c.state.history()); });
+    pages.addScreen(Screen::history,
+                    [](const ScreenContext& c) { return new HistoryView(*c.state.history()); });
 }

@@ -26,7 +26,8 @@ QString exportPDFInteractive(QWidget* parent, const HealthReport& report, const 
                              const AskPath& ask, const std::function<void(const QString&)>& reveal)
 {
     const auto page = [&model] { return reportView(model); };
-    return PdfSavePanel::save(parent, fileBase(report), page, ask ? ask : PdfSavePanel::askWithDialog, reveal);
+    return PdfSavePanel::save(parent, fileBase(report), page, ask ? ask : PdfSavePanel::askWithDialog,
+                              reveal);
 }
 
 QString savePNGToDesktop(const HealthReport& report, const ReportCardModel& model, const QString& desktop,

@@ -5,5 +5,6 @@
 
 void addReportPages(ScreenRegistry& pages)
 {
-    pages.addScreen(Screen::report, [](const ScreenContext& c) { return new ReportScreen(c.state, c.defaults); });
+    pages.addScreen(Screen::report,
+                    [](const ScreenContext& c) { return new ReportScreen(c.state, c.defaults); });
 }

@@ -57,8 +57,9 @@ private:
 
 QStringList contentTexts(bool battery)
 {
-    return {L("Thông tin máy & serial (ẩn bớt số)"), battery ? L("Sức khoẻ pin") : L("Pin (máy không dùng pin)"),
-            L("Sức khoẻ SSD & S.M.A.R.T."), L("Điểm sức khoẻ tổng")};
+    return {L("Thông tin máy & serial (ẩn bớt số)"),
+            battery ? L("Sức khoẻ pin") : L("Pin (máy không dùng pin)"), L("Sức khoẻ SSD & S.M.A.R.T."),
+            L("Điểm sức khoẻ tổng")};
 }
 
 } // namespace
@@ -88,7 +89,8 @@ ReportScreen::ReportScreen(AppState& state, const UserDefaults& store, Exports e
     // Left: the header, what the report holds, the two exports and their status.
     auto* left = new QVBoxLayout;
     left->setSpacing(0);
-    auto* header = new PageHeader(L("Giấy khám sức khoẻ"), L("Tạo báo cáo để gửi cho người mua hoặc lưu lại"));
+    auto* header =
+        new PageHeader(L("Giấy khám sức khoẻ"), L("Tạo báo cáo để gửi cho người mua hoặc lưu lại"));
     // The column is narrow at the smallest window: the line above the title wraps.
     TextStyle sub = header->subLabel()->style();
     sub.wrap = true;
@@ -139,7 +141,9 @@ ReportScreen::ReportScreen(AppState& state, const UserDefaults& store, Exports e
     preview_ = new ReportCard(model_);
     new Underlay(
         preview_, [this] { return QRectF(preview_->rect()).adjusted(-20, -20, 20, 30); },
-        [this](QPainter& p) { Shadow::paintRounded(p, QRectF(preview_->rect()), kCardRadius, kPreviewShadow); });
+        [this](QPainter& p) {
+            Shadow::paintRounded(p, QRectF(preview_->rect()), kCardRadius, kPreviewShadow);
+        });
     auto* previewColumn = new QVBoxLayout;
     previewColumn->setContentsMargins(0, 0, 0, 24); // room for the shadow below
     previewColumn->addWidget(preview_);

@@ -23,8 +23,8 @@
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QTest>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 namespace {
 
@@ -72,8 +72,9 @@ QByteArray history(int n, bool battery, bool demo)
 struct Models {
     explicit Models(const QByteArray& file)
         : path(tree.write(u8("history.json"), file)),
-          state(HealthReport::placeholder(), nullptr, m.state.cleaner(), [] { return HealthReport::placeholder(); },
-                m.defaults, path)
+          state(
+              HealthReport::placeholder(), nullptr, m.state.cleaner(),
+              [] { return HealthReport::placeholder(); }, m.defaults, path)
     {
     }
     TempTree tree;
@@ -109,7 +110,8 @@ TEST(HistoryView, ShowsWhatTheStoreHolds)
     EXPECT_TRUE(view.emptyCard()->isVisible());
     EXPECT_FALSE(view.leftChart()->isVisible());
     EXPECT_FALSE(view.samplePill()->isVisible());
-    EXPECT_EQ(view.figures().subtitle, u8("0 ngày dữ liệu · lưu tối đa 1 mẫu/ngày trên máy này, không gửi đi đâu"));
+    EXPECT_EQ(view.figures().subtitle,
+              u8("0 ngày dữ liệu · lưu tối đa 1 mẫu/ngày trên máy này, không gửi đi đâu"));
 
     // One sample: dots, the newest values, the forecast asks for more days.
     Models one(history(1, true, false));
@@ -122,7 +124,8 @@ TEST(HistoryView, ShowsWhatTheStoreHolds)
     EXPECT_EQ(single.leftChart()->ruleLine()->count(), 2);
     EXPECT_EQ(single.leftChart()->yAxis()->min(), 60);
     EXPECT_EQ(single.rightChart()->titleLabel()->text(), u8("SSD đã hao mòn"));
-    EXPECT_EQ(single.forecastText()->text(), u8("Mới có 1 ngày dữ liệu — cần ít nhất 14 ngày để dự báo pin."));
+    EXPECT_EQ(single.forecastText()->text(),
+              u8("Mới có 1 ngày dữ liệu — cần ít nhất 14 ngày để dự báo pin."));
     EXPECT_FALSE(single.trendText()->isVisible());
     EXPECT_EQ(single.newestRows()->count(), 5);
 
@@ -170,7 +173,8 @@ TEST(BatteryPlusCards, TheSwitchIsTheAlertSwitch)
     // As the battery tab makes them: they follow the state's report.
     HealthReport laptop = HealthReport::placeholder();
     laptop.battery = laptopBattery();
-    AppState state(HealthReport::placeholder(), nullptr, m.state.cleaner(), [laptop] { return laptop; }, m.defaults);
+    AppState state(
+        HealthReport::placeholder(), nullptr, m.state.cleaner(), [laptop] { return laptop; }, m.defaults);
     const ScreenContext context{state, m.prefs, m.defaults, m.pages, {}};
     const std::unique_ptr<BatteryPlusCards> followed(makeBatteryPlusCards(context));
     EXPECT_EQ(followed->cyclesLabel()->text(), u8("—"));

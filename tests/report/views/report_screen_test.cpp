@@ -85,7 +85,8 @@ void storeTests(UserDefaults& store)
 // The models, with a state that holds the given report.
 struct Fixture {
     explicit Fixture(const HealthReport& report)
-        : state(report, nullptr, m.state.cleaner(), [report] { return report; }, m.defaults)
+        : state(
+              report, nullptr, m.state.cleaner(), [report] { return report; }, m.defaults)
     {
     }
     ViewModels m;
@@ -120,7 +121,7 @@ TEST(ReportExport, PngOnTheDesktopNeverOverwrites)
         QFile::copy(first, keep + u8("/report-page.png"));
     const QImage image(first);
     EXPECT_EQ(image.width(), 936);
-    EXPECT_EQ(image.pixelColor(4, 4), QColor(245, 245, 245)); // the light margin
+    EXPECT_EQ(image.pixelColor(4, 4), QColor(245, 245, 245));                   // the light margin
     EXPECT_EQ(image.pixelColor(image.width() / 2, 48 + 20), QColor(Qt::white)); // the light card
 
     // No Desktop: nothing happens, no status.
