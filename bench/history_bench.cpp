@@ -3,6 +3,7 @@
 // history screen's first draw. Targets: 20 ms, 20 ms, 1 ms and 100 ms.
 #include "foundation/lang.h"
 #include "health/health_report.h"
+#include "monitor/history_rules.h"
 #include "monitor/history_store.h"
 #include "monitor/views/history_view.h"
 #include "platform/accessibility.h"
@@ -72,15 +73,24 @@ BENCHMARK(load)->Unit(benchmark::kMillisecond);
 void recordAndSave(benchmark::State& state)
 {
     Files files;
-    files.reset();
     for (auto _ : state) {
         state.PauseTiming();
+        files.reset();
         HistoryStore store(files.path);
         state.ResumeTiming();
         store.recordIfNeeded(scanned(), QDateTime::currentDateTime());
     }
 }
 BENCHMARK(recordAndSave)->Unit(benchmark::kMillisecond);
+
+// The save's two parts: the JSON text and the atomic write.
+void encode(benchmark::State& state)
+{
+    const QList<HistorySample> samples = tenYears();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HistoryStore::encode(samples));
+}
+BENCHMARK(encode)->Unit(benchmark::kMillisecond);
 
 void forecast(benchmark::State& state)
 {
@@ -89,6 +99,17 @@ void forecast(benchmark::State& state)
         benchmark::DoNotOptimize(HistoryStore::forecast(samples));
 }
 BENCHMARK(forecast)->Unit(benchmark::kMicrosecond);
+
+// What the screen reads from the store at each draw.
+void figures(benchmark::State& state)
+{
+    Files files;
+    files.reset();
+    HistoryStore store(files.path);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HistoryFigures::read(store));
+}
+BENCHMARK(figures)->Unit(benchmark::kMillisecond);
 
 void firstDraw(benchmark::State& state)
 {
@@ -106,6 +127,28 @@ void firstDraw(benchmark::State& state)
     }
 }
 BENCHMARK(firstDraw)->Unit(benchmark::kMillisecond);
+
+// The same screen over two samples: what the charts cost apart from the points.
+void firstDrawTwoSamples(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.json"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(HistoryStore::encode(tenYears().mid(0, 2)));
+    f.close();
+    HistoryStore store(path);
+    QImage canvas(QSize(1400, 1200), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        HistoryView view(store);
+        view.resize(700, 560);
+        view.show();
+        QCoreApplication::processEvents();
+        QPainter p(&canvas);
+        view.render(&p);
+    }
+}
+BENCHMARK(firstDrawTwoSamples)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,7 +11,7 @@ namespace {
 // A sample's time on the chart's axis.
 qint64 msOf(const HistorySample& s)
 {
-    return s.date().toMSecsSinceEpoch();
+    return HistorySample::msSinceEpoch(s.ts);
 }
 
 } // namespace
@@ -103,8 +103,7 @@ QList<QPair<QString, QString>> newestRows(const HistorySample& s)
             battery += L(" · %@ lần sạc", *s.cycles);
     }
     return {
-        {L("Ngày"), fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd"))
-                        .format(QDateTime::fromMSecsSinceEpoch(msOf(s)))},
+        {L("Ngày"), fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd")).format(s.date())},
         {L("Pin"), battery},
         {L("SSD hao mòn"), s.ssdUsedPct ? QString::number(*s.ssdUsedPct) + u'%' : noDrive},
         {L("Dữ liệu đã ghi"),

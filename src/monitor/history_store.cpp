@@ -17,7 +17,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -83,26 +86,64 @@ std::optional<HistorySample> decodeSample(const QJsonValue& element)
     return s;
 }
 
-QJsonObject encodeSample(const HistorySample& s)
+// JSON text written directly: ten years of samples encode in a few milliseconds.
+void appendString(QByteArray& out, const QString& text)
 {
-    QJsonObject o;
-    o.insert(QLatin1String("day"), s.day);
-    o.insert(QLatin1String("ts"), s.ts);
-    o.insert(QLatin1String("score"), qint64(s.score));
-    const auto put = [&o](const char* key, const auto& value) {
-        if (value)
-            o.insert(QLatin1String(key), QJsonValue(*value));
+    out.append('"');
+    for (const char c : text.toUtf8()) {
+        if (c == '"' || c == '\\') {
+            out.append('\\').append(c);
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
+            out.append(escaped);
+        } else {
+            out.append(c);
+        }
+    }
+    out.append('"');
+}
+
+// The shortest text that reads back as the same number.
+void appendNumber(QByteArray& out, double value)
+{
+    std::array<char, 32> buf{};
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    out.append(buf.data(), res.ptr - buf.data());
+}
+
+void appendKey(QByteArray& out, const char* key)
+{
+    out.append(",\"").append(key).append("\":");
+}
+
+void appendSample(QByteArray& out, const HistorySample& s)
+{
+    out.append("{\"day\":");
+    appendString(out, s.day);
+    appendKey(out, "ts");
+    appendNumber(out, s.ts);
+    appendKey(out, "score");
+    out.append(QByteArray::number(qint64(s.score)));
+    const auto integer = [&out](const char* key, const std::optional<std::int64_t>& v) {
+        if (v) {
+            appendKey(out, key);
+            out.append(QByteArray::number(qint64(*v)));
+        }
     };
-    const auto toInt = [](const std::optional<std::int64_t>& v) {
-        return v ? std::optional<qint64>(qint64(*v)) : std::nullopt;
-    };
-    put("batteryHealth", toInt(s.batteryHealth));
-    put("cycles", toInt(s.cycles));
-    put("ssdUsedPct", toInt(s.ssdUsedPct));
-    put("dataWrittenTB", s.dataWrittenTB);
-    put("ssdFreePct", toInt(s.ssdFreePct));
-    put("sample", s.sample);
-    return o;
+    integer("batteryHealth", s.batteryHealth);
+    integer("cycles", s.cycles);
+    integer("ssdUsedPct", s.ssdUsedPct);
+    if (s.dataWrittenTB) {
+        appendKey(out, "dataWrittenTB");
+        appendNumber(out, *s.dataWrittenTB);
+    }
+    integer("ssdFreePct", s.ssdFreePct);
+    if (s.sample) {
+        appendKey(out, "sample");
+        out.append(*s.sample ? "true" : "false");
+    }
+    out.append('}');
 }
 
 bool exists(const QString& path)
@@ -129,7 +170,8 @@ HistorySample HistorySample::from(const HealthReport& r, const QDateTime& now)
     }
     if (r.ssd.smart.ok == 1) {
         s.ssdUsedPct = r.ssd.smart.percent_used;
-        s.dataWrittenTB = r.ssd.smart.data_units_written * 512000.0 / 1e12;
+        if (const double tb = r.ssd.smart.data_units_written * 512000.0 / 1e12; std::isfinite(tb))
+            s.dataWrittenTB = tb;
     }
     if (r.ssd.totalBytes > 0)
         s.ssdFreePct = std::llround(double(r.ssd.freeBytes) / double(r.ssd.totalBytes) * 100.0);
@@ -137,10 +179,15 @@ HistorySample HistorySample::from(const HealthReport& r, const QDateTime& now)
     return s;
 }
 
-QDateTime HistorySample::date() const
+qint64 HistorySample::msSinceEpoch(double ts)
 {
     constexpr double kLimit = 1e14; // seconds: what a date can hold, with room
-    return QDateTime::fromMSecsSinceEpoch(std::llround(std::clamp(ts, -kLimit, kLimit) * 1000.0));
+    return std::llround(std::clamp(ts, -kLimit, kLimit) * 1000.0);
+}
+
+QDateTime HistorySample::date() const
+{
+    return QDateTime::fromMSecsSinceEpoch(msSinceEpoch(ts));
 }
 
 HistoryStore::HistoryStore(QString file, QObject* parent) : Observable(parent), url_(std::move(file))
@@ -228,10 +275,16 @@ bool HistoryStore::hasSampleData() const
 
 QByteArray HistoryStore::encode(const QList<HistorySample>& samples)
 {
-    QJsonArray array;
-    for (const HistorySample& s : samples)
-        array.append(encodeSample(s));
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+    QByteArray out;
+    out.reserve(samples.size() * 160 + 2);
+    out.append('[');
+    for (qsizetype i = 0; i < samples.size(); ++i) {
+        if (i > 0)
+            out.append(',');
+        appendSample(out, samples[i]);
+    }
+    out.append(']');
+    return out;
 }
 
 std::optional<QList<HistorySample>> HistoryStore::decode(const QByteArray& json)
@@ -243,7 +296,7 @@ std::optional<QList<HistorySample>> HistoryStore::decode(const QByteArray& json)
     QList<HistorySample> out;
     const QJsonArray array = doc.array();
     out.reserve(array.size());
-    for (const QJsonValue& element : array) {
+    for (const QJsonValue element : array) {
         std::optional<HistorySample> s = decodeSample(element);
         if (!s)
             return std::nullopt;

@@ -27,6 +27,8 @@ struct HistorySample {
     // Today's sample of report, taken at now.
     static HistorySample from(const HealthReport& report, const QDateTime& now);
     QDateTime date() const;
+    // ts as milliseconds, held to what a date can show.
+    static qint64 msSinceEpoch(double ts);
     bool operator==(const HistorySample&) const = default;
 };
 
@@ -40,7 +42,7 @@ class HistoryStore final : public Observable {
 public:
     static constexpr int kLimit = 3650;
     // A larger file counts as undecodable.
-    static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+    static constexpr qint64 kMaxFileBytes = qint64{16} * 1024 * 1024;
 
     // The battery forecast: its sentence, the day health is expected to fall below 80 % and the
     // fitted change per 30 days.

@@ -41,7 +41,7 @@ using SpeedResult = std::variant<SpeedFigures, SpeedTestError>;
 // way out (and, should the program end first, at quit or at the next launch).
 namespace SpeedEngine {
 
-inline constexpr std::int64_t kChunk = 8 * 1024 * 1024;
+inline constexpr std::int64_t kChunk = std::int64_t{8} * 1024 * 1024;
 inline constexpr std::int64_t kGiB = 1024LL * 1024 * 1024;
 inline constexpr std::int64_t kReserve = 10'000'000'000; // decimal, not 10 GiB
 inline constexpr double kProgressInterval = 0.15;        // seconds

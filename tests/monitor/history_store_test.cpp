@@ -200,6 +200,14 @@ TEST(HistoryStore, DecodesStrictly)
         days << s.day;
     EXPECT_EQ(days, (QStringList{u8("a"), u8("b1"), u8("b2"), u8("c")}));
 
+    // What is written reads back the same, whatever the texts hold.
+    HistorySample odd;
+    odd.day = u8("a\"b\\c\n\u0001é");
+    odd.ts = 1773057600.125;
+    odd.dataWrittenTB = 1.26;
+    odd.sample = false;
+    EXPECT_EQ(HistoryStore::decode(HistoryStore::encode({odd})), QList<HistorySample>{odd});
+
     // A large file decodes whole.
     const auto large = HistoryStore::decode(fileOf(20'000));
     ASSERT_TRUE(large);

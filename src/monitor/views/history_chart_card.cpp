@@ -1,6 +1,7 @@
 #include "monitor/views/history_chart_card.h"
 
 #include "foundation/lang.h"
+#include "ui/spark_geometry.h"
 #include "ui/theme.h"
 #include "ui/tone.h"
 #include "ui/views/kit_text.h"
@@ -22,6 +23,24 @@
 namespace {
 
 constexpr qint64 kDayMs = 86'400'000;
+// Long histories are drawn through this many columns (the first, lowest, highest and last point of
+// each): ten years draw as fast as a month and look the same at any window size.
+constexpr double kColumns = 300;
+
+QList<QPointF> drawn(const QList<QPointF>& points, qint64 first, qint64 last)
+{
+    if (points.size() <= 2 * kColumns || last <= first)
+        return points;
+    const double scale = kColumns / double(last - first);
+    QList<QPointF> columns;
+    columns.reserve(points.size());
+    for (const QPointF& p : points)
+        columns.append(QPointF((p.x() - double(first)) * scale, p.y()));
+    QList<QPointF> out = SparkGeometry::thinned(columns);
+    for (QPointF& p : out)
+        p.setX(p.x() / scale + double(first));
+    return out;
+}
 
 QColor seriesColor(HistoryChart::Color c)
 {
@@ -130,7 +149,7 @@ void HistoryChartCard::setChart(const HistoryChart& chart)
         first = points.size() == 1 ? ms : std::min(first, ms);
         last = points.size() == 1 ? ms : std::max(last, ms);
     }
-    line_->replace(points);
+    line_->replace(drawn(points, first, last));
     dots_->replace(chart.dots() ? points : QList<QPointF>());
     // A day or two still get a span of days to sit in; marks are at least a day apart, so no date
     // shows twice.
