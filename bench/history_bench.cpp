@@ -62,7 +62,7 @@ void load(benchmark::State& state)
 {
     Files files;
     files.reset();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         HistoryStore store(files.path);
         if (store.samples().size() != HistoryStore::kLimit)
             state.SkipWithError("the file did not load");
@@ -73,7 +73,7 @@ BENCHMARK(load)->Unit(benchmark::kMillisecond);
 void recordAndSave(benchmark::State& state)
 {
     Files files;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
         files.reset();
         HistoryStore store(files.path);
@@ -87,7 +87,7 @@ BENCHMARK(recordAndSave)->Unit(benchmark::kMillisecond);
 void encode(benchmark::State& state)
 {
     const QList<HistorySample> samples = tenYears();
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(HistoryStore::encode(samples));
 }
 BENCHMARK(encode)->Unit(benchmark::kMillisecond);
@@ -95,7 +95,7 @@ BENCHMARK(encode)->Unit(benchmark::kMillisecond);
 void forecast(benchmark::State& state)
 {
     const QList<HistorySample> samples = tenYears();
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(HistoryStore::forecast(samples));
 }
 BENCHMARK(forecast)->Unit(benchmark::kMicrosecond);
@@ -106,7 +106,7 @@ void figures(benchmark::State& state)
     Files files;
     files.reset();
     HistoryStore store(files.path);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(HistoryFigures::read(store));
 }
 BENCHMARK(figures)->Unit(benchmark::kMillisecond);
@@ -117,7 +117,7 @@ void firstDraw(benchmark::State& state)
     files.reset();
     HistoryStore store(files.path);
     QImage canvas(QSize(1400, 1200), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         HistoryView view(store);
         view.resize(700, 560);
         view.show();
@@ -139,7 +139,7 @@ void firstDrawTwoSamples(benchmark::State& state)
     f.close();
     HistoryStore store(path);
     QImage canvas(QSize(1400, 1200), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         HistoryView view(store);
         view.resize(700, 560);
         view.show();

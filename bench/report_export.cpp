@@ -48,7 +48,7 @@ ReportCardModel model()
 void buildPage(benchmark::State& state)
 {
     const ReportCardModel m = model();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto page = Exporter::reportView(m);
         page->ensurePolished();
         benchmark::DoNotOptimize(page->sizeHint());
@@ -61,7 +61,7 @@ void writePNG(benchmark::State& state)
     QTemporaryDir dir;
     const ReportCardModel m = model();
     const QString path = dir.filePath(QStringLiteral("page.png"));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto page = Exporter::reportView(m);
         if (!Exporter::writePNG(*page, path, 2.0, true, false))
             state.SkipWithError("the PNG was not written");
@@ -74,7 +74,7 @@ void writePDF(benchmark::State& state)
     QTemporaryDir dir;
     const ReportCardModel m = model();
     const QString path = dir.filePath(QStringLiteral("page.pdf"));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto page = Exporter::reportView(m);
         if (!Exporter::writePDF(*page, path))
             state.SkipWithError("the PDF was not written");

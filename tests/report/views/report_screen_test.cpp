@@ -234,8 +234,11 @@ TEST(Render, ReportScreenAtTheMinimumSize)
             const QString name = u8("report-%1-%2").arg(look.name(), battery ? u8("battery") : u8("desktop"));
             renderAndSave(&root, name);
             const std::string what = name.toStdString();
-            // The preview is the width of the card and the screen scrolls rather than cutting it.
+            // The preview is the width of the card and the screen scrolls rather than cutting it;
+            // it follows the interface's look (the files are always light).
             EXPECT_EQ(view->preview()->width(), ReportCard::kWidth) << what;
+            const QColor paper = view->preview()->grab().toImage().pixelColor(8, 60);
+            EXPECT_EQ(paper.lightness() < 128, look.dark) << what;
             EXPECT_EQ(clippedTexts(view->preview()), QStringList()) << what;
             if (look.english) {
                 EXPECT_EQ(vietnameseTexts(view), QStringList()) << what;
