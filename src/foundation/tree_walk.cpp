@@ -150,7 +150,7 @@ private:
                 if (stopped())
                     ::close(item.fd);
                 else
-                    list(std::move(item), worker, buf);
+                    list(item, worker, buf);
                 guard.lock();
                 --busy_;
                 if (queue_.empty() && busy_ == 0)
@@ -221,7 +221,7 @@ private:
 
     // Lists a folder taken from the queue and everything below it that no other thread takes, depth
     // first, with bounded descriptors.
-    void list(Item item, int worker, std::vector<char>& buf)
+    void list(const Item& item, int worker, std::vector<char>& buf)
     {
         {
             std::lock_guard guard(lock_);

@@ -23,8 +23,8 @@ struct PlistValueRead {
 
 namespace PlistReader {
 
-inline constexpr qint64 kMaxBytes = 2 * 1024 * 1024; // larger files are skipped unread
-inline constexpr int kMaxDepth = 64;                 // arrays and dictionaries nested deeper are refused
+inline constexpr qint64 kMaxBytes = qint64{2} * 1024 * 1024; // larger files are skipped unread
+inline constexpr int kMaxDepth = 64; // arrays and dictionaries nested deeper are refused
 
 // Reads a regular file (a link to one is followed); a folder, a device, a pipe or a file over
 // kMaxBytes is skipped without reading it.

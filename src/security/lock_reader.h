@@ -37,7 +37,7 @@ inline const QString kPreloginFile = QStringLiteral("com.apple.mdm.prelogin.plis
 inline const QStringList kActivationMarkers = {QStringLiteral(".cloudConfigHasActivationRecord"),
                                                QStringLiteral(".cloudConfigProfileInstalled")};
 // A hosts file larger than this is left unread.
-inline constexpr qsizetype kMaxHostsBytes = 128 * 1024 * 1024;
+inline constexpr qsizetype kMaxHostsBytes = qsizetype{128} * 1024 * 1024;
 
 // Apple's enrolment and management hosts, lower case.
 const QSet<QString>& enrollHosts();

@@ -109,6 +109,8 @@ void HealthWatch::start(AppState& state)
         });
     });
     timer_->start();
+    // The analyzer loses track of QPointer's shared count when the slot object copies it.
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDelete)
     QTimer::singleShot(ms(timing_.firstCheck), this, [weakState, self] {
         if (self && weakState)
             self->evaluate(*weakState);

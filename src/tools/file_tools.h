@@ -58,7 +58,7 @@ public:
     static constexpr std::int64_t kCandidateFloor = 1'000'000;
     static constexpr std::int64_t kLargeFloor = 100'000'000;
     static constexpr int kProgressEvery = 2000;
-    static constexpr std::int64_t kChunk = 128 * 1024;
+    static constexpr std::int64_t kChunk = std::int64_t{128} * 1024;
     static constexpr std::int64_t kEdge = 65536;
 
     // Home is taken with its links resolved. The Trash is the user's own (the freedesktop.org Trash

@@ -5,6 +5,7 @@
 #include "monitor/history_store.h"
 #include "monitor/monitor.h"
 #include "security/security_model.h"
+#include "security/sell_prep_model.h"
 #include "shell/app_state.h"
 #include "ui/kit_math.h"
 
@@ -20,8 +21,10 @@ SidebarFigures SidebarFigures::read(const AppState& state)
         f.securityWarn = security->status()->level() != Level::ok;
     if (const HistoryStore* history = state.history(); history && history->dayCount() > 0)
         f.historyDays = history->dayCount();
-    // The tools, checklist, preparation and valuation models publish none of their figures yet:
-    // those badges stay hidden.
+    if (const SellPrepModel* sellPrep = state.sellPrep())
+        f.sellPrepDone = static_cast<int>(sellPrep->done().size());
+    // The tools, checklist and valuation models publish none of their figures yet: those badges
+    // stay hidden.
     return f;
 }
 

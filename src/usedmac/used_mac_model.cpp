@@ -57,20 +57,20 @@ void UsedMacModel::setRecords(StepRecords records)
     publish(records_, std::move(records));
 }
 
-void UsedMacModel::setRecord(UsedStep step, StepRecord record)
+void UsedMacModel::setRecord(UsedStep step, const StepRecord& record)
 {
     StepRecords records = records_;
-    records.insert(rawValue(step), std::move(record));
+    records.insert(rawValue(step), record);
     setRecords(std::move(records));
 }
 
 void UsedMacModel::setShowSummary(bool value)
 {
-    publish(showSummary_, std::move(value));
+    publish(showSummary_, value);
 }
 void UsedMacModel::setFullSerialInSheet(bool value)
 {
-    publish(fullSerialInSheet_, std::move(value));
+    publish(fullSerialInSheet_, value);
 }
 void UsedMacModel::setKeysSeen(QSet<quint16> value)
 {
@@ -82,7 +82,7 @@ void UsedMacModel::setDeadKeys(QSet<quint16> value)
 }
 void UsedMacModel::setSelKey(std::optional<quint16> value)
 {
-    publish(selKey_, std::move(value));
+    publish(selKey_, value);
 }
 void UsedMacModel::setTp(QSet<QString> value)
 {
@@ -90,15 +90,15 @@ void UsedMacModel::setTp(QSet<QString> value)
 }
 void UsedMacModel::setCamFrames(bool value)
 {
-    publish(camFrames_, std::move(value));
+    publish(camFrames_, value);
 }
 void UsedMacModel::setMicLevel(float value)
 {
-    publish(micLevel_, std::move(value));
+    publish(micLevel_, value);
 }
 void UsedMacModel::setCamOn(bool value)
 {
-    publish(camOn_, std::move(value));
+    publish(camOn_, value);
 }
 
 void UsedMacModel::setMsg(const QString& msg)

@@ -81,7 +81,7 @@ public:
 
     // What the views set directly: a step's record (the result buttons replace any result), the
     // flags and the hands-on tests' state.
-    void setRecord(UsedStep step, StepRecord record);
+    void setRecord(UsedStep step, const StepRecord& record);
     void setShowSummary(bool show);
     void setFullSerialInSheet(bool full);
     void setMsg(const QString& msg);

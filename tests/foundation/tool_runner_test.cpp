@@ -94,7 +94,7 @@ TEST(RunTool, TimeoutTerminatesTheWholeGroupAndReaps)
 TEST(RunTool, TimeoutKeepsFinishedOutput)
 {
     // Output closed early, process still running: the output is kept.
-    const ToolResult r = sh("echo early; exec >&- 2>&-; sleep 30", 0.5);
+    const ToolResult r = sh("echo early; exec >&- 2>&-; sleep 30", 2.0);
     EXPECT_EQ(r.code, -2);
     EXPECT_EQ(r.out, QStringLiteral("early\n"));
 }

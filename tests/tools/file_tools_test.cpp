@@ -19,7 +19,7 @@ namespace {
 // A file of `size` bytes that takes no room: the walk reads sizes only.
 QString sparse(const TempTree& t, const QString& rel, qint64 size)
 {
-    const QString p = t.write(rel, QByteArray());
+    QString p = t.write(rel, QByteArray());
     QFile f(p);
     f.resize(size);
     return p;
@@ -305,7 +305,7 @@ TEST(FileToolsDuplicates, Groups)
     // So does a copy that cannot be read.
     ASSERT_EQ(chmod(fsName(t.path(QStringLiteral("a/one"))).constData(), 0), 0);
     QList<DupGroup> unreadable;
-    withoutAccessOverride([&] { unreadable = FileTools(t.root()).duplicates(candidates); });
+    withoutAccessOverride([&, &found = candidates] { unreadable = FileTools(t.root()).duplicates(found); });
     EXPECT_EQ(groupPaths(t, unreadable),
               QList<QStringList>({{QStringLiteral("big-1"), QStringLiteral("big-2")},
                                   {QStringLiteral("z/one-oldest"), QStringLiteral("b/one")}}));

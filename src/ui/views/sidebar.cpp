@@ -4,6 +4,7 @@
 #include "monitor/history_store.h"
 #include "platform/accessibility.h"
 #include "security/security_model.h"
+#include "security/sell_prep_model.h"
 #include "shell/app_state.h"
 #include "ui/app_version.h"
 #include "ui/coalesced_call.h"
@@ -150,6 +151,9 @@ Sidebar::Sidebar(AppState& state, QWidget* parent)
     // The history's day count.
     if (state_.history())
         connect(state_.history(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    // The preparation badge follows the ticks.
+    if (state_.sellPrep())
+        connect(state_.sellPrep(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 

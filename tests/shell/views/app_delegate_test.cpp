@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -214,18 +215,26 @@ TEST_F(AppDelegateTest, ANormalStartLogsItsLinesInOrderAndStartsEverything)
 TEST_F(AppDelegateTest, TheQuitWaitsForTheSpeedTestCleanUp)
 {
     std::atomic<bool> started{false};
+    std::atomic<bool> release{false};
     std::atomic<bool> finished{false};
     cleanup = [&] {
         started = true;
-        QThread::msleep(300);
+        for (int i = 0; i < 500 && !release; ++i)
+            QThread::msleep(10);
         finished = true;
     };
     AppDelegate& d = make();
     d.didFinishLaunching();
     ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 5000));
     EXPECT_FALSE(finished);
+    // The clean-up ends only after the quit has begun waiting for it.
+    std::thread releaser([&] {
+        QThread::msleep(200);
+        release = true;
+    });
     d.willTerminate();
     EXPECT_TRUE(finished);
+    releaser.join();
 }
 
 TEST_F(AppDelegateTest, MenubarOnlyWithoutATraySaysSoAndShowsTheWindow)
