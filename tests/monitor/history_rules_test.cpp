@@ -169,9 +169,10 @@ TEST(HistoryScreen, TrendAndNewestSample)
         const char* vi;
         const char* en;
     };
-    const std::vector<Case> cases = {{0, "Xu hướng: +0,00 điểm %/tháng", "Trend: +0.00 percentage points a month"},
-                                     {-0.3, "Xu hướng: -0,30 điểm %/tháng", "Trend: -0.30 percentage points a month"},
-                                     {1.006, "Xu hướng: +1,01 điểm %/tháng", "Trend: +1.01 percentage points a month"}};
+    const std::vector<Case> cases = {
+        {0, "Xu hướng: +0,00 điểm %/tháng", "Trend: +0.00 percentage points a month"},
+        {-0.3, "Xu hướng: -0,30 điểm %/tháng", "Trend: -0.30 percentage points a month"},
+        {1.006, "Xu hướng: +1,01 điểm %/tháng", "Trend: +1.01 percentage points a month"}};
     for (const Case& c : cases) {
         LangScope vi(false);
         EXPECT_EQ(HistoryRules::trend(c.slope), u8(c.vi));
