@@ -5,6 +5,8 @@
 #include "monitor/views/monitor_pages.h"
 #include "report/views/report_pages.h"
 #include "security/views/security_pages.h"
+#include "usedmac/views/used_mac_pages.h"
+#include "valuation/views/valuation_pages.h"
 
 ScreenRegistry programPages()
 {
@@ -14,5 +16,7 @@ ScreenRegistry programPages()
     addSecurityPages(pages);
     addMonitorPages(pages);
     addReportPages(pages);
+    addValuationPages(pages);
+    addUsedMacPages(pages);
     return pages;
 }
