@@ -4,6 +4,7 @@
 #include "home/views/home_pages.h"
 #include "monitor/views/monitor_pages.h"
 #include "perf/views/perf_pages.h"
+#include "report/views/report_pages.h"
 #include "security/views/security_pages.h"
 #include "usedmac/views/used_mac_pages.h"
 #include "valuation/views/valuation_pages.h"
@@ -16,6 +17,7 @@ ScreenRegistry programPages()
     addSecurityPages(pages);
     addMonitorPages(pages);
     addPerfPages(pages);
+    addReportPages(pages);
     addValuationPages(pages);
     addUsedMacPages(pages);
     return pages;
