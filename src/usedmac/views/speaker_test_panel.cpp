@@ -79,8 +79,7 @@ class SideButton : public QAbstractButton {
 public:
     SideButton(const QString& title, const QString& symbol, Tone accent, qreal fontSize,
                QWidget* parent = nullptr)
-        : QAbstractButton(parent), title_(title), symbol_(symbol), accent_(accent),
-          fontSize_(fontSize)
+        : QAbstractButton(parent), title_(title), symbol_(symbol), accent_(accent), fontSize_(fontSize)
     {
         setAccessibleName(title);
         setCursor(Qt::PointingHandCursor);
