@@ -27,7 +27,9 @@ set(layer_of_gallery 8)
 # Folders of one layer that may include each other: "from>to".
 set(neighbours
     platform>cnvme platform>platform/linux cnvme>platform platform/linux>platform
-    usedmac>security usedmac>health security>health perf>health)
+    usedmac>security usedmac>health security>health perf>health
+    valuation>usedmac valuation>security valuation>health
+    usedmac/views>report/views valuation/views>report/views)
 
 function(layer_of folder out)
     if(DEFINED layer_of_${folder})

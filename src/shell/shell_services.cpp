@@ -1,14 +1,11 @@
 #include "shell/shell_services.h"
 
-#include "foundation/build_settings.h"
 #include "health/health_scanner.h"
 #include "perf/ram_test_model.h"
 #include "perf/speed_engine.h"
 #include "perf/speed_test_model.h"
 #include "shell/health_watch.h"
-
-#include <QDesktopServices>
-#include <QUrl>
+#include "valuation/zalo_link.h"
 
 #include <algorithm>
 #include <chrono>
@@ -60,9 +57,6 @@ ShellServices programServices(HealthWatch& watch)
         ram.detachThread();
     };
     s.loginStatus = [] { return QStringLiteral("—"); };
-    s.openShopChat = [] {
-        QDesktopServices::openUrl(
-            QUrl(QStringLiteral("https://zalo.me/") + QStringLiteral(KELVARO_SHOP_PHONE)));
-    };
+    s.openShopChat = [] { ZaloLink::open(); };
     return s;
 }

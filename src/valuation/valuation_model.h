@@ -1,10 +1,98 @@
 #pragma once
 
+#include "foundation/job.h"
 #include "foundation/observable.h"
+#include "valuation/val_photo.h"
+#include "valuation/val_summary.h"
+#include "valuation/valuation_export.h"
 
-// The valuation request. Empty so far: its choices, photos and sending come with the valuation wizard.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+// The valuation request: the wizard's page, the condition answers and notes, the photos and the
+// last prepared folder. Lives in memory only. Main thread only.
 class ValuationModel final : public Observable {
     Q_OBJECT
 public:
-    using Observable::Observable;
+    // What the model reaches outside itself.
+    struct Env {
+        // The Desktop folder, "" when there is none.
+        std::function<QString()> desktop;
+        ValuationExport::Io io;
+        // Puts the message on the clipboard as plain text.
+        std::function<void(const QString& text)> copy;
+        // The model's generation name, read once.
+        QString generation;
+
+        // The user's Desktop, the real file system and clipboard; no sheet until a view sets one.
+        static Env program();
+    };
+
+    explicit ValuationModel(QObject* parent = nullptr);
+    ValuationModel(Env env, QObject* parent = nullptr);
+
+    int step() const { return step_; }
+    void setStep(int step);
+    const ValAnswers& answers() const { return answers_; }
+    int answer(ValQuestion q) const { return answers_.answer(q); }
+    void setAnswer(ValQuestion q, int index);
+    void setRepairNote(const QString& note);
+    void setOtherNote(const QString& note);
+    const QList<ValPhoto>& photos() const { return photos_; }
+    // Takes one photo out of the list, keeping the others in order.
+    void removePhoto(const QUuid& id);
+    const QString& msg() const { return msg_; }
+    const std::optional<ValOutput>& output() const { return output_; }
+    bool showCamera() const { return showCamera_; }
+    void setShowCamera(bool show);
+    const QString& generation() const { return env_.generation; }
+    // Photo intakes are running.
+    bool adding() const { return intake_.running(); }
+
+    // How the sheet image is rendered (the views know how).
+    void setSheetWriter(ValuationExport::SheetWriter writer) { env_.io.sheet = std::move(writer); }
+
+    // A fresh summary of the readings and the answers; changes nothing.
+    ValSummary summary(const HealthReport& report, const std::optional<LockStatus>& lock,
+                       const StepRecords& records) const;
+    bool conditionDone() const { return answers_.done(); }
+    // A new request: page 0, no answers, notes, photos, output or message.
+    void reset();
+
+    // Takes files for the free places (at most 8 photos) and reads them in the background; the
+    // message then counts what was skipped. Remote URLs are skipped, never fetched.
+    void add(const QList<QUrl>& urls);
+    // One camera picture, decoded here; dropped silently when it fails or the list is full.
+    void add(const QByteArray& data);
+
+    // Prepares the request folder on the Desktop, then copies the message. On failure only `msg`
+    // changes.
+    void send(const ValSummary& summary);
+
+private:
+    void setMsg(const QString& msg);
+
+    Env env_;
+    int step_ = 0;
+    ValAnswers answers_;
+    QList<ValPhoto> photos_;
+    QString msg_;
+    std::optional<ValOutput> output_;
+    bool showCamera_ = false;
+
+    struct Intake {
+        QList<ValPhoto> photos;
+        int failed = 0;
+    };
+    // One run per call; runs overlap and each one's photos land as it ends.
+    Job<Intake> intake_{this, JobAtQuit::drop, JobOverlap::eachEnds};
 };
+
+// The Mac's generation name from the system profiler's preferences; none exist here, so "".
+QString cachedGenerationName();

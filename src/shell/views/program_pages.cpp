@@ -4,6 +4,8 @@
 #include "home/views/home_pages.h"
 #include "monitor/views/monitor_pages.h"
 #include "security/views/security_pages.h"
+#include "usedmac/views/used_mac_pages.h"
+#include "valuation/views/valuation_pages.h"
 
 ScreenRegistry programPages()
 {
@@ -12,5 +14,7 @@ ScreenRegistry programPages()
     addHealthPages(pages);
     addSecurityPages(pages);
     addMonitorPages(pages);
+    addValuationPages(pages);
+    addUsedMacPages(pages);
     return pages;
 }

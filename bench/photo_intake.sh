@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Photo intake beside vipsthumbnail and ImageMagick's convert on the same generated files, and the
+# request folder with eight photos:
+#   24 MP JPEGs: ours (read once, checked, decoded at a reduced scale, shrunk to 1600 px, JPEG 80
+#                without metadata) against `vipsthumbnail -s 1600x1600 -o …[Q=80,strip]` and
+#                `convert -resize 1600x1600> -quality 80 -strip`; ours must be within 1.5 x vips
+#                and faster than convert.
+#   100 MP PNG:  ours under 3 s with a peak memory under 600 MB.
+#   send:        the folder with 8 photos and the sheet, under 500 ms.
+#   PHOTO_DIR    folder for the generated files (default /var/tmp/kelvaro-photo-bench)
+#   PHOTO_COUNT  number of 24 MP JPEGs (default 8)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+dir=${PHOTO_DIR:-/var/tmp/kelvaro-photo-bench}
+count=${PHOTO_COUNT:-8}
+
+# The peers come from Debian, for this benchmark only.
+missing=()
+command -v vipsthumbnail >/dev/null || missing+=(libvips-tools)
+command -v convert >/dev/null || missing+=(imagemagick)
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+build=${KELVARO_BENCH_BUILD:-build-bench}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARO_BENCH=ON -DKELVARO_TESTS=OFF >/dev/null
+cmake --build "$build" --target photo_intake --parallel 2 >/dev/null
+bin="$build/bin/photo_intake"
+export QT_QPA_PLATFORM=offscreen
+
+mkdir -p "$dir/in" "$dir/vips" "$dir/magick" "$dir/send"
+if [ ! -f "$dir/in/big.png" ]; then
+    "$bin" make "$dir/in" "$count"
+fi
+
+now() { date +%s.%N; }
+ours=$("$bin" intake "$dir/in" | awk '{ print $6 / 1000 }')
+t0=$(now)
+vipsthumbnail -s 1600x1600 -o "$dir/vips/%s.jpg[Q=80,strip]" "$dir"/in/*.jpg
+t1=$(now)
+for f in "$dir"/in/*.jpg; do
+    convert "$f" -resize '1600x1600>' -quality 80 -strip "$dir/magick/$(basename "$f")"
+done
+t2=$(now)
+python3 - "$count" "$ours" "$t0" "$t1" "$t2" <<'PY'
+import sys
+count, ours, t0, t1, t2 = sys.argv[1], *map(float, sys.argv[2:])
+vips, magick = t1 - t0, t2 - t1
+print(f"jpeg x{count}: ours {ours:.2f} s, vipsthumbnail {vips:.2f} s (ratio {ours / vips:.2f}, "
+      f"target <= 1.5), convert {magick:.2f} s (ratio {ours / magick:.2f}, target < 1)")
+PY
+
+"$bin" png "$dir/in/big.png" | awk '{ printf "100 MP PNG: %.2f s, peak %s MB\n", $6 / 1000, $8 }'
+rm -rf "$dir/send"/*
+"$bin" send "$dir/send" | awk '{ printf "send with 8 photos and the sheet: %s ms\n", $4 }'
+rm -rf "$dir/send" "$dir/vips" "$dir/magick"

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "valuation/val_photo.h"
+#include "valuation/val_summary.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <sys/types.h>
+#include <variant>
+
+// The request folder on the Desktop: "Anh" with the photos, the rendered sheet and the message.
+// Nothing is ever replaced or removed: the folder takes the first free name, and what was written
+// before a failure stays.
+namespace ValuationExport {
+
+// Renders the sheet of the summary with these thumbnails to a PNG file; false on failure.
+using SheetWriter =
+    std::function<bool(const ValSummary& summary, const QList<QImage>& thumbs, const QString& path)>;
+
+// The file operations of one write; tests replace one to make its step fail.
+struct Io {
+    // mkdir(2): 0, or the error number.
+    std::function<int(const QString& path, mode_t mode)> makeDir;
+    // A new file that must not exist yet; nullopt, or the system's error text.
+    std::function<std::optional<QString>(const QString& path, const QByteArray& bytes)> writeNew;
+    // A new file written beside and renamed into place; nullopt, or the error text.
+    std::function<std::optional<QString>(const QString& path, const QByteArray& bytes)> writeAtomic;
+    SheetWriter sheet;
+
+    static Io system(SheetWriter sheet);
+};
+
+inline constexpr int kLastNumber = 999;
+
+// "Kelvaro-DinhGia-" and the local calendar date of `date`, "yyyy-MM-dd" in ASCII digits.
+QString folderName(const QDateTime& date);
+
+// Creates the request folder inside base (which is never created) and writes the files.
+std::variant<ValOutput, ValError> write(const ValSummary& summary, const QList<ValPhoto>& photos,
+                                        const QString& base, const Io& io);
+
+} // namespace ValuationExport

@@ -1,0 +1,6 @@
+#pragma once
+
+class ScreenRegistry;
+
+// Registers the valuation wizard.
+void addValuationPages(ScreenRegistry& pages);

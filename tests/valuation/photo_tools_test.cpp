@@ -1,0 +1,209 @@
+#include "test_support.h"
+
+#include "file_helpers.h"
+#include "photo_fixtures.h"
+#include "valuation/photo_tools.h"
+
+#include <QColor>
+#include <QFile>
+
+#include <libheif/heif.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace PhotoFixtures;
+using PhotoTools::Reject;
+
+namespace {
+
+std::optional<Reject> rejectOf(const std::variant<PhotoTools::Source, Reject>& r)
+{
+    if (const auto* reject = std::get_if<Reject>(&r))
+        return *reject;
+    return std::nullopt;
+}
+
+QString sized(const TempTree& tree, const QString& name, qint64 size)
+{
+    QString path = tree.write(name, encode(halves(64, 48), "jpeg"));
+    EXPECT_EQ(::truncate(QFile::encodeName(path).constData(), size), 0);
+    return path;
+}
+
+} // namespace
+
+// Every file is refused on its kind, size or header before it is decoded.
+TEST(PhotoTools, ReadRefusesWhatIsNoPhoto)
+{
+    TempTree tree;
+    const QByteArray jpg = encode(halves(64, 48), "jpeg");
+    tree.mkdir(QStringLiteral("folder.jpg"));
+    makeLink(QStringLiteral("/dev/zero"), tree.path(QStringLiteral("zero.jpg")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.path(QStringLiteral("pipe.jpg"))).constData(), 0600), 0);
+    struct Case {
+        QString path;
+        std::optional<Reject> want;
+    };
+    const Case cases[] = {
+        {tree.write(QStringLiteral("ok.jpg"), jpg), std::nullopt},
+        {tree.write(QStringLiteral("PNG inside.JPG"), encode(halves(64, 48), "png")), std::nullopt},
+        {tree.write(QStringLiteral("photo.heif"), jpg), std::nullopt}, // HEIF by name, JPEG by bytes
+        {tree.write(QStringLiteral("notes.jpg"), "just some text\n"), Reject::unreadable},
+        {tree.write(QStringLiteral("photo.gif"), jpg), Reject::notImage},
+        {tree.write(QStringLiteral("noname"), jpg), Reject::notImage},
+        {tree.path(QStringLiteral("folder.jpg")), Reject::notImage},
+        {tree.path(QStringLiteral("zero.jpg")), Reject::notImage},
+        {tree.path(QStringLiteral("pipe.jpg")), Reject::notImage},
+        {tree.path(QStringLiteral("missing.jpg")), Reject::notImage},
+        {sized(tree, QStringLiteral("limit.jpg"), 50'000'000), std::nullopt},
+        {sized(tree, QStringLiteral("over.jpg"), 50'000'001), Reject::tooLarge},
+        {tree.write(QStringLiteral("huge.png"), pngHeader(10'001, 10'000)), Reject::tooManyPixels},
+        {tree.write(QStringLiteral("edge.png"), pngHeader(10'000, 10'000)), std::nullopt},
+        {tree.write(QStringLiteral("wide.png"), pngHeader(0xFFFFFFF0u, 0xFFFFFFF0u)), Reject::unreadable},
+        {tree.write(QStringLiteral("fake.heic"), QByteArray("\0\0\0\x18"
+                                                            "ftypheic",
+                                                            12) +
+                                                     QByteArray(64, 'x')),
+         Reject::unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(rejectOf(PhotoTools::read(c.path)), c.want);
+    }
+}
+
+// A sideways-stored photo comes out upright, within 1600 pixels, with none of its metadata.
+TEST(PhotoTools, ProcessTurnsShrinksAndStrips)
+{
+    // Stored 3200 × 2000, tagged "rotate 90° clockwise": shown 2000 wide and 3200 high.
+    const auto read = PhotoTools::fromBytes(taggedJpeg(3200, 2000, 6));
+    const auto* source = std::get_if<PhotoTools::Source>(&read);
+    ASSERT_TRUE(source);
+    const std::optional<ValPhoto> photo = PhotoTools::process(*source);
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->thumb.size(), QSize(1000, 1600));
+
+    QImage out;
+    ASSERT_TRUE(out.loadFromData(photo->jpeg, "jpeg"));
+    EXPECT_EQ(out.size(), QSize(1000, 1600));
+    // The red half was on the left; after the turn it is on top.
+    EXPECT_GT(QColor(out.pixel(500, 100)).red(), 200);
+    EXPECT_GT(QColor(out.pixel(500, 1500)).blue(), 200);
+
+    const QList<int> markers = jpegMarkers(photo->jpeg);
+    ASSERT_FALSE(markers.isEmpty());
+    EXPECT_EQ(markers.last(), 0xDA);
+    for (int m : markers) {
+        EXPECT_NE(m, 0xE1) << "EXIF";
+        EXPECT_NE(m, 0xE2) << "colour profile";
+        EXPECT_NE(m, 0xFE) << "comment";
+    }
+    EXPECT_FALSE(photo->jpeg.contains("secret place"));
+    EXPECT_TRUE(photo->jpeg.endsWith("\xFF\xD9"));
+}
+
+TEST(PhotoTools, DamagedPicturesAreNotPhotos)
+{
+    const QByteArray good = encode(halves(640, 480), "jpeg");
+    const QByteArray png = encode(halves(640, 480), "png");
+    const QByteArray cases[] = {
+        good.left(good.size() / 2),
+        good.left(300),
+        png.left(png.size() / 2),
+        pngHeader(10'000, 10'000),
+    };
+    for (const QByteArray& bytes : cases) {
+        const auto read = PhotoTools::fromBytes(bytes);
+        const auto* source = std::get_if<PhotoTools::Source>(&read);
+        if (source) {
+            EXPECT_FALSE(PhotoTools::process(*source)) << bytes.size();
+        }
+    }
+}
+
+TEST(PhotoTools, NamesAndSignatures)
+{
+    for (const char* name : {"a.jpg", "a.JPEG", "a.png", "a.heic", "a.HEIF"})
+        EXPECT_TRUE(PhotoTools::nameFits(QString::fromLatin1(name))) << name;
+    for (const char* name : {"a.gif", "a.txt", "a", "a.jpg.exe"})
+        EXPECT_FALSE(PhotoTools::nameFits(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(PhotoTools::sniff(QByteArray("\0\0\0\x18"
+                                           "ftypmif1",
+                                           12)),
+              PhotoTools::Format::heif);
+    EXPECT_EQ(PhotoTools::sniff(QByteArray("\0\0\0\x18"
+                                           "ftypavif",
+                                           12)),
+              std::nullopt);
+    EXPECT_EQ(PhotoTools::sniff(QByteArray("GIF89a")), std::nullopt);
+}
+
+namespace {
+
+// A HEIC of w × h made with libheif's HEVC encoder; empty where the encoder is missing.
+QByteArray heic(int w, int h)
+{
+    if (!heif_have_encoder_for_format(heif_compression_HEVC))
+        return {};
+    heif_context* ctx = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* image = nullptr;
+    QByteArray out;
+    if (heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder).code == heif_error_Ok &&
+        heif_image_create(w, h, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code ==
+            heif_error_Ok &&
+        heif_image_add_plane(image, heif_channel_interleaved, w, h, 8).code == heif_error_Ok) {
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* px = plane + std::ptrdiff_t(y) * stride + std::ptrdiff_t(x) * 3;
+                px[0] = x < w / 2 ? 255 : 0;
+                px[1] = 0;
+                px[2] = x < w / 2 ? 0 : 255;
+            }
+        heif_encoder_set_lossy_quality(encoder, 80);
+        if (heif_context_encode_image(ctx, image, encoder, nullptr, nullptr).code == heif_error_Ok) {
+            heif_writer writer{};
+            writer.writer_api_version = 1;
+            writer.write = [](heif_context*, const void* data, size_t size, void* user) {
+                static_cast<QByteArray*>(user)->append(static_cast<const char*>(data), qsizetype(size));
+                return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+            };
+            heif_context_write(ctx, &writer, &out);
+        }
+    }
+    if (image)
+        heif_image_release(image);
+    if (encoder)
+        heif_encoder_release(encoder);
+    heif_context_free(ctx);
+    return out;
+}
+
+} // namespace
+
+TEST(PhotoTools, HeicIsDecodedThroughLibheif)
+{
+    const QByteArray bytes = heic(1800, 900);
+    if (bytes.isEmpty())
+        GTEST_SKIP() << "no HEVC encoder to make the file";
+    TempTree tree;
+    const auto read = PhotoTools::read(tree.write(QStringLiteral("photo.HEIC"), bytes));
+    const auto* source = std::get_if<PhotoTools::Source>(&read);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->format, PhotoTools::Format::heif);
+    EXPECT_EQ(source->size, QSize(1800, 900));
+    const std::optional<ValPhoto> photo = PhotoTools::process(*source);
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->thumb.size(), QSize(1600, 800));
+    EXPECT_GT(QColor(photo->thumb.pixel(100, 400)).red(), 200);
+    // A HEIC cut short is refused, not decoded.
+    const auto cut = PhotoTools::fromBytes(bytes.left(bytes.size() / 2));
+    if (const auto* s = std::get_if<PhotoTools::Source>(&cut)) {
+        EXPECT_FALSE(PhotoTools::process(*s));
+    }
+}

@@ -1,0 +1,611 @@
+#include "test_support.h"
+#include "views_support.h"
+
+#include "photo_fixtures.h"
+#include "security/lock_model.h"
+#include "shell/app_state.h"
+#include "ui/views/green_button.h"
+#include "ui/views/pill.h"
+#include "ui/views/root_view.h"
+#include "ui/views/rows.h"
+#include "ui/views/scroller.h"
+#include "ui/views/sheet.h"
+#include "ui/views/text_label.h"
+#include "usedmac/used_mac_model.h"
+#include "valuation/photo_camera.h"
+#include "valuation/valuation_model.h"
+#include "valuation/views/camera_sheet.h"
+#include "valuation/views/photo_drop.h"
+#include "valuation/views/send_hub_view.h"
+#include "valuation/views/valuation_controls.h"
+#include "valuation/views/valuation_sheet.h"
+#include "valuation/views/valuation_view.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace PhotoFixtures;
+
+namespace {
+
+struct Look {
+    bool dark;
+    bool english;
+    QString name() const
+    {
+        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
+    }
+};
+const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
+HealthReport laptop()
+{
+    HealthReport r = HealthReport::placeholder();
+    r.machine.marketingName = QStringLiteral("MacBook Pro");
+    r.machine.modelIdentifier = QStringLiteral("MacBookPro18,3");
+    r.machine.chip = QStringLiteral("Apple M1 Pro");
+    r.machine.memory = QStringLiteral("16 GB");
+    r.machine.serialMasked = QStringLiteral("C02•••••JGH5");
+    r.ssd.totalBytes = 512'000'000'000;
+    r.ssd.smartStatus = QStringLiteral("Verified");
+    r.ssd.smart.ok = 1;
+    r.ssd.smart.percent_used = 3;
+    r.battery.present = true;
+    r.battery.cycleCount = 312;
+    BatteryAnalysis a;
+    a.facts.present = true;
+    a.truePct = 87;
+    a.reportedPct = 90;
+    r.battery.truth = a;
+    return r;
+}
+
+// The models of the main window for one laptop; nothing is read from this machine.
+struct Models {
+    Models() { Lang::setEn(english); }
+    bool english = Lang::en();
+    MemoryDefaults defaults;
+    AppState state{laptop(), nullptr, Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
+                   [] { return laptop(); }, defaults};
+    Prefs prefs{defaults, nullptr, nullptr};
+    ScreenRegistry pages = programPages();
+    ScreenContext context{state, prefs, defaults, pages, {}};
+};
+
+// What the view and the hub did outside themselves.
+struct Outside {
+    QStringList revealed;
+    QString clipboard;
+    QList<QUrl> opened;
+    int chats = 0;
+    int picks = 0;
+    ZaloDecision decision{ZaloDecision::Kind::web, ZaloLink::webURL(), {}};
+
+    SendHubEnv hub(const QString& home)
+    {
+        SendHubEnv env;
+        env.openZalo = [this] { return decision; };
+        env.reveal = [this](const QStringList& files) { revealed = files; };
+        env.copy = [this](const QString& text) { clipboard = text; };
+        env.openUrl = [this](const QUrl& url) { opened.append(url); };
+        env.compose = [](const QString&, const QString&, const QStringList&) { return false; };
+        env.home = home;
+        return env;
+    }
+    ValuationView::Env view(const QString& home, bool camera)
+    {
+        ValuationView::Env env;
+        env.hub = hub(home);
+        env.openChat = [this] { ++chats; };
+        env.hasCamera = [camera] { return camera; };
+        env.pickFiles = [this](ValuationModel&, QWidget*) { ++picks; };
+        return env;
+    }
+};
+
+// A valuation model writing to a scratch Desktop.
+std::unique_ptr<ValuationModel> scratchModel(const QString& desktop, QString* clipboard)
+{
+    ValuationModel::Env env;
+    env.desktop = [desktop] { return desktop; };
+    env.io = ValuationExport::Io::system(writeValuationSheet);
+    env.copy = [clipboard](const QString& t) { *clipboard = t; };
+    return std::make_unique<ValuationModel>(env);
+}
+
+void answerAll(ValuationModel& vm)
+{
+    for (ValQuestion q : ValOpt::questions())
+        vm.setAnswer(q, 1);
+    vm.setRepairNote(QStringLiteral("thay pin 2025"));
+    vm.setOtherNote(QStringLiteral("bản lề hơi lỏng, có vết cấn ở góc phải"));
+}
+
+void addPhotos(ValuationModel& vm, int n)
+{
+    for (int i = 0; i < n; ++i)
+        vm.add(encode(halves(400 + 40 * i, 300), "jpeg"));
+}
+
+QWidget* scrollContent(QWidget* view)
+{
+    auto* scroller = view->findChild<Scroller*>();
+    return scroller ? scroller->area()->widget() : nullptr;
+}
+
+void expectFits(QWidget* content, const QString& what, bool english)
+{
+    ASSERT_NE(content, nullptr);
+    auto* area = content->parentWidget() ? content->parentWidget()->parentWidget() : nullptr;
+    if (auto* scroll = qobject_cast<QScrollArea*>(area)) {
+        EXPECT_LE(content->width(), scroll->viewport()->width()) << what.toStdString();
+        EXPECT_LE(content->minimumSizeHint().width(), scroll->viewport()->width()) << what.toStdString();
+    }
+    EXPECT_EQ(clippedTexts(content), QStringList()) << what.toStdString();
+    EXPECT_EQ(overlappingTexts(content), QStringList()) << what.toStdString();
+    if (english) {
+        QStringList untranslated = vietnameseTexts(content);
+        // The user's own notes are shown as typed.
+        untranslated.removeIf([](const QString& t) {
+            return t.contains(QStringLiteral("thay pin")) || t.contains(QStringLiteral("bản lề"));
+        });
+        EXPECT_EQ(untranslated, QStringList()) << what.toStdString();
+    }
+}
+
+} // namespace
+
+// Every page of the wizard at the window's minimum size, in both languages and looks.
+TEST(ValuationView, EveryPageFitsTheSmallestWindow)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        Models m;
+        ValuationModel& vm = *m.state.valuation();
+        m.state.usedMac()->setRecord(UsedStep::keyboard, {StepResult::pass, {}});
+        m.state.usedMac()->setRecord(UsedStep::speakers, {StepResult::fail, {}});
+        m.state.usedMac()->setRecord(UsedStep::camera, {StepResult::fail, {}});
+        RootView root(m.context);
+        root.resize(RootView::kMinWidth, RootView::kMinHeight);
+        root.show();
+        m.state.go(Screen::valuation);
+        settle();
+        ASSERT_EQ(root.builtScreen(), Screen::valuation);
+        struct Page {
+            const char* name;
+            std::function<void()> set;
+        };
+        const Page pages[] = {
+            {"info", [&] { vm.setStep(0); }},
+            {"condition",
+             [&] {
+                 answerAll(vm);
+                 vm.setStep(1);
+             }},
+            {"photos-empty", [&] { vm.setStep(2); }},
+            {"photos", [&] { addPhotos(vm, 5); }},
+            {"ready", [&] { vm.setStep(3); }},
+        };
+        for (const Page& page : pages) {
+            page.set();
+            settle();
+            const QString name =
+                QStringLiteral("valuation-%1-%2").arg(QString::fromLatin1(page.name), look.name());
+            renderAndSave(&root, name);
+            expectFits(scrollContent(root.screenView()), name, look.english);
+        }
+    }
+    useLook(false, false);
+}
+
+// The sent page with a method picked, at the size the window gives the screen.
+TEST(ValuationView, SentPageWithAMethodPickedFits)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        Models m;
+        TempTree tree;
+        QString clipboard;
+        auto vm = scratchModel(tree.mkdir(QStringLiteral("Desktop")), &clipboard);
+        answerAll(*vm);
+        addPhotos(*vm, 3);
+        vm->setStep(3);
+        Outside outside;
+        QSize area;
+        {
+            RootView root(m.context);
+            root.resize(RootView::kMinWidth, RootView::kMinHeight);
+            root.show();
+            settle();
+            area = root.screenView()->size();
+        }
+        ValuationView view(m.state, *vm, *m.state.lock(), outside.view(tree.root(), false));
+        view.resize(area);
+        view.show();
+        settle();
+        QTest::mouseClick(view.sendButton(), Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(vm->output());
+        ASSERT_NE(view.hub(), nullptr);
+        EXPECT_FALSE(view.navigationBar()->isVisible());
+        view.hub()->run(SendMethod::zalo);
+        settle();
+        const QString name = QStringLiteral("valuation-sent-") + look.name();
+        renderAndSave(&view, name);
+        expectFits(scrollContent(&view), name, look.english);
+    }
+    useLook(false, false);
+}
+
+TEST(ValuationView, NavigationFollowsTheAnswersAndPhotos)
+{
+    useLook(false, false);
+    Models m;
+    TempTree tree;
+    QString clipboard;
+    auto vm = scratchModel(tree.mkdir(QStringLiteral("Desktop")), &clipboard);
+    Outside outside;
+    ValuationView view(m.state, *vm, *m.state.lock(), outside.view(tree.root(), false));
+    view.resize(760, 600);
+    view.show();
+    settle();
+
+    // Page 0: back disabled, next enabled.
+    EXPECT_FALSE(view.backButton()->isEnabled());
+    EXPECT_TRUE(view.nextButton()->isEnabled());
+    QTest::mouseClick(view.nextButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(view.builtPage(), 1);
+
+    // Four answers: next disabled and the chips of pages 2 and 3 do nothing.
+    for (ValQuestion q : {ValQuestion::look, ValQuestion::screen, ValQuestion::acc, ValQuestion::repaired})
+        vm->setAnswer(q, 0);
+    settle();
+    EXPECT_FALSE(view.nextButton()->isEnabled());
+    QTest::mouseClick(view.chips().at(3), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(vm->step(), 1);
+    // Pressing the chosen option again keeps it.
+    QAbstractButton* chosen = view.choiceRows().at(0)->options().at(0);
+    QTest::mouseClick(chosen, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(vm->answers().look, 0);
+    // The repair note shows only while "repaired" is chosen, and keeps its text.
+    EXPECT_FALSE(view.repairField()->isVisible());
+    QTest::mouseClick(view.choiceRows().at(3)->options().at(1), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(view.repairField()->isVisible());
+    QTest::keyClicks(view.repairField(), QStringLiteral("pin"));
+    EXPECT_EQ(vm->answers().repairNote, QStringLiteral("pin"));
+    QTest::mouseClick(view.choiceRows().at(3)->options().at(0), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(view.repairField()->isVisible());
+    EXPECT_EQ(vm->answers().repairNote, QStringLiteral("pin"));
+
+    QTest::mouseClick(view.choiceRows().at(4)->options().at(2), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(view.nextButton()->isEnabled());
+
+    // Page 2 with two photos: next disabled, but the chip of page 3 opens it.
+    vm->setStep(2);
+    addPhotos(*vm, 2);
+    settle();
+    EXPECT_FALSE(view.nextButton()->isEnabled());
+    EXPECT_FALSE(view.cameraButton()->isEnabled()); // no camera
+    EXPECT_EQ(view.cameraButton()->toolTip().contains(QStringLiteral("không có camera")), true);
+    EXPECT_EQ(view.hintPills().at(1)->level(), Level::ok);
+    EXPECT_EQ(view.hintPills().at(2)->level(), Level::warn);
+    EXPECT_EQ(view.hintPills().at(1)->text(), QStringLiteral("✓ Mặt đáy"));
+    QTest::mouseClick(view.pickButton(), Qt::LeftButton);
+    EXPECT_EQ(outside.picks, 1);
+    QTest::mouseClick(view.chips().at(3), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(view.builtPage(), 3);
+    EXPECT_TRUE(view.backButton()->isEnabled());
+    EXPECT_FALSE(view.nextButton()->isVisible());
+    EXPECT_EQ(
+        view.messagePreview()->text(),
+        vm->summary(m.state.report(), m.state.lock()->status(), m.state.usedMac()->records()).message());
+
+    // The chat button prepares nothing.
+    QTest::mouseClick(view.chatButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(outside.chats, 1);
+    EXPECT_EQ(view.builtPage(), 3);
+
+    // Preparing: the sent page, no navigation bar, the message on the clipboard.
+    QTest::mouseClick(view.sendButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(view.builtPage(), 4);
+    EXPECT_FALSE(view.navigationBar()->isVisible());
+    EXPECT_EQ(clipboard, readAll(vm->output()->messageFile));
+    EXPECT_EQ(view.hub()->savedLabel()->text(),
+              QStringLiteral("Đã lưu vào: ~/Desktop/") + QFileInfo(vm->output()->folder).fileName());
+
+    // A new request: page 0, the bar back, the folder stays.
+    const QString folder = vm->output()->folder;
+    QTest::mouseClick(view.newRequestButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(view.builtPage(), 0);
+    EXPECT_TRUE(view.navigationBar()->isVisible());
+    EXPECT_TRUE(QDir(folder).exists());
+}
+
+TEST(ValuationView, PhotoPageTilesAndLimits)
+{
+    useLook(false, false);
+    Models m;
+    TempTree tree;
+    QString clipboard;
+    auto vm = scratchModel(tree.mkdir(QStringLiteral("Desktop")), &clipboard);
+    answerAll(*vm);
+    vm->setStep(2);
+    Outside outside;
+    int presented = 0;
+    ValuationView::Env env = outside.view(tree.root(), true);
+    env.presentCamera = [&presented](ValuationModel&, QWidget*) { ++presented; };
+    ValuationView view(m.state, *vm, *m.state.lock(), env);
+    view.resize(760, 600);
+    view.show();
+    settle();
+    EXPECT_TRUE(view.cameraButton()->isEnabled());
+    EXPECT_EQ(view.photoTitle()->text(), QStringLiteral("Ảnh tình trạng · 0/8 (cần ít nhất 3)"));
+    for (Pill* p : view.hintPills())
+        EXPECT_EQ(p->level(), Level::warn);
+
+    addPhotos(*vm, 3);
+    settle();
+    ASSERT_EQ(view.dropZone()->tiles().size(), 3);
+    const QUuid first = vm->photos().at(0).id;
+    const QUuid third = vm->photos().at(2).id;
+    QTest::mouseClick(static_cast<PhotoTile*>(view.dropZone()->tiles().at(1))->removeButton(),
+                      Qt::LeftButton);
+    settle();
+    ASSERT_EQ(vm->photos().size(), 2);
+    EXPECT_EQ(vm->photos().at(0).id, first);
+    EXPECT_EQ(vm->photos().at(1).id, third);
+    EXPECT_EQ(view.hintPills().at(2)->level(), Level::warn);
+
+    addPhotos(*vm, 6);
+    settle();
+    EXPECT_EQ(vm->photos().size(), 8);
+    EXPECT_FALSE(view.pickButton()->isEnabled());
+    EXPECT_FALSE(view.cameraButton()->isEnabled());
+    for (Pill* p : view.hintPills())
+        EXPECT_EQ(p->level(), Level::ok);
+
+    // The camera button raises the model's flag.
+    vm->removePhoto(vm->photos().first().id);
+    settle();
+    QTest::mouseClick(view.cameraButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(vm->showCamera());
+    addPhotos(*vm, 1); // later changes present nothing more
+    settle();
+    EXPECT_EQ(presented, 1);
+}
+
+TEST(ValuationView, InspectionBoxOrHint)
+{
+    useLook(false, false);
+    Models m;
+    TempTree tree;
+    QString clipboard;
+    auto vm = scratchModel(tree.mkdir(QStringLiteral("Desktop")), &clipboard);
+    vm->setStep(1);
+    Outside outside;
+    ValuationView view(m.state, *vm, *m.state.lock(), outside.view(tree.root(), false));
+    view.resize(760, 600);
+    view.show();
+    m.state.usedMac()->setRecord(UsedStep::body, {StepResult::skip, {}});
+    settle();
+    const auto buttons = [&] { return view.inspectionBox()->findChildren<GreenButton*>(); };
+    ASSERT_EQ(buttons().size(), 1);
+    EXPECT_EQ(buttons().first()->title(), QStringLiteral("Kiểm tra máy cũ"));
+
+    for (UsedStep s : {UsedStep::keyboard, UsedStep::trackpad})
+        m.state.usedMac()->setRecord(s, {StepResult::pass, {}});
+    m.state.usedMac()->setRecord(UsedStep::mic, {StepResult::fail, {}});
+    settle();
+    const QList<Pill*> pills = view.inspectionBox()->findChildren<Pill*>();
+    ASSERT_EQ(pills.size(), 2);
+    EXPECT_EQ(pills.at(0)->text(), QStringLiteral("✓ 2 mục đạt"));
+    EXPECT_EQ(pills.at(1)->text(), QStringLiteral("✗ Micro"));
+    EXPECT_EQ(pills.at(1)->level(), Level::bad);
+    EXPECT_TRUE(buttons().isEmpty());
+}
+
+// Showing the screen starts one lock reading while there is none, and none once there is.
+TEST(ValuationView, ShowingReadsTheLockOnce)
+{
+    useLook(false, false);
+    Models m;
+    std::atomic<int> reads{0};
+    LockModel lm([&reads](const std::optional<QString>&) {
+        ++reads;
+        LockStatus s;
+        s.activation = TriState::no;
+        return s;
+    });
+    Outside outside;
+    TempTree tree;
+    QString clipboard;
+    auto vm = scratchModel(tree.mkdir(QStringLiteral("Desktop")), &clipboard);
+    {
+        ValuationView view(m.state, *vm, lm, outside.view(tree.root(), false));
+        view.resize(760, 600);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lm.status().has_value(); }, 5000));
+        settle();
+        EXPECT_TRUE(view.findChild<Rows*>() != nullptr);
+    }
+    ValuationView again(m.state, *vm, lm, outside.view(tree.root(), false));
+    again.show();
+    settle();
+    EXPECT_EQ(reads.load(), 1);
+    EXPECT_FALSE(lm.loading());
+}
+
+TEST(SendHubView, MethodsHandOffAndGuide)
+{
+    useLook(false, false);
+    Outside outside;
+    outside.decision = {ZaloDecision::Kind::openChat, ZaloLink::chatURL(), QStringLiteral("/Apps/Zalo.app")};
+    const QStringList files{QStringLiteral("/home/an/Desktop/K/PhieuDinhGia.png"),
+                            QStringLiteral("/home/an/Desktop/K/x.PDF"),
+                            QStringLiteral("/home/an/Desktop/K/Anh/anh-01.jpg")};
+    SendHubView hub(files, QStringLiteral("/home/an/Desktop/K"), QStringLiteral("tin nhắn"), QString(),
+                    outside.hub(QStringLiteral("/home/an")));
+    hub.resize(700, 600);
+    hub.show();
+    settle();
+    ASSERT_EQ(hub.methodButtons().size(), 2); // Zalo and the folder here
+    EXPECT_EQ(hub.savedLabel()->text(), QStringLiteral("Đã lưu vào: ~/Desktop/K"));
+
+    QTest::mouseClick(hub.methodButtons().at(0), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(outside.clipboard, QStringLiteral("tin nhắn"));
+    EXPECT_EQ(outside.revealed, (QStringList{files[0], files[2]}));
+    ASSERT_EQ(hub.stepLabels().size(), 3);
+    EXPECT_TRUE(hub.stepLabels().at(0)->text().startsWith(QStringLiteral("Zalo đã mở chat Quenmart")));
+    // The chat opened: no web button.
+    QStringList titles;
+    for (QAbstractButton* b : hub.guideButtons())
+        titles << b->accessibleName();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Chép số ") + ZaloLink::phonePretty(),
+                                   QStringLiteral("Chép lại tin nhắn"), QStringLiteral("Mở thư mục")}));
+
+    // The number, then the message: one "copied" label at a time.
+    QTest::mouseClick(hub.guideButtons().at(0), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(outside.clipboard, ZaloLink::phone());
+    EXPECT_EQ(hub.guideButtons().at(0)->accessibleName(), QStringLiteral("Đã chép số ✓"));
+    QTest::mouseClick(hub.guideButtons().at(1), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(outside.clipboard, QStringLiteral("tin nhắn"));
+    EXPECT_EQ(hub.guideButtons().at(0)->accessibleName(),
+              QStringLiteral("Chép số ") + ZaloLink::phonePretty());
+    EXPECT_EQ(hub.guideButtons().at(1)->accessibleName(), QStringLiteral("Đã chép ✓"));
+
+    // Without the app: the browser's text and the web button.
+    outside.decision = {ZaloDecision::Kind::web, ZaloLink::webURL(), {}};
+    hub.run(SendMethod::zalo);
+    settle();
+    EXPECT_TRUE(hub.stepLabels().at(0)->text().contains(ZaloLink::webHost()));
+    QTest::mouseClick(hub.guideButtons().at(1), Qt::LeftButton);
+    EXPECT_EQ(outside.opened, QList<QUrl>{ZaloLink::webURL()});
+
+    // No share sheet here: its note; the folder method clears it and selects every file.
+    hub.run(SendMethod::share);
+    settle();
+    EXPECT_EQ(hub.note(), QStringLiteral("Không mở được bảng chia sẻ."));
+    ASSERT_NE(hub.noteLabel(), nullptr);
+    QTest::mouseClick(hub.methodButtons().at(1), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(hub.note().isEmpty());
+    EXPECT_EQ(outside.revealed, files);
+    EXPECT_EQ(hub.stepLabels().size(), 2);
+}
+
+TEST(ValuationSheet, SectionsAndPngWidth)
+{
+    useLook(true, false); // the export is light whatever the look
+    TempTree tree;
+    ValSummary s;
+    s.model = QStringLiteral("MacBook Pro (MacBookPro18,3)");
+    s.date = QDateTime(QDate(2025, 3, 9), QTime(14, 5));
+    s.notes = {QStringLiteral("Lỗi khác: ") + QString(300, u'x')};
+    const auto height = [](const ValSummary& summary, const QList<QImage>& thumbs) {
+        ValuationSheet sheet(summary, thumbs);
+        sheet.adjustSize();
+        sheet.resize(ValuationSheet::kWidth, sheet.heightForWidth(ValuationSheet::kWidth));
+        return sheet.height();
+    };
+    const QImage thumb = halves(400, 300);
+    const int none = height(s, {});
+    const int four = height(s, QList<QImage>(4, thumb));
+    const int five = height(s, QList<QImage>(5, thumb));
+    EXPECT_EQ(five - four, 96 + 8); // a second row of cells
+
+    ValuationSheet empty(s, {});
+    const QStringList texts = [&] {
+        QStringList t;
+        for (TextLabel* l : empty.findChildren<TextLabel*>())
+            t << l->text();
+        return t;
+    }();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Chưa chọn")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("KIỂM TRA MÁY CŨ")));
+    EXPECT_GT(none, 0);
+
+    s.usedCheck = {{QStringLiteral("Bàn phím"), StepResult::pass},
+                   {QStringLiteral("Micro"), StepResult::fail}};
+    const QString path = tree.path(QStringLiteral("sheet.png"));
+    ASSERT_TRUE(writeValuationSheet(s, QList<QImage>(5, thumb), path));
+    QImageReader png(path);
+    EXPECT_EQ(png.size().width(), 1190);
+    const QImage image = png.read();
+    // Light: the background is white even in the dark look.
+    EXPECT_EQ(QColor(image.pixel(image.width() - 4, image.height() / 2)), QColor(Qt::white));
+    useLook(false, false);
+    ValuationSheet shown(s, QList<QImage>(5, thumb));
+    shown.resize(ValuationSheet::kWidth, shown.heightForWidth(ValuationSheet::kWidth));
+    renderAndSave(&shown, QStringLiteral("valuation-sheet"));
+    useLook(false, false);
+}
+
+// The camera sheet on a machine without a camera: the dark area stays empty, no message, no capture.
+TEST(CameraSheet, WithoutACameraFitsAndCloses)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        Models m;
+        TempTree tree;
+        QString clipboard;
+        auto vm = scratchModel(tree.mkdir(QStringLiteral("Desktop")), &clipboard);
+        addPhotos(*vm, 7);
+        QWidget window;
+        window.resize(RootView::kMinWidth, RootView::kMinHeight);
+        window.show();
+        vm->setShowCamera(true);
+        presentCameraSheet(*vm, &window);
+        settle();
+        auto* sheet = window.findChild<Sheet*>();
+        ASSERT_NE(sheet, nullptr);
+        auto* body = sheet->findChild<CameraSheet*>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_FALSE(body->on());
+        EXPECT_FALSE(body->captureButton()->isEnabled());
+        EXPECT_FALSE(body->stateLabel()->isVisible());
+        EXPECT_TRUE(body->countLabel()->text().contains(QStringLiteral("7/8")) || look.english);
+        const QString name = QStringLiteral("valuation-camera-") + look.name();
+        renderAndSave(sheet, name);
+        EXPECT_EQ(clippedTexts(sheet), QStringList()) << name.toStdString();
+        EXPECT_EQ(overlappingTexts(sheet), QStringList()) << name.toStdString();
+        if (look.english) {
+            EXPECT_EQ(vietnameseTexts(sheet), QStringList()) << name.toStdString();
+        }
+        QTest::mouseClick(body->doneButton(), Qt::LeftButton);
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(vm->showCamera());
+        EXPECT_EQ(window.findChild<CameraSheet*>(), nullptr);
+    }
+    useLook(false, false);
+}
+
+TEST(PhotoCamera, StopAlwaysClosesTheCamera)
+{
+    PhotoCamera cam;
+    cam.stop(); // before any start: nothing to do, no harm
+    EXPECT_FALSE(cam.running());
+    if (cam.start()) {
+        cam.stop();
+    }
+    EXPECT_FALSE(cam.running());
+    EXPECT_EQ(cam.session().camera(), nullptr);
+}
