@@ -9,6 +9,7 @@
 #   send:        the folder with 8 photos and the sheet, under 500 ms.
 #   PHOTO_DIR    folder for the generated files (default /var/tmp/kelvaro-photo-bench)
 #   PHOTO_COUNT  number of 24 MP JPEGs (default 8)
+#   PHOTO_INTAKE an already built photo_intake to run instead of building one
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,10 +27,13 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-build=${KELVARO_BENCH_BUILD:-build-bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARO_BENCH=ON -DKELVARO_TESTS=OFF >/dev/null
-cmake --build "$build" --target photo_intake --parallel 2 >/dev/null
-bin="$build/bin/photo_intake"
+bin=${PHOTO_INTAKE:-}
+if [ -z "$bin" ]; then
+    build=${KELVARO_BENCH_BUILD:-build-bench}
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARO_BENCH=ON -DKELVARO_TESTS=OFF >/dev/null
+    cmake --build "$build" --target photo_intake --parallel 2 >/dev/null
+    bin="$build/bin/photo_intake"
+fi
 export QT_QPA_PLATFORM=offscreen
 
 mkdir -p "$dir/in" "$dir/vips" "$dir/magick" "$dir/send"
