@@ -28,7 +28,8 @@ set(layer_of_gallery 8)
 set(neighbours
     platform>cnvme platform>platform/linux cnvme>platform platform/linux>platform
     usedmac>security usedmac>health security>health perf>health
-    valuation>usedmac valuation>security valuation>health)
+    valuation>usedmac valuation>security valuation>health
+    usedmac/views>report/views valuation/views>report/views)
 
 function(layer_of folder out)
     if(DEFINED layer_of_${folder})

@@ -4,6 +4,7 @@
 #include "foundation/lang.h"
 #include "monitor/monitor.h"
 #include "security/security_model.h"
+#include "security/sell_prep_model.h"
 #include "shell/app_state.h"
 #include "ui/kit_math.h"
 
@@ -17,8 +18,10 @@ SidebarFigures SidebarFigures::read(const AppState& state)
     f.cpu = state.monitor() ? state.monitor()->cpu() : 0;
     if (const SecurityModel* security = state.security(); security && security->status())
         f.securityWarn = security->status()->level() != Level::ok;
-    // The tools, history, checklist, preparation and valuation models publish none of their figures
-    // yet: those badges stay hidden.
+    if (const SellPrepModel* sellPrep = state.sellPrep())
+        f.sellPrepDone = static_cast<int>(sellPrep->done().size());
+    // The tools, history, checklist and valuation models publish none of their figures yet: those
+    // badges stay hidden.
     return f;
 }
 

@@ -2,5 +2,5 @@
 
 class ScreenRegistry;
 
-// The lock screen and the security screen.
+// The lock, security, sell-preparation and upgrade-advisor screens.
 void addSecurityPages(ScreenRegistry& pages);

@@ -3,6 +3,7 @@
 #include "foundation/lang.h"
 #include "platform/accessibility.h"
 #include "security/security_model.h"
+#include "security/sell_prep_model.h"
 #include "shell/app_state.h"
 #include "ui/app_version.h"
 #include "ui/coalesced_call.h"
@@ -146,6 +147,9 @@ Sidebar::Sidebar(AppState& state, QWidget* parent)
     // The security badge follows the security reading.
     if (state_.security())
         connect(state_.security(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    // The preparation badge follows the ticks.
+    if (state_.sellPrep())
+        connect(state_.sellPrep(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 

@@ -74,6 +74,7 @@ QFont TextLabel::textFont() const
     }
     if (style_.kerning != 0)
         f.setLetterSpacing(QFont::AbsoluteSpacing, style_.kerning);
+    f.setStrikeOut(style_.strikeOut);
     return f;
 }
 
@@ -225,7 +226,7 @@ void TextLabel::paintOneLine(QPainter& p, const QRectF& area)
         return;
     }
     const QFontMetricsF fm(f, this);
-    const QString shown = natural <= area.width() ? text : fm.elidedText(text, Qt::ElideRight, area.width());
+    const QString shown = natural <= area.width() ? text : fm.elidedText(text, style_.elide, area.width());
     p.drawText(area, int(Qt::AlignVCenter | (style_.align & Qt::AlignHorizontal_Mask)) | Qt::TextSingleLine,
                shown);
 }

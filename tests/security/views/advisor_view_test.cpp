@@ -1,0 +1,199 @@
+#include "test_support.h"
+#include "views_support.h"
+
+#include "perf/ram_test_model.h"
+#include "security/views/advisor_view.h"
+#include "ui/views/green_button.h"
+#include "ui/views/page_header.h"
+#include "ui/views/pill.h"
+#include "ui/views/root_view.h"
+#include "ui/views/scroller.h"
+#include "ui/views/sidebar.h"
+#include "ui/views/text_label.h"
+#include "ui/views/zalo_card.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+struct Look {
+    bool dark;
+    bool english;
+    QString name() const
+    {
+        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
+    }
+};
+const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
+HealthReport reportOf(const QString& model, const QString& name, const QString& memory, std::int64_t ssd,
+                      const QString& macOS)
+{
+    HealthReport r = HealthReport::placeholder();
+    r.machine.modelIdentifier = model;
+    r.machine.marketingName = name;
+    r.machine.memory = memory;
+    r.machine.macOS = macOS;
+    r.ssd.totalBytes = ssd;
+    return r;
+}
+
+// A RAM model whose memory facts name `slots` slots, and that counts its readings.
+struct Memory {
+    explicit Memory(int slots, bool typed)
+    {
+        RAMTestModel::Env env;
+        env.read = [this, slots, typed] {
+            ++reads;
+            RAMInfo info;
+            if (typed)
+                info.type = QStringLiteral("DDR4");
+            for (int i = 0; i < slots; ++i)
+                info.slots.append(RAMSlot{QStringLiteral("DIMM%1").arg(i), QStringLiteral("8 GB")});
+            return info;
+        };
+        env.available = [] { return std::uint64_t(0); };
+        env.pressure = [] { return 1; };
+        env.now = [] { return QDateTime::currentDateTimeUtc(); };
+        env.store = &store;
+        model = std::make_unique<RAMTestModel>(env);
+    }
+    MemoryDefaults store;
+    std::atomic<int> reads{0};
+    std::unique_ptr<RAMTestModel> model;
+};
+
+struct Scenario {
+    QString name;
+    HealthReport report;
+    int slots;
+};
+
+QWidget* scrollContent(QWidget* view)
+{
+    auto* scroller = view->findChild<Scroller*>();
+    return scroller ? scroller->area()->widget() : nullptr;
+}
+
+QStringList cutPills(QWidget* root)
+{
+    QStringList out;
+    for (Pill* p : root->findChildren<Pill*>())
+        if (p->isVisibleTo(root) && p->width() < p->sizeHint().width())
+            out.append(p->text());
+    return out;
+}
+
+} // namespace
+
+TEST(AdvisorView, ThreeKindsOfModelKeepEveryText)
+{
+    const Scenario scenarios[] = {
+        {QStringLiteral("apple-silicon"),
+         reportOf(QStringLiteral("Mac14,2"), QStringLiteral("MacBook Air (M2, 2022)"),
+                  QStringLiteral("16 GB"), 494'384'795'648, QStringLiteral("macOS 15.3.1")),
+         0},
+        {QStringLiteral("intel-slots"),
+         reportOf(QStringLiteral("iMac20,1"), QStringLiteral("iMac (Retina 5K, 27 inch, 2020)"),
+                  QStringLiteral("16 GB"), 512'110'190'592, QStringLiteral("macOS 14.7.2")),
+         2},
+        {QStringLiteral("unknown"),
+         reportOf(QStringLiteral("20L50001US"), QStringLiteral("Mac"), QString(), 0, QString()), 0},
+    };
+    for (const Scenario& sc : scenarios) {
+        for (const Look& look : kLooks) {
+            useLook(look.dark, look.english);
+            ViewModels m;
+            Memory memory(sc.slots, sc.slots > 0);
+            memory.model->refresh();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return memory.reads.load() == 1; }, 5000));
+            settle();
+            AppState state(
+                sc.report, nullptr, m.state.cleaner(), [r = sc.report] { return r; }, m.defaults);
+            ScreenContext context{state, m.prefs, m.defaults, m.pages, {}};
+            m.pages.addScreen(Screen::advisor, [&memory](const ScreenContext& c) {
+                return new AdvisorView(c.state, *memory.model, c.openShopChat);
+            });
+            RootView root(context);
+            root.resize(RootView::kMinWidth, RootView::kMinHeight);
+            root.show();
+            state.go(Screen::advisor);
+            settle();
+            ASSERT_EQ(root.builtScreen(), Screen::advisor);
+            const QString name = QStringLiteral("advisor-%1-%2").arg(sc.name, look.name());
+            renderAndSave(&root, name);
+            QWidget* content = scrollContent(root.screenView());
+            ASSERT_NE(content, nullptr);
+            renderAndSave(content, name + QStringLiteral("-whole"));
+            EXPECT_EQ(clippedTexts(content), QStringList()) << name.toStdString();
+            EXPECT_EQ(overlappingTexts(content), QStringList()) << name.toStdString();
+            EXPECT_EQ(cutPills(content), QStringList()) << name.toStdString();
+            if (look.english) {
+                EXPECT_EQ(vietnameseTexts(content), QStringList()) << name.toStdString();
+            }
+        }
+    }
+    useLook(false, false);
+}
+
+TEST(AdvisorView, WhatEachModelShows)
+{
+    useLook(false, false);
+    ViewModels m;
+    Memory memory(2, true);
+    memory.model->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return memory.reads.load() == 1; }, 5000));
+    settle();
+
+    AppState intel(
+        reportOf(QStringLiteral("iMac20,1"), QStringLiteral("iMac"), QStringLiteral("16 GB"), 512'110'190'592,
+                 QString()),
+        nullptr, m.state.cleaner(), [] { return HealthReport::placeholder(); }, m.defaults);
+    AdvisorView view(intel, *memory.model);
+    view.resize(760, 700);
+    view.show();
+    settle();
+    EXPECT_EQ(memory.reads.load(), 1); // the facts name a type: no new reading
+    ASSERT_TRUE(view.knownModelShown());
+    EXPECT_EQ(view.header()->subLabel()->text(), QStringLiteral("iMac · iMac20,1"));
+    EXPECT_EQ(view.tiles()[0]->pill()->text(), QStringLiteral("Được"));
+    EXPECT_EQ(view.tiles()[0]->extra()->text(), QStringLiteral("Đang có: 16 GB · 2 khe"));
+    EXPECT_EQ(view.tiles()[1]->pill()->text(), QStringLiteral("Không"));
+    EXPECT_EQ(view.tiles()[1]->detail()->text(), QStringLiteral("Hàn chết trên bo mạch."));
+    EXPECT_EQ(view.tiles()[1]->extra()->text(), QStringLiteral("Đang có: 512 GB"));
+    EXPECT_EQ(view.tiles()[2]->pill()->text(), QStringLiteral("Bản mới nhất"));
+    // No macOS here: the running system is named instead, never left blank.
+    EXPECT_TRUE(view.tiles()[2]->detail()->text().startsWith(QStringLiteral("Đang chạy ")));
+    EXPECT_NE(view.tiles()[2]->detail()->text(), QStringLiteral("Đang chạy "));
+    EXPECT_TRUE(view.advice()->text().startsWith(QStringLiteral("Nâng RAM được; SSD gắn liền")));
+
+    // A new report redraws in place: an empty identifier is unknown, named "—".
+    intel.rescanHealth();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !intel.reportIsPlaceholder(); }, 5000));
+    settle();
+    EXPECT_FALSE(view.knownModelShown());
+    EXPECT_EQ(view.header()->subLabel()->text(), QStringLiteral("Mac · —"));
+    EXPECT_TRUE(view.unknownText()->text().contains(QStringLiteral("chưa có —.")));
+    EXPECT_EQ(view.contactCard()->button()->title(), QStringLiteral("Nhắn Zalo Quenmart"));
+}
+
+TEST(AdvisorView, AppearingWithoutMemoryFactsAsksForThem)
+{
+    useLook(false, false);
+    ViewModels m;
+    Memory memory(0, false);
+    AdvisorView view(m.state, *memory.model);
+    view.resize(760, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return memory.reads.load() == 1; }, 5000));
+    settle();
+    // Still none: every appearance asks again.
+    view.hide();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return memory.reads.load() == 2; }, 5000));
+}
