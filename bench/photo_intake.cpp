@@ -3,7 +3,6 @@
 //   photo_intake intake DIR      reads, shrinks and re-encodes every .jpg of DIR; prints the time
 //   photo_intake png FILE        the same for one file; prints the time and the peak memory
 //   photo_intake send DIR        prepares a request folder with 8 photos in DIR; prints the time
-#include "report/views/exporter.h"
 #include "valuation/photo_tools.h"
 #include "valuation/valuation_export.h"
 #include "valuation/views/valuation_sheet.h"
@@ -105,8 +104,8 @@ int main(int argc, char** argv)
         s.photoCount = 8;
         QElapsedTimer t;
         t.start();
-        const auto result = ValuationExport::write(
-            s, photos, args[2], ValuationExport::Io::system(valuationSheetWriter(Exporter::writePNG)));
+        const auto result =
+            ValuationExport::write(s, photos, args[2], ValuationExport::Io::system(writeValuationSheet));
         std::printf("send ok %d ms %.1f\n", std::holds_alternative<ValOutput>(result) ? 1 : 0,
                     double(t.nsecsElapsed()) / 1e6);
         return std::holds_alternative<ValOutput>(result) ? 0 : 1;

@@ -3,7 +3,6 @@
 #include "health/views/health_pages.h"
 #include "home/views/home_pages.h"
 #include "monitor/views/monitor_pages.h"
-#include "report/views/exporter.h"
 #include "security/views/security_pages.h"
 #include "valuation/views/valuation_pages.h"
 
@@ -14,6 +13,6 @@ ScreenRegistry programPages()
     addHealthPages(pages);
     addSecurityPages(pages);
     addMonitorPages(pages);
-    addValuationPages(pages, Exporter::writePNG);
+    addValuationPages(pages);
     return pages;
 }

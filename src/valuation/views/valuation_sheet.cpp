@@ -3,6 +3,7 @@
 #include "foundation/formatting.h"
 #include "foundation/ink.h"
 #include "foundation/lang.h"
+#include "report/views/exporter.h"
 #include "ui/theme.h"
 #include "ui/views/hairline.h"
 #include "ui/views/logo_mark.h"
@@ -179,10 +180,8 @@ void ValuationSheet::paintEvent(QPaintEvent*)
     p.fillRect(QRect(0, 0, width(), 6), Theme::green());
 }
 
-ValuationExport::SheetWriter valuationSheetWriter(PngWriter png)
+bool writeValuationSheet(const ValSummary& s, const QList<QImage>& thumbs, const QString& path)
 {
-    return [png = std::move(png)](const ValSummary& s, const QList<QImage>& thumbs, const QString& path) {
-        ValuationSheet sheet(s, thumbs);
-        return png && png(sheet, path, 2, true, false);
-    };
+    ValuationSheet sheet(s, thumbs);
+    return Exporter::writePNG(sheet, path, 2, true, false);
 }

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "valuation/val_summary.h"
-#include "valuation/valuation_export.h"
 
 #include <QImage>
 #include <QList>
 #include <QWidget>
-
-#include <functional>
 
 // The one-page picture of a request for the shop: header with the logo and date, the machine, the
 // facts read, the condition answers and notes, the inspection results, the photos and a footer.
@@ -23,9 +20,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// The exporter's PNG writer: view, file, scale, light palette forced, no overwriting.
-using PngWriter =
-    std::function<bool(QWidget& view, const QString& path, qreal scale, bool forceLight, bool noOverwrite)>;
-
-// The request folder's sheet image: the sheet rendered by `png` at scale 2 in the light palette.
-ValuationExport::SheetWriter valuationSheetWriter(PngWriter png);
+// Renders the sheet to a PNG at scale 2 in the light palette (the request folder's sheet image).
+bool writeValuationSheet(const ValSummary& s, const QList<QImage>& thumbs, const QString& path);

@@ -2,7 +2,6 @@
 #include "views_support.h"
 
 #include "photo_fixtures.h"
-#include "report/views/exporter.h"
 #include "security/lock_model.h"
 #include "shell/app_state.h"
 #include "ui/views/green_button.h"
@@ -113,7 +112,7 @@ std::unique_ptr<ValuationModel> scratchModel(const QString& desktop, QString* cl
 {
     ValuationModel::Env env;
     env.desktop = [desktop] { return desktop; };
-    env.io = ValuationExport::Io::system(valuationSheetWriter(Exporter::writePNG));
+    env.io = ValuationExport::Io::system(writeValuationSheet);
     env.copy = [clipboard](const QString& t) { *clipboard = t; };
     return std::make_unique<ValuationModel>(env);
 }
@@ -546,7 +545,7 @@ TEST(ValuationSheet, SectionsAndPngWidth)
     s.usedCheck = {{QStringLiteral("Bàn phím"), StepResult::pass},
                    {QStringLiteral("Micro"), StepResult::fail}};
     const QString path = tree.path(QStringLiteral("sheet.png"));
-    ASSERT_TRUE(valuationSheetWriter(Exporter::writePNG)(s, QList<QImage>(5, thumb), path));
+    ASSERT_TRUE(writeValuationSheet(s, QList<QImage>(5, thumb), path));
     QImageReader png(path);
     EXPECT_EQ(png.size().width(), 1190);
     const QImage image = png.read();
