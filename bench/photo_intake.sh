@@ -19,13 +19,24 @@ count=${PHOTO_COUNT:-8}
 # The peers come from Debian, for this benchmark only.
 missing=()
 command -v vipsthumbnail >/dev/null || missing+=(libvips-tools)
-command -v convert >/dev/null || missing+=(imagemagick)
+# ImageMagick's own convert (another program of that name may come first on PATH).
+real_convert() {
+    for c in /usr/bin/convert $(command -v convert || true); do
+        if "$c" -version 2>/dev/null | grep -q '^Version: ImageMagick'; then
+            echo "$c"
+            return
+        fi
+    done
+}
+[ -n "$(real_convert)" ] || missing+=(imagemagick)
 if [ ${#missing[@]} -gt 0 ]; then
     sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+convert=$(real_convert)
 
 bin=${PHOTO_INTAKE:-}
 if [ -z "$bin" ]; then
@@ -47,7 +58,7 @@ t0=$(now)
 vipsthumbnail -s 1600x1600 -o "$dir/vips/%s.jpg[Q=80,strip]" "$dir"/in/*.jpg
 t1=$(now)
 for f in "$dir"/in/*.jpg; do
-    convert "$f" -resize '1600x1600>' -quality 80 -strip "$dir/magick/$(basename "$f")"
+    "$convert" "$f" -resize '1600x1600>' -quality 80 -strip "$dir/magick/$(basename "$f")"
 done
 t2=$(now)
 python3 - "$count" "$ours" "$t0" "$t1" "$t2" <<'PY'
