@@ -48,7 +48,8 @@ QImage gradient(int w, int h)
 bool save(const QImage& img, const QString& path, const char* format)
 {
     QImageWriter writer(path, format);
-    writer.setQuality(90);
+    if (qstrcmp(format, "jpeg") == 0)
+        writer.setQuality(90);
     return writer.write(img);
 }
 
