@@ -54,6 +54,12 @@ AppState::AppState(HealthReport report, Monitor* monitor, Cleaner cleaner, Scan 
 
 AppState::~AppState() = default;
 
+// The used-Mac model keeps it, so its display panel reaches the same window.
+ColorTestWindow& AppState::colorTestWindow()
+{
+    return usedMac_->colorTestWindow();
+}
+
 void AppState::leaving(Screen target)
 {
     if (screen() == Screen::usedmac && target != Screen::usedmac)
@@ -63,7 +69,7 @@ void AppState::leaving(Screen target)
 void AppState::stopUsedMacWork()
 {
     usedMac_->leave(usedMac_->step());
-    colorTest_.closeCurrent();
+    colorTestWindow().closeCurrent();
 }
 
 void AppState::rescanHealth(std::function<void()> then)

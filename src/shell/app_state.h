@@ -65,7 +65,7 @@ public:
     SpeedTestModel* speedTest() const { return speedTest_; }
     RAMTestModel* ramTest() const { return ramTest_; }
     // The open full-screen colour test window, if any.
-    ColorTestWindow& colorTestWindow() { return colorTest_; }
+    ColorTestWindow& colorTestWindow();
 
     // --- Navigation (forwarded to navigation())
     Screen screen() const { return nav_->screen(); }
@@ -145,7 +145,6 @@ private:
     SellPrepModel* sellPrep_ = nullptr;
     SpeedTestModel* speedTest_ = nullptr;
     RAMTestModel* ramTest_ = nullptr;
-    ColorTestWindow colorTest_;
 
     // Rescans overlap and each one ends; they are numbered by the job's generation, and the report
     // shown comes from rescan shownSerial_ (0: the launch placeholder).

@@ -1,5 +1,8 @@
 #include "usedmac/used_mac_model.h"
 
+#include "foundation/lang.h"
+#include "usedmac/hands_on_tests.h"
+#include "usedmac/key_map.h"
 #include "usedmac/step_filters.h"
 #include "usedmac/step_tests.h"
 #include "usedmac/usb_probe.h"
@@ -14,6 +17,8 @@ UsedMacModel::UsedMacModel(QObject* parent) : UsedMacModel(UsedMacReaders::syste
 UsedMacModel::UsedMacModel(UsedMacReaders readers, QObject* parent)
     : Observable(parent), readers_(std::move(readers)), report_(HealthReport::placeholder())
 {
+    // Opens nothing until the user starts a test.
+    handsOn_ = new HandsOnTests(*this, HandsOnDevices::system());
 }
 
 // Teardown releases the members without stopping anything.
@@ -99,6 +104,10 @@ void UsedMacModel::setMicLevel(float value)
 void UsedMacModel::setCamOn(bool value)
 {
     publish(camOn_, value);
+}
+void UsedMacModel::setMicRunning(bool value)
+{
+    publish(micRunning_, value);
 }
 
 void UsedMacModel::setMsg(const QString& msg)
@@ -242,11 +251,10 @@ void UsedMacModel::leave(UsedStep step)
             filters_->remove(token);
     }
     clearTimer();
-    if (tests_) {
-        tests_->stopTone();
-        tests_->stopMic();
-        tests_->stopCamera();
-    }
+    StepTests* tests = tests_ ? tests_.get() : handsOn_;
+    tests->stopTone();
+    tests->stopMic();
+    tests->stopCamera();
     setCamOn(false);
 }
 
@@ -431,4 +439,45 @@ void UsedMacModel::refreshWireless()
 QStringList UsedMacModel::newUSB() const
 {
     return UsbProbe::newDevices(usbBaseline_.value_or(QStringList()), usbNow_);
+}
+
+// --- Keyboard and trackpad
+
+void UsedMacModel::recordKey(quint16 code)
+{
+    if (!keysSeen_.contains(code)) {
+        keysSeen_.insert(code);
+        Q_EMIT changed();
+    }
+    if (KeyMap::allAlnumSeen(keysSeen_) && deadKeys_.isEmpty())
+        autoSet(UsedStep::keyboard, StepResult::pass);
+}
+
+void UsedMacModel::markDead()
+{
+    if (!selKey_)
+        return;
+    const quint16 key = *selKey_;
+    deadKeys_.insert(key);
+    keysSeen_.remove(key);
+    selKey_.reset();
+    // The note the user had typed gives way to the list of dead keys.
+    const QString note = L("Phím liệt: %@", KeyMap::deadLabels(deadKeys_).join(QStringLiteral(", ")));
+    records_.insert(rawValue(UsedStep::keyboard), StepRecord{StepResult::fail, note});
+    Q_EMIT changed();
+}
+
+void UsedMacModel::recordTrackpad(const QString& action)
+{
+    if (!action.isEmpty() && !tp_.contains(action)) {
+        tp_.insert(action);
+        Q_EMIT changed();
+    }
+    static const QStringList required = {QStringLiteral("click"), QStringLiteral("double"),
+                                         QStringLiteral("right"), QStringLiteral("scroll")};
+    for (const QString& r : required) {
+        if (!tp_.contains(r))
+            return;
+    }
+    autoSet(UsedStep::trackpad, StepResult::pass);
 }

@@ -6,6 +6,7 @@
 #include "security/lock_status.h"
 #include "security/security_status.h"
 #include "usedmac/auto_rules.h"
+#include "usedmac/color_test_window.h"
 #include "usedmac/power_probe.h"
 #include "usedmac/step_record.h"
 #include "usedmac/used_mac_readers.h"
@@ -25,6 +26,7 @@
 #include <memory>
 #include <optional>
 
+class HandsOnTests;
 class QTimer;
 class StepFilters;
 class StepTests;
@@ -71,6 +73,8 @@ public:
     const QString& micState() const { return micState_; }
     const QString& camState() const { return camState_; }
     bool camOn() const { return camOn_; }
+    // The microphone test runs (its engine exists).
+    bool micRunning() const { return micRunning_; }
     // The readings as facts, and their texts in the language of the moment.
     const std::optional<AdapterReading>& adapterReading() const { return adapter_; }
     QString adapter() const { return adapter_ ? adapter_->text() : QString(); } // empty before a reading
@@ -94,6 +98,7 @@ public:
     void setMicState(const QString& state);
     void setCamState(const QString& state);
     void setCamOn(bool on);
+    void setMicRunning(bool running);
 
     // --- Records
     // The step's record; result none and an empty note when it has none.
@@ -135,6 +140,22 @@ public:
     // Devices plugged in since the baseline, in the order of usbNow.
     QStringList newUSB() const;
 
+    // --- Keyboard and trackpad
+    // A key arrived in the keyboard step: it is seen, and the step passes once every letter and
+    // digit key has arrived while no key is dead.
+    void recordKey(quint16 code);
+    // Marks the selected key dead: the step fails and its note lists the dead keys.
+    void markDead();
+    // A trackpad action arrived (empty: none); the step passes once click, double, right and
+    // scroll have all been seen.
+    void recordTrackpad(const QString& action);
+
+    // --- Hands-on tests
+    // The microphone, camera and speaker tests (what leave stops unless tests are set).
+    HandsOnTests& handsOn() { return *handsOn_; }
+    // The colour test window while one is open; its callers close it when the user leaves.
+    ColorTestWindow& colorTestWindow() { return colorTest_; }
+
     // --- Plain members
     // Hands each automatic reading on: the security reading to the security model, the lock
     // reading to the lock model. Set once by the application state.
@@ -164,6 +185,8 @@ private:
     UsedMacReaders readers_;
     std::shared_ptr<StepFilters> filters_;
     std::shared_ptr<StepTests> tests_;
+    HandsOnTests* handsOn_ = nullptr;
+    ColorTestWindow colorTest_;
     QList<int> monitors_;
     QTimer* timer_ = nullptr;
 
@@ -196,6 +219,7 @@ private:
     QString micState_;
     QString camState_;
     bool camOn_ = false;
+    bool micRunning_ = false;
     WifiReading wifi_;
     BluetoothReading bluetooth_;
 

@@ -72,7 +72,8 @@ std::optional<QByteArray> renderPDF(QWidget& view)
         QPdfWriter pdf(&buffer);
         pdf.setResolution(72); // one device unit per point
         pdf.setPageLayout(
-            QPageLayout(QPageSize(QSizeF(size), QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
+            QPageLayout(QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch),
+                        QPageLayout::Portrait, QMarginsF()));
         pdf.setCreator(QStringLiteral("Kelvaro"));
         QPainter painter;
         if (!painter.begin(&pdf))

@@ -22,6 +22,8 @@
 #include "ui/theme.h"
 #include "ui/views/aux_windows.h"
 #include "ui/views/themed.h"
+#include "usedmac/used_mac_model.h"
+#include "usedmac/views/step_event_filters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -155,6 +157,8 @@ void AppDelegate::didFinishLaunching()
     SpeedTestModel::setShared(state_->speedTest());
     RAMTestModel::setShared(state_->ramTest());
     state_->setTodosHook(stateTodos);
+    // The keyboard and trackpad steps watch the application's events while they are shown.
+    state_->usedMac()->setFilters(std::make_shared<StepEventFilters>());
     state_->setShareImageHook([self](AppState& state) { return self ? self->shareImage(state) : QString(); });
     contents_ = config_.contents(*state_, monitor_, actions());
 

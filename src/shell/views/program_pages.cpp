@@ -4,6 +4,7 @@
 #include "home/views/home_pages.h"
 #include "monitor/views/monitor_pages.h"
 #include "security/views/security_pages.h"
+#include "usedmac/views/used_mac_pages.h"
 #include "valuation/views/valuation_pages.h"
 
 ScreenRegistry programPages()
@@ -14,5 +15,6 @@ ScreenRegistry programPages()
     addSecurityPages(pages);
     addMonitorPages(pages);
     addValuationPages(pages);
+    addUsedMacPages(pages);
     return pages;
 }

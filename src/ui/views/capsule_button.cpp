@@ -131,6 +131,16 @@ void CapsuleButton::setTitle(const QString& title)
         shadow_->changed();
 }
 
+void CapsuleButton::setColors(const Tone& fill, const Tone& text)
+{
+    if (style_.top == fill && !style_.bottom && style_.text == text)
+        return;
+    style_.top = fill;
+    style_.bottom.reset();
+    style_.text = text;
+    update();
+}
+
 QSize CapsuleButton::sizeHint() const
 {
     const QFontMetricsF fm(font(), this);

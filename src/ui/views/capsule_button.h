@@ -46,6 +46,8 @@ public:
     // The title is kept apart from QAbstractButton's text, which would turn "&" into a shortcut.
     const QString& title() const { return title_; }
     void setTitle(const QString& title);
+    // A plain fill and the title's colour, as a selection changes them.
+    void setColors(const Tone& fill, const Tone& text);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -22,7 +22,8 @@ QVideoFrame splitFrame(QSize size)
     if (!frame.map(QVideoFrame::WriteOnly))
         return {};
     for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<quint32*>(frame.bits(0) + y * frame.bytesPerLine(0));
+        auto* line =
+            reinterpret_cast<quint32*>(frame.bits(0) + static_cast<ptrdiff_t>(y) * frame.bytesPerLine(0));
         for (int x = 0; x < size.width(); ++x)
             line[x] = x < size.width() / 2 ? 0xffff0000u : 0xff0000ffu; // BGRX in memory
     }

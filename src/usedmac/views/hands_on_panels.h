@@ -1,0 +1,6 @@
+#pragma once
+#include "usedmac/used_step.h"
+class QWidget;
+class UsedMacModel;
+// The hands-on test's panel for `step`, or nullptr when the step has none.
+QWidget* handsOnPanel(UsedStep step, UsedMacModel& model, QWidget* parent);

@@ -1,0 +1,38 @@
+#include "usedmac/views/used_mac_export.h"
+
+#include "report/views/exporter.h"
+#include "usedmac/sheet_rules.h"
+#include "usedmac/used_mac_model.h"
+
+namespace UsedMacExport {
+
+std::unique_ptr<UsedMacSheet> sheet(const HealthReport& report, const UsedMacModel& um, const QDateTime& now)
+{
+    UsedMacSheet::Content c;
+    c.r = report;
+    c.records = um.records();
+    c.fullSerial = um.fullSerialInSheet();
+    c.lock = um.lockAuto();
+    c.security = um.securityAuto();
+    c.printedAt = now;
+    // No performance summary reaches the sheet yet: it prints no performance line.
+    return std::make_unique<UsedMacSheet>(c);
+}
+
+bool writeSheet(const QString& path, const HealthReport& report, const UsedMacModel& um)
+{
+    const std::unique_ptr<UsedMacSheet> page = sheet(report, um);
+    return Exporter::writePDF(*page, path);
+}
+
+QString exportInteractive(QWidget* parent, const HealthReport& report, const UsedMacModel& um,
+                          const PdfSavePanel::AskPath& ask,
+                          const std::function<void(const QString& path)>& reveal)
+{
+    // The sheet is built from the report and the records as they are once the user confirms.
+    return PdfSavePanel::save(
+        parent, SheetRules::fileName(QDateTime::currentDateTime()), [&] { return sheet(report, um); }, ask,
+        reveal);
+}
+
+} // namespace UsedMacExport

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "report/views/pdf_save_panel.h"
+#include "usedmac/views/used_mac_sheet.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class UsedMacModel;
+
+// Saving the inspection sheet as a PDF file.
+namespace UsedMacExport {
+
+// The sheet of the report and the inspection as they are now.
+std::unique_ptr<UsedMacSheet> sheet(const HealthReport& report, const UsedMacModel& um,
+                                    const QDateTime& now = QDateTime::currentDateTime());
+
+// Writes the sheet as a one-page PDF at path, light whatever the look; a file already there is
+// replaced only by a complete new one. False when nothing could be written.
+bool writeSheet(const QString& path, const HealthReport& report, const UsedMacModel& um);
+
+// The save flow: a panel that suggests "PhieuKiemTraMayCu-<stamp>.pdf" on the Desktop, then the
+// sheet built when the user confirms, written and revealed. Returns "Đã lưu <name>", "Không lưu
+// được PDF.", or an empty text when the user cancelled (nothing is written).
+QString exportInteractive(QWidget* parent, const HealthReport& report, const UsedMacModel& um,
+                          const PdfSavePanel::AskPath& ask = PdfSavePanel::askWithDialog,
+                          const std::function<void(const QString& path)>& reveal = {});
+
+} // namespace UsedMacExport

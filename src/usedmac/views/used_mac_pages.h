@@ -1,0 +1,6 @@
+#pragma once
+
+class ScreenRegistry;
+
+// The used-Mac inspection.
+void addUsedMacPages(ScreenRegistry& pages);

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "report/views/pdf_save_panel.h"
+#include "usedmac/views/url_opener.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class AppState;
+class CheckBox;
+class CoalescedCall;
+class GreenButton;
+class Notice;
+class PageHeader;
+class Pill;
+class PlainButton;
+class TextButton;
+class TextLabel;
+class UsedMacModel;
+
+// The last page of the inspection: the counts, at most one warning, the fifteen results with their
+// notes, the PDF sheet, the shop's card, and the ways on (a valuation, or starting over). Its only
+// state is the status line of the last export, empty each time the page is made.
+class UsedMacSummary : public QWidget {
+    Q_OBJECT
+public:
+    UsedMacSummary(AppState& state, UsedMacModel& um, UrlOpener open, QWidget* parent = nullptr);
+
+    void refresh();
+    // Where the save flow asks for the path and how it shows the file (tests hand in their own).
+    void setSaveFlow(PdfSavePanel::AskPath ask, std::function<void(const QString& path)> reveal);
+    // Runs "Xuất PDF".
+    void exportSheet();
+
+    PageHeader* header() const { return header_; }
+    Notice* banner() const { return banner_; }
+    const QList<Pill*>& pills() const { return pills_; }
+    const QList<TextLabel*>& notes() const { return notes_; }
+    PlainButton* fullSerialToggle() const { return fullSerial_; }
+    GreenButton* exportButton() const { return export_; }
+    TextLabel* status() const { return status_; }
+    TextButton* shopLink() const { return shop_; }
+    GreenButton* valuationButton() const { return valuation_; }
+    GreenButton* resetButton() const { return reset_; }
+
+private:
+    QWidget* makeStepList();
+    QWidget* makeSideColumn();
+
+    AppState& state_;
+    UsedMacModel& um_;
+    UrlOpener open_;
+    PdfSavePanel::AskPath ask_ = PdfSavePanel::askWithDialog;
+    std::function<void(const QString& path)> reveal_;
+    CoalescedCall* refreshLater_;
+
+    PageHeader* header_ = nullptr;
+    Notice* banner_ = nullptr;
+    QList<Pill*> pills_;
+    QList<TextLabel*> notes_;
+    PlainButton* fullSerial_ = nullptr;
+    CheckBox* fullSerialBox_ = nullptr;
+    GreenButton* export_ = nullptr;
+    TextLabel* status_ = nullptr;
+    TextButton* shop_ = nullptr;
+    GreenButton* valuation_ = nullptr;
+    GreenButton* reset_ = nullptr;
+};

@@ -1,0 +1,493 @@
+#include "../hands_on_fakes.h"
+#include "../used_mac_fakes.h"
+#include "views_support.h"
+
+#include "ui/views/camera_preview.h"
+#include "ui/views/green_button.h"
+#include "ui/views/notice.h"
+#include "ui/views/pill.h"
+#include "ui/views/rows.h"
+#include "ui/views/text_label.h"
+#include "ui/views/underlay.h"
+#include "usedmac/key_map.h"
+#include "usedmac/tone_gen.h"
+#include "usedmac/views/camera_panel.h"
+#include "usedmac/views/color_test_widget.h"
+#include "usedmac/views/hands_on_panels.h"
+#include "usedmac/views/keyboard_map.h"
+#include "usedmac/views/keyboard_panel.h"
+#include "usedmac/views/level_bars.h"
+#include "usedmac/views/mic_panel.h"
+#include "usedmac/views/ports_panel.h"
+#include "usedmac/views/speaker_test_panel.h"
+#include "usedmac/views/trackpad_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Rig {
+    FakeMachine machine;
+    FakeDevices fakes;
+    UsedMacModel model{machine.readers()};
+    Rig() { model.handsOn().setDevices(fakes.devices()); }
+};
+
+// A panel in a host at the given width, shown and laid out.
+struct Hosted {
+    QWidget host;
+    QWidget* panel;
+
+    Hosted(QWidget* p, int width) : panel(p)
+    {
+        Underlay::makeHost(&host);
+        auto* column = new QVBoxLayout(&host);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(panel);
+        column->addStretch(1);
+        host.resize(width, 800);
+        host.show();
+        settle();
+    }
+};
+
+} // namespace
+
+TEST(HandsOnPanels, OnlyTheSevenHandsOnStepsHaveOne)
+{
+    Rig r;
+    QWidget parent;
+    QSet<UsedStep> with;
+    for (UsedStep step : UsedSteps::allCases()) {
+        if (QWidget* panel = handsOnPanel(step, r.model, &parent)) {
+            EXPECT_EQ(panel->parentWidget(), &parent);
+            with.insert(step);
+        }
+    }
+    EXPECT_EQ(with, (QSet<UsedStep>{UsedStep::display, UsedStep::keyboard, UsedStep::trackpad,
+                                    UsedStep::ports, UsedStep::speakers, UsedStep::mic, UsedStep::camera}));
+}
+
+TEST(KeyboardPanel, CountersFollowTheKeysAndTheSelection)
+{
+    Rig r;
+    auto* panel = new KeyboardPanel(r.model);
+    Hosted h(panel, 430);
+    EXPECT_EQ(panel->counter()->text(), QStringLiteral("Đã thử 0/77 phím"));
+    EXPECT_FALSE(panel->deadButton()->isEnabled());
+
+    QSet<quint16> seen = UsedMacModel::alnumCodes();
+    seen.remove(0);
+    seen.insert(49);
+    seen.insert(KeyMap::fromEvdev(79)); // off the map: not counted
+    r.model.setKeysSeen(seen);
+    settle();
+    EXPECT_EQ(panel->counter()->text(), QStringLiteral("Đã thử 36/77 phím"));
+    EXPECT_EQ(panel->alnumLine()->text(), QStringLiteral("Phím chữ và số: 35/36 — còn 1 phím viền cam"));
+    EXPECT_NEAR(panel->alnumFraction(), 35.0 / 36, 1e-9);
+
+    // A click on a key selects it, a second click unselects it; the dead button follows.
+    const QPoint onA = panel->map()->keyRect(0).center().toPoint();
+    QTest::mouseClick(panel->map(), Qt::LeftButton, {}, onA);
+    EXPECT_EQ(r.model.selKey(), std::optional<quint16>(0));
+    settle();
+    EXPECT_TRUE(panel->deadButton()->isEnabled());
+    QTest::mouseClick(panel->map(), Qt::LeftButton, {}, onA);
+    EXPECT_FALSE(r.model.selKey());
+
+    r.model.setKeysSeen(UsedMacModel::alnumCodes());
+    settle();
+    EXPECT_EQ(panel->alnumLine()->text(), QStringLiteral("Đủ mọi phím chữ và số ✓"));
+
+    r.model.setSelKey(1);
+    settle();
+    panel->deadButton()->click();
+    EXPECT_EQ(r.model.rec(UsedStep::keyboard).result, StepResult::fail);
+    settle();
+    EXPECT_EQ(panel->counter()->text(), QStringLiteral("Đã thử 35/77 phím"));
+
+    // Start over clears the map only.
+    panel->resetButton()->click();
+    EXPECT_TRUE(r.model.keysSeen().isEmpty());
+    EXPECT_TRUE(r.model.deadKeys().isEmpty());
+    EXPECT_EQ(r.model.rec(UsedStep::keyboard).result, StepResult::fail);
+}
+
+TEST(KeyboardMap, ScalesDownToFitAndNeverCutsAKey)
+{
+    const QSizeF natural = KeyboardMap::naturalSize();
+    EXPECT_NEAR(natural.width(), 454.2, 0.01);
+    EXPECT_NEAR(natural.height(), 168, 0.01);
+    for (int width : {300, 430, 454, 600}) {
+        KeyboardMap map;
+        map.resize(width, map.heightForWidth(width));
+        const QRectF bounds = map.rect();
+        for (const QList<KeyCap>& row : KeyMap::keyRows()) {
+            for (const KeyCap& key : row) {
+                const QRectF r = map.keyRect(key.code);
+                EXPECT_TRUE(bounds.contains(r)) << width << " " << key.code;
+            }
+        }
+        EXPECT_NEAR(map.scale(), std::min(1.0, width / natural.width()), 1e-9);
+    }
+}
+
+TEST(TrackpadPanel, PillsTickTheActionsSeen)
+{
+    Rig r;
+    auto* panel = new TrackpadPanel(r.model);
+    Hosted h(panel, 430);
+    ASSERT_EQ(panel->pills().size(), 6);
+    r.model.setTp({QStringLiteral("double"), QStringLiteral("force")});
+    settle();
+    const QStringList expected = {
+        QStringLiteral("○ Bấm"),         QStringLiteral("✓ Bấm đúp"), QStringLiteral("○ Bấm chuột phải"),
+        QStringLiteral("○ Cuộn 2 ngón"), QStringLiteral("○ Chụm/mở"), QStringLiteral("✓ Force Click")};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(panel->pills()[i]->text(), expected[i]);
+        EXPECT_EQ(panel->pills()[i]->level(),
+                  expected[i].startsWith(QStringLiteral("✓")) ? Level::ok : Level::warn);
+    }
+}
+
+TEST(PortsPanel, ShowsTheChargerTheCountAndTheNewDevices)
+{
+    Rig r;
+    r.machine.usb = {};
+    r.model.refreshPorts(); // the baseline: nothing attached
+    auto* panel = new PortsPanel(r.model);
+    Hosted h(panel, 430);
+    EXPECT_EQ(panel->rows()->count(), 2);
+    EXPECT_EQ(static_cast<TextLabel*>(panel->rows()->valueAt(1))->text(), QStringLiteral("0"));
+    EXPECT_FALSE(panel->notice()->isVisible());
+    EXPECT_EQ(panel->devices()->text(), QStringLiteral("Chưa thấy thiết bị USB ngoài."));
+
+    r.machine.usb = {QStringLiteral("USB Flash"), QStringLiteral("USB Flash")};
+    r.model.refreshPorts();
+    settle();
+    EXPECT_TRUE(panel->notice()->isVisible());
+    EXPECT_EQ(panel->notice()->label()->text(), QStringLiteral("Vừa phát hiện: USB Flash, USB Flash"));
+    EXPECT_EQ(panel->devices()->text(), QStringLiteral("USB Flash · USB Flash"));
+    EXPECT_EQ(static_cast<TextLabel*>(panel->rows()->valueAt(1))->text(), QStringLiteral("2"));
+}
+
+TEST(MicPanel, TheButtonFollowsTheEngineAndTheMeterTheLevel)
+{
+    Rig r;
+    auto* panel = new MicPanel(r.model);
+    Hosted h(panel, 430);
+    EXPECT_EQ(panel->button()->title(), QStringLiteral("Bật micro"));
+    EXPECT_FALSE(panel->status()->isVisible());
+
+    panel->button()->click();
+    settle();
+    EXPECT_TRUE(r.model.micRunning());
+    EXPECT_EQ(panel->button()->title(), QStringLiteral("Tắt micro"));
+    EXPECT_EQ(panel->status()->text(), QStringLiteral("Đang nghe… hãy nói vào máy."));
+
+    struct Case {
+        float level;
+        qreal end; // as a fraction of the width
+    };
+    MicMeter* meter = panel->meter();
+    for (const Case& c : {Case{0.6F, 0.6}, Case{0.0F, 0.0}, Case{1.0F, 1.0}}) {
+        r.model.setMicLevel(c.level);
+        settle();
+        EXPECT_NEAR(meter->levelEnd(), meter->width() * c.end, 1e-3);
+    }
+    EXPECT_NEAR(meter->markStart(), meter->width() * 0.6, 1e-6);
+
+    panel->button()->click();
+    settle();
+    EXPECT_EQ(panel->button()->title(), QStringLiteral("Bật micro"));
+    EXPECT_EQ(meter->level(), 0.0F);
+}
+
+TEST(CameraPanel, ThePreviewShowsWhileTheCameraRuns)
+{
+    Rig r;
+    auto* panel = new CameraPanel(r.model);
+    Hosted h(panel, 600);
+    EXPECT_EQ(panel->preview(), nullptr);
+    panel->button()->click();
+    settle();
+    ASSERT_NE(panel->preview(), nullptr);
+    EXPECT_EQ(panel->button()->title(), QStringLiteral("Tắt camera"));
+    EXPECT_LE(panel->preview()->width(), 420);
+    EXPECT_EQ(panel->preview()->height(), 240);
+    // The picture is the test's own capture.
+    EXPECT_EQ(panel->preview()->sink(), r.model.handsOn().camera().sink());
+
+    panel->button()->click(); // hides the picture at once
+    EXPECT_EQ(panel->preview(), nullptr);
+    EXPECT_EQ(panel->button()->title(), QStringLiteral("Bật camera"));
+    EXPECT_FALSE(r.fakes.camera->active);
+
+    r.fakes.hasCamera = false;
+    panel->button()->click();
+    settle();
+    EXPECT_EQ(panel->preview(), nullptr);
+    EXPECT_EQ(panel->status()->text(), QStringLiteral("Không thấy camera nào trên máy này."));
+}
+
+TEST(SpeakerTestPanel, ButtonsPlayTheSidesAndStopShowsOnlyWhilePlaying)
+{
+    Rig r;
+    ToneGen& tone = r.model.handsOn().tone();
+    auto* panel = new SpeakerTestPanel(tone, Theme::green(), Tone::mutedText());
+    Hosted h(panel, 430);
+    EXPECT_FALSE(panel->stopButton()->isVisible());
+    panel->rightButton()->click();
+    settle();
+    EXPECT_EQ(tone.playing(), SpeakerSide::right);
+    EXPECT_TRUE(panel->stopButton()->isVisible());
+    EXPECT_EQ(panel->status()->text(), QStringLiteral("Đang phát: chỉ loa PHẢI — 3 nốt chuông cao"));
+    panel->stopButton()->click();
+    settle();
+    EXPECT_FALSE(tone.playing());
+    EXPECT_FALSE(panel->stopButton()->isVisible());
+
+    r.fakes.output->format = AudioOutput::Format{1, 48000};
+    panel->bothButton()->click();
+    settle();
+    EXPECT_TRUE(panel->message()->isVisible());
+    EXPECT_EQ(panel->message()->text(), QStringLiteral("Loa này chỉ có 1 kênh, không tách trái/phải được"));
+}
+
+TEST(LevelBars, BarsFollowTheWidthAndShrinkToDotsAtZero)
+{
+    struct Case {
+        qreal width;
+        int bars;
+    };
+    for (const Case& c : {Case{200, 22}, Case{40, 8}, Case{72, 8}, Case{81, 9}}) {
+        const QList<QRectF> bars = LevelBars::bars(QSizeF(c.width, 44), 0);
+        EXPECT_EQ(bars.size(), c.bars) << c.width;
+        for (const QRectF& b : bars)
+            EXPECT_DOUBLE_EQ(b.height(), 3);
+    }
+    for (const QRectF& b : LevelBars::bars(QSizeF(200, 44), 1)) {
+        EXPECT_LE(b.height(), 44);
+        EXPECT_GE(b.height(), 44 * 0.35 - 1e-9);
+        EXPECT_LE(b.right(), 200 + 1e-9);
+    }
+}
+
+// --- The colour test window
+
+TEST(ColorTestWidget, EveryWayOfClosingShowsThePointerAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ColorTestWidget*, ColorTestWindow&)> close;
+    };
+    const auto keyTo = [](QWidget* w, int k) { QTest::keyClick(w, static_cast<Qt::Key>(k)); };
+    const Case cases[] = {
+        {"Esc", [&](ColorTestWidget* w, ColorTestWindow&) { keyTo(w, Qt::Key_Escape); }},
+        {"right click", [](ColorTestWidget* w, ColorTestWindow&) { QTest::mouseClick(w, Qt::RightButton); }},
+        {"six clicks",
+         [](ColorTestWidget* w, ColorTestWindow&) {
+             for (int i = 0; i < 6; ++i)
+                 QTest::mouseClick(w, Qt::LeftButton);
+         }},
+        {"window closed", [](ColorTestWidget* w, ColorTestWindow&) { w->close(); }},
+        {"leaving the checklist", [](ColorTestWidget*, ColorTestWindow& reg) { reg.closeCurrent(); }},
+    };
+    for (const Case& c : cases) {
+        ColorTestWindow registry;
+        ColorTestWidget* w = ColorTestWidget::show(registry);
+        ASSERT_NE(w, nullptr) << c.name;
+        QPointer<ColorTestWidget> alive(w);
+        EXPECT_TRUE(registry.isOpen());
+        EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(w->color(), QColor(255, 0, 0));
+        c.close(w, registry);
+        EXPECT_FALSE(registry.isOpen()) << c.name;
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.name;
+        registry.closeCurrent(); // a second close changes nothing
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.name;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(alive.isNull()) << c.name;
+    }
+}
+
+TEST(ColorTestWidget, WalksTheFiveColoursAndOpensOnlyOnce)
+{
+    ColorTestWindow registry;
+    ColorTestWidget* w = ColorTestWidget::show(registry);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ColorTestWidget::show(registry), nullptr); // a second press
+    EXPECT_TRUE(w->isFullScreen() || w->geometry() == QGuiApplication::primaryScreen()->geometry());
+    QList<QColor> shown = {w->color()};
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(w, i % 2 ? Qt::Key_Space : Qt::Key_Right);
+        shown.append(w->color());
+    }
+    EXPECT_EQ(shown, ColorTestWidget::colors());
+    QTest::keyClick(w, Qt::Key_A); // past black: closed
+    EXPECT_FALSE(registry.isOpen());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // Esc at the first colour, then the next opening starts on red again.
+    ColorTestWidget* again = ColorTestWidget::show(registry);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->index(), 0);
+    QTest::keyClick(again, Qt::Key_Escape);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(DisplayPanel, TheStartButtonOpensTheModelsColourTest)
+{
+    Rig r;
+    QWidget* panel = handsOnPanel(UsedStep::display, r.model, nullptr);
+    Hosted h(panel, 430);
+    auto* start = panel->findChild<GreenButton*>();
+    ASSERT_NE(start, nullptr);
+    start->click();
+    start->click();
+    EXPECT_TRUE(r.model.colorTestWindow().isOpen());
+    r.model.colorTestWindow().closeCurrent();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// --- Rendered at the card's width
+
+namespace {
+
+struct Look {
+    bool dark;
+    bool english;
+    QString name() const
+    {
+        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
+    }
+};
+
+const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
+// Each panel with its busiest texts.
+void fill(Rig& r, UsedStep step)
+{
+    switch (step) {
+    case UsedStep::keyboard: {
+        QSet<quint16> seen = UsedMacModel::alnumCodes();
+        seen.remove(0);
+        seen.insert(49);
+        r.model.setKeysSeen(seen);
+        r.model.setDeadKeys({53});
+        r.model.setSelKey(12);
+        break;
+    }
+    case UsedStep::trackpad:
+        r.model.setTp({QStringLiteral("click"), QStringLiteral("scroll")});
+        break;
+    case UsedStep::ports:
+        r.machine.usb = {};
+        r.model.refreshPorts();
+        r.machine.usb = {QStringLiteral("Kingston DataTraveler 3.0"), QStringLiteral("USB Receiver")};
+        r.machine.adapter = AdapterReading{};
+        r.model.refreshPorts();
+        break;
+    case UsedStep::speakers:
+        r.model.handsOn().tone().play(SpeakerSide::both); // the longest status line and the stop button
+        break;
+    case UsedStep::mic:
+        r.model.handsOn().startMic();
+        r.fakes.mic->box->v.store(0.45F);
+        r.model.setMicLevel(0.45F);
+        r.model.setMicState(
+            L("Không thấy micro nào trên máy này (máy để bàn thường không có micro tích hợp)."));
+        break;
+    case UsedStep::camera:
+        r.model.handsOn().startCamera();
+        r.model.setCamState(
+            L("Đã nhận khung hình — đã tự đánh dấu Đạt. Nhìn lại: hình mờ hoặc có sọc thì bấm Lỗi."));
+        break;
+    default:
+        break;
+    }
+}
+
+// Every panel at the card's width at the minimum window size and wider, with its busiest texts.
+void renderPanels(const Look& look)
+{
+    const UsedStep steps[] = {UsedStep::display,  UsedStep::keyboard, UsedStep::trackpad, UsedStep::ports,
+                              UsedStep::speakers, UsedStep::mic,      UsedStep::camera};
+    useLook(look.dark, look.english);
+    for (UsedStep step : steps) {
+        for (int width : {430, 700}) {
+            Rig r;
+            fill(r, step);
+            QWidget* panel = handsOnPanel(step, r.model, nullptr);
+            Hosted h(panel, width);
+            h.host.resize(width, h.host.layout()->totalHeightForWidth(width));
+            settle();
+            const QString name =
+                QStringLiteral("handson-%1-%2-%3").arg(UsedSteps::icon(step), look.name()).arg(width);
+            renderAndSave(&h.host, name);
+            const std::string what = name.toStdString();
+            EXPECT_EQ(clippedTexts(&h.host), QStringList()) << what;
+            EXPECT_EQ(overlappingTexts(&h.host), QStringList()) << what;
+            if (look.english) {
+                EXPECT_EQ(vietnameseTexts(&h.host), QStringList()) << what;
+            }
+            for (QWidget* child : h.host.findChildren<QWidget*>()) {
+                if (child->isVisible() && child->window() == &h.host) {
+                    const QRect r(child->mapTo(&h.host, QPoint()), child->size());
+                    EXPECT_LE(r.right(), width - 1) << what << " " << child->metaObject()->className();
+                }
+            }
+        }
+    }
+    useLook(false, false);
+}
+
+} // namespace
+
+TEST(Render, HandsOnPanelsLightVietnamese)
+{
+    renderPanels(kLooks[0]);
+}
+TEST(Render, HandsOnPanelsDarkVietnamese)
+{
+    renderPanels(kLooks[1]);
+}
+TEST(Render, HandsOnPanelsLightEnglish)
+{
+    renderPanels(kLooks[2]);
+}
+TEST(Render, HandsOnPanelsDarkEnglish)
+{
+    renderPanels(kLooks[3]);
+}
+
+// Without the devices (as in CI) the machine's own paths run and end in their status lines; a
+// device that exists is never opened here.
+TEST(HandsOnTests, WithoutDevicesTheMachinesOwnPathsEndInTheirStatusLines)
+{
+    FakeMachine machine;
+    UsedMacModel model(machine.readers()); // the machine's own devices
+    if (!systemHasMicrophone()) {
+        model.handsOn().startMic();
+        EXPECT_EQ(
+            model.micState(),
+            QStringLiteral("Không thấy micro nào trên máy này (máy để bàn thường không có micro tích hợp)."));
+        EXPECT_FALSE(model.micRunning());
+    }
+    if (!systemHasCamera()) {
+        model.handsOn().startCamera();
+        EXPECT_EQ(model.camState(), QStringLiteral("Không thấy camera nào trên máy này."));
+        EXPECT_FALSE(model.camOn());
+    }
+    if (!systemAudioOutput()->preferredFormat()) {
+        model.handsOn().tone().play(SpeakerSide::left);
+        EXPECT_EQ(model.handsOn().tone().message(),
+                  QStringLiteral("Không phát được âm thanh: không có thiết bị phát âm thanh"));
+        EXPECT_FALSE(model.handsOn().tone().playing());
+    }
+    model.leave(UsedStep::camera);
+}

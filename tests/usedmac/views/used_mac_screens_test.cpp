@@ -1,0 +1,173 @@
+#include "../inspection_reports.h"
+#include "inspection_rig.h"
+
+#include "test_support.h"
+#include "views_support.h"
+
+#include "security/lock_model.h"
+#include "ui/views/capsule_button.h"
+#include "ui/views/green_button.h"
+#include "ui/views/notice.h"
+#include "ui/views/page_header.h"
+#include "ui/views/pill.h"
+#include "ui/views/root_view.h"
+#include "ui/views/scroller.h"
+#include "ui/views/sidebar.h"
+#include "ui/views/symbol_label.h"
+#include "ui/views/text_button.h"
+#include "ui/views/text_label.h"
+#include "ui/views/toolbar.h"
+#include "usedmac/views/status_icon.h"
+#include "usedmac/views/step_card.h"
+#include "usedmac/views/used_mac_start.h"
+#include "usedmac/views/used_mac_summary.h"
+#include "usedmac/views/used_mac_view.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Look {
+    bool dark;
+    bool english;
+    QString name() const
+    {
+        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
+    }
+};
+const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
+// The labels that keep to one line and are cut at the end of their row by design.
+const char* const kCutByDesign[] = {"autoRowDetail", "summaryNote"};
+
+QStringList cutTexts(QWidget* root)
+{
+    QStringList out = clippedTexts(root);
+    for (const char* name : kCutByDesign) {
+        for (TextLabel* label : root->findChildren<TextLabel*>(QString::fromLatin1(name))) {
+            const QString cut = QStringLiteral("cut \"%1\"").arg(label->text());
+            out.removeIf([&](const QString& line) { return line.startsWith(cut); });
+        }
+    }
+    return out;
+}
+
+// The right pane's content whole: a scrolled pane's scrolled content, else the pane itself.
+QWidget* paneContent(UsedMacView* view)
+{
+    auto* scroller = view->paneWidget()->findChild<Scroller*>(QString(), Qt::FindDirectChildrenOnly);
+    return scroller ? scroller->area()->widget() : view->paneWidget();
+}
+
+// The findings about texts inside `inside`, taken out: they are checked on their own.
+QStringList outside(QStringList findings, QWidget* inside)
+{
+    if (!inside)
+        return findings;
+    for (TextLabel* label : inside->findChildren<TextLabel*>()) {
+        const QString quoted = QLatin1Char('"') + label->text() + QLatin1Char('"');
+        findings.removeIf([&](const QString& line) { return line.contains(quoted); });
+    }
+    return findings;
+}
+
+// Texts that come from outside (names, notes) and stay as written; anything that contains one.
+void expectEverythingFits(RootView& root, const QString& what, bool english,
+                          const QStringList& userTexts = {})
+{
+    auto* view = qobject_cast<UsedMacView*>(root.screenView());
+    ASSERT_NE(view, nullptr) << what.toStdString();
+    renderAndSave(&root, what);
+    QWidget* pane = paneContent(view);
+    if (pane != view->paneWidget())
+        renderAndSave(pane, what + QStringLiteral("-whole"));
+    // A step card's panel scrolls inside its card: its content is checked whole.
+    QWidget* panel = nullptr;
+    if (auto* card = qobject_cast<StepCard*>(view->paneWidget()); card && card->panel()) {
+        panel = card->panel();
+        renderAndSave(panel, what + QStringLiteral("-panel"));
+        EXPECT_EQ(cutTexts(panel), QStringList()) << what.toStdString();
+        EXPECT_EQ(overlappingTexts(panel), QStringList()) << what.toStdString();
+    }
+    EXPECT_EQ(outside(cutTexts(pane), panel), QStringList()) << what.toStdString();
+    EXPECT_EQ(outside(overlappingTexts(pane), panel), QStringList()) << what.toStdString();
+    EXPECT_EQ(clippedTexts(view->list()), QStringList()) << what.toStdString();
+    EXPECT_EQ(overlappingTexts(view->list()), QStringList()) << what.toStdString();
+    EXPECT_EQ(clippedTexts(root.sidebar()), QStringList()) << what.toStdString();
+    EXPECT_EQ(clippedTexts(root.toolbar()), QStringList()) << what.toStdString();
+    if (english) {
+        QStringList untranslated = vietnameseTexts(view);
+        untranslated.removeIf([&](const QString& t) {
+            return std::any_of(userTexts.cbegin(), userTexts.cend(),
+                               [&](const QString& u) { return !u.isEmpty() && t.contains(u); });
+        });
+        EXPECT_EQ(untranslated, QStringList()) << what.toStdString();
+    }
+}
+
+LockStatus managedLock()
+{
+    LockStatus s = lockWith(TriState::yes, MDMVerdict::managed,
+                            QStringLiteral("Công ty TNHH Thương mại Dịch vụ Kỹ thuật Số Sài Gòn"));
+    return s;
+}
+
+} // namespace
+
+TEST(UsedMacScreens, EveryStateFitsTheSmallestWindowInBothLooksAndLanguages)
+{
+    const QString longNote =
+        QStringLiteral("Người bán nói đã thay màn hình ở tiệm ngoài, không có hoá đơn, viền "
+                       "dưới hơi hở và có vết keo");
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        Rig s(macWith(analysedBattery(78, 92, BatteryVerdict::tampered, 312)));
+        s.machine.lock = managedLock();
+        s.machine.usb = {QStringLiteral("USB Receiver"), QStringLiteral("Ultra Fit")};
+        s.machine.adapter = AdapterReading{true, 96};
+        s.machine.closeGates();
+        s.state.lock()->setStatus(managedLock());
+        RootView root(s.context);
+        root.resize(RootView::kMinWidth, RootView::kMinHeight);
+        root.show();
+        s.state.go(Screen::usedmac);
+        settle();
+        ASSERT_EQ(root.builtScreen(), Screen::usedmac);
+
+        // Before the scan and the readings.
+        ASSERT_TRUE(s.um.autoRunning());
+        expectEverythingFits(root, QStringLiteral("usedmac-start-pending-") + look.name(), look.english);
+
+        // Everything in.
+        s.machine.releaseAll();
+        ASSERT_TRUE(processUntil([&] { return !s.um.autoRunning(); }));
+        s.scan();
+        const QString org = managedLock().sig.org.value_or(QString());
+        expectEverythingFits(root, QStringLiteral("usedmac-start-complete-") + look.name(), look.english,
+                             {org});
+
+        for (UsedStep step : {UsedStep::info, UsedStep::lock, UsedStep::battery, UsedStep::serial}) {
+            s.um.go(step);
+            settle();
+            expectEverythingFits(root,
+                                 QStringLiteral("usedmac-step%1-").arg(rawValue(step) + 1) + look.name(),
+                                 look.english, {org});
+        }
+
+        s.um.setRecord(UsedStep::lock, {StepResult::fail, s.um.note(UsedStep::lock)});
+        s.um.setRecord(UsedStep::display, {StepResult::fail, longNote});
+        s.um.setRecord(UsedStep::keyboard, {StepResult::skip, QStringLiteral("<b>phím K</b>\nhơi kẹt")});
+        s.um.setShowSummary(true);
+        settle();
+        QStringList notes{org};
+        for (UsedStep step : UsedSteps::allCases())
+            notes << s.um.note(step);
+        expectEverythingFits(root, QStringLiteral("usedmac-summary-") + look.name(), look.english, notes);
+    }
+    useLook(false, false);
+}

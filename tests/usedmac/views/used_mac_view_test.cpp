@@ -1,0 +1,398 @@
+#include "../inspection_reports.h"
+#include "inspection_rig.h"
+
+#include "test_support.h"
+
+#include "foundation/maker_links.h"
+#include "security/lock_model.h"
+#include "security/lock_rules.h"
+#include "ui/views/capsule_button.h"
+#include "ui/views/green_button.h"
+#include "ui/views/notice.h"
+#include "ui/views/page_header.h"
+#include "ui/views/pill.h"
+#include "ui/views/symbol_label.h"
+#include "ui/views/text_button.h"
+#include "ui/views/text_label.h"
+#include "usedmac/views/status_icon.h"
+#include "usedmac/views/step_card.h"
+#include "usedmac/views/used_mac_start.h"
+#include "usedmac/views/used_mac_summary.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// The inspection screen on its own, at about the size the window gives it.
+struct Screen700 {
+    explicit Screen700(HealthReport report = macWith(plainBattery(100, 90, 312))) : rig(std::move(report))
+    {
+        useLook(false, false);
+        // Bluetooth off: the automatic run leaves every step without a result.
+        rig.machine.bluetooth = BluetoothReading{BluetoothReading::State::off, 0};
+        view = std::make_unique<UsedMacView>(rig.state, rig.um, rig.opener());
+        view->resize(700, 560);
+    }
+    ~Screen700()
+    {
+        // Readings still on their way end before the models go.
+        rig.machine.releaseAll();
+        processUntil([&] { return !rig.um.autoRunning(); });
+    }
+
+    template <typename T> T* pane() const { return qobject_cast<T*>(view->paneWidget()); }
+    StepList* list() const { return view->list(); }
+
+    Rig rig;
+    std::unique_ptr<UsedMacView> view;
+};
+
+QStringList highlighted(StepList* list)
+{
+    QStringList out;
+    if (list->startEntry()->highlighted())
+        out << QStringLiteral("start");
+    for (qsizetype i = 0; i < list->stepEntries().size(); ++i)
+        if (list->stepEntries()[i]->highlighted())
+            out << QString::number(i);
+    if (list->summaryEntry()->highlighted())
+        out << QStringLiteral("summary");
+    return out;
+}
+
+StepListEntry* entry(StepList* list, UsedStep step)
+{
+    return list->stepEntries()[rawValue(step)];
+}
+
+} // namespace
+
+TEST(UsedMacView, TheListTheRightPaneAndTheirHighlight)
+{
+    Screen700 s;
+    s.rig.machine.closeGates(); // nothing arrives: no step has a result
+    s.view->show();
+    settle();
+    EXPECT_EQ(s.list()->progress()->text(), QStringLiteral("0/15 bước"));
+    EXPECT_NE(s.pane<UsedMacStart>(), nullptr);
+    EXPECT_EQ(highlighted(s.list()), QStringList{QStringLiteral("start")});
+
+    // The summary entry from the start screen: the summary wins although the start flag stays.
+    const int stops = s.rig.rig.tests->tone;
+    s.list()->summaryEntry()->click();
+    settle();
+    EXPECT_TRUE(s.rig.um.showStart());
+    EXPECT_NE(s.pane<UsedMacSummary>(), nullptr);
+    EXPECT_EQ(highlighted(s.list()), QStringList{QStringLiteral("summary")});
+    EXPECT_GT(s.rig.rig.tests->tone, stops); // leaving stopped the step's tests
+
+    // A step row opens its card and clears both flags.
+    entry(s.list(), UsedStep::keyboard)->click();
+    settle();
+    EXPECT_FALSE(s.rig.um.showStart());
+    EXPECT_FALSE(s.rig.um.showSummary());
+    ASSERT_NE(s.pane<StepCard>(), nullptr);
+    EXPECT_EQ(s.pane<StepCard>()->step(), UsedStep::keyboard);
+    EXPECT_EQ(highlighted(s.list()), QStringList{QString::number(rawValue(UsedStep::keyboard))});
+    EXPECT_EQ(s.pane<StepCard>()->headerLine()->text(), QStringLiteral("6/15 · Bước 6 checklist Dovrek"));
+
+    s.list()->startEntry()->click();
+    settle();
+    EXPECT_NE(s.pane<UsedMacStart>(), nullptr);
+}
+
+TEST(UsedMacView, BackAndForwardFromTheFirstToTheLastStep)
+{
+    Screen700 s;
+    s.view->show();
+    s.rig.um.go(UsedStep::info);
+    settle();
+    EXPECT_FALSE(s.pane<StepCard>()->backButton()->isEnabled());
+    EXPECT_EQ(s.pane<StepCard>()->nextButton()->title(), QStringLiteral("Tiếp →"));
+    s.pane<StepCard>()->nextButton()->click();
+    settle();
+    EXPECT_EQ(s.pane<StepCard>()->step(), UsedStep::lock);
+    EXPECT_TRUE(s.pane<StepCard>()->backButton()->isEnabled());
+    s.pane<StepCard>()->backButton()->click();
+    settle();
+    EXPECT_EQ(s.pane<StepCard>()->step(), UsedStep::info);
+
+    s.rig.um.go(UsedStep::body);
+    settle();
+    EXPECT_EQ(s.pane<StepCard>()->nextButton()->title(), QStringLiteral("Tổng kết →"));
+    s.pane<StepCard>()->nextButton()->click();
+    settle();
+    EXPECT_NE(s.pane<UsedMacSummary>(), nullptr);
+    EXPECT_EQ(highlighted(s.list()), QStringList{QStringLiteral("summary")});
+}
+
+TEST(UsedMacView, ResultButtonsKeepTheNoteAndANoteAloneIsNotDone)
+{
+    Screen700 s;
+    s.view->show();
+    s.rig.um.go(UsedStep::speakers);
+    settle();
+    StepCard* card = s.pane<StepCard>();
+    QTest::keyClicks(card->noteField(), QStringLiteral("loa trai re")); // typed: ASCII keys only
+    settle();
+    EXPECT_EQ(s.rig.um.rec(UsedStep::speakers),
+              (StepRecord{StepResult::none, QStringLiteral("loa trai re")}));
+    EXPECT_EQ(entry(s.list(), UsedStep::speakers)->icon()->symbol(), QStringLiteral("circle"));
+    EXPECT_EQ(s.list()->progress()->text(), QStringLiteral("0/15 bước"));
+
+    card->resultButtons()[1]->click(); // fail
+    settle();
+    EXPECT_EQ(s.rig.um.rec(UsedStep::speakers),
+              (StepRecord{StepResult::fail, QStringLiteral("loa trai re")}));
+    EXPECT_EQ(entry(s.list(), UsedStep::speakers)->icon()->symbol(), QStringLiteral("xmark.octagon.fill"));
+    EXPECT_EQ(s.list()->progress()->text(), QStringLiteral("1/15 bước"));
+    card->resultButtons()[1]->click(); // the same again: still failed, never back to none
+    card->resultButtons()[2]->click(); // skip replaces it
+    settle();
+    EXPECT_EQ(s.rig.um.rec(UsedStep::speakers).result, StepResult::skip);
+    EXPECT_EQ(entry(s.list(), UsedStep::speakers)->icon()->symbol(),
+              QStringLiteral("arrow.uturn.right.circle"));
+
+    // A result the automatic checks set shows like a manual one; the marker stays automatic.
+    s.rig.um.autoSet(UsedStep::thermal, StepResult::pass);
+    settle();
+    EXPECT_EQ(entry(s.list(), UsedStep::thermal)->icon()->symbol(), QStringLiteral("checkmark.circle.fill"));
+    EXPECT_EQ(entry(s.list(), UsedStep::thermal)->marker()->symbol(), QStringLiteral("bolt.fill"));
+    EXPECT_EQ(entry(s.list(), UsedStep::speakers)->marker()->symbol(), QStringLiteral("hand.tap.fill"));
+}
+
+TEST(UsedMacView, DisappearingStopsTheStepAndAppearingStartsItAgain)
+{
+    Screen700 s;
+    bool colourTestClosed = false;
+    s.rig.state.colorTestWindow().setCurrent([&] { colourTestClosed = true; });
+    s.view->show();
+    s.rig.um.go(UsedStep::ports);
+    settle();
+    EXPECT_TRUE(s.rig.um.timerActive());
+    const int micStops = s.rig.rig.tests->mic;
+
+    s.view->hide();
+    EXPECT_FALSE(s.rig.um.timerActive());
+    EXPECT_GT(s.rig.rig.tests->mic, micStops);
+    EXPECT_TRUE(colourTestClosed);
+    EXPECT_FALSE(s.rig.state.colorTestWindow().isOpen());
+
+    s.view->show();
+    EXPECT_TRUE(s.rig.um.timerActive());
+    s.view->hide();
+}
+
+TEST(UsedMacStart, RunsOnceByItselfAndThenOnlyOnRequest)
+{
+    Screen700 s;
+    s.rig.machine.closeGates();
+    s.view->show();
+    settle();
+    auto* start = s.pane<UsedMacStart>();
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(s.rig.um.autoRunning());
+    EXPECT_EQ(start->runButton()->title(), QStringLiteral("Đang kiểm tra…"));
+    EXPECT_FALSE(start->runButton()->isEnabled());
+    EXPECT_FALSE(start->rerunLink()->isEnabled());
+    EXPECT_TRUE(start->rows()[1]->icon()->spinning());
+
+    // Showing it again while it runs starts nothing.
+    s.view->hide();
+    s.view->show();
+    s.rig.machine.releaseAll();
+    s.rig.machine.captureAtOnce = true;
+    ASSERT_TRUE(processUntil([&] { return !s.rig.um.autoRunning(); }));
+    settle();
+    EXPECT_EQ(s.rig.machine.lockReads, 1);
+    EXPECT_EQ(start->ranAtLabel()->text(), QStringLiteral("lúc 10:30"));
+    EXPECT_FALSE(start->rows()[1]->icon()->spinning());
+    s.view->hide();
+    s.view->show();
+    settle();
+    EXPECT_FALSE(s.rig.um.autoRunning());
+
+    // Starting over keeps the readings and runs nothing; the link runs again.
+    s.rig.um.setRecord(UsedStep::keyboard, {StepResult::pass, {}});
+    s.rig.um.reset();
+    settle();
+    start = s.pane<UsedMacStart>();
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(s.rig.um.autoRunning());
+    EXPECT_EQ(start->manualCount()->text(), QStringLiteral("0/6 xong"));
+    EXPECT_NE(start->rows()[1]->detail()->text(), QStringLiteral("Đang đọc…"));
+    start->rerunLink()->click();
+    EXPECT_TRUE(processUntil([&] { return s.rig.machine.lockReads == 2 && !s.rig.um.autoRunning(); }));
+}
+
+TEST(UsedMacStart, RowsTilesAndTheirTargets)
+{
+    Screen700 s;
+    s.view->show();
+    ASSERT_TRUE(processUntil([&] { return s.rig.um.autoRanAt().has_value(); }));
+    settle();
+    auto* start = s.pane<UsedMacStart>();
+    ASSERT_NE(start, nullptr);
+
+    // Rows 1, 3, 5, 7, 9 on the left, 2, 4, 6, 8 on the right: the last of each has no divider.
+    start->resize(1000, 900);
+    start->rows()[0]->parentWidget()->resize(700, 400);
+    settle();
+    const QList<AutoRowView*>& rows = start->rows();
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(rows[i]->divided(), i < 7) << i + 1;
+
+    rows[5]->click(); // camera and microphone: nothing
+    settle();
+    EXPECT_EQ(s.pane<UsedMacStart>(), start);
+    rows[3]->click(); // S.M.A.R.T.: the machine step
+    settle();
+    ASSERT_NE(s.pane<StepCard>(), nullptr);
+    EXPECT_EQ(s.rig.um.step(), UsedStep::info);
+
+    s.rig.um.openStart();
+    settle();
+    start = s.pane<UsedMacStart>();
+    start->rows()[8]->click(); // security: its screen
+    EXPECT_EQ(s.rig.state.screen(), Screen::security);
+
+    s.rig.um.setRecord(UsedStep::display, {StepResult::skip, {}});
+    s.rig.um.setNote(UsedStep::camera, QStringLiteral("hơi mờ"));
+    settle();
+    EXPECT_EQ(start->manualCount()->text(), QStringLiteral("1/6 xong"));
+    ManualTile* display = start->tiles()[1];
+    EXPECT_EQ(display->step(), UsedStep::display);
+    EXPECT_EQ(display->icon()->symbol(), QStringLiteral("exclamationmark.triangle.fill"));
+    EXPECT_EQ(display->link()->text(), QStringLiteral("Thử lại →"));
+    EXPECT_EQ(start->tiles()[4]->link()->text(), QStringLiteral("Thử →")); // a note alone
+    EXPECT_FALSE(start->tiles()[4]->icon()->spinning());
+
+    start->perfLink()->click();
+    EXPECT_EQ(s.rig.state.healthTab(), HealthTab::perf);
+    EXPECT_EQ(s.rig.state.screen(), Screen::health);
+    start->tiles()[0]->click();
+    settle();
+    EXPECT_EQ(s.rig.um.step(), UsedStep::keyboard);
+}
+
+TEST(UsedMacPanels, SerialLockWirelessAndBattery)
+{
+    HealthReport noSerial = macWith(plainBattery(100, 90, 312));
+    noSerial.machine.serial.clear();
+    Screen700 s(noSerial);
+    s.view->show();
+    s.rig.scan();
+
+    s.rig.um.go(UsedStep::serial);
+    settle();
+    QList<GreenButton*> buttons = s.pane<StepCard>()->panel()->findChildren<GreenButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    GreenButton* copy = buttons[0];
+    EXPECT_EQ(copy->title(), QStringLiteral("Sao chép serial"));
+    EXPECT_FALSE(copy->isEnabled()); // nothing to copy
+    buttons[1]->click();
+    EXPECT_EQ(s.rig.opened, QList<QUrl>{LockRules::coverageURL()});
+
+    // The lock step before any reading: reading, and one read starts.
+    s.rig.um.go(UsedStep::lock);
+    settle();
+    auto* mdm = s.pane<StepCard>()->panel()->findChild<TextLabel*>(QStringLiteral("mdmValue"));
+    ASSERT_NE(mdm, nullptr);
+    EXPECT_TRUE(s.rig.state.lock()->loading() || s.rig.state.lock()->status());
+    ASSERT_TRUE(processUntil([&] { return !s.rig.state.lock()->loading(); }));
+    settle();
+    EXPECT_NE(mdm->text(), QStringLiteral("Đang đọc…"));
+
+    const int reads = s.rig.machine.bluetoothReads;
+    s.rig.um.go(UsedStep::wireless);
+    settle();
+    s.pane<StepCard>()->panel()->findChildren<GreenButton*>().first()->click();
+    EXPECT_TRUE(processUntil([&] { return s.rig.machine.bluetoothReads >= reads + 2; }));
+}
+
+TEST(UsedMacPanels, SerialCopyWhenThereIsOne)
+{
+    Screen700 s;
+    s.view->show();
+    s.rig.scan();
+    s.rig.um.go(UsedStep::serial);
+    settle();
+    GreenButton* copy = s.pane<StepCard>()->panel()->findChildren<GreenButton*>().first();
+    ASSERT_TRUE(copy->isEnabled());
+    copy->click();
+    settle();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("C02XK1ABJGH5"));
+    EXPECT_EQ(s.rig.um.msg(), QStringLiteral("Đã sao chép serial."));
+}
+
+TEST(UsedMacPanels, TheBatteryPanelWaitsForTheFirstScan)
+{
+    Screen700 s(macWith(plainBattery(100, 79, 12)));
+    s.view->show();
+    s.rig.um.go(UsedStep::battery);
+    settle();
+    QWidget* panel = s.pane<StepCard>()->panel();
+    auto visibleTexts = [&] {
+        QStringList out;
+        for (TextLabel* l : panel->findChildren<TextLabel*>())
+            if (l->isVisibleTo(panel) && !l->text().isEmpty())
+                out << l->text();
+        return out;
+    };
+    EXPECT_EQ(visibleTexts(), QStringList{QStringLiteral("Đang đọc…")});
+    s.rig.scan();
+    EXPECT_TRUE(visibleTexts().contains(QStringLiteral("79%")));
+    EXPECT_TRUE(
+        visibleTexts().contains(QStringLiteral("Dưới 80% — tính thêm chi phí thay pin vào giá mua.")));
+    EXPECT_EQ(panel->findChild<TextLabel*>(QStringLiteral("batteryPercent"))->style().tone,
+              Tone::level(Level::bad));
+}
+
+TEST(UsedMacSummary, ExportStatusTheSerialBoxAndTheWaysOn)
+{
+    Screen700 s;
+    s.view->show();
+    s.rig.um.setRecord(UsedStep::lock, {StepResult::fail, {}});
+    s.rig.um.setRecord(UsedStep::ports, {StepResult::fail, QStringLiteral("cổng trái lỏng")});
+    s.rig.um.setShowSummary(true);
+    settle();
+    auto* summary = s.pane<UsedMacSummary>();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->header()->subLabel()->text(),
+              QStringLiteral("0 đạt · 2 lỗi · 0 bỏ qua · 13 chưa làm"));
+    EXPECT_TRUE(summary->banner()->isVisibleTo(summary));
+    EXPECT_EQ(summary->banner()->level(), Level::bad);
+    EXPECT_EQ(summary->pills()[rawValue(UsedStep::ports)]->level(), Level::bad);
+    EXPECT_EQ(summary->pills()[rawValue(UsedStep::serial)]->text(), QStringLiteral("—"));
+    EXPECT_EQ(summary->notes()[rawValue(UsedStep::ports)]->text(), QStringLiteral("cổng trái lỏng"));
+    EXPECT_FALSE(summary->status()->isVisibleTo(summary));
+
+    TempTree t;
+    QString answer = t.path(QStringLiteral("phieu.pdf"));
+    QStringList revealed;
+    summary->setSaveFlow([&](QWidget*, const QString&, const QString&) { return answer; },
+                         [&](const QString& path) { revealed << path; });
+    summary->exportButton()->click();
+    EXPECT_EQ(summary->status()->text(), QStringLiteral("Đã lưu phieu.pdf"));
+    EXPECT_TRUE(summary->status()->isVisibleTo(summary));
+    EXPECT_EQ(revealed.size(), 1);
+    answer.clear(); // cancelled: the line goes away
+    summary->exportButton()->click();
+    EXPECT_FALSE(summary->status()->isVisibleTo(summary));
+
+    summary->fullSerialToggle()->click();
+    EXPECT_TRUE(s.rig.um.fullSerialInSheet());
+    summary->shopLink()->click();
+    EXPECT_EQ(s.rig.opened, QList<QUrl>{makerSiteURL()});
+    summary->valuationButton()->click();
+    EXPECT_EQ(s.rig.state.screen(), Screen::valuation);
+
+    summary->resetButton()->click();
+    settle();
+    EXPECT_TRUE(s.rig.um.fullSerialInSheet()); // the choice survives starting over
+    EXPECT_NE(s.pane<UsedMacStart>(), nullptr);
+    EXPECT_EQ(s.rig.um.doneCount(), 0);
+}
