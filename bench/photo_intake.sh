@@ -71,5 +71,5 @@ PY
 
 "$bin" png "$dir/in/big.png" | awk '{ printf "100 MP PNG: %.2f s, peak %s MB\n", $6 / 1000, $8 }'
 rm -rf "$dir/send"/*
-"$bin" send "$dir/send" | awk '{ printf "send with 8 photos and the sheet: %s ms\n", $4 }'
+"$bin" send "$dir/send" | awk '{ printf "send with 8 photos and the sheet: %s ms\n", $5 }'
 rm -rf "$dir/send" "$dir/vips" "$dir/magick"
