@@ -3,6 +3,7 @@
 #include "clean/cleaner.h"
 #include "clean/junk_category.h"
 #include "clean/scan_progress.h"
+#include "foundation/job.h"
 #include "foundation/observable.h"
 
 #include <QDateTime>
@@ -12,7 +13,10 @@
 #include <QUuid>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class UserDefaults;
@@ -21,13 +25,41 @@ class UserDefaults;
 enum class CareStage { idle, scanning, results, done };
 
 // The junk scan, the clean and the guided care flow as the cleaning screens, the dashboard and the
-// toolbar show them. Publishes only these. Main thread only.
+// toolbar show them, with the operations that change them: scan, cancel, clean the picks, quick
+// clean, purge what the last clean moved to the Trash. Files are touched only by the cleaner and
+// purgeTrashed, on the job pool. Publishes only these. Main thread only.
 class JunkModel final : public Observable {
     Q_OBJECT
 public:
-    // The week's cleaned bytes and the last scan's junk start from the clean log in defaults.
-    explicit JunkModel(const UserDefaults& defaults, QObject* parent = nullptr);
+    using Then = std::function<void()>;
 
+    // One modal question: its title, its text and the action's button; critical for a step that
+    // cannot be undone.
+    struct Question {
+        QString title;
+        QString text;
+        QString button;
+        bool critical = false;
+    };
+
+    // What the model asks of the running program; tests hand in fakes.
+    struct System {
+        std::function<bool(const Question&)> confirm; // empty: every question is declined
+        std::function<bool()> speedTestRunning;       // empty: never
+        std::function<bool()> careShown;              // the care screen is showing; empty: never
+        std::function<QDateTime()> now;               // empty: the clock
+        std::function<std::int64_t()> monotonicMs;    // empty: a steady clock
+        int purgePauseMs = 800;                       // lets the file system count the freed space
+    };
+
+    // The cleaner's home is scanned; defaults holds the clean log and outlives the model.
+    JunkModel(Cleaner cleaner, UserDefaults& defaults, QObject* parent = nullptr);
+    ~JunkModel() override;
+
+    System& system() { return system_; }
+    void setConfirm(std::function<bool(const Question&)> confirm) { system_.confirm = std::move(confirm); }
+
+    // --- Published values
     const QList<JunkCategory>& junk() const { return junk_; }
     bool scanning() const { return scanning_; }
     const std::optional<QDateTime>& junkScannedAt() const { return junkScannedAt_; }
@@ -40,29 +72,84 @@ public:
     const QString& purgeMsg() const { return purgeMsg_; }
     const std::optional<std::int64_t>& freeAfterPurge() const { return freeAfterPurge_; }
     bool cleaning() const { return cleaning_; }
+    // A purge runs: its items have left lastClean, so no second purge can take them.
+    bool purging() const { return purging_; }
     const QString& lastMessage() const { return lastMessage_; }
     std::int64_t weekCleaned() const { return weekCleaned_; }
     std::int64_t lastJunk() const { return lastJunk_; }
     bool showDetail() const { return showDetail_; }
     void setShowDetail(bool show);
     CareStage careStage() const { return careStage_; }
+    void setCareStage(CareStage stage);
     const std::array<bool, 5>& careDone() const { return careDone_; }
+    void setCareDone(int step);
+    // Done steps over all five: 0, 0.2 … 1.
+    double careProgress() const;
     const std::optional<CleanResult>& lastClean() const { return lastClean_; }
     const ScanProgress& junkProgress() const { return junkProgress_; }
     const QUuid& junkToken() const { return junkToken_; }
 
+    // --- Derived values, computed on each read
+    const JunkCategory* category(JunkKind kind) const;
+    // What a clean takes: the items of the picked caches, logs and Trash that are not excluded, in
+    // scan order, then the picked downloads.
+    QList<JunkPick> picks() const;
+    std::int64_t selectedBytes() const;
+    // Every item but the iPhone backups.
+    std::int64_t totalJunk() const;
+    // Caches and logs whatever is picked.
+    std::int64_t cleanableDefault() const;
+    // The stored total until a scan ends, then cleanableDefault.
+    std::int64_t knownJunk() const;
+    static QList<ScanPhase> junkPhases();
+
+    // --- Operations
+    // Scans every kind on the job pool unless a scan runs (then is dropped). then runs after the
+    // results are applied, never for a cancelled scan.
+    void scanJunk(Then then = {});
+    void cancelJunkScan();
+    // Runs `ended(finished)` once the running scan ends or is cancelled; at once (true) when none runs.
+    void whenScanEnds(std::function<void(bool finished)> ended);
+    // Cleans the picks, asking first when `ask`; refusals go to lastMessage.
+    void cleanSelected(bool ask);
+    // The one-press clean of caches and logs: scans first when the last scan is missing or older
+    // than 10 minutes, waits for a running one; always asks.
+    void quickClean();
+    // Asks, then deletes for good exactly what the last clean moved to the Trash.
+    void purgeLastClean();
+    // A new care run: stage scanning, no step done, no last clean or purge outcome.
+    void startCare();
+    // The results of a care run: caches and logs picked, nothing excluded or picked by hand.
+    void showCareResults();
+
 private:
-    template <typename T> void publish(T& field, T value);
+    template <typename T> bool set(T& field, T value);
+    QDateTime now() const;
+    std::int64_t monotonicMs() const;
+    bool ask(const Question& q);
+    // Why a clean of these picks may not run now; empty when it may.
+    std::optional<QString> refusal(const QList<JunkPick>& picks) const;
+    void applyPhases(std::uint64_t run);
+    void finishScan(const QUuid& token, QList<JunkCategory> junk, const Then& then);
+    void endWaits(bool finished);
+    void finishClean(const CleanResult& result);
+    void defaultClean();
+
+    Cleaner cleaner_;
+    UserDefaults& defaults_;
+    System system_;
 
     QList<JunkCategory> junk_;
     bool scanning_ = false;
     std::optional<QDateTime> junkScannedAt_;
+    std::optional<std::int64_t> scannedAtMs_; // the same moment on the steady clock
     QSet<JunkKind> selectedKinds_ = {JunkKind::caches, JunkKind::logs};
     QSet<QString> excludedItems_;
     QSet<QString> pickedDownloads_;
     QString purgeMsg_;
     std::optional<std::int64_t> freeAfterPurge_;
     bool cleaning_ = false;
+    bool purging_ = false;
     QString lastMessage_;
     std::int64_t weekCleaned_ = 0;
     std::int64_t lastJunk_ = 0;
@@ -70,6 +157,24 @@ private:
     CareStage careStage_ = CareStage::idle;
     std::array<bool, 5> careDone_{};
     std::optional<CleanResult> lastClean_;
+    std::uint64_t cleanSerial_ = 0; // goes up whenever lastClean is replaced or cleared
     ScanProgress junkProgress_;
     QUuid junkToken_ = QUuid::createUuid();
+
+    bool asking_ = false;       // a question is open
+    bool quickWaiting_ = false; // a quick clean waits for a scan
+    bool rescanDue_ = false;    // a clean ended during a scan that may still list what it moved
+    QList<std::function<void(bool)>> scanWaits_;
+
+    // The kinds a scan has finished, its bytes and files, read on the progress timer.
+    struct ScanCounters {
+        std::atomic<int> kinds{0};
+        std::atomic<std::int64_t> bytes{0};
+        std::atomic<std::int64_t> files{0};
+    };
+    std::shared_ptr<ScanCounters> counters_;
+    int phasesShown_ = 0;
+    Job<QList<JunkCategory>> scanJob_{this};
+    Job<CleanResult> cleanJob_{this, JobAtQuit::drain};
+    Job<std::pair<PurgeResult, std::pair<std::int64_t, std::int64_t>>> purgeJob_{this, JobAtQuit::drain};
 };

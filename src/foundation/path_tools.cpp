@@ -248,7 +248,8 @@ QString shownName(const QString& name)
     for (QChar& c : out) {
         const char16_t u = c.unicode();
         if (c.category() == QChar::Other_Control || u == 0x2028 || u == 0x2029 ||
-            (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
+            (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F ||
+            u == 0x061C)
             c = QChar::ReplacementCharacter;
     }
     return out;

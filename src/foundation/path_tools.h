@@ -45,7 +45,7 @@ QDateTime fileTime(std::int64_t sec, std::int64_t nsec);
 std::int64_t treeSize(const QString& path);
 
 // A file name made safe to show inside a one-line message: control, line-separator and
-// direction-override characters become U+FFFD.
+// direction-override and direction-mark characters become U+FFFD.
 QString shownName(const QString& name);
 
 // When the file was last opened; this system keeps no such record, so always absent.

@@ -2,12 +2,15 @@
 
 #include <QString>
 
-// The system settings' panes, opened by their identifiers. Where the desktop has no such panes,
-// nothing opens and screens leave their pane buttons out.
+// Panes of the system's settings application that a screen may offer to open, by their identifiers.
+// Where the desktop has no such pane, nothing opens and screens leave the pane's button out.
 namespace SettingsPanes {
 
-bool available();
-// False when the pane could not be opened.
-bool open(const QString& paneId);
+inline const QString kLoginItems = QStringLiteral("com.apple.LoginItems-Settings.extension");
+
+// Whether this system has the pane, so that a button for it can be shown.
+bool canOpen(const QString& pane);
+// Opens the pane; false when it cannot.
+bool open(const QString& pane);
 
 } // namespace SettingsPanes

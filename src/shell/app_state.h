@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class HistoryStore;
@@ -119,6 +120,20 @@ public:
     const std::optional<CleanResult>& lastClean() const { return junk_->lastClean(); }
     const ScanProgress& junkProgress() const { return junk_->junkProgress(); }
     const QUuid& junkToken() const { return junk_->junkToken(); }
+    double careProgress() const { return junk_->careProgress(); }
+    void scanJunk(std::function<void()> then = {}) { junk_->scanJunk(std::move(then)); }
+    void cancelJunkScan() { junk_->cancelJunkScan(); }
+    void cleanSelected(bool ask) { junk_->cleanSelected(ask); }
+    void quickClean() { junk_->quickClean(); }
+    void purgeLastClean() { junk_->purgeLastClean(); }
+
+    // Runs fn after ms on the main thread; tests hand in a fake clock.
+    using Schedule = std::function<void(int ms, std::function<void()> fn)>;
+    void setSchedule(Schedule schedule) { schedule_ = std::move(schedule); }
+    // The guided check-up: shows the care screen and starts the junk scan, the large-file scan, the
+    // application and startup listings and a health rescan, then shows one step done at a time,
+    // at least 0.9 s apart, and the results once all five are. A newer run stops an older one.
+    void care();
 
     // --- To-do list and share image
     void setTodosHook(TodosHook hook) { todosHook_ = std::move(hook); }
@@ -130,6 +145,10 @@ public:
 
 private:
     void publishReport(const HealthReport& report, std::uint64_t serial);
+    using CareFlags = std::shared_ptr<std::array<bool, 5>>;
+    void later(int ms, std::function<void()> fn);
+    void waitUntil(std::uint64_t run, std::function<bool()> ready, std::function<void()> then);
+    void reveal(std::uint64_t run, const CareFlags& flags);
 
     HealthReport report_;
     Monitor* monitor_;
@@ -154,4 +173,6 @@ private:
 
     TodosHook todosHook_;
     ShareImageHook shareImageHook_;
+    Schedule schedule_;
+    std::uint64_t careRun_ = 0; // the newest care run; older runs' timers stop at their next turn
 };

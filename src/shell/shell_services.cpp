@@ -4,7 +4,9 @@
 #include "perf/ram_test_model.h"
 #include "perf/speed_engine.h"
 #include "perf/speed_test_model.h"
+#include "platform/user_defaults.h"
 #include "shell/health_watch.h"
+#include "tools/tools_model.h"
 #include "valuation/zalo_link.h"
 
 #include <algorithm>
@@ -56,7 +58,14 @@ ShellServices programServices(HealthWatch& watch)
         speed.detachThread();
         ram.detachThread();
     };
-    s.loginStatus = [] { return QStringLiteral("—"); };
+    s.loginStatus = [] { return StartupTools::selfLoginStatus(); };
+    s.loadTools = [](AppState& state, bool scanFiles) {
+        ToolsModel* tools = state.tools();
+        tools->loadApps();
+        tools->listStartup();
+        if (scanFiles)
+            tools->scanFiles();
+    };
     s.openShopChat = [] { ZaloLink::open(); };
     return s;
 }

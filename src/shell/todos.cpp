@@ -6,6 +6,7 @@
 #include "health/health_report.h"
 #include "monitor/monitor.h"
 #include "shell/app_state.h"
+#include "tools/tools_model.h"
 
 QStringList todoList(const HealthReport& report, const TodoInputs& in)
 {
@@ -57,6 +58,10 @@ QStringList stateTodos(const AppState& state)
         in.ramTotal = m->ramTotal();
         in.tempC = m->tempC();
     }
-    // The tools model's counts (large files, unused apps, startup items) join when it has them.
+    if (const ToolsModel* t = state.tools()) {
+        in.over1GB = t->over1GB();
+        in.unusedApps = int(t->unusedApps().size());
+        in.activeUserStartup = int(t->activeUserStartup().size());
+    }
     return todoList(state.report(), in);
 }

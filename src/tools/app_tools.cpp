@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -155,27 +156,43 @@ std::optional<AppEntry> AppTools::entry(const QString& bundle, bool withSize) co
 
 std::optional<QString> AppTools::blockReason(const AppEntry& app, bool checkRunning) const
 {
+    if (std::optional<AppBlock> b = block(app, checkRunning))
+        return b->text;
+    return std::nullopt;
+}
+
+std::optional<AppBlock> AppTools::block(const AppEntry& app, bool checkRunning) const
+{
+    using Kind = AppBlock::Kind;
     const QString real = resolvedPath(app.url);
     if (real.startsWith(systemFolder_ + u'/'))
-        return L("App hệ thống của macOS — không gỡ được.");
+        return AppBlock{Kind::system, L("App hệ thống của macOS — không gỡ được.")};
     if (app.bundleId.isEmpty())
-        return L("Không đọc được mã nhận dạng (bundle id) — không gỡ để tránh nhầm.");
+        return AppBlock{Kind::noIdentifier,
+                        L("Không đọc được mã nhận dạng (bundle id) — không gỡ để tránh nhầm.")};
     if (app.bundleId.startsWith(QStringLiteral("com.apple.")))
-        return L("App của Apple — macOS cần/quản lý, {app} không gỡ.");
+        return AppBlock{Kind::apple, L("App của Apple — macOS cần/quản lý, {app} không gỡ.")};
     if (app.bundleId == QLatin1String(kOwnBundleId) || real == ownBundle_)
-        return L("Đây là chính {app}.");
+        return AppBlock{Kind::self, L("Đây là chính {app}.")};
     const bool inAppFolder = std::any_of(appDirs_.cbegin(), appDirs_.cend(),
                                          [&](const QString& dir) { return isInside(app.url, dir); });
     if (!inAppFolder)
-        return L("App không nằm trong thư mục Ứng dụng.");
+        return AppBlock{Kind::outsideAppFolder, L("App không nằm trong thư mục Ứng dụng.")};
     if (checkRunning && running_(app))
-        return L("App đang chạy — hãy thoát app trước rồi gỡ.");
+        return AppBlock{Kind::running, L("App đang chạy — hãy thoát app trước rồi gỡ.")};
     return std::nullopt;
 }
 
 const QList<AppTools::LibDir>& AppTools::libDirs()
 {
-    static const QList<LibDir> dirs = {
+    // The labels are in the interface language: one list per language, made when first asked.
+    static std::mutex lock;
+    static QList<LibDir> lists[2];
+    const std::lock_guard guard(lock);
+    QList<LibDir>& dirs = lists[Lang::en() ? 1 : 0];
+    if (!dirs.isEmpty())
+        return dirs;
+    dirs = {
         {QStringLiteral("Application Support"), L("Dữ liệu ứng dụng")},
         {QStringLiteral("Caches"), L("Bộ nhớ đệm")},
         {QStringLiteral("Preferences"), L("Cài đặt")},

@@ -41,6 +41,13 @@ struct Leftover {
     const QString& id() const { return url; }
 };
 
+// Why an application may not be removed: which rule holds, and its text for the user.
+struct AppBlock {
+    enum class Kind { system, noIdentifier, apple, self, outsideAppFolder, running };
+    Kind kind;
+    QString text;
+};
+
 struct UninstallResult {
     QStringList trashed;            // what is now in the Trash, the application first
     QStringList errors;             // one text per leftover refused or not moved
@@ -81,6 +88,8 @@ public:
     std::optional<AppEntry> entry(const QString& bundle, bool withSize) const;
     // Why the application may not be removed; absent when it may.
     std::optional<QString> blockReason(const AppEntry& app, bool checkRunning) const;
+    // The same with the rule that holds, for callers that act on which one it is.
+    std::optional<AppBlock> block(const AppEntry& app, bool checkRunning) const;
 
     // Items named after the application directly inside the Library folders, in table order.
     QList<Leftover> leftovers(const AppEntry& app) const;

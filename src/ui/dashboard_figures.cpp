@@ -4,6 +4,7 @@
 #include "foundation/lang.h"
 #include "monitor/monitor.h"
 #include "shell/app_state.h"
+#include "tools/tools_model.h"
 
 DashboardFigures DashboardFigures::read(const AppState& state, const UserDefaults& defaults)
 {
@@ -19,7 +20,16 @@ DashboardFigures DashboardFigures::read(const AppState& state, const UserDefault
     f.knownJunk = state.lastJunk();
     f.cleaning = state.cleaning();
     f.lastMessage = state.lastMessage();
-    // The tools model publishes no scan, application or startup list yet: those stay unknown.
+    // Each tools figure is unknown until its first scan or listing has ended.
+    if (const ToolsModel* t = state.tools()) {
+        if (t->fileScan())
+            f.over1GB = t->over1GB();
+        f.fileScanning = t->fileScanning();
+        if (t->appList())
+            f.unusedApps = int(t->unusedApps().size());
+        if (t->startupItems())
+            f.activeStartup = int(t->activeStartup().size());
+    }
     return f;
 }
 

@@ -7,6 +7,7 @@
 #include "security/security_model.h"
 #include "security/sell_prep_model.h"
 #include "shell/app_state.h"
+#include "tools/tools_model.h"
 #include "ui/kit_math.h"
 
 SidebarFigures SidebarFigures::read(const AppState& state)
@@ -17,13 +18,21 @@ SidebarFigures SidebarFigures::read(const AppState& state)
     f.knownJunk = state.lastJunk();
     // Read at this redraw only: the monitor's ticks are not forwarded to the sidebar.
     f.cpu = state.monitor() ? state.monitor()->cpu() : 0;
+    if (const ToolsModel* t = state.tools()) {
+        if (t->fileScan())
+            f.over1GB = t->over1GB();
+        if (t->appList())
+            f.unusedApps = int(t->unusedApps().size());
+        if (t->startupItems())
+            f.activeStartup = int(t->activeStartup().size());
+    }
     if (const SecurityModel* security = state.security(); security && security->status())
         f.securityWarn = security->status()->level() != Level::ok;
     if (const HistoryStore* history = state.history(); history && history->dayCount() > 0)
         f.historyDays = history->dayCount();
     if (const SellPrepModel* sellPrep = state.sellPrep())
         f.sellPrepDone = static_cast<int>(sellPrep->done().size());
-    // The tools, checklist and valuation models publish none of their figures yet: those badges
+    // The checklist and valuation models publish none of their figures yet: those badges
     // stay hidden.
     return f;
 }

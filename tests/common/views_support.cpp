@@ -7,6 +7,7 @@
 #include "ui/views/text_label.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QFontMetricsF>
@@ -43,8 +44,31 @@ bool shownIn(const QWidget* w, const QWidget* root)
     return true;
 }
 
-// The part of w that the window shows: cut by every ancestor up to root.
+// Whether p is the viewport of a scroll area: what it cuts off is scrolled away, not cut.
+bool isViewport(const QWidget* p)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+    return area && area->viewport() == p;
+}
+
+// The part of w that the window shows: cut by every ancestor up to root. Inside a scroll area the
+// content scrolled out of view counts as shown; what the scroll area itself shows is cut as usual.
 QRect visiblePart(const QWidget* w, const QWidget* root)
+{
+    QRect r(w->mapTo(root, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (isViewport(p))
+            return r;
+        r &= QRect(p->mapTo(root, QPoint(0, 0)), p->size());
+        if (p == root)
+            break;
+    }
+    return r;
+}
+
+// The part of w on screen now: cut by every ancestor, scroll areas included; empty when scrolled
+// out of view.
+QRect onScreen(const QWidget* w, const QWidget* root)
 {
     QRect r(w->mapTo(root, QPoint(0, 0)), w->size());
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
@@ -112,12 +136,18 @@ QStringList overlappingTexts(QWidget* root)
         QRect area;
     };
     QList<Item> items;
+    // Only what is on screen: rows scrolled out of a list's view lie under nothing.
+    const auto add = [&](QWidget* w, const QString& text) {
+        const QRect area = onScreen(w, root);
+        if (shownIn(w, root) && !area.isEmpty())
+            items.append({w, text, area});
+    };
     for (TextLabel* label : root->findChildren<TextLabel*>())
-        if (shownIn(label, root) && !label->text().trimmed().isEmpty())
-            items.append({label, label->text(), visiblePart(label, root)});
+        if (!label->text().trimmed().isEmpty())
+            add(label, label->text());
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
-        if (shownIn(b, root) && !buttonTitle(b).isNull())
-            items.append({b, buttonTitle(b), visiblePart(b, root)});
+        if (!buttonTitle(b).isNull())
+            add(b, buttonTitle(b));
     QStringList out;
     for (qsizetype i = 0; i < items.size(); ++i) {
         for (qsizetype j = i + 1; j < items.size(); ++j) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 
 #include <unistd.h>
 
@@ -30,4 +31,24 @@ TEST(RunningApps, ProcessesStartedFromInsideTheBundle)
     EXPECT_FALSE(RunningApps::anyFrom(t.path(QStringLiteral("Applications/Missing.app")), proc));
     // The live process table of this system answers too.
     EXPECT_FALSE(RunningApps::anyFrom(app));
+}
+
+TEST(RunningApps, AskToQuitSendsATermToARealProcessFromTheBundle)
+{
+    TempTree t;
+    const QString app = t.mkdir(QStringLiteral("Applications/Sleeper.app"));
+    const QString exe = t.path(QStringLiteral("Applications/Sleeper.app/Contents/MacOS/sleeper"));
+    t.mkdir(QStringLiteral("Applications/Sleeper.app/Contents/MacOS"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), exe));
+    QFile::setPermissions(exe, QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+
+    EXPECT_FALSE(RunningApps::askToQuit(app)); // nothing runs from it yet
+    QProcess p;
+    p.start(exe, {QStringLiteral("30")});
+    ASSERT_TRUE(p.waitForStarted(5000));
+    ASSERT_TRUE(RunningApps::anyFrom(app));
+    EXPECT_TRUE(RunningApps::askToQuit(app));
+    ASSERT_TRUE(p.waitForFinished(5000));
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit); // ended by the signal
+    EXPECT_FALSE(RunningApps::askToQuit(t.path(QStringLiteral("Applications/Missing.app"))));
 }

@@ -3,6 +3,7 @@
 #include "foundation/lang.h"
 #include "monitor/monitor.h"
 #include "shell/app_state.h"
+#include "tools/tools_model.h"
 #include "ui/coalesced_call.h"
 #include "ui/greeting_name.h"
 #include "ui/home_rules.h"
@@ -62,7 +63,7 @@ HomeView::HomeView(AppState& state, Monitor* monitor, const UserDefaults& defaul
     care_ = new CapsuleButton(HomeRules::careTitle(false), CapsuleStyle::care());
     KitText::setPlainToolTip(care_, HomeRules::careHelp());
     hoverGlow(care_, QStringLiteral("care"), true);
-    connect(care_, &QAbstractButton::clicked, this, [this] { state_.go(Screen::care); });
+    connect(care_, &QAbstractButton::clicked, this, [this] { state_.care(); });
     cardBox->addWidget(care_, 0, Qt::AlignHCenter);
     cardBox->addStretch(1);
     mainRow->addWidget(card);
@@ -95,6 +96,8 @@ HomeView::HomeView(AppState& state, Monitor* monitor, const UserDefaults& defaul
 
     connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    if (state_.tools())
+        connect(state_.tools(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     if (monitor)
         connect(monitor, &Monitor::changed, refreshLater_, &CoalescedCall::request);
     refresh();

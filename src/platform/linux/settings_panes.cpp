@@ -1,9 +1,10 @@
 #include "platform/settings_panes.h"
 
+// A Linux desktop has no settings application with these panes: none can be opened, and screens
+// leave their buttons out.
 namespace SettingsPanes {
 
-// A Linux desktop has no panes with these identifiers.
-bool available()
+bool canOpen(const QString&)
 {
     return false;
 }

@@ -217,13 +217,13 @@ QWidget* LockView::makeRemindersCard()
     buttons->setContentsMargins(0, 10, 0, 0);
     buttons->setSpacing(10);
     // The panes exist only where the desktop has them.
-    if (SettingsPanes::available()) {
-        for (const LockRules::Pane& pane : LockRules::panes()) {
-            auto* b = new GreenButton(pane.title, true);
-            const QString id = pane.id;
-            connect(b, &QAbstractButton::clicked, this, [id] { SettingsPanes::open(id); });
-            buttons->addWidget(b);
-        }
+    for (const LockRules::Pane& pane : LockRules::panes()) {
+        if (!SettingsPanes::canOpen(pane.id))
+            continue;
+        auto* b = new GreenButton(pane.title, true);
+        const QString id = pane.id;
+        connect(b, &QAbstractButton::clicked, this, [id] { SettingsPanes::open(id); });
+        buttons->addWidget(b);
     }
     buttons->addStretch(1);
     recheckButton_ = new GreenButton(LockRules::recheckTitle(false), true);

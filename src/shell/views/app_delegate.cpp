@@ -18,6 +18,8 @@
 #include "shell/views/shell_window.h"
 #include "shell/views/status_item.h"
 #include "shell/window_frame.h"
+#include "tools/tools_model.h"
+#include "tools/views/confirm_dialog.h"
 #include "ui/dashboard_figures.h"
 #include "ui/theme.h"
 #include "ui/views/aux_windows.h"
@@ -157,6 +159,11 @@ void AppDelegate::didFinishLaunching()
     SpeedTestModel::setShared(state_->speedTest());
     RAMTestModel::setShared(state_->ramTest());
     state_->setTodosHook(stateTodos);
+    state_->tools()->setConfirm(&ConfirmDialog::ask);
+    state_->junkModel().setConfirm([](const JunkModel::Question& q) {
+        return q.critical ? ConfirmDialog::askCritical(q.title, q.text, q.button)
+                          : ConfirmDialog::ask(q.title, q.text, q.button);
+    });
     // The keyboard and trackpad steps watch the application's events while they are shown.
     state_->usedMac()->setFilters(std::make_shared<StepEventFilters>());
     state_->setShareImageHook([self](AppState& state) { return self ? self->shareImage(state) : QString(); });

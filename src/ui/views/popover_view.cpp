@@ -4,6 +4,7 @@
 #include "foundation/maker_links.h"
 #include "monitor/monitor.h"
 #include "shell/app_state.h"
+#include "tools/tools_model.h"
 #include "ui/coalesced_call.h"
 #include "ui/maker_site.h"
 #include "ui/pastel_layout.h"
@@ -113,11 +114,7 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     quickClean_ = new GreenButton(QString(), true);
-    // Until the junk operations run a quick clean themselves, it opens the cleaning screen.
-    connect(quickClean_, &QAbstractButton::clicked, this, [this] {
-        state_.go(Screen::clean);
-        runAction(actions_.openApp);
-    });
+    connect(quickClean_, &QAbstractButton::clicked, this, [this] { state_.quickClean(); });
     buttons->addWidget(quickClean_);
     auto* open = new CapsuleButton(L("Mở {app}"), CapsuleStyle::openApp());
     open->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -179,6 +176,8 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
 
     connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    if (state_.tools())
+        connect(state_.tools(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     if (monitor_)
         connect(monitor_, &Monitor::changed, refreshLater_, &CoalescedCall::request);
     refresh();

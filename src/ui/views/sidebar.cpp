@@ -6,6 +6,7 @@
 #include "security/security_model.h"
 #include "security/sell_prep_model.h"
 #include "shell/app_state.h"
+#include "tools/tools_model.h"
 #include "ui/app_version.h"
 #include "ui/coalesced_call.h"
 #include "ui/maker_site.h"
@@ -145,6 +146,8 @@ Sidebar::Sidebar(AppState& state, QWidget* parent)
     connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     connect(&state_.navigation(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    if (state_.tools())
+        connect(state_.tools(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     // The security badge follows the security reading.
     if (state_.security())
         connect(state_.security(), &Observable::changed, refreshLater_, &CoalescedCall::request);

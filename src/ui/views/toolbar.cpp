@@ -3,6 +3,7 @@
 #include "foundation/lang.h"
 #include "shell/app_state.h"
 #include "shell/prefs.h"
+#include "tools/tools_model.h"
 #include "ui/coalesced_call.h"
 #include "ui/toolbar_rules.h"
 #include "ui/views/glass.h"
@@ -153,8 +154,12 @@ void Toolbar::refresh()
 
 void Toolbar::rescanAll()
 {
-    // Read only. The junk scan and the application and startup lists join in as their models get
-    // them; the large-file scan is not repeated here.
+    // Read only; the large-file scan is not repeated here.
+    state_.scanJunk();
+    if (ToolsModel* tools = state_.tools()) {
+        tools->loadApps();
+        tools->relistStartup();
+    }
     state_.rescanHealth();
 }
 

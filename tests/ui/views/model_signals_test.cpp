@@ -54,8 +54,8 @@ TEST(ModelSignals, AViewRefreshesOnItsOwnModelsOnly)
          {&m.state, &m.state.junkModel(), m.state.history()}},
         {"HomeView",
          [&] { return new HomeView(m.state, nullptr, m.defaults); },
-         {&m.state, &m.state.junkModel()},
-         {&m.state.navigation(), m.state.tools(), m.state.valuation(), m.state.lock()}},
+         {&m.state, &m.state.junkModel(), m.state.tools()},
+         {&m.state.navigation(), m.state.valuation(), m.state.lock()}},
     };
     for (const auto& c : cases) {
         std::unique_ptr<QWidget> view(c.make());

@@ -1,0 +1,457 @@
+#include "clean/views/care_view.h"
+
+#include "clean/views/clean_detail.h"
+#include "foundation/formatting.h"
+#include "foundation/lang.h"
+#include "shell/app_state.h"
+#include "tools/tools_model.h"
+#include "ui/care_rules.h"
+#include "ui/coalesced_call.h"
+#include "ui/row_layouts.h"
+#include "ui/theme.h"
+#include "ui/views/big_ring.h"
+#include "ui/views/card_row.h"
+#include "ui/views/check_box.h"
+#include "ui/views/glass.h"
+#include "ui/views/green_button.h"
+#include "ui/views/hairline.h"
+#include "ui/views/icon_square.h"
+#include "ui/views/logo_mark.h"
+#include "ui/views/press_style.h"
+#include "ui/views/scan_beacon.h"
+#include "ui/views/scroller.h"
+#include "ui/views/spinner.h"
+#include "ui/views/stat_tile.h"
+#include "ui/views/symbol_label.h"
+#include "ui/views/text_label.h"
+#include "ui/views/valuation_card.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+// The screen's greys: level x in the light look, 0.98 − 0.84·x in the dark one.
+Tone grey(qreal x)
+{
+    return Tone::grey(x, 0.98 - 0.84 * x);
+}
+
+Tone accent()
+{
+    return Tone::pair(Theme::green(), QColor::fromRgbF(0.31, 0.86, 0.48));
+}
+
+TextLabel* text(const QString& s, qreal size, QFont::Weight weight, const Tone& tone, bool wrap = false)
+{
+    TextStyle style{size, weight, tone};
+    style.wrap = wrap;
+    return new TextLabel(s, style);
+}
+
+QWidget* header(const QString& kicker, TextLabel** kickerOut, const QString& title, TextLabel** titleOut)
+{
+    auto* box = new QWidget;
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(4);
+    auto* k = text(kicker, 12.5, QFont::Medium, grey(0.4));
+    TextStyle titleStyle{28, QFont::Bold, grey(0.08)};
+    titleStyle.minScale = 0.7;
+    auto* t = new TextLabel(title, titleStyle);
+    col->addWidget(k);
+    col->addWidget(t);
+    if (kickerOut)
+        *kickerOut = k;
+    if (titleOut)
+        *titleOut = t;
+    return box;
+}
+
+// The status of one step: a green disc with a check when done, an outline while pending.
+class Mark : public QWidget {
+public:
+    explicit Mark(bool done) : done_(done) { setFixedSize(22, 22); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+        if (done_) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(Theme::green());
+            p.drawEllipse(r);
+            p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPointF c = r.center();
+            p.drawPolyline(QPolygonF{c + QPointF(-4.5, 0.5), c + QPointF(-1.2, 3.8), c + QPointF(4.8, -3.4)});
+        } else {
+            p.setPen(QPen(Ink::dark() ? QColor(255, 255, 255, 48) : QColor(0, 0, 0, 26), 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(r);
+        }
+    }
+
+private:
+    bool done_;
+};
+
+QWidget* pill(const QString& title)
+{
+    auto* b = new GreenButton(title, true);
+    return b;
+}
+
+} // namespace
+
+CareView::CareView(AppState& state, QWidget* parent)
+    : QWidget(parent), state_(state), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
+{
+    auto* holder = new QWidget;
+    pages_ = new QStackedLayout(holder);
+    pages_->addWidget(makeScanning());
+    pages_->addWidget(makeResults());
+    pages_->addWidget(makeDone());
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new Scroller(8, holder, this));
+
+    connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    if (state_.tools())
+        connect(state_.tools(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    refresh();
+}
+
+QWidget* CareView::makeScanning()
+{
+    auto* page = new QWidget;
+    auto* col = new QVBoxLayout(page);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(14);
+    col->addWidget(header(L("Đang quét"), nullptr, L("Đang kiểm tra máy của bạn…"), nullptr));
+
+    auto* cards = new QWidget;
+    auto* row = new CardRow(CardRowSpec{14, 240, 320}, cards);
+    auto* progress = new GlassFrame(22, 0.55);
+    auto* pc = new QVBoxLayout(progress);
+    pc->setContentsMargins(16, 16, 16, 16);
+    pc->setSpacing(18);
+    pc->addWidget(new ScanBeacon(48, QStringLiteral("laptopcomputer")), 0, Qt::AlignHCenter);
+    ring_ = new BigRing(0, 176, 18, CareRules::progressText(0), L("đã quét"));
+    pc->addWidget(ring_, 0, Qt::AlignHCenter);
+    TextStyle noteStyle{12.5, QFont::Normal, grey(0.4)};
+    noteStyle.align = Qt::AlignHCenter;
+    noteStyle.wrap = true;
+    pc->addWidget(new TextLabel(L("Chỉ đọc, chưa xoá gì cả."), noteStyle));
+    row->addWidget(progress);
+
+    auto* steps = new GlassFrame(22, 0.55);
+    auto* sc = new QVBoxLayout(steps);
+    sc->setContentsMargins(0, 0, 0, 0);
+    sc->setSpacing(0);
+    const QList<CareRules::Step> all = CareRules::steps({});
+    for (int i = 0; i < 5; ++i) {
+        ScanLine& l = scanLines_[std::size_t(i)];
+        l.line = new QWidget;
+        auto* h = new QHBoxLayout(l.line);
+        h->setContentsMargins(16, 12, 16, 12);
+        h->setSpacing(12);
+        h->addWidget(new IconSquare(all[i].icon, all[i].tint, 30), 0, Qt::AlignVCenter);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        texts->addWidget(text(all[i].title, 14, QFont::DemiBold, grey(0.1)));
+        texts->addWidget(text(all[i].sub, 11.5, QFont::Normal, grey(0.45)));
+        h->addLayout(texts, 1);
+        l.value = text(QString(), 13.5, QFont::DemiBold, grey(0.15));
+        h->addWidget(l.value, 0, Qt::AlignVCenter);
+        l.doneMark = new Mark(true);
+        l.spinner = new Spinner(18);
+        l.pendingMark = new Mark(false);
+        for (QWidget* w : {l.doneMark, l.spinner, l.pendingMark})
+            h->addWidget(w, 0, Qt::AlignVCenter);
+        l.line->setGraphicsEffect(new QGraphicsOpacityEffect(l.line));
+        sc->addWidget(l.line);
+        if (i < 4)
+            sc->addWidget(new Hairline);
+    }
+    row->addWidget(steps);
+    col->addWidget(cards);
+    col->addStretch(1);
+    return page;
+}
+
+QWidget* CareView::makeResults()
+{
+    auto* page = new QWidget;
+    auto* col = new QVBoxLayout(page);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(14);
+    col->addWidget(header(QString(), &resultsKicker_, QString(), &resultsTitle_));
+
+    auto* list = new GlassFrame(22, 0.55);
+    auto* lc = new QVBoxLayout(list);
+    lc->setContentsMargins(0, 0, 0, 0);
+    lc->setSpacing(0);
+    const QList<CareRules::Step> all = CareRules::steps({});
+    struct Line {
+        QString icon;
+        QColor tint;
+        QString sub;
+        std::optional<Screen> go;
+        bool detail;
+    };
+    const Line lines[] = {
+        {all[0].icon,
+         all[0].tint,
+         L("Bộ nhớ đệm & nhật ký — ứng dụng tự tạo lại khi cần · vào Thùng rác"),
+         {},
+         false},
+        {QStringLiteral("arrow.down.circle.fill"),
+         QColor::fromRgbF(0.2, 0.55, 0.9),
+         L("Dữ liệu cá nhân của bạn (> 90 ngày), không phải rác — không tự chọn"),
+         {},
+         true},
+        {all[1].icon, all[1].tint, L("Xem lại trước khi xoá — không tự chọn"), Screen::bigfiles, false},
+        {all[2].icon, all[2].tint, L("Gỡ nếu không còn cần — không tự chọn"), Screen::uninstall, false},
+        {all[3].icon, all[3].tint, L("Tắt bớt để máy mở nhanh hơn — không tự chọn"), Screen::startup, false},
+    };
+    for (int i = 0; i < 5; ++i) {
+        ResultLine& r = results_[std::size_t(i)];
+        auto* line = new QWidget;
+        auto* h = new QHBoxLayout(line);
+        h->setContentsMargins(16, 12, 16, 12);
+        h->setSpacing(12);
+        if (i == 0) {
+            auto* button = new PlainButton;
+            auto* bl = new QHBoxLayout(button);
+            bl->setContentsMargins(0, 0, 0, 0);
+            auto* box = new CheckBox(false);
+            box->setAttribute(Qt::WA_TransparentForMouseEvents);
+            bl->addWidget(box);
+            r.box = box;
+            connect(button, &QAbstractButton::clicked, this, [this] {
+                QSet<JunkKind> kinds = state_.selectedKinds();
+                if (kinds.contains(JunkKind::caches) || kinds.contains(JunkKind::logs)) {
+                    kinds.remove(JunkKind::caches);
+                    kinds.remove(JunkKind::logs);
+                } else {
+                    kinds.insert(JunkKind::caches);
+                    kinds.insert(JunkKind::logs);
+                }
+                state_.setSelectedKinds(kinds);
+            });
+            h->addWidget(button, 0, Qt::AlignVCenter);
+        } else {
+            auto* eye = new SymbolLabel(QStringLiteral("eye"), 11, grey(0.55));
+            eye->setFixedWidth(18);
+            h->addWidget(eye, 0, Qt::AlignVCenter);
+        }
+        h->addWidget(new IconSquare(lines[i].icon, lines[i].tint, 32), 0, Qt::AlignVCenter);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        r.title = text(QString(), 14, QFont::DemiBold, grey(0.1), true);
+        texts->addWidget(r.title);
+        texts->addWidget(text(lines[i].sub, 11.5, QFont::Normal, grey(0.45), true));
+        h->addLayout(texts, 1);
+        r.value = text(QString(), 13.5, QFont::DemiBold, grey(0.15));
+        h->addWidget(r.value, 0, Qt::AlignVCenter);
+        if (lines[i].detail) {
+            auto* b = static_cast<GreenButton*>(pill(L("Xem trước")));
+            connect(b, &QAbstractButton::clicked, this, [this] { state_.setShowDetail(true); });
+            h->addWidget(b, 0, Qt::AlignVCenter);
+        } else if (lines[i].go) {
+            auto* b = static_cast<GreenButton*>(pill(L("Xem lại")));
+            const Screen target = *lines[i].go;
+            connect(b, &QAbstractButton::clicked, this, [this, target] { state_.go(target); });
+            h->addWidget(b, 0, Qt::AlignVCenter);
+        }
+        lc->addWidget(line);
+        if (i < 4)
+            lc->addWidget(new Hairline);
+    }
+    col->addWidget(list);
+
+    auto* bar = new GlassFrame(22, 0.55);
+    auto* bh = new QHBoxLayout(bar);
+    bh->setContentsMargins(18, 12, 18, 12);
+    bh->setSpacing(12);
+    auto* picked = new QVBoxLayout;
+    picked->setSpacing(1);
+    picked->addWidget(text(L("Đã chọn"), 12, QFont::Normal, grey(0.45)));
+    TextStyle figureStyle{22, QFont::Bold, grey(0.08)};
+    figureStyle.rolling = true;
+    pickedFigure_ = new TextLabel(QString(), figureStyle);
+    picked->addWidget(pickedFigure_);
+    bh->addLayout(picked);
+    bh->addStretch(1);
+    bh->addWidget(text(L("Vào Thùng rác · khôi phục được"), 11.5, QFont::Normal, grey(0.5)), 0,
+                  Qt::AlignVCenter);
+    auto* detail = new GreenButton(L("Xem chi tiết"), true);
+    connect(detail, &QAbstractButton::clicked, this, [this] { state_.setShowDetail(true); });
+    bh->addWidget(detail, 0, Qt::AlignVCenter);
+    clean_ = new GreenButton(QString(), false);
+    connect(clean_, &QAbstractButton::clicked, this, [this] { state_.cleanSelected(true); });
+    bh->addWidget(clean_, 0, Qt::AlignVCenter);
+    col->addWidget(bar);
+    col->addStretch(1);
+    return page;
+}
+
+QWidget* CareView::makeDone()
+{
+    auto* page = new QWidget;
+    auto* col = new QVBoxLayout(page);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(14);
+    col->addStretch(1);
+    col->addWidget(new LogoMark(104), 0, Qt::AlignHCenter);
+    TextStyle titleStyle{30, QFont::Bold, grey(0.08)};
+    titleStyle.align = Qt::AlignHCenter;
+    titleStyle.minScale = 0.7;
+    titleStyle.rolling = true;
+    doneTitle_ = new TextLabel(QString(), titleStyle);
+    col->addWidget(doneTitle_);
+    TextStyle detailStyle{13, QFont::Normal, grey(0.42)};
+    detailStyle.align = Qt::AlignHCenter;
+    detailStyle.wrap = true;
+    doneDetail_ = new TextLabel(QString(), detailStyle);
+    col->addWidget(doneDetail_);
+    TextStyle msgStyle{12.5, QFont::Medium, accent()};
+    msgStyle.align = Qt::AlignHCenter;
+    msgStyle.wrap = true;
+    purgeMsg_ = new TextLabel(QString(), msgStyle);
+    col->addWidget(purgeMsg_);
+    purge_ = new GreenButton(QString(), true);
+    purge_->setToolTip(L("Chỉ xoá vĩnh viễn những mục {app} vừa chuyển — có hỏi xác nhận"));
+    connect(purge_, &QAbstractButton::clicked, this, [this] { state_.purgeLastClean(); });
+    col->addWidget(purge_, 0, Qt::AlignHCenter);
+
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(14);
+    const struct {
+        QString icon;
+        Screen screen;
+        QString label;
+    } defs[] = {{QStringLiteral("doc.fill"), Screen::bigfiles, L("Chờ bạn xem lại")},
+                {QStringLiteral("square.grid.2x2.fill"), Screen::uninstall, L("Chờ bạn quyết định")},
+                {QStringLiteral("power"), Screen::startup, L("Khởi động — xem để tắt bớt")}};
+    for (int i = 0; i < 3; ++i) {
+        auto* tile = new StatTile(defs[i].icon, Screens::tint(defs[i].screen), QString(), defs[i].label);
+        tile->setMinimumHeight(128);
+        const Screen target = defs[i].screen;
+        connect(tile, &QAbstractButton::clicked, this, [this, target] { state_.go(target); });
+        tiles->addWidget(tile, 1);
+        tiles_[std::size_t(i)] = tile;
+    }
+    col->addSpacing(8);
+    col->addLayout(tiles);
+    auto* home = new GreenButton(L("Về Tổng quan"), true);
+    connect(home, &QAbstractButton::clicked, this, [this] {
+        state_.junkModel().setCareStage(CareStage::idle);
+        state_.go(Screen::home);
+    });
+    col->addWidget(new ValuationCard([this] { state_.navigation().openValuation(); }, home));
+    col->addStretch(1);
+    return page;
+}
+
+int CareView::page() const
+{
+    return pages_->currentIndex();
+}
+
+void CareView::refresh()
+{
+    const JunkModel& m = state_.junkModel();
+    const ToolsModel* t = state_.tools();
+    CareRules::Figures f;
+    f.cleanableDefault = m.cleanableDefault();
+    f.over1GB = t ? t->over1GB() : 0;
+    f.unusedApps = t ? int(t->unusedApps().size()) : 0;
+    f.activeStartup = t ? int(t->activeStartup().size()) : 0;
+    const HealthReport& report = state_.report();
+    f.batteryPresent = report.battery.present;
+    f.batteryPct = report.battery.healthPercent();
+    f.smartStatus = report.ssd.smartStatus;
+    const QList<CareRules::Step> steps = CareRules::steps(f);
+
+    const int page = m.careStage() == CareStage::results ? 1 : m.careStage() == CareStage::done ? 2 : 0;
+    pages_->setCurrentIndex(page);
+
+    // Scanning page.
+    ring_->setValue(m.careProgress());
+    ring_->setTexts(CareRules::progressText(m.careProgress()), L("đã quét"));
+    const std::optional<int> current = CareRules::current(m.careDone());
+    for (int i = 0; i < 5; ++i) {
+        ScanLine& l = scanLines_[std::size_t(i)];
+        const bool done = m.careDone()[std::size_t(i)];
+        const bool running = current == i;
+        l.value->setText(done ? steps[i].value : running ? QStringLiteral("…") : QString());
+        l.value->setTone(done ? grey(0.15) : grey(0.4));
+        l.doneMark->setVisible(done);
+        l.spinner->setVisible(running);
+        l.pendingMark->setVisible(!done && !running);
+        // Pending lines fade; an effect left on at full opacity would hide the line's children.
+        auto* fade = static_cast<QGraphicsOpacityEffect*>(l.line->graphicsEffect());
+        fade->setOpacity(0.45);
+        fade->setEnabled(!done && !running);
+    }
+
+    // Results page.
+    const std::int64_t picked = m.selectedBytes();
+    resultsKicker_->setText(CareRules::resultsKicker(state_.score().value_or(0)));
+    resultsTitle_->setText(CareRules::resultsTitle(picked));
+    const bool defaultsPicked =
+        m.selectedKinds().contains(JunkKind::caches) || m.selectedKinds().contains(JunkKind::logs);
+    static_cast<CheckBox*>(results_[0].box)->setOn(defaultsPicked);
+    std::optional<std::pair<int, std::int64_t>> downloads;
+    if (const JunkCategory* d = m.category(JunkKind::downloads)) {
+        std::int64_t sum = 0;
+        for (const JunkItem& i : d->items)
+            sum += i.size;
+        downloads = std::make_pair(int(d->items.size()), sum);
+    }
+    const QString titles[] = {
+        steps[0].title, title(JunkKind::downloads), L("%@ file lớn hơn 1 GB", f.over1GB),
+        L("%@ ứng dụng không mở hơn 90 ngày", f.unusedApps), L("%@ mục khởi động", f.activeStartup)};
+    const QString values[] = {fmtGB(picked), CareRules::downloadsValue(downloads), steps[1].value,
+                              steps[2].value, steps[3].value};
+    for (int i = 0; i < 5; ++i) {
+        results_[std::size_t(i)].title->setText(titles[i]);
+        results_[std::size_t(i)].value->setText(values[i]);
+    }
+    pickedFigure_->setText(fmtGB(picked));
+    clean_->setTitle(CareRules::cleanTitle(m.cleaning(), picked));
+    clean_->setEnabled(picked > 0 && !m.cleaning());
+
+    // Done page.
+    doneTitle_->setText(CareRules::doneTitle(m.lastClean()));
+    doneDetail_->setText(CareRules::doneDetail(m.lastClean()));
+    purgeMsg_->setText(m.purgeMsg());
+    purgeMsg_->setVisible(!m.purgeMsg().isEmpty());
+    const bool offered = CareRules::purgeOffered(m.lastClean(), m.purgeMsg(), m.purging());
+    purge_->setVisible(offered);
+    if (offered)
+        purge_->setTitle(L("Làm rỗng Thùng rác để giải phóng %@", fmtGB(m.lastClean()->trashedBytes)));
+    tiles_[0]->setValue(L("%@ file lớn", f.over1GB));
+    tiles_[1]->setValue(L("%@ app cũ", f.unusedApps));
+    tiles_[2]->setValue(L("%@ mục", f.activeStartup));
+    followDetail();
+}
+
+void CareView::followDetail()
+{
+    if (state_.showDetail() && !detailOpen_ && isVisible()) {
+        detailOpen_ = true;
+        CleanDetail::present(state_, this, [self = QPointer<CareView>(this)] {
+            if (self)
+                self->detailOpen_ = false;
+        });
+    }
+}

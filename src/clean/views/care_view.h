@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include <array>
+
+class AppState;
+class BigRing;
+class CoalescedCall;
+class GreenButton;
+class QStackedLayout;
+class StatTile;
+class TextLabel;
+
+// The guided care screen: the scanning page ticks the five steps off, the results page offers the
+// default clean and points to the tools, the done page tells what moved and offers the purge of
+// exactly those items. Every button calls an operation of the state.
+class CareView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CareView(AppState& state, QWidget* parent = nullptr);
+
+    void refresh();
+
+    // 0 scanning, 1 results, 2 done.
+    int page() const;
+    BigRing* ring() const { return ring_; }
+    TextLabel* stepValue(int step) const { return scanLines_[std::size_t(step)].value; }
+    TextLabel* resultsTitle() const { return resultsTitle_; }
+    GreenButton* cleanButton() const { return clean_; }
+    GreenButton* purgeButton() const { return purge_; }
+    TextLabel* purgeMessage() const { return purgeMsg_; }
+    TextLabel* doneDetail() const { return doneDetail_; }
+
+private:
+    QWidget* makeScanning();
+    QWidget* makeResults();
+    QWidget* makeDone();
+    void followDetail();
+
+    struct ScanLine {
+        QWidget* line = nullptr;
+        TextLabel* value = nullptr;
+        QWidget* doneMark = nullptr;
+        QWidget* spinner = nullptr;
+        QWidget* pendingMark = nullptr;
+    };
+    struct ResultLine {
+        QWidget* box = nullptr;
+        TextLabel* title = nullptr;
+        TextLabel* value = nullptr;
+    };
+
+    AppState& state_;
+    CoalescedCall* refreshLater_;
+    QStackedLayout* pages_ = nullptr;
+    BigRing* ring_ = nullptr;
+    std::array<ScanLine, 5> scanLines_{};
+    TextLabel* resultsKicker_ = nullptr;
+    TextLabel* resultsTitle_ = nullptr;
+    std::array<ResultLine, 5> results_{};
+    TextLabel* pickedFigure_ = nullptr;
+    GreenButton* clean_ = nullptr;
+    TextLabel* doneTitle_ = nullptr;
+    TextLabel* doneDetail_ = nullptr;
+    TextLabel* purgeMsg_ = nullptr;
+    GreenButton* purge_ = nullptr;
+    std::array<StatTile*, 3> tiles_{};
+    bool detailOpen_ = false;
+};

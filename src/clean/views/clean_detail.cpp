@@ -1,0 +1,190 @@
+#include "clean/views/clean_detail.h"
+
+#include "clean/clean_rules.h"
+#include "foundation/formatting.h"
+#include "foundation/lang.h"
+#include "platform/file_reveal.h"
+#include "shell/app_state.h"
+#include "ui/item_list_model.h"
+#include "ui/theme.h"
+#include "ui/views/green_button.h"
+#include "ui/views/item_list_view.h"
+#include "ui/views/sheet.h"
+#include "ui/views/text_label.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNote = QStringLiteral("note:");
+
+bool boxed(JunkKind kind)
+{
+    return kind != JunkKind::iosBackup;
+}
+
+// A note on two lines: up to its first ": ", ". " or " — ", then the rest, so that it fits the sheet.
+ListItem note(const QString& id, const QString& text, const QString& symbol)
+{
+    ListItem n;
+    n.id = kNote + id;
+    n.title = text;
+    qsizetype cut = -1;
+    qsizetype skip = 0;
+    for (const QString& mark : {QStringLiteral(": "), QStringLiteral(". "), QStringLiteral(" — ")}) {
+        const qsizetype at = text.indexOf(mark);
+        if (at > 0 && (cut < 0 || at < cut)) {
+            cut = at;
+            skip = mark.size();
+        }
+    }
+    if (cut > 0 && cut + skip < text.size()) {
+        n.title = text.left(cut + (text.mid(cut, skip) == QStringLiteral(". ") ? 1 : 0));
+        n.subtitle = text.mid(cut + skip);
+    }
+    n.symbol = symbol;
+    n.tint = Theme::orange();
+    n.checkable = false;
+    return n;
+}
+
+} // namespace
+
+CleanDetail::CleanDetail(AppState& state, QWidget* parent)
+    : QWidget(parent), state_(state), model_(new ItemListModel(this)), list_(new ItemListView(model_))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    total_ = new TextLabel(QString(), 13, QFont::DemiBold, Tone::pair(Theme::green(), Theme::green2()));
+    top->addWidget(total_, 1);
+    reveal_ = new GreenButton(L("Hiện trong Finder"), true);
+    reveal_->setEnabled(false);
+    top->addWidget(reveal_);
+    column->addLayout(top);
+    column->addWidget(list_, 1);
+    list_->setMinimumHeight(300);
+
+    connect(model_, &ItemListModel::tickedChanged, this, &CleanDetail::writeTicks);
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& at) {
+                const QString id = at.data(ItemListModel::IdRole).toString();
+                reveal_->setEnabled(!id.isEmpty() && !id.startsWith(kNote) && model_->find(id) &&
+                                    model_->find(id)->kind == ListItem::Kind::row);
+            });
+    connect(reveal_, &QAbstractButton::clicked, this, [this] {
+        const QString id = list_->currentIndex().data(ItemListModel::IdRole).toString();
+        if (!id.isEmpty() && !id.startsWith(kNote))
+            FileReveal::reveal(id);
+    });
+    connect(&state_.junkModel(), &Observable::changed, this, &CleanDetail::refresh);
+    refresh();
+}
+
+void CleanDetail::refresh()
+{
+    if (writing_)
+        return;
+    const JunkModel& m = state_.junkModel();
+    const DateFormatter dates = fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd"));
+    QList<ListItem> items;
+    QSet<QString> ticked;
+    for (const JunkCategory& c : m.junk()) {
+        ListItem head = ListItem::header(rawValue(c.kind), title(c.kind) + QStringLiteral(" · ") +
+                                                               CleanRules::categoryFigure(c));
+        items.append(head);
+        if (c.kind == JunkKind::downloads)
+            items.append(
+                note(rawValue(c.kind) + QStringLiteral(":own"),
+                     L("Đây là file của bạn (hợp đồng, bộ cài, PDF…), không phải rác. Mặc định không chọn gì "
+                       "— chỉ đánh dấu file bạn chắc chắn không cần."),
+                     QStringLiteral("info.circle")));
+        for (qsizetype i = 0; i < c.skipped.size(); ++i)
+            items.append(
+                note(rawValue(c.kind) + QString::number(i), c.skipped[i], QStringLiteral("info.circle")));
+        const bool kindPicked = m.selectedKinds().contains(c.kind);
+        const int shown = CleanRules::shownRows(c);
+        for (int i = 0; i < shown; ++i) {
+            const JunkItem& item = c.items[i];
+            ListItem row;
+            row.id = item.url;
+            row.title = item.url.section(u'/', -1);
+            if (c.kind == JunkKind::downloads && item.date)
+                row.subtitle = dates.format(*item.date);
+            row.size = fmtGB(item.size);
+            row.filePath = item.url;
+            // Items of a kind that is not picked have no box here: the kind is picked on the screen.
+            row.checkable = boxed(c.kind) && (c.kind == JunkKind::downloads || kindPicked);
+            const bool on = c.kind == JunkKind::downloads
+                                ? m.pickedDownloads().contains(item.url)
+                                : kindPicked && !m.excludedItems().contains(item.url);
+            row.ticked = row.checkable && on;
+            if (row.ticked)
+                ticked.insert(row.id);
+            items.append(row);
+        }
+        if (shown < c.items.size())
+            items.append(note(rawValue(c.kind) + QStringLiteral(":more"),
+                              L("… và %@ mục nhỏ hơn", c.items.size() - shown), QString()));
+    }
+    writing_ = true;
+    model_->setItems(std::move(items));
+    model_->setTicked(ticked);
+    writing_ = false;
+    total_->setText(L("Đã chọn %@", fmtGB(m.selectedBytes())));
+}
+
+// The boxes say what is picked: an unticked item of a picked kind is excluded, a ticked download
+// is picked. Paths this list does not show keep their place in the sets.
+void CleanDetail::writeTicks()
+{
+    if (writing_)
+        return;
+    const JunkModel& m = state_.junkModel();
+    QSet<QString> excluded = m.excludedItems();
+    QSet<QString> picked = m.pickedDownloads();
+    for (const JunkCategory& c : m.junk()) {
+        const bool kindPicked = m.selectedKinds().contains(c.kind);
+        const int shown = CleanRules::shownRows(c);
+        for (int i = 0; i < shown; ++i) {
+            const QString& url = c.items[i].url;
+            const bool on = model_->isTicked(url);
+            if (c.kind == JunkKind::downloads) {
+                if (on)
+                    picked.insert(url);
+                else
+                    picked.remove(url);
+            } else if (boxed(c.kind) && kindPicked) {
+                if (on)
+                    excluded.remove(url);
+                else
+                    excluded.insert(url);
+            }
+        }
+    }
+    writing_ = true;
+    state_.setExcludedItems(excluded);
+    state_.setPickedDownloads(picked);
+    writing_ = false;
+    total_->setText(L("Đã chọn %@", fmtGB(m.selectedBytes())));
+}
+
+void CleanDetail::present(AppState& state, QWidget* parent, std::function<void()> closed)
+{
+    auto* detail = new CleanDetail(state);
+    auto* sheet = new Sheet(L("Chi tiết dọn máy"), detail,
+                            {{QStringLiteral("done"), L("Xong"), SheetButton::Role::primary}},
+                            parent ? parent->window() : nullptr);
+    sheet->resize(640, 520);
+    const QPointer<AppState> alive(&state);
+    sheet->present([alive, closed = std::move(closed)](const QString&) {
+        if (alive)
+            alive->setShowDetail(false);
+        if (closed)
+            closed();
+    });
+}

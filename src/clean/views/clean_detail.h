@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class AppState;
+class GreenButton;
+class ItemListModel;
+class ItemListView;
+class TextLabel;
+
+// The list inside the clean detail sheet: every scanned item by kind, with boxes for the items of
+// picked kinds (ticked unless excluded) and for the downloads (ticked when picked by hand), the
+// kind's notes, and the picked total. Ticks write the state's exclusions and picked downloads.
+class CleanDetail : public QWidget {
+    Q_OBJECT
+public:
+    explicit CleanDetail(AppState& state, QWidget* parent = nullptr);
+
+    // Opens the sheet over parent's window; any close sets showDetail back to false, then closed runs.
+    static void present(AppState& state, QWidget* parent, std::function<void()> closed);
+
+    void refresh();
+    ItemListModel* listModel() const { return model_; }
+    TextLabel* total() const { return total_; }
+
+private:
+    void writeTicks();
+
+    AppState& state_;
+    ItemListModel* model_;
+    ItemListView* list_;
+    TextLabel* total_;
+    GreenButton* reveal_;
+    bool writing_ = false;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+class ScreenRegistry;
+
+// The clean and care screens.
+void addCleanPages(ScreenRegistry& pages);

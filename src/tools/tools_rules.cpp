@@ -1,0 +1,258 @@
+#include "tools/tools_rules.h"
+
+#include "foundation/formatting.h"
+#include "foundation/lang.h"
+#include "foundation/path_tools.h"
+#include "foundation/text_tools.h"
+
+namespace BigFilesRules {
+
+const QList<Chip>& chips()
+{
+    static const QList<Chip> table = {
+        {100'000'000, QStringLiteral("100 MB")},
+        {500'000'000, QStringLiteral("500 MB")},
+        {1'000'000'000, QStringLiteral("1 GB")},
+    };
+    return table;
+}
+
+QString subtitle(bool scanning, int progress, std::optional<int> scannedFiles)
+{
+    if (scanning)
+        return L("Đang quét thư mục của bạn… %@ file (chỉ đọc)", vnInt(progress));
+    if (scannedFiles)
+        return L("Đã quét %@ file trong thư mục của bạn · bỏ qua Thư viện, app, Ảnh, iCloud và thư mục ẩn",
+                 vnInt(*scannedFiles));
+    return L("Tìm file chiếm nhiều chỗ và bản sao giống hệt nhau");
+}
+
+ScanButton scanButton(bool hasScan, bool scanning)
+{
+    if (!hasScan || scanning)
+        return {scanning ? L("Đang quét…") : L("Quét ngay"), false};
+    return {L("Quét lại"), true};
+}
+
+std::optional<QString> listText(bool hasScan, bool scanning, bool listEmpty)
+{
+    if (!hasScan)
+        return scanning ? L("Đang quét…") : L("Bấm Quét ngay để tìm file lớn. {app} chỉ đọc, không xoá gì.");
+    if (listEmpty)
+        return L("Không có file nào lớn hơn ngưỡng này.");
+    return std::nullopt;
+}
+
+QString countLine(qsizetype files, std::int64_t bytes)
+{
+    return L("%@ file · %@", files, fmtGB(bytes));
+}
+
+ButtonText trashLargeButton(int count, std::int64_t bytes)
+{
+    if (count > 0)
+        return {L("Đưa %@ file (%@) vào Thùng rác", count, fmtGB(bytes)), true};
+    return {L("Chọn file để xoá"), false};
+}
+
+QString dupSummary(qsizetype groups, std::int64_t freeable)
+{
+    if (groups == 0)
+        return L("Không có file trùng.");
+    return L("%@ nhóm trùng · có thể giải phóng tối đa %@", groups, fmtGB(freeable));
+}
+
+QString groupHeader(qsizetype files, std::int64_t size)
+{
+    return L("%@ bản giống hệt · %@ mỗi bản", files, fmtGB(size));
+}
+
+QString hashText(const QString& hash)
+{
+    return QStringLiteral("SHA-256 ") + hash.left(10) + QStringLiteral("…");
+}
+
+ButtonText trashDupButton(qsizetype count, std::int64_t bytes, bool moving)
+{
+    if (moving)
+        return {movingLine(count), false};
+    if (count > 0)
+        return {L("Đưa %@ bản trùng (%@) vào Thùng rác", count, fmtGB(bytes)), true};
+    return {L("Chọn bản trùng để xoá"), false};
+}
+
+QString movingLine(qsizetype count)
+{
+    Q_UNUSED(count);
+    return L("Đang kiểm tra lại và đưa bản trùng vào Thùng rác…");
+}
+
+} // namespace BigFilesRules
+
+namespace UninstallRules {
+
+QString subtitle(bool loading, qsizetype apps, qsizetype unused)
+{
+    if (loading)
+        return L("Đang đọc danh sách ứng dụng…");
+    return L("%@ ứng dụng · %@ app lâu không dùng (> 90 ngày) · gỡ sạch cả file đi kèm", apps, unused);
+}
+
+QList<AppEntry> shownApps(const QList<AppEntry>& apps, bool filterUnused, const QDateTime& now)
+{
+    if (!filterUnused)
+        return apps;
+    QList<AppEntry> out;
+    for (const AppEntry& a : apps)
+        if (a.lastUsed && a.lastUsed->secsTo(now) / 86400 >= 91)
+            out.append(a);
+    return out;
+}
+
+Status statusLine(bool blocked, std::optional<qint64> unusedDays)
+{
+    if (blocked)
+        return {L("App hệ thống · không gỡ"), false};
+    if (!unusedDays)
+        return {L("Chưa rõ lần dùng"), false};
+    if (*unusedDays <= 0)
+        return {L("Dùng hôm nay"), false};
+    if (*unusedDays <= 90)
+        return {L("Dùng %@ ngày trước", *unusedDays), false};
+    return {L("Lâu không dùng · %@ ngày", *unusedDays), true};
+}
+
+QString idLine(const QString& bundleId, const QString& version)
+{
+    return shownName(bundleId) +
+           (version.isEmpty() ? QString() : QStringLiteral(" · v") + shownName(version));
+}
+
+QString metaLine(std::int64_t size, const std::optional<QDateTime>& lastUsed)
+{
+    const QString used = lastUsed
+                             ? L("dùng lần cuối %@",
+                                 fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd")).format(*lastUsed))
+                             : L("chưa rõ lần dùng");
+    return L("App %@ · %@", fmtGB(size), used);
+}
+
+QString displayName(const QString& name)
+{
+    const QString shown = shownName(name);
+    if (charCount(shown) <= 28)
+        return shown;
+    QString cut = firstChars(shown, 27);
+    while (!cut.isEmpty() && cut.back().isSpace())
+        cut.chop(1);
+    return cut + QStringLiteral("…");
+}
+
+ButtonText uninstallButton(const QString& name, std::int64_t total, bool running, bool blocked)
+{
+    if (running)
+        return {L("Thoát app để gỡ"), true};
+    return {L("Gỡ %@ · %@", displayName(name), fmtGB(total)), !blocked};
+}
+
+bool userData(const Leftover& l)
+{
+    return AppTools::userDataDirs().contains(l.dir);
+}
+
+QString leftoverLine(const Leftover& l, const QString& folderShown)
+{
+    QString line = l.kind + QStringLiteral(" · ") + shownName(folderShown);
+    if (userData(l))
+        line += L(" · có thể chứa dữ liệu của bạn");
+    return line;
+}
+
+QString noLeftovers(bool running, const QString& bundleId)
+{
+    if (running)
+        return QStringLiteral("—");
+    return L("Không tìm thấy file đi kèm khớp chính xác mã %@.", shownName(bundleId));
+}
+
+Level messageLevel(const QString& msg)
+{
+    return msg.startsWith(L("Đã gỡ")) ? Level::ok : Level::warn;
+}
+
+} // namespace UninstallRules
+
+namespace StartupRules {
+
+QString subtitle(qsizetype active, qsizetype user)
+{
+    return L("%@ mục tự chạy · bạn tắt/bật được %@ mục · tắt không xoá gì", active, user);
+}
+
+QString sectionTitle(StartupScope scope, qsizetype count)
+{
+    return title(scope) + QStringLiteral(" · ") + QString::number(count);
+}
+
+Dot dot(const StartupItem& item)
+{
+    if (!item.enabled)
+        return Dot::off;
+    return item.loaded ? Dot::running : Dot::waiting;
+}
+
+QString stateWord(const StartupItem& item)
+{
+    if (!item.enabled)
+        return L("Đã tắt");
+    if (item.loaded)
+        return L("Đang chạy");
+    if (item.runAtLoad)
+        return L("Tự chạy");
+    return L("Theo lịch");
+}
+
+QList<Badge> badges(const StartupItem& item, bool pinned)
+{
+    QList<Badge> out;
+    if (pinned)
+        out.append({L("Dịch vụ quan trọng · đã ghim"), Level::ok});
+    else if (item.isUnknownSource())
+        out.append({L("Tự cài / chưa rõ nguồn — cân nhắc trước khi tắt"), Level::warn});
+    if (item.label.startsWith(QStringLiteral("com.apple.")))
+        out.append({QStringLiteral("Apple"), Level::warn});
+    if (item.isDriver())
+        out.append({L("Driver/phần cứng — cẩn thận"), Level::warn});
+    return out;
+}
+
+Action action(const StartupItem& item, bool pinned)
+{
+    if (!item.editable())
+        return Action::lock;
+    if (item.enabled && pinned)
+        return Action::pinnedLock;
+    return item.enabled ? Action::turnOff : Action::turnOn;
+}
+
+QString secondLine(const StartupItem& item, const QString& programShown)
+{
+    QString line = shownName(item.label);
+    if (!item.program.isEmpty())
+        line += QStringLiteral(" · ") + shownName(programShown);
+    return line;
+}
+
+QString secondLineHelp(const StartupItem& item)
+{
+    return shownName(item.program.isEmpty() ? item.label : item.program);
+}
+
+QString loginText(const QString& status)
+{
+    return L("{app}: %@. App khác (Mục đăng nhập, Cho phép chạy nền, mục toàn máy) quản lý trong Cài đặt hệ "
+             "thống.",
+             status);
+}
+
+} // namespace StartupRules

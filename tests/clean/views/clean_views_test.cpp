@@ -1,0 +1,209 @@
+#include "views_support.h"
+
+#include "clean/views/care_view.h"
+#include "clean/views/clean_detail.h"
+#include "clean/views/clean_view.h"
+#include "file_helpers.h"
+#include "foundation/formatting.h"
+#include "test_support.h"
+#include "ui/item_list_model.h"
+#include "ui/views/green_button.h"
+#include "ui/views/root_view.h"
+#include "ui/views/sheet.h"
+#include "ui/views/text_label.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& pred)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred() && t.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return pred();
+}
+
+// The main window's models over a small real home with junk of every kind, names included that
+// carry markup and a line break.
+struct CleanScreens {
+    TempTree home;
+    bool english = Lang::en();
+    MemoryDefaults defaults;
+    AppState state{HealthReport::placeholder(), nullptr, Cleaner{JunkLayout::forMacHome(home.root())},
+                   [] { return HealthReport::placeholder(); }, defaults};
+    Prefs prefs{defaults, nullptr, nullptr};
+    ScreenRegistry pages = programPages();
+    ScreenContext context{state, prefs, defaults, pages, {}};
+    HealthWatch watch{defaults};
+    bool installed = (HealthWatch::setShared(&watch), true);
+
+    CleanScreens()
+    {
+        Lang::setEn(english);
+        home.write(QStringLiteral("Library/Caches/com.example.browser/blob"), QByteArray(400'000, 'c'));
+        home.write(QStringLiteral("Library/Caches/<b>Zalo</b>/data"), QByteArray(120'000, 'z'));
+        home.write(QStringLiteral("Library/Caches/com.apple.Safari/x"), "apple");
+        home.write(QStringLiteral("Library/Logs/app\nline.log"), QByteArray(90'000, 'l'));
+        home.write(QStringLiteral(".Trash/old-installer.dmg"), QByteArray(60'000, 't'));
+        state.junkModel().setConfirm([](const JunkModel::Question&) { return false; });
+    }
+    void scan()
+    {
+        bool done = false;
+        state.scanJunk([&] { done = true; });
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        settle();
+    }
+};
+
+struct Look {
+    bool dark;
+    bool english;
+    QString name() const
+    {
+        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
+    }
+};
+
+const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
+void expectClean(RootView& root, const QString& name, bool english)
+{
+    renderAndSave(&root, name);
+    EXPECT_EQ(clippedTexts(&root), QStringList()) << name.toStdString();
+    EXPECT_EQ(overlappingTexts(&root), QStringList()) << name.toStdString();
+    if (english) {
+        QStringList missing = vietnameseTexts(root.screenView());
+        missing.removeIf([](const QString& t) { return t.contains(QStringLiteral("Zalo")); });
+        EXPECT_EQ(missing, QStringList()) << name.toStdString();
+    }
+}
+
+} // namespace
+
+TEST(CleanScreensRender, CleanAndCarePagesAtTheMinimumSizeInEveryLook)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        CleanScreens s;
+        RootView root(s.context);
+        root.resize(RootView::kMinWidth, RootView::kMinHeight);
+        root.show();
+        s.state.go(Screen::clean);
+        settle();
+        expectClean(root, QStringLiteral("clean-fresh-") + look.name(), look.english);
+
+        s.state.scanJunk();
+        settle();
+        expectClean(root, QStringLiteral("clean-scanning-") + look.name(), look.english);
+        ASSERT_TRUE(waitFor([&] { return !s.state.scanning(); }));
+        settle();
+        expectClean(root, QStringLiteral("clean-scanned-") + look.name(), look.english);
+
+        // The care pages: scanning before any run, the results, the done page after a clean.
+        s.state.go(Screen::care);
+        settle();
+        expectClean(root, QStringLiteral("care-scanning-") + look.name(), look.english);
+        s.state.junkModel().startCare();
+        s.state.junkModel().setCareDone(0);
+        s.state.junkModel().setCareDone(1);
+        settle();
+        expectClean(root, QStringLiteral("care-steps-") + look.name(), look.english);
+        s.state.junkModel().showCareResults();
+        settle();
+        expectClean(root, QStringLiteral("care-results-") + look.name(), look.english);
+        s.state.junkModel().setConfirm([](const JunkModel::Question&) { return true; });
+        s.state.cleanSelected(true);
+        ASSERT_TRUE(waitFor([&] { return !s.state.cleaning() && !s.state.scanning(); }));
+        settle();
+        EXPECT_EQ(s.state.careStage(), CareStage::done);
+        expectClean(root, QStringLiteral("care-done-") + look.name(), look.english);
+    }
+    useLook(false, false);
+}
+
+TEST(CleanView, RowsPickKindsAndTheButtonsFollowTheScan)
+{
+    useLook(false, false);
+    CleanScreens s;
+    CleanView v(s.state);
+    v.resize(RootView::kMinWidth - 200, 600);
+    v.show();
+    settle();
+    // Before a scan: one scan button, sizes "—".
+    EXPECT_TRUE(v.scanButton()->isVisible());
+    EXPECT_FALSE(v.cleanButton()->isVisible());
+    EXPECT_EQ(v.kindSize(JunkKind::caches)->text(), QStringLiteral("—"));
+    EXPECT_EQ(v.figure()->text(), QStringLiteral("—"));
+
+    s.scan();
+    EXPECT_FALSE(v.scanButton()->isVisible());
+    EXPECT_TRUE(v.cleanButton()->isEnabled());
+    EXPECT_EQ(v.cleanButton()->title(), L("Dọn %@", fmtGB(s.state.junkModel().selectedBytes())));
+    // Clicking a kind's row picks or drops it; the downloads row opens the sheet; iPhone backups
+    // change nothing.
+    static_cast<QAbstractButton*>(v.kindRow(JunkKind::trash))->click();
+    EXPECT_TRUE(s.state.selectedKinds().contains(JunkKind::trash));
+    static_cast<QAbstractButton*>(v.kindRow(JunkKind::trash))->click();
+    EXPECT_FALSE(s.state.selectedKinds().contains(JunkKind::trash));
+    const QSet<JunkKind> before = s.state.selectedKinds();
+    static_cast<QAbstractButton*>(v.kindRow(JunkKind::iosBackup))->click();
+    EXPECT_EQ(s.state.selectedKinds(), before);
+    s.state.setSelectedKinds({});
+    settle();
+    EXPECT_FALSE(v.cleanButton()->isEnabled());
+    EXPECT_EQ(v.figure()->text(), QStringLiteral("0,0"));
+}
+
+TEST(CleanDetail, TicksWriteExclusionsAndPickedDownloads)
+{
+    useLook(false, false);
+    CleanScreens s;
+    s.scan();
+    CleanDetail d(s.state);
+    ItemListModel& m = *d.listModel();
+    const QString blob = s.home.root() + QStringLiteral("/Library/Caches/com.example.browser");
+    ASSERT_TRUE(m.find(blob));
+    EXPECT_TRUE(m.isTicked(blob));
+    const std::int64_t all = s.state.junkModel().selectedBytes();
+    m.setTicked(blob, false);
+    EXPECT_TRUE(s.state.excludedItems().contains(blob));
+    EXPECT_LT(s.state.junkModel().selectedBytes(), all);
+    EXPECT_EQ(d.total()->text(), L("Đã chọn %@", fmtGB(s.state.junkModel().selectedBytes())));
+    m.setTicked(blob, true);
+    EXPECT_FALSE(s.state.excludedItems().contains(blob));
+    // The Trash is not picked: its rows have no box.
+    const ListItem* trash = m.find(s.home.root() + QStringLiteral("/.Trash/old-installer.dmg"));
+    ASSERT_TRUE(trash);
+    EXPECT_FALSE(trash->checkable);
+}
+
+TEST(CleanDetail, TheSheetFollowsShowDetailBothWays)
+{
+    useLook(false, false);
+    CleanScreens s;
+    s.scan();
+    RootView root(s.context);
+    root.resize(RootView::kMinWidth, RootView::kMinHeight);
+    root.show();
+    s.state.go(Screen::clean);
+    settle();
+    s.state.setShowDetail(true);
+    settle();
+    Sheet* sheet = root.findChild<Sheet*>();
+    ASSERT_TRUE(sheet);
+    sheet->resize(640, 520);
+    renderAndSave(sheet, QStringLiteral("clean-detail-light-vi"));
+    EXPECT_EQ(clippedTexts(sheet), QStringList());
+    sheet->finish(QStringLiteral("done"));
+    settle();
+    EXPECT_FALSE(s.state.showDetail());
+}

@@ -1,0 +1,242 @@
+#include "tools_fixture.h"
+
+#include "foundation/formatting.h"
+#include "tools/tools_rules.h"
+#include "tools/views/bigfiles_view.h"
+#include "tools/views/file_row.h"
+#include "tools/views/icon_cache.h"
+#include "tools/views/startup_view.h"
+#include "tools/views/uninstall_view.h"
+#include "ui/views/card.h"
+#include "ui/views/green_button.h"
+#include "ui/views/notice.h"
+#include "ui/views/page_header.h"
+#include "ui/views/press_style.h"
+#include "ui/views/root_view.h"
+#include "ui/views/row_stack.h"
+#include "ui/views/segmented.h"
+#include "ui/views/text_label.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Look {
+    bool dark;
+    bool english;
+    QString name() const
+    {
+        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
+    }
+};
+
+const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
+} // namespace
+
+TEST(ToolsScreensRender, EveryScreenAtTheMinimumSizeInEveryLook)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        ToolsScreens s;
+        s.fillFiles();
+        s.fillApps();
+        s.fillStartup();
+        RootView root(s.context);
+        root.resize(RootView::kMinWidth, RootView::kMinHeight);
+        root.show();
+        const struct {
+            Screen screen;
+            int tab;
+            const char* name;
+        } screens[] = {
+            {Screen::bigfiles, 0, "bigfiles"},
+            {Screen::bigfiles, 1, "duplicates"},
+            {Screen::uninstall, 0, "uninstall"},
+            {Screen::startup, 0, "startup"},
+        };
+        for (const auto& sc : screens) {
+            s.tools().setFileTab(sc.tab);
+            s.state.go(sc.screen);
+            settle();
+            const QString name = QStringLiteral("tools-%1-%2").arg(QString::fromLatin1(sc.name), look.name());
+            renderAndSave(&root, name);
+            EXPECT_EQ(clippedTexts(&root), QStringList()) << name.toStdString();
+            EXPECT_EQ(overlappingTexts(&root), QStringList()) << name.toStdString();
+            if (look.english) {
+                // Names of the user's files and apps stay as they are.
+                QStringList missing = vietnameseTexts(root.screenView());
+                missing.removeIf([](const QString& t) {
+                    for (const char* n :
+                         {"Đám cưới", "Ảnh gia đình", "Quay màn hình", "Bài thu âm", "Phim tốt nghiệp",
+                          "Hợp đồng", "Trình chỉnh ảnh", "Ghi chú nhanh", "Trò chơi", "sao-luu"})
+                        if (t.contains(QString::fromUtf8(n)))
+                            return true;
+                    return false;
+                });
+                EXPECT_EQ(missing, QStringList()) << name.toStdString();
+            }
+        }
+    }
+    useLook(false, false);
+}
+
+TEST(ToolsScreensRender, EmptyAndBusyStatesKeepEveryText)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        ToolsScreens s;
+        RootView root(s.context);
+        root.resize(RootView::kMinWidth, RootView::kMinHeight);
+        root.show();
+        // Nothing scanned or listed yet; a search running; an empty listing.
+        for (const Screen screen : {Screen::bigfiles, Screen::uninstall, Screen::startup}) {
+            s.state.go(screen);
+            settle();
+            const QString name =
+                QStringLiteral("tools-empty-%1-%2").arg(Screens::rawValue(screen), look.name());
+            renderAndSave(&root, name);
+            EXPECT_EQ(clippedTexts(&root), QStringList()) << name.toStdString();
+            EXPECT_EQ(overlappingTexts(&root), QStringList()) << name.toStdString();
+        }
+    }
+    useLook(false, false);
+}
+
+TEST(BigFilesView, BeforeAnyScanAndAfterTicks)
+{
+    useLook(false, false);
+    ToolsScreens s;
+    BigFilesView v(s.tools());
+    v.resize(700, 580);
+    v.show();
+    settle();
+    EXPECT_EQ(v.header()->subLabel()->text(), L("Tìm file chiếm nhiều chỗ và bản sao giống hệt nhau"));
+    EXPECT_TRUE(v.scanButton()->isVisible());
+    EXPECT_FALSE(v.rescanButton()->isVisible());
+    EXPECT_EQ(v.scanButton()->title(), L("Quét ngay"));
+    EXPECT_EQ(v.countLabel()->text(), BigFilesRules::countLine(0, 0));
+    EXPECT_EQ(v.largeText()->text(), L("Bấm Quét ngay để tìm file lớn. {app} chỉ đọc, không xoá gì."));
+    EXPECT_FALSE(v.trashLargeButton()->isEnabled());
+    EXPECT_FALSE(v.notice()->isVisible());
+
+    s.fillFiles();
+    settle();
+    EXPECT_TRUE(v.rescanButton()->isVisible());
+    EXPECT_GT(v.largeRows()->builtCount(), 0);
+    QWidget* first = v.largeRows()->rowAt(0);
+    EXPECT_EQ(v.trashLargeButton()->title(), L("Đưa %@ file (%@) vào Thùng rác", 2, fmtGB(5'080'000'000)));
+
+    // A tick from the row: the total follows and no row is made again.
+    FileRow* row = first->findChild<FileRow*>();
+    ASSERT_NE(row, nullptr);
+    row->tickButton()->click();
+    settle();
+    EXPECT_TRUE(row->on());
+    EXPECT_EQ(v.largeRows()->rowAt(0), first);
+    EXPECT_EQ(s.tools().pickedLargeCount(), 3);
+
+    // The 1 GB chip keeps four files; the last row has no divider.
+    v.chips()[2]->click();
+    settle();
+    EXPECT_EQ(s.tools().threshold(), 1'000'000'000);
+    EXPECT_EQ(v.countLabel()->text(), BigFilesRules::countLine(4, 16'400'000'000));
+
+    // The duplicate tab: keepers have no tick box; the last unticked copy is refused.
+    v.tabs()->segment(1)->click();
+    settle();
+    EXPECT_TRUE(v.dupResults()->isVisible());
+    ASSERT_GT(v.groupRows()->builtCount(), 0);
+    const QList<FileRow*> rows = v.groupRows()->rowAt(0)->findChildren<FileRow*>();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[0]->keeper());
+    EXPECT_FALSE(rows[0]->tickButton()->isVisible());
+    // With the keeper never ticked, every other copy may be.
+    rows[2]->tickButton()->click();
+    settle();
+    EXPECT_TRUE(rows[2]->on());
+    EXPECT_EQ(s.tools().pickedDup().size(), 2);
+}
+
+TEST(UninstallView, ChosenAppWithLeftoversAndTheFilter)
+{
+    useLook(false, false);
+    ToolsScreens s;
+    s.fillApps();
+    UninstallView v(s.tools());
+    v.resize(700, 580);
+    v.show();
+    settle();
+    EXPECT_TRUE(v.detailPane()->isVisible());
+    EXPECT_EQ(v.leftoverTitle()->text(), L("File đi kèm trong Thư viện (%@)", 4));
+    const AppEntry chosen = *s.tools().selectedEntry();
+    std::int64_t total = chosen.size;
+    for (const Leftover& l : s.tools().leftovers())
+        if (s.tools().pickedLeft().contains(l.url))
+            total += l.size;
+    EXPECT_EQ(v.uninstallButton()->title(), L("Gỡ %@ · %@", "Trình chỉnh ảnh Pro", fmtGB(total)));
+    EXPECT_TRUE(v.uninstallButton()->isEnabled());
+
+    // Ticking a leftover changes the total at once.
+    auto* tick = v.leftoverList()->findChild<PlainButton*>();
+    ASSERT_NE(tick, nullptr);
+    tick->click();
+    settle();
+    EXPECT_NE(v.uninstallButton()->title(), L("Gỡ %@ · %@", "Trình chỉnh ảnh Pro", fmtGB(total)));
+
+    // The filter keeps the long unused (Safari and the puzzle) and leaves the pane as it was.
+    v.filter()->segment(1)->click();
+    settle();
+    EXPECT_EQ(v.appRows()->count(), 2);
+    EXPECT_TRUE(v.detailPane()->isVisible());
+    // The header counts only what may be removed: the puzzle, not Safari.
+    EXPECT_EQ(v.header()->subLabel()->text(), UninstallRules::subtitle(false, 4, 1));
+}
+
+TEST(StartupView, SectionsAndTheLoginCardWithoutAPane)
+{
+    useLook(false, false);
+    ToolsScreens s;
+    s.fillStartup();
+    StartupView v(s.tools(), StartupView::Panes{[] { return false; }, {}});
+    v.resize(700, 580);
+    v.show();
+    settle();
+    EXPECT_EQ(v.header()->subLabel()->text(), StartupRules::subtitle(6, 3));
+    ASSERT_EQ(v.sections().size(), 3);
+    for (Card* c : v.sections())
+        EXPECT_TRUE(c->isVisible());
+    EXPECT_EQ(v.paneButton(), nullptr);
+    EXPECT_TRUE(v.notice()->isVisible()); // the pin message
+
+    StartupView withPane(s.tools(), StartupView::Panes{[] { return true; }, [] {}});
+    ASSERT_NE(withPane.paneButton(), nullptr);
+}
+
+TEST(StartupView, AnEmptyListingShowsOnlyTheLoginCard)
+{
+    useLook(false, false);
+    ToolsScreens s;
+    StartupView v(s.tools(), StartupView::Panes{});
+    v.show();
+    settle();
+    ASSERT_TRUE(s.tools().startupItems().has_value()); // listed on appearance
+    for (Card* c : v.sections())
+        EXPECT_FALSE(c->isVisible());
+    EXPECT_TRUE(v.loginCard()->isVisible());
+    EXPECT_EQ(v.header()->subLabel()->text(), StartupRules::subtitle(0, 0));
+}
+
+TEST(IconCache, OneIconPerExtensionInAnyCase)
+{
+    const int before = IconCache::fileCount();
+    IconCache::file(QStringLiteral("/a/Report.KVTEST"));
+    IconCache::file(QStringLiteral("/b/other.kvtest"));
+    EXPECT_EQ(IconCache::fileCount() - before, 1);
+    IconCache::file(QStringLiteral("/c/noextension"));
+    const int withBare = IconCache::fileCount();
+    IconCache::file(QStringLiteral("/d/again"));
+    EXPECT_EQ(IconCache::fileCount(), withBare);
+    EXPECT_FALSE(IconCache::file(QStringLiteral("/c/noextension")).isNull());
+    EXPECT_FALSE(IconCache::app(QStringLiteral("/nowhere/Missing.app")).isNull());
+}
