@@ -334,7 +334,8 @@ void JunkModel::cleanSelected(bool askFirst)
                       downloads);
         const bool critical = trashShare >= 1;
         if (critical)
-            text += L("\n\n⚠️ Bạn đã chọn làm rỗng Thùng rác: %@ sẽ bị xoá vĩnh viễn, không khôi "
+            text += L("\n\n⚠️ Bạn đã chọn làm rỗng Thùng rác: %@ sẽ bị xoá vĩnh viễn, không "
+                      "khôi "
                       "phục "
                       "được.",
                       fmtGB(trashShare));

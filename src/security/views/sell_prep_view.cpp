@@ -32,7 +32,7 @@ constexpr qreal kRowRadius = 14;
 // Whether an item's button has somewhere to lead on this desktop.
 bool actionAvailable(const SellRules::Action& a)
 {
-    return a.kind == SellRules::Action::pane ? SettingsPanes::available() : AppLauncher::installed(a.id);
+    return a.kind == SellRules::Action::pane ? SettingsPanes::canOpen(a.id) : AppLauncher::installed(a.id);
 }
 
 TextStyle titleStyle(bool ticked)

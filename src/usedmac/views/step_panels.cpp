@@ -109,11 +109,10 @@ public:
         connect(details, &QAbstractButton::clicked, this, [this] { state_.go(Screen::lock); });
         buttons->addWidget(details);
         // The account pane exists only where the desktop has it.
-        if (SettingsPanes::available()) {
+        if (const QString pane = QStringLiteral("com.apple.systempreferences.AppleIDSettings");
+            SettingsPanes::canOpen(pane)) {
             auto* account = new GreenButton(L("Mở Tài khoản Apple"), true);
-            connect(account, &QAbstractButton::clicked, this, [] {
-                SettingsPanes::open(QStringLiteral("com.apple.systempreferences.AppleIDSettings"));
-            });
+            connect(account, &QAbstractButton::clicked, this, [pane] { SettingsPanes::open(pane); });
             buttons->addWidget(account);
         }
         buttons->addStretch(1);

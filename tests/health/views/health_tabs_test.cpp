@@ -6,6 +6,7 @@
 #include "health/views/health_screen.h"
 #include "health/views/overview_view.h"
 #include "health/views/ssd_view.h"
+#include "shell/health_watch.h"
 #include "ui/views/card.h"
 #include "ui/views/green_button.h"
 #include "ui/views/page_header.h"
@@ -56,6 +57,9 @@ struct Models {
     MemoryDefaults defaults;
     AppState state;
     Prefs prefs{defaults, nullptr, nullptr};
+    // The battery tab's extra cards read the program's health watch.
+    HealthWatch watch{defaults};
+    bool installed = (HealthWatch::setShared(&watch), true);
     ScreenRegistry pages = programPages();
     ScreenContext context{state, prefs, defaults, pages, {}};
 };

@@ -113,8 +113,10 @@ TEST(PopoverView, ButtonsAndShortcutsRunTheHostsActions)
         if (b->accessibleName() == QStringLiteral("Mở Kelvaro"))
             b->click();
     EXPECT_EQ(opened, 1);
-    // The quick clean opens the cleaning screen in the main window for now.
+    // The quick clean scans first (nothing was scanned yet) and stays in the popover.
     v.quickCleanButton()->click();
-    EXPECT_EQ(m.state.screen(), Screen::clean);
-    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(m.state.scanning());
+    EXPECT_EQ(opened, 1);
+    EXPECT_NE(m.state.screen(), Screen::clean);
+    m.state.cancelJunkScan();
 }
