@@ -3,6 +3,7 @@
 #include "health/views/health_pages.h"
 #include "home/views/home_pages.h"
 #include "monitor/views/monitor_pages.h"
+#include "perf/views/perf_pages.h"
 #include "security/views/security_pages.h"
 #include "usedmac/views/used_mac_pages.h"
 #include "valuation/views/valuation_pages.h"
@@ -14,6 +15,7 @@ ScreenRegistry programPages()
     addHealthPages(pages);
     addSecurityPages(pages);
     addMonitorPages(pages);
+    addPerfPages(pages);
     addValuationPages(pages);
     addUsedMacPages(pages);
     return pages;
