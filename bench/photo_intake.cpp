@@ -33,10 +33,23 @@ QImage scene(int w, int h, int seed)
     return img;
 }
 
+// A smooth picture, so that a 100 MP PNG stays under the 50 MB file limit.
+QImage gradient(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            line[x] = qRgb((x / 40) & 255, (y / 40) & 255, 128);
+    }
+    return img;
+}
+
 bool save(const QImage& img, const QString& path, const char* format)
 {
     QImageWriter writer(path, format);
-    writer.setQuality(90);
+    if (qstrcmp(format, "jpeg") == 0)
+        writer.setQuality(90);
     return writer.write(img);
 }
 
@@ -83,7 +96,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < args[3].toInt(); ++i)
             if (!save(scene(6000, 4000, i), dir.filePath(QStringLiteral("photo-%1.jpg").arg(i)), "jpeg"))
                 return 1;
-        return save(scene(10000, 10000, 99), dir.filePath(QStringLiteral("big.png")), "png") ? 0 : 1;
+        return save(gradient(10000, 10000), dir.filePath(QStringLiteral("big.png")), "png") ? 0 : 1;
     }
     if (args.size() >= 3 && args[1] == u"intake") {
         QStringList files;

@@ -9,6 +9,7 @@
 #   send:        the folder with 8 photos and the sheet, under 500 ms.
 #   PHOTO_DIR    folder for the generated files (default /var/tmp/kelvaro-photo-bench)
 #   PHOTO_COUNT  number of 24 MP JPEGs (default 8)
+#   PHOTO_INTAKE an already built photo_intake to run instead of building one
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +19,16 @@ count=${PHOTO_COUNT:-8}
 # The peers come from Debian, for this benchmark only.
 missing=()
 command -v vipsthumbnail >/dev/null || missing+=(libvips-tools)
-command -v convert >/dev/null || missing+=(imagemagick)
+# ImageMagick's own convert (another program of that name may come first on PATH).
+real_convert() {
+    for c in /usr/bin/convert $(command -v convert || true); do
+        if "$c" -version 2>/dev/null | grep -q '^Version: ImageMagick'; then
+            echo "$c"
+            return
+        fi
+    done
+}
+[ -n "$(real_convert)" ] || missing+=(imagemagick)
 if [ ${#missing[@]} -gt 0 ]; then
     sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -26,10 +36,15 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-build=${KELVARO_BENCH_BUILD:-build-bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARO_BENCH=ON -DKELVARO_TESTS=OFF >/dev/null
-cmake --build "$build" --target photo_intake --parallel 2 >/dev/null
-bin="$build/bin/photo_intake"
+convert=$(real_convert)
+
+bin=${PHOTO_INTAKE:-}
+if [ -z "$bin" ]; then
+    build=${KELVARO_BENCH_BUILD:-build-bench}
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVARO_BENCH=ON -DKELVARO_TESTS=OFF >/dev/null
+    cmake --build "$build" --target photo_intake --parallel 2 >/dev/null
+    bin="$build/bin/photo_intake"
+fi
 export QT_QPA_PLATFORM=offscreen
 
 mkdir -p "$dir/in" "$dir/vips" "$dir/magick" "$dir/send"
@@ -43,7 +58,7 @@ t0=$(now)
 vipsthumbnail -s 1600x1600 -o "$dir/vips/%s.jpg[Q=80,strip]" "$dir"/in/*.jpg
 t1=$(now)
 for f in "$dir"/in/*.jpg; do
-    convert "$f" -resize '1600x1600>' -quality 80 -strip "$dir/magick/$(basename "$f")"
+    "$convert" "$f" -resize '1600x1600>' -quality 80 -strip "$dir/magick/$(basename "$f")"
 done
 t2=$(now)
 python3 - "$count" "$ours" "$t0" "$t1" "$t2" <<'PY'
@@ -56,5 +71,5 @@ PY
 
 "$bin" png "$dir/in/big.png" | awk '{ printf "100 MP PNG: %.2f s, peak %s MB\n", $6 / 1000, $8 }'
 rm -rf "$dir/send"/*
-"$bin" send "$dir/send" | awk '{ printf "send with 8 photos and the sheet: %s ms\n", $4 }'
+"$bin" send "$dir/send" | awk '{ printf "send with 8 photos and the sheet: %s ms\n", $5 }'
 rm -rf "$dir/send" "$dir/vips" "$dir/magick"

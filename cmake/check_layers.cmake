@@ -28,6 +28,7 @@ set(layer_of_gallery 8)
 set(neighbours
     platform>cnvme platform>platform/linux cnvme>platform platform/linux>platform
     usedmac>security usedmac>health security>health perf>health
+    monitor>health report>health report>perf
     valuation>usedmac valuation>security valuation>health
     usedmac/views>report/views valuation/views>report/views)
 

@@ -1,5 +1,6 @@
 #include "foundation/lang.h"
 #include "foundation/launch_log.h"
+#include "monitor/history_store.h"
 #include "platform/desktop_notifications.h"
 #include "platform/quit_signals.h"
 #include "platform/single_instance.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     config.prefs = &prefs;
     config.defaults = &defaults;
     config.junkLayout = JunkLayout::forXdg(places);
+    config.historyFile = HistoryStore::fileInDataHome(places.dataHome);
     config.desktopFolder = [places] { return ShareImage::desktopFolder(places); };
     config.services = programServices(watch);
     config.contents = [&prefs, &defaults, &pages, &watch, chat = config.services.openShopChat](

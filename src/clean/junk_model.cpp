@@ -333,9 +333,11 @@ void JunkModel::cleanSelected(bool askFirst)
                       "còn cần.",
                       downloads);
         const bool critical = trashShare >= 1;
+        // The formatter re-breaks this literal on every pass.
         // clang-format off
         if (critical)
-            text += L("\n\n⚠️ Bạn đã chọn làm rỗng Thùng rác: %@ sẽ bị xoá vĩnh viễn, không khôi phục được.", fmtGB(trashShare));
+            text += L("\n\n⚠️ Bạn đã chọn làm rỗng Thùng rác: %@ sẽ bị xoá vĩnh viễn, không khôi phục được.",
+                      fmtGB(trashShare));
         // clang-format on
         const Question q{L("Dọn %@?", fmtGB(trashShare + moveShare)), text,
                          critical ? L("Dọn và xoá vĩnh viễn") : L("Đưa vào Thùng rác"), critical};

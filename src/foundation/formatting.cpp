@@ -46,10 +46,7 @@ QString fmtBytes(std::int64_t bytes)
     return number + unit;
 }
 
-namespace {
-
-// A number with a fixed count of decimals in the interface's decimal mark.
-QString decimals(double value, int places)
+QString decimalText(double value, int places)
 {
     QString number = fixedDecimals(value, places);
     if (!Lang::en())
@@ -57,27 +54,25 @@ QString decimals(double value, int places)
     return number;
 }
 
-} // namespace
-
 QString fmtGB(std::int64_t bytes)
 {
     const double gb = static_cast<double>(bytes) / 1e9;
     if (gb >= 1000)
-        return decimals(gb / 1000, 1) + QStringLiteral(" TB");
+        return decimalText(gb / 1000, 1) + QStringLiteral(" TB");
     if (gb >= 10)
-        return decimals(gb, 0) + QStringLiteral(" GB");
+        return decimalText(gb, 0) + QStringLiteral(" GB");
     if (gb >= 0.1)
-        return decimals(gb, 1) + QStringLiteral(" GB");
+        return decimalText(gb, 1) + QStringLiteral(" GB");
     const double mb = static_cast<double>(bytes) / 1e6;
-    return decimals(mb, mb >= 10 ? 0 : 1) + QStringLiteral(" MB");
+    return decimalText(mb, mb >= 10 ? 0 : 1) + QStringLiteral(" MB");
 }
 
 QString fmtRate(double bytesPerSecond)
 {
     if (bytesPerSecond >= 1'000'000)
-        return decimals(bytesPerSecond / 1e6, 1) + QStringLiteral(" MB/s");
+        return decimalText(bytesPerSecond / 1e6, 1) + QStringLiteral(" MB/s");
     if (bytesPerSecond >= 1000)
-        return decimals(bytesPerSecond / 1000, 0) + QStringLiteral(" KB/s");
+        return decimalText(bytesPerSecond / 1000, 0) + QStringLiteral(" KB/s");
     return QString::number(static_cast<long long>(bytesPerSecond)) + QStringLiteral(" B/s");
 }
 

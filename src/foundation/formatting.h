@@ -37,3 +37,5 @@ QString smartVN(const QString& status);
 
 // printf-style fixed notation that never reads the process locale.
 QString fixedDecimals(double value, int decimals);
+// The same without grouping, with a decimal comma unless the interface is English: "4,0", "4.0".
+QString decimalText(double value, int decimals);

@@ -18,7 +18,7 @@
 #include <algorithm>
 
 AppState::AppState(HealthReport report, Monitor* monitor, Cleaner cleaner, Scan scan, UserDefaults& defaults,
-                   QObject* parent)
+                   const QString& historyFile, QObject* parent)
     : Observable(parent), report_(std::move(report)), monitor_(monitor), cleaner_(std::move(cleaner)),
       scan_(std::move(scan)), nav_(new Navigation(this)), junk_(new JunkModel(cleaner_, defaults, this))
 {
@@ -28,7 +28,7 @@ AppState::AppState(HealthReport report, Monitor* monitor, Cleaner cleaner, Scan 
     security_ = new SecurityModel(this);
     sellPrep_ = new SellPrepModel(this);
     tools_ = new ToolsModel(cleaner_.home(), cleaner_.layout.trash, cleaner_.testMode, defaults, this);
-    history_ = new HistoryStore(cleaner_.home(), this);
+    history_ = new HistoryStore(historyFile, this);
     speedTest_ = new SpeedTestModel(SpeedTestModel::programEnv(defaults), this);
     ramTest_ = new RAMTestModel(RAMTestModel::programEnv(defaults), this);
 

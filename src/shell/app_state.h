@@ -46,9 +46,10 @@ public:
     using TodosHook = std::function<QStringList(const AppState&)>;
     using ShareImageHook = std::function<QString(AppState&)>;
 
-    // monitor belongs to the caller and outlives this state; defaults holds the clean log.
+    // monitor belongs to the caller and outlives this state; defaults holds the clean log;
+    // historyFile keeps the daily samples (empty: in memory only).
     AppState(HealthReport report, Monitor* monitor, Cleaner cleaner, Scan scan, UserDefaults& defaults,
-             QObject* parent = nullptr);
+             const QString& historyFile = {}, QObject* parent = nullptr);
     ~AppState() override;
 
     // --- Models

@@ -2,6 +2,7 @@
 
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
+#include "monitor/history_store.h"
 #include "monitor/monitor.h"
 #include "security/security_model.h"
 #include "security/sell_prep_model.h"
@@ -27,9 +28,11 @@ SidebarFigures SidebarFigures::read(const AppState& state)
     }
     if (const SecurityModel* security = state.security(); security && security->status())
         f.securityWarn = security->status()->level() != Level::ok;
+    if (const HistoryStore* history = state.history(); history && history->dayCount() > 0)
+        f.historyDays = history->dayCount();
     if (const SellPrepModel* sellPrep = state.sellPrep())
         f.sellPrepDone = static_cast<int>(sellPrep->done().size());
-    // The history, checklist and valuation models publish none of their figures yet: those badges
+    // The checklist and valuation models publish none of their figures yet: those badges
     // stay hidden.
     return f;
 }

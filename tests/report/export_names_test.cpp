@@ -1,3 +1,5 @@
+#include "foundation/lang.h"
+#include "health/health_report.h"
 #include "report/export_names.h"
 #include "test_support.h"
 
@@ -26,4 +28,49 @@ TEST(UniqueName, DanglingLinkCountsAsTaken)
         symlink("/nonexistent/target", QFile::encodeName(t.path(QStringLiteral("base.pdf"))).constData()), 0);
     EXPECT_EQ(Exporter::uniqueURL(t.root(), QStringLiteral("base"), QStringLiteral("pdf")),
               t.path(QStringLiteral("base-2.pdf")));
+}
+
+TEST(UniqueName, GivesUpWhenEveryNumberIsTaken)
+{
+    TempTree t;
+    t.write(QStringLiteral("base.png"), "x");
+    for (long n = 2; n <= Exporter::kMaxNumberedName; ++n)
+        t.write(QStringLiteral("base-%1.png").arg(n), "x");
+    EXPECT_EQ(Exporter::uniqueURL(t.root(), QStringLiteral("base"), QStringLiteral("png")), QString());
+    QFile::remove(t.path(QStringLiteral("base-9999.png")));
+    EXPECT_EQ(Exporter::uniqueURL(t.root(), QStringLiteral("base"), QStringLiteral("png")),
+              t.path(QStringLiteral("base-9999.png")));
+}
+
+TEST(FileBase, StaysOneVisibleFileName)
+{
+    struct Case {
+        const char* name;
+        bool dropExtension;
+        const char* base;
+    };
+    const std::vector<Case> cases = {
+        {"GiayKhamSucKhoe-Mac-20260309-0905", false, "GiayKhamSucKhoe-Mac-20260309-0905"},
+        {"../../etc/Report-1.2", false, "etcReport-1.2"},
+        {"../../etc/Report-1.png", true, "etcReport-1"},
+        {"a\\b\nc\td", false, "abcd"},
+        {" . .hidden", false, "hidden"},
+        {"..", false, "fallback"},
+        {"", false, "fallback"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            Exporter::safeFileBase(QString::fromUtf8(c.name), QStringLiteral("fallback"), c.dropExtension),
+            QString::fromUtf8(c.base))
+            << c.name;
+}
+
+TEST(FileBase, NamesTheScanTime)
+{
+    HealthReport r = HealthReport::placeholder(QDateTime(QDate(2026, 3, 9), QTime(9, 5, 59)));
+    Lang::setEn(false);
+    EXPECT_EQ(Exporter::fileBase(r), QStringLiteral("GiayKhamSucKhoe-Mac-20260309-0905"));
+    Lang::setEn(true);
+    EXPECT_EQ(Exporter::fileBase(r), QStringLiteral("Mac-Health-Certificate-20260309-0905"));
+    Lang::setEn(false);
 }

@@ -5,7 +5,9 @@
 #include "security/security_model.h"
 #include "security/sell_prep_model.h"
 #include "shell/app_state.h"
+#include "test_support.h"
 #include "tools/tools_model.h"
+#include "ui/sidebar_rules.h"
 #include "usedmac/color_test_window.h"
 #include "usedmac/used_mac_model.h"
 #include "valuation/valuation_model.h"
@@ -137,7 +139,7 @@ TEST_F(AppStateTest, StartsAtHomeWithEmptyHistoriesAndFreshModels)
     EXPECT_EQ(state->tools()->home(), QStringLiteral("/home/someone"));
     EXPECT_EQ(state->tools()->trash().files, state->cleaner().layout.trash.files);
     EXPECT_TRUE(state->tools()->testMode());
-    EXPECT_EQ(state->history()->home(), QStringLiteral("/home/someone"));
+    EXPECT_TRUE(state->history()->url().isEmpty()); // no file given: kept in memory
     EXPECT_FALSE(state->security()->status().has_value());
     EXPECT_FALSE(state->security()->reading());
 }
@@ -422,4 +424,23 @@ TEST(HealthTab, RawValuesAndTitles)
     Lang::setEn(true);
     EXPECT_EQ(HealthTabs::title(HealthTab::perf), QStringLiteral("Performance"));
     Lang::setEn(false);
+}
+
+TEST(AppStateHistory, ARescanRecordsTheDayInTheGivenFile)
+{
+    TempTree t;
+    MemoryDefaults defaults;
+    HealthReport scanned;
+    scanned.ssd.totalBytes = 1'000'000'000'000;
+    scanned.ssd.freeBytes = 250'000'000'000;
+    const QString file = t.path(QStringLiteral("Kelvaro/history.json"));
+    AppState state(
+        HealthReport{}, nullptr, Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
+        [scanned] { return scanned; }, defaults, file);
+    EXPECT_EQ(SidebarFigures::read(state).historyDays, std::nullopt);
+    bool done = false;
+    state.rescanHealth([&done] { done = true; });
+    ASSERT_TRUE(processUntil([&done] { return done; }));
+    EXPECT_EQ(HistoryStore(file).dayCount(), 1);
+    EXPECT_EQ(SidebarFigures::read(state).historyDays, 1);
 }

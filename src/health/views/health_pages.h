@@ -2,5 +2,5 @@
 
 class ScreenRegistry;
 
-// The health screen (its tab picker; the tabs register themselves with addHealthTab).
+// The health screen with its overview, battery and SSD tabs.
 void addHealthPages(ScreenRegistry& pages);

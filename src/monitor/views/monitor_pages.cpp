@@ -1,5 +1,8 @@
 #include "monitor/views/monitor_pages.h"
 
+#include "monitor/history_store.h"
+#include "monitor/views/battery_plus_cards.h"
+#include "monitor/views/history_view.h"
 #include "monitor/views/monitor_view.h"
 #include "platform/machine_facts.h"
 #include "shell/app_state.h"
@@ -12,4 +15,7 @@ void addMonitorPages(ScreenRegistry& pages)
         static const std::uint64_t installed = MachineFacts::installedMemory();
         return new MonitorView(c.state.monitor(), installed, MachineFacts::activeProcessors());
     });
+    pages.addScreen(Screen::history,
+                    [](const ScreenContext& c) { return new HistoryView(*c.state.history()); });
+    pages.setBatteryExtraCards([](const ScreenContext& c) { return makeBatteryPlusCards(c); });
 }

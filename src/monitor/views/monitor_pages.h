@@ -2,5 +2,5 @@
 
 class ScreenRegistry;
 
-// The live monitor screen.
+// The live monitor and the health history screens.
 void addMonitorPages(ScreenRegistry& pages);

@@ -153,7 +153,7 @@ void AppDelegate::didFinishLaunching()
     // 5. The central state over the launch placeholder.
     Cleaner cleaner{config_.junkLayout, false};
     state_ = new AppState(HealthReport::placeholder(), &monitor_, std::move(cleaner), services.scan,
-                          *config_.defaults, this);
+                          *config_.defaults, config_.historyFile, this);
     // The tests the program's screens and quit sequence reach through SpeedTestModel::shared() and
     // RAMTestModel::shared().
     SpeedTestModel::setShared(state_->speedTest());

@@ -50,6 +50,7 @@ public:
         Prefs* prefs = nullptr;           // the program's, owned by main
         UserDefaults* defaults = nullptr; // the program's store, owned by main
         JunkLayout junkLayout;            // the home folder that is cleaned
+        QString historyFile;              // the daily health samples; in memory only when empty
         Monitor::Sources monitorSources;
         ShellServices services;
         // The content of the windows over the state; placeholders when empty.

@@ -18,16 +18,7 @@ QString baseName(std::int64_t score)
 
 QString baseNameFrom(QString name)
 {
-    name.removeIf([](QChar c) { return c == u'/' || c == u'\\' || c.category() == QChar::Other_Control; });
-    // Without the extension, as a path's last component loses it.
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot > 0)
-        name.truncate(dot);
-    // Neither hidden nor a name of the folder itself.
-    while (name.startsWith(u'.') || name.startsWith(u' '))
-        name.remove(0, 1);
-    name = name.trimmed();
-    return name.isEmpty() ? QStringLiteral("Kelvaro") : name;
+    return Exporter::safeFileBase(std::move(name), QStringLiteral("Kelvaro"), true);
 }
 
 QString desktopFolder(const XdgDirs& places)
@@ -44,7 +35,7 @@ QString save(const HealthReport& report, const QString& folder,
     const QString target =
         Exporter::uniqueURL(folder, baseName(report.overallScore()), QStringLiteral("png"));
     ShareCard card(report);
-    if (!Exporter::writePNG(card, target, 2.0, true, true))
+    if (target.isEmpty() || !Exporter::writePNG(card, target, 2.0, true, true))
         return L("Không tạo được ảnh");
     if (reveal)
         reveal(target);

@@ -31,3 +31,13 @@ QWidget* ScreenRegistry::makeHealthTab(HealthTab tab, const ScreenContext& conte
             return page;
     return new TitleScreen(HealthTabs::title(tab));
 }
+
+void ScreenRegistry::setBatteryExtraCards(PageFactory make)
+{
+    batteryExtraCards_ = std::move(make);
+}
+
+QWidget* ScreenRegistry::makeBatteryExtraCards(const ScreenContext& context) const
+{
+    return batteryExtraCards_ ? batteryExtraCards_(context) : nullptr;
+}

@@ -42,7 +42,13 @@ public:
     QWidget* makeScreen(Screen screen, const ScreenContext& context) const;
     QWidget* makeHealthTab(HealthTab tab, const ScreenContext& context) const;
 
+    // The battery tab's last block, the battery's extra cards, built by another subsystem's views:
+    // the widget follows the state's report itself. Null while none is registered.
+    void setBatteryExtraCards(PageFactory make);
+    QWidget* makeBatteryExtraCards(const ScreenContext& context) const;
+
 private:
     std::map<Screen, PageFactory> screens_;
     std::map<HealthTab, PageFactory> tabs_;
+    PageFactory batteryExtraCards_;
 };

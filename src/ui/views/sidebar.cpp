@@ -1,6 +1,7 @@
 #include "ui/views/sidebar.h"
 
 #include "foundation/lang.h"
+#include "monitor/history_store.h"
 #include "platform/accessibility.h"
 #include "security/security_model.h"
 #include "security/sell_prep_model.h"
@@ -150,6 +151,9 @@ Sidebar::Sidebar(AppState& state, QWidget* parent)
     // The security badge follows the security reading.
     if (state_.security())
         connect(state_.security(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    // The history's day count.
+    if (state_.history())
+        connect(state_.history(), &Observable::changed, refreshLater_, &CoalescedCall::request);
     // The preparation badge follows the ticks.
     if (state_.sellPrep())
         connect(state_.sellPrep(), &Observable::changed, refreshLater_, &CoalescedCall::request);

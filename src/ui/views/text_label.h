@@ -20,7 +20,6 @@ struct TextStyle {
     int maxLines = 0;       // wrapping: at most this many lines, the last cut with "…"; 0 for any
     bool monospace = false; // the desktop's fixed-width font instead of the kit's
     bool strikeOut = false;
-    Qt::TextElideMode elide = Qt::ElideRight; // one line: where a cut text loses its characters
 };
 
 // The kit's text: always plain (markup in outside text is shown as written), in the kit's font,

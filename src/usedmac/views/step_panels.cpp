@@ -109,11 +109,10 @@ public:
         connect(details, &QAbstractButton::clicked, this, [this] { state_.go(Screen::lock); });
         buttons->addWidget(details);
         // The account pane exists only where the desktop has it.
-        const QString accountPane = QStringLiteral("com.apple.systempreferences.AppleIDSettings");
-        if (SettingsPanes::canOpen(accountPane)) {
+        if (const QString pane = QStringLiteral("com.apple.systempreferences.AppleIDSettings");
+            SettingsPanes::canOpen(pane)) {
             auto* account = new GreenButton(L("Mở Tài khoản Apple"), true);
-            connect(account, &QAbstractButton::clicked, this,
-                    [accountPane] { SettingsPanes::open(accountPane); });
+            connect(account, &QAbstractButton::clicked, this, [pane] { SettingsPanes::open(pane); });
             buttons->addWidget(account);
         }
         buttons->addStretch(1);

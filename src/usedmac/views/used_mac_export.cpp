@@ -1,12 +1,14 @@
 #include "usedmac/views/used_mac_export.h"
 
+#include "perf/perf_summary.h"
 #include "report/views/exporter.h"
 #include "usedmac/sheet_rules.h"
 #include "usedmac/used_mac_model.h"
 
 namespace UsedMacExport {
 
-std::unique_ptr<UsedMacSheet> sheet(const HealthReport& report, const UsedMacModel& um, const QDateTime& now)
+std::unique_ptr<UsedMacSheet> sheet(const HealthReport& report, const UsedMacModel& um, const QDateTime& now,
+                                    const std::optional<QString>& perf)
 {
     UsedMacSheet::Content c;
     c.r = report;
@@ -15,13 +17,14 @@ std::unique_ptr<UsedMacSheet> sheet(const HealthReport& report, const UsedMacMod
     c.lock = um.lockAuto();
     c.security = um.securityAuto();
     c.printedAt = now;
-    // No performance summary reaches the sheet yet: it prints no performance line.
+    c.perf = perf;
     return std::make_unique<UsedMacSheet>(c);
 }
 
-bool writeSheet(const QString& path, const HealthReport& report, const UsedMacModel& um)
+bool writeSheet(const QString& path, const HealthReport& report, const UsedMacModel& um,
+                const std::optional<QString>& perf)
 {
-    const std::unique_ptr<UsedMacSheet> page = sheet(report, um);
+    const std::unique_ptr<UsedMacSheet> page = sheet(report, um, QDateTime::currentDateTime(), perf);
     return Exporter::writePDF(*page, path);
 }
 
@@ -31,8 +34,8 @@ QString exportInteractive(QWidget* parent, const HealthReport& report, const Use
 {
     // The sheet is built from the report and the records as they are once the user confirms.
     return PdfSavePanel::save(
-        parent, SheetRules::fileName(QDateTime::currentDateTime()), [&] { return sheet(report, um); }, ask,
-        reveal);
+        parent, SheetRules::fileName(QDateTime::currentDateTime()),
+        [&] { return sheet(report, um, QDateTime::currentDateTime(), perfSummaryLine()); }, ask, reveal);
 }
 
 } // namespace UsedMacExport

@@ -8,23 +8,27 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class UsedMacModel;
 
 // Saving the inspection sheet as a PDF file.
 namespace UsedMacExport {
 
-// The sheet of the report and the inspection as they are now.
+// The sheet of the report and the inspection as they are now, with the performance tests' summary
+// line when one is given.
 std::unique_ptr<UsedMacSheet> sheet(const HealthReport& report, const UsedMacModel& um,
-                                    const QDateTime& now = QDateTime::currentDateTime());
+                                    const QDateTime& now = QDateTime::currentDateTime(),
+                                    const std::optional<QString>& perf = std::nullopt);
 
 // Writes the sheet as a one-page PDF at path, light whatever the look; a file already there is
 // replaced only by a complete new one. False when nothing could be written.
-bool writeSheet(const QString& path, const HealthReport& report, const UsedMacModel& um);
+bool writeSheet(const QString& path, const HealthReport& report, const UsedMacModel& um,
+                const std::optional<QString>& perf = std::nullopt);
 
 // The save flow: a panel that suggests "PhieuKiemTraMayCu-<stamp>.pdf" on the Desktop, then the
-// sheet built when the user confirms, written and revealed. Returns "Đã lưu <name>", "Không lưu
-// được PDF.", or an empty text when the user cancelled (nothing is written).
+// sheet built when the user confirms (with the stored performance results), written and revealed. Returns "Đã
+// lưu <name>", "Không lưu được PDF.", or an empty text when the user cancelled (nothing is written).
 QString exportInteractive(QWidget* parent, const HealthReport& report, const UsedMacModel& um,
                           const PdfSavePanel::AskPath& ask = PdfSavePanel::askWithDialog,
                           const std::function<void(const QString& path)>& reveal = {});

@@ -76,9 +76,8 @@ protected:
         QPainter p(this);
         const qreal cell = (width() - 3 * 8.0) / 4;
         for (qsizetype i = 0; i < thumbs_.size(); ++i) {
-            const auto column = qreal(i % 4);
-            const auto row = qreal(i / 4);
-            const QRectF box(column * (cell + 8), row * (96 + 8), cell, 96);
+            const qsizetype row = i / 4;
+            const QRectF box(qreal(i % 4) * (cell + 8), qreal(row) * (96 + 8), cell, 96);
             paintCropped(p, thumbs_.at(i), box, 8);
         }
     }

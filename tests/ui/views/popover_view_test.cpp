@@ -113,8 +113,10 @@ TEST(PopoverView, ButtonsAndShortcutsRunTheHostsActions)
         if (b->accessibleName() == QStringLiteral("Mở Kelvaro"))
             b->click();
     EXPECT_EQ(opened, 1);
-    // The quick clean scans first (nothing was scanned yet), then asks; the window stays closed.
+    // The quick clean scans first (nothing was scanned yet) and stays in the popover.
     v.quickCleanButton()->click();
     EXPECT_TRUE(m.state.scanning());
     EXPECT_EQ(opened, 1);
+    EXPECT_NE(m.state.screen(), Screen::clean);
+    m.state.cancelJunkScan();
 }

@@ -5,8 +5,10 @@
 #include "ui/views/onboarding_view.h"
 #include "ui/views/popover_view.h"
 #include "ui/views/root_view.h"
+#include "ui/views/scroller.h"
 #include "ui/views/sidebar.h"
 #include "ui/views/text_label.h"
+#include "ui/views/toolbar.h"
 
 #include "shell/views/main_menu.h"
 #include "shell/views/shell_window.h"
@@ -102,12 +104,18 @@ TEST(Render, MainWindowAtItsMinimumSizeKeepsEveryText)
         renderAndSave(&root, QStringLiteral("main-%1-unread").arg(look.name()));
         EXPECT_EQ(clippedTexts(&root), QStringList()) << look.name().toStdString() << " unread";
 
-        // The health screen with its tab picker, on its widest tab title.
+        // The health screen with its tab picker over the overview, whose content scrolls: the
+        // window's frame as placed, the tab's content whole.
         m.state.go(Screen::health);
         m.state.setHealthTab(HealthTab::overview);
         settle();
         renderAndSave(&root, QStringLiteral("main-%1-health").arg(look.name()));
-        EXPECT_EQ(clippedTexts(&root), QStringList()) << look.name().toStdString() << " health";
+        auto* scroller = root.screenView()->findChild<Scroller*>();
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_EQ(clippedTexts(scroller->area()->widget()), QStringList())
+            << look.name().toStdString() << " health";
+        EXPECT_EQ(clippedTexts(root.sidebar()), QStringList()) << look.name().toStdString() << " health";
+        EXPECT_EQ(clippedTexts(root.toolbar()), QStringList()) << look.name().toStdString() << " health";
     }
     useLook(false, false);
 }

@@ -1,6 +1,7 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "health/views/battery_view.h"
 #include "health/views/health_screen.h"
 #include "home/views/home_view.h"
 #include "platform/accessibility.h"
@@ -134,7 +135,7 @@ TEST_F(RootViewTest, HealthTabSurvivesLeavingButTheSidebarReturnsToTheOverview)
     EXPECT_EQ(m.state.healthTab(), HealthTab::battery);
     EXPECT_EQ(root->screenView(), health); // a tab change keeps the screen and its picker
     EXPECT_EQ(toolbarTitle(), QStringLiteral("Pin"));
-    EXPECT_EQ(qobject_cast<TitleScreen*>(health->tabContent())->titleLabel()->text(), QStringLiteral("Pin"));
+    EXPECT_NE(qobject_cast<BatteryView*>(health->tabContent()), nullptr);
 
     m.state.go(Screen::clean);
     settle();

@@ -3,6 +3,7 @@
 
 #include "foundation/lang.h"
 #include "test_support.h"
+#include "usedmac/sheet_rules.h"
 #include "usedmac/views/used_mac_export.h"
 
 #include <QFile>
@@ -58,11 +59,12 @@ struct Inspection {
     }
 };
 
-PdfFacts written(const HealthReport& report, const UsedMacModel& um)
+PdfFacts written(const HealthReport& report, const UsedMacModel& um,
+                 const std::optional<QString>& perf = std::nullopt)
 {
     TempTree t;
     const QString path = t.path(QStringLiteral("sheet.pdf"));
-    EXPECT_TRUE(UsedMacExport::writeSheet(path, report, um));
+    EXPECT_TRUE(UsedMacExport::writeSheet(path, report, um, perf));
     return readBack(path);
 }
 
@@ -96,6 +98,10 @@ TEST(UsedMacSheet, OnePage595PointsWideWithTheLinesOfTheReadings)
 
     in.um.setFullSerialInSheet(true);
     EXPECT_TRUE(written(report, in.um).text.contains(QStringLiteral("Serial C02XK1ABJGH5")));
+
+    // With the performance tests' summary, its line is printed.
+    const QString perf = QStringLiteral("SSD ghi 1.234 / đọc 2.999 MB/s · RAM 0 lỗi (4,0 GB)");
+    EXPECT_TRUE(written(report, in.um, perf).text.contains(SheetRules::perfLine(perf)));
 }
 
 TEST(UsedMacSheet, LinesThatAreLeftOutWithoutTheirReading)

@@ -1,0 +1,228 @@
+#include "health/views/overview_view.h"
+
+#include "foundation/lang.h"
+#include "health/overview_rules.h"
+#include "health/views/band_tone.h"
+#include "shell/app_state.h"
+#include "ui/coalesced_call.h"
+#include "ui/maker_site.h"
+#include "ui/views/bar.h"
+#include "ui/views/card.h"
+#include "ui/views/card_row.h"
+#include "ui/views/green_button.h"
+#include "ui/views/page_header.h"
+#include "ui/views/pill.h"
+#include "ui/views/ring.h"
+#include "ui/views/rows.h"
+#include "ui/views/scroller.h"
+#include "ui/views/symbol_label.h"
+#include "ui/views/term_label.h"
+#include "ui/views/text_button.h"
+#include "ui/views/text_label.h"
+#include "ui/views/tip.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+TextLabel* wrapped(qreal size, const Tone& tone, QFont::Weight weight = QFont::Normal)
+{
+    TextStyle s{size, weight, tone};
+    s.wrap = true;
+    return new TextLabel(QString(), s);
+}
+
+TextLabel* rowValue(QFont::Weight weight = QFont::Normal)
+{
+    TextStyle s{13.5, weight, Tone::primaryText()};
+    s.wrap = true;
+    s.align = Qt::AlignRight;
+    return new TextLabel(QString(), s);
+}
+
+// A column without margins, for the blocks of a card.
+QVBoxLayout* column(QWidget* owner, int spacing)
+{
+    auto* c = new QVBoxLayout(owner);
+    c->setContentsMargins(0, 0, 0, 0);
+    c->setSpacing(spacing);
+    return c;
+}
+
+} // namespace
+
+OverviewView::OverviewView(AppState& state, QWidget* parent)
+    : QWidget(parent), state_(state), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
+{
+    auto* content = new QWidget;
+    auto* page = column(content, 14);
+
+    header_ = new PageHeader(QString(), QString());
+    header_->layout()->setContentsMargins(0, 0, 0, 14); // a little closer to the cards
+    page->addWidget(header_);
+
+    // Score, battery and SSD.
+    auto* topRow = new QWidget;
+    auto* cards = new CardRow(CardRowSpec{14, 330, 200}, topRow);
+
+    auto* scoreCard = new Card(18);
+    auto* scoreLine = new QHBoxLayout;
+    scoreLine->setSpacing(18);
+    auto* centre = new QWidget;
+    auto* centreColumn = column(centre, 2);
+    score_ = new TextLabel(QString(), TextStyle{32, QFont::Bold, Tone::primaryText()});
+    centreColumn->addWidget(score_, 0, Qt::AlignHCenter);
+    centreColumn->addWidget(new TextLabel(QStringLiteral("/100"), 11, QFont::Normal, Tone::mutedText()), 0,
+                            Qt::AlignHCenter);
+    scoreRing_ = new Ring(0, bandTone(Level::ok), centre);
+    scoreLine->addWidget(scoreRing_, 0, Qt::AlignVCenter);
+    auto* verdict = new QVBoxLayout;
+    verdict->setSpacing(6);
+    verdict->addStretch(1); // the texts stand centred beside the ring
+    auto* scoreTitle = new CardTitle(L("Điểm sức khoẻ"));
+    scoreTitle->setContentsMargins(0, 0, 0, 0);
+    verdict->addWidget(scoreTitle);
+    verdictTitle_ = wrapped(18, Tone::primaryText(), QFont::Bold);
+    verdict->addWidget(verdictTitle_);
+    verdictDetail_ = wrapped(12.5, Tone::mutedText());
+    verdict->addWidget(verdictDetail_);
+    verdict->addStretch(1);
+    scoreLine->addLayout(verdict, 1);
+    scoreCard->addLayout(scoreLine);
+    cards->addWidget(scoreCard);
+
+    auto* batteryCard = new Card(18);
+    batteryCard->addWidget(new CardTitle(L("Pin")));
+    batteryFigure_ = new QWidget;
+    auto* figure = column(batteryFigure_, 0);
+    batteryValue_ = new TextLabel(QString(), TextStyle{28, QFont::Bold, Tone::primaryText()});
+    figure->addWidget(batteryValue_);
+    batteryCaption_ = wrapped(12.5, Tone::mutedText());
+    figure->addWidget(batteryCaption_);
+    batteryBar_ = new Bar(0, bandTone(Level::ok));
+    figure->addWidget(batteryBar_);
+    figure->addSpacing(12);
+    batteryPill_ = new Pill(QString(), Level::ok);
+    figure->addWidget(batteryPill_, 0, Qt::AlignLeft);
+    batteryCard->addWidget(batteryFigure_);
+    batteryPlug_ = new QWidget;
+    auto* plug = column(batteryPlug_, 0);
+    plug->addWidget(new SymbolLabel(QStringLiteral("powerplug"), 24, Tone::level(Level::ok)), 0,
+                    Qt::AlignLeft);
+    plug->addSpacing(4);
+    plugTitle_ = wrapped(16, Tone::primaryText(), QFont::DemiBold);
+    plug->addWidget(plugTitle_);
+    plugText_ = wrapped(12.5, Tone::mutedText());
+    plug->addWidget(plugText_);
+    batteryCard->addWidget(batteryPlug_);
+    cards->addWidget(batteryCard);
+
+    auto* ssdCard = new Card(18);
+    ssdCard->addWidget(new CardTitle(L("Ổ SSD")));
+    ssdValue_ = new TextLabel(QString(), TextStyle{28, QFont::Bold, Tone::primaryText()});
+    ssdCard->addWidget(ssdValue_);
+    ssdCaption_ = wrapped(12.5, Tone::mutedText());
+    ssdCard->addWidget(ssdCaption_);
+    ssdBar_ = new Bar(0, bandTone(Level::ok));
+    ssdCard->addWidget(ssdBar_);
+    ssdCard->addSpacing(12);
+    freePill_ = new Pill(QString(), Level::ok);
+    ssdCard->addWidget(freePill_, 0, Qt::AlignLeft);
+    cards->addWidget(ssdCard);
+    page->addWidget(topRow);
+
+    // Machine facts and disk space.
+    auto* bottomRow = new QHBoxLayout;
+    bottomRow->setSpacing(14);
+    auto* machineCard = new Card(18);
+    machineCard->addWidget(new CardTitle(L("Thông tin máy")));
+    machine_ = new Rows;
+    for (const OverviewRules::Row& r : OverviewRules::machineRows(state_.report())) {
+        machineValues_.append(rowValue());
+        machine_->addRow(r.label, machineValues_.last());
+    }
+    machineCard->addWidget(machine_);
+    bottomRow->addWidget(machineCard, 1);
+
+    auto* diskCard = new Card(18);
+    diskCard->addWidget(new CardTitle(L("Dung lượng")));
+    auto* disk = new Rows;
+    total_ = rowValue();
+    disk->addRow(L("Tổng"), total_);
+    used_ = rowValue();
+    disk->addRow(L("Đã dùng"), used_);
+    free_ = rowValue(QFont::Bold);
+    disk->addRow(L("Còn trống"), free_);
+    link_ = new TextButton(0, 0);
+    linkText_ = link_->addText(QString(), TextStyle{13.5, QFont::Normal, Tone::level(Level::ok)});
+    connect(link_, &QAbstractButton::clicked, this, [] { MakerSite::open(); });
+    disk->addRow(L("Gợi ý"), link_);
+    diskCard->addWidget(disk);
+    bottomRow->addWidget(diskCard, 1);
+    page->addLayout(bottomRow);
+
+    tip_ = new Tip(QStringLiteral("bubble.left.and.bubble.right"), QString(), OverviewRules::valuationText());
+    valuation_ = new GreenButton(OverviewRules::valuationButton(), false);
+    connect(valuation_, &QAbstractButton::clicked, this, [this] { state_.navigation().openValuation(); });
+    tip_->addButton(valuation_);
+    page->addWidget(tip_);
+    page->addStretch(1);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new Scroller(8, content, this));
+
+    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    refresh();
+}
+
+void OverviewView::refresh()
+{
+    const HealthReport& r = state_.report();
+    header_->setTexts(r.machine.marketingName, OverviewRules::subLine(r));
+
+    const OverviewRules::ScoreCard score = OverviewRules::scoreCard(r);
+    scoreRing_->setValue(score.score ? double(*score.score) / 100.0 : 0.0);
+    scoreRing_->setColor(bandTone(OverviewRules::scoreBand(score.score.value_or(0))));
+    score_->setText(score.score ? QString::number(*score.score) : QStringLiteral("—"));
+    verdictTitle_->setText(score.title);
+    verdictDetail_->setText(score.detail);
+
+    const OverviewRules::BatteryCard b = OverviewRules::batteryCard(r);
+    batteryFigure_->setVisible(b.hasFigure);
+    batteryPlug_->setVisible(!b.hasFigure);
+    batteryValue_->setText(b.figure);
+    batteryValue_->setTone(Tone::level(b.level));
+    batteryCaption_->setText(b.caption);
+    batteryBar_->setValue(b.bar);
+    batteryBar_->setColor(bandTone(b.level));
+    batteryPill_->setText(b.pill);
+    batteryPill_->setLevel(b.pillLevel);
+    plugTitle_->setText(b.plugTitle);
+    plugText_->setText(b.plugText);
+
+    const OverviewRules::SSDCard s = OverviewRules::ssdCard(r);
+    ssdValue_->setText(s.figure);
+    ssdValue_->setTone(figureTone(s.level));
+    ssdCaption_->setText(s.caption);
+    ssdBar_->setValue(s.bar);
+    ssdBar_->setColor(bandTone(s.barBand));
+    freePill_->setText(s.pill);
+    freePill_->setLevel(s.pillLevel);
+
+    const QList<OverviewRules::Row> rows = OverviewRules::machineRows(r);
+    for (qsizetype i = 0; i < rows.size() && i < machineValues_.size(); ++i) {
+        machine_->labelAt(int(i))->setTerm(rows[i].label);
+        machineValues_[i]->setText(rows[i].value);
+    }
+
+    const OverviewRules::DiskCard d = OverviewRules::diskCard(r.ssd);
+    total_->setText(d.total);
+    used_->setText(d.used);
+    free_->setText(d.free);
+    free_->setTone(d.low ? Tone::level(Level::warn) : Tone::primaryText());
+    linkText_->setText(d.link);
+
+    tip_->setTexts(OverviewRules::valuationTitle(r.machine.marketingName), OverviewRules::valuationText());
+}

@@ -1,0 +1,164 @@
+#include "health/views/ssd_view.h"
+
+#include "foundation/lang.h"
+#include "health/ssd_tab_rules.h"
+#include "health/views/band_tone.h"
+#include "shell/app_state.h"
+#include "ui/coalesced_call.h"
+#include "ui/maker_site.h"
+#include "ui/ssd_detail_rows.h"
+#include "ui/views/bar.h"
+#include "ui/views/card.h"
+#include "ui/views/card_row.h"
+#include "ui/views/green_button.h"
+#include "ui/views/page_header.h"
+#include "ui/views/pill.h"
+#include "ui/views/ring.h"
+#include "ui/views/scroller.h"
+#include "ui/views/ssd_detail_grid.h"
+#include "ui/views/term_label.h"
+#include "ui/views/text_label.h"
+#include "ui/views/tip.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+TextLabel* wrapped(qreal size, const Tone& tone, QFont::Weight weight = QFont::Normal)
+{
+    TextStyle s{size, weight, tone};
+    s.wrap = true;
+    return new TextLabel(QString(), s);
+}
+
+QVBoxLayout* column(QWidget* owner, int spacing)
+{
+    auto* c = new QVBoxLayout(owner);
+    c->setContentsMargins(0, 0, 0, 0);
+    c->setSpacing(spacing);
+    return c;
+}
+
+} // namespace
+
+SSDView::SSDView(AppState& state, QWidget* parent)
+    : QWidget(parent), state_(state), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
+{
+    auto* content = new QWidget;
+    auto* page = column(content, 14);
+    page->setContentsMargins(0, 0, 0, 6);
+    header_ = new PageHeader(L("Ổ SSD"), QString());
+    header_->layout()->setContentsMargins(0, 0, 0, 14);
+    page->addWidget(header_);
+
+    auto* summary = new QWidget;
+    auto* cards = new CardRow(CardRowSpec{14, 330, 200}, summary);
+
+    auto* spaceCard = new Card(18);
+    auto* spaceLine = new QHBoxLayout;
+    spaceLine->setSpacing(18);
+    auto* centre = new QWidget;
+    auto* centreColumn = column(centre, 2);
+    used_ = new TextLabel(QString(), TextStyle{28, QFont::Bold, Tone::primaryText()});
+    centreColumn->addWidget(used_, 0, Qt::AlignHCenter);
+    centreColumn->addWidget(new TextLabel(L("đã dùng"), 11, QFont::Normal, Tone::mutedText()), 0,
+                            Qt::AlignHCenter);
+    ring_ = new Ring(0, bandTone(Level::ok), centre);
+    spaceLine->addWidget(ring_, 0, Qt::AlignVCenter);
+    auto* spaceTexts = new QVBoxLayout;
+    spaceTexts->setSpacing(6);
+    spaceTexts->addStretch(1); // the texts stand centred beside the ring
+    pill_ = new Pill(QString(), Level::ok);
+    spaceTexts->addWidget(pill_, 0, Qt::AlignLeft);
+    free_ = wrapped(18, Tone::primaryText(), QFont::Bold);
+    spaceTexts->addWidget(free_);
+    total_ = wrapped(12.5, Tone::mutedText());
+    spaceTexts->addWidget(total_);
+    spaceTexts->addStretch(1);
+    spaceLine->addLayout(spaceTexts, 1);
+    spaceCard->addLayout(spaceLine);
+    cards->addWidget(spaceCard);
+
+    auto* smartCard = new Card(18);
+    auto* term = new TermLabel(QStringLiteral("S.M.A.R.T."), std::nullopt, 13, QFont::DemiBold);
+    term->setContentsMargins(0, 0, 0, 8);
+    smartCard->addWidget(term);
+    status_ = wrapped(28, Tone::primaryText(), QFont::Bold);
+    smartCard->addWidget(status_);
+    advice_ = wrapped(12.5, Tone::mutedText());
+    smartCard->addWidget(advice_);
+    cards->addWidget(smartCard);
+
+    auto* lifeCard = new Card(18);
+    lifeCard->addWidget(new CardTitle(L("Tuổi thọ")));
+    life_ = new TextLabel(QString(), TextStyle{28, QFont::Bold, Tone::primaryText()});
+    lifeCard->addWidget(life_);
+    lifeCaption_ = wrapped(12.5, Tone::mutedText());
+    lifeCard->addWidget(lifeCaption_);
+    lifeBar_ = new Bar(0, bandTone(Level::ok));
+    lifeCard->addWidget(lifeBar_);
+    cards->addWidget(lifeCard);
+    page->addWidget(summary);
+
+    auto* details = new Card(18);
+    details->addWidget(new CardTitle(L("Chi tiết")));
+    grid_ = new SSDDetailGrid(2);
+    details->addWidget(grid_);
+    unreadNote_ = wrapped(12, Tone::mutedText());
+    unreadNote_->setContentsMargins(0, 8, 0, 0);
+    unreadNote_->setText(SSDTabRules::unreadLogNote());
+    details->addWidget(unreadNote_);
+    auto* hover = wrapped(11, Tone::mutedText());
+    hover->setContentsMargins(0, 8, 0, 0);
+    hover->setText(SSDTabRules::hoverNote());
+    details->addWidget(hover);
+    page->addWidget(details);
+
+    tip_ = new Tip(QStringLiteral("sparkles"), SSDTabRules::tipTitle(), SSDTabRules::tipText());
+    auto* guide = new GreenButton(SSDTabRules::tipButton(), false);
+    connect(guide, &QAbstractButton::clicked, this, [] { MakerSite::open(); });
+    tip_->addButton(guide);
+    page->addWidget(tip_);
+    page->addStretch(1);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new Scroller(8, content, this));
+
+    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    refresh();
+}
+
+void SSDView::refresh()
+{
+    const SSDInfo& ssd = state_.report().ssd;
+    header_->setTexts(L("Ổ SSD"), ssd.model);
+
+    const SSDTabRules::Space space = SSDTabRules::space(ssd);
+    ring_->setValue(space.used);
+    ring_->setColor(bandTone(space.nearlyFull ? Level::warn : Level::ok));
+    used_->setText(space.usedText);
+    pill_->setText(space.pill);
+    pill_->setLevel(space.nearlyFull ? Level::warn : Level::ok);
+    free_->setText(space.freeText);
+    total_->setText(space.totalText);
+
+    const SSDTabRules::Status status = SSDTabRules::status(ssd);
+    status_->setText(status.text);
+    status_->setTone(figureTone(status.level));
+    advice_->setText(status.advice);
+    advice_->setVisible(!status.advice.isEmpty());
+
+    const SSDTabRules::Life life = SSDTabRules::life(ssd);
+    life_->setText(life.value);
+    life_->setTone(life.readable ? Tone::level(life.level) : Tone::mutedText());
+    lifeCaption_->setText(life.caption);
+    lifeBar_->setValue(life.bar);
+    lifeBar_->setColor(bandTone(life.level));
+    lifeBar_->setVisible(life.readable);
+
+    grid_->setRows(ssdDetailRows(ssd));
+    unreadNote_->setVisible(!life.readable);
+    tip_->setVisible(space.nearlyFull);
+}

@@ -1,0 +1,141 @@
+#include "report/report_card_model.h"
+
+#include "foundation/formatting.h"
+#include "foundation/lang.h"
+#include "foundation/maker_links.h"
+#include "health/health_report.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kDash = QStringLiteral("—");
+
+// Figures of a stored test come from a file the user may have edited: anything not finite, negative
+// or beyond any real machine reads as unknown.
+constexpr double kMaxFigure = 1e9;
+
+bool plausible(double v)
+{
+    return std::isfinite(v) && v >= 0 && v <= kMaxFigure;
+}
+
+QString speedText(double mbs)
+{
+    return plausible(mbs) ? vnInt(static_cast<long long>(mbs)) : kDash;
+}
+
+QString orDash(const QString& text)
+{
+    return text.isEmpty() ? kDash : text;
+}
+
+enum class SmartState { verified, unknown, other };
+
+SmartState smartState(const QString& status)
+{
+    const QString lower = status.toLower();
+    if (lower == u"verified")
+        return SmartState::verified;
+    if (lower.isEmpty() || lower == kDash)
+        return SmartState::unknown;
+    return SmartState::other;
+}
+
+ReportCardModel::Tile ssdTile(const SSDInfo& ssd)
+{
+    const SmartState state = smartState(ssd.smartStatus);
+    const bool recordRead = ssd.smart.ok == 1;
+    ReportCardModel::Tile tile{QString(), QStringLiteral("SSD"), std::nullopt};
+    if (recordRead)
+        tile.value =
+            QString::number(std::clamp<std::int64_t>(100 - std::int64_t(ssd.smart.percent_used), 0, 100)) +
+            u'%';
+    else
+        tile.value = state == SmartState::verified ? L("Tốt") : smartVN(ssd.smartStatus);
+    switch (state) {
+    case SmartState::unknown:
+        break; // not read is not failing
+    case SmartState::other:
+        tile.level = Level::bad;
+        break;
+    case SmartState::verified:
+        if (!recordRead || ssd.smart.percent_used <= 20)
+            tile.level = Level::ok;
+        else
+            tile.level = ssd.smart.percent_used <= 40 ? Level::warn : Level::bad;
+        break;
+    }
+    return tile;
+}
+
+} // namespace
+
+Level ReportCardModel::scoreLevel(std::int64_t score)
+{
+    if (score >= 80)
+        return Level::ok;
+    return score >= 60 ? Level::warn : Level::bad;
+}
+
+Level ReportCardModel::healthLevel(std::optional<std::int64_t> health)
+{
+    return health ? scoreLevel(*health) : Level::bad;
+}
+
+ReportCardModel ReportCardModel::make(const HealthReport& r, const std::optional<PerfRecord>& lastSSD,
+                                      const std::optional<PerfRecord>& lastRAM)
+{
+    const MachineInfo& m = r.machine;
+    const BatteryInfo& b = r.battery;
+    const SSDInfo& ssd = r.ssd;
+
+    ReportCardModel c;
+    c.title = L("Giấy khám sức khoẻ Mac");
+    c.byLine = L("Tự kiểm tra bằng {app} · {by}");
+    c.machineLine = m.marketingName + QStringLiteral(" · ") + m.memory + u'/' + fmtBytes(ssd.totalBytes);
+    c.serialLine = L("Serial %@ · %@", m.serialMasked,
+                     fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd")).format(r.scannedAt));
+
+    const std::int64_t overall = r.overallScore();
+    c.tiles.append({QString::number(overall), L("Điểm chung"), scoreLevel(overall)});
+    if (b.present) {
+        const std::optional<std::int64_t> health = b.healthPercent();
+        c.tiles.append({health ? QString::number(*health) + u'%' : kDash, L("Pin"), healthLevel(health)});
+    }
+    c.tiles.append(ssdTile(ssd));
+
+    const auto addRow = [&c](const QString& label, const QString& value) {
+        c.rows.append({label, value, false, std::nullopt});
+    };
+    addRow(L("Mã đời máy"), orDash(m.modelIdentifier));
+    addRow(L("Bộ xử lý"), orDash(m.chip));
+    addRow(L("Hệ điều hành"), orDash(m.macOS));
+    if (b.present)
+        addRow(L("Số lần sạc"), b.cycleCount ? QString::number(*b.cycleCount) : kDash);
+    else
+        addRow(L("Pin"), L("Không dùng pin"));
+    std::optional<Level> smartLevel;
+    if (const SmartState state = smartState(ssd.smartStatus); state != SmartState::unknown)
+        smartLevel = state == SmartState::verified ? Level::ok : Level::bad;
+    c.rows.append({QStringLiteral("S.M.A.R.T. SSD"), smartVN(ssd.smartStatus), true, smartLevel});
+    addRow(L("Dung lượng SSD"), L("%@ · trống %@", fmtBytes(ssd.totalBytes), fmtBytes(ssd.freeBytes)));
+    if (ssd.smart.ok == 1) {
+        const double tb = ssd.smart.data_units_written * 512000.0 / 1e12;
+        addRow(L("Dữ liệu SSD đã ghi"), plausible(tb) ? decimalText(tb, 1) + QStringLiteral(" TB") : kDash);
+    }
+    if (lastSSD)
+        addRow(L("Tốc độ SSD"),
+               L("ghi %@ · đọc %@ MB/s", speedText(lastSSD->writeMBs), speedText(lastSSD->readMBs)));
+    if (lastRAM) {
+        const QString errors = lastRAM->errors >= 0 ? QString::number(lastRAM->errors) : kDash;
+        const QString tested = plausible(lastRAM->testedGB) ? decimalText(lastRAM->testedGB, 1) : kDash;
+        addRow(L("Kiểm tra RAM nhanh"), L("%@ lỗi · %@ GB", errors, tested));
+    }
+
+    c.footerNote = L("Báo cáo do máy tự tạo, không phải chứng nhận của Quenmart.");
+    c.downloadLead = L("Tải {app} tại ");
+    c.domain = MakerLinks::siteDomain();
+    return c;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "foundation/ink.h"
+#include "perf/perf_store.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+struct HealthReport;
+
+// What the health certificate says about one report and the latest speed and RAM tests, in the
+// interface language of the moment. A level that is absent means the neutral colour.
+struct ReportCardModel {
+    struct Tile {
+        QString value;
+        QString label;
+        std::optional<Level> level;
+    };
+    struct Row {
+        QString label;
+        QString value;
+        bool emphasis = false;      // bold, in the level's colour
+        std::optional<Level> level; // with emphasis only
+    };
+
+    QString title;       // "Giấy khám sức khoẻ Mac"
+    QString byLine;      // under the title and again in the footer
+    QString machineLine; // name · memory/capacity
+    QString serialLine;  // masked serial · scan date
+    QList<Tile> tiles;   // overall, battery (with a battery only), SSD
+    QList<Row> rows;
+    QString footerNote;
+    QString downloadLead; // followed by the domain
+    QString domain;
+
+    static ReportCardModel make(const HealthReport& report, const std::optional<PerfRecord>& lastSSD,
+                                const std::optional<PerfRecord>& lastRAM);
+
+    // Severity of the overall score (80 and above ok, 60 to 79 warn) and of battery health (the
+    // same bands; unknown is bad).
+    static Level scoreLevel(std::int64_t score);
+    static Level healthLevel(std::optional<std::int64_t> health);
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+class ScreenRegistry;
+
+// The health certificate screen.
+void addReportPages(ScreenRegistry& pages);

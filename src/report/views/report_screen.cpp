@@ -1,0 +1,178 @@
+#include "report/views/report_screen.h"
+
+#include "foundation/lang.h"
+#include "report/views/pdf_save_panel.h"
+#include "report/views/report_card.h"
+#include "report/views/report_export.h"
+#include "shell/app_state.h"
+#include "ui/coalesced_call.h"
+#include "ui/views/card.h"
+#include "ui/views/green_button.h"
+#include "ui/views/hairline.h"
+#include "ui/views/page_header.h"
+#include "ui/views/pill.h"
+#include "ui/views/scroller.h"
+#include "ui/views/shadow.h"
+#include "ui/views/text_label.h"
+#include "ui/views/underlay.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// The preview's shadow: black at 12 %, blur 15, 8 down.
+const ShadowSpec kPreviewShadow{QColor(0, 0, 0, 31), 15, QPointF(0, 8)};
+constexpr int kCardRadius = 12;
+
+// The row number on its rounded square.
+class NumberBadge : public QWidget {
+public:
+    explicit NumberBadge(int n) : number_(new TextLabel(QString::number(n), numberStyle(), this))
+    {
+        setFixedSize(24, 24);
+        number_->setGeometry(rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Tone::track().now());
+        p.drawRoundedRect(QRectF(rect()), 7, 7);
+    }
+
+private:
+    static TextStyle numberStyle()
+    {
+        TextStyle s{12, QFont::DemiBold, Tone::secondaryText()};
+        s.align = Qt::AlignCenter;
+        return s;
+    }
+    TextLabel* number_;
+};
+
+QStringList contentTexts(bool battery)
+{
+    return {L("Thông tin máy & serial (ẩn bớt số)"),
+            battery ? L("Sức khoẻ pin") : L("Pin (máy không dùng pin)"), L("Sức khoẻ SSD & S.M.A.R.T."),
+            L("Điểm sức khoẻ tổng")};
+}
+
+} // namespace
+
+ReportScreen::Exports ReportScreen::Exports::program()
+{
+    Exports e;
+    e.pdf = [](QWidget* parent, const HealthReport& r, const ReportCardModel& m) {
+        return Exporter::exportPDFInteractive(parent, r, m);
+    };
+    e.png = [](const HealthReport& r, const ReportCardModel& m) {
+        return Exporter::savePNGToDesktop(r, m, PdfSavePanel::startFolder());
+    };
+    return e;
+}
+
+ReportScreen::ReportScreen(AppState& state, const UserDefaults& store, Exports exports, QWidget* parent)
+    : QWidget(parent), state_(state), store_(store), exports_(std::move(exports)),
+      refreshLater_(new CoalescedCall([this] { refresh(); }, this)), report_(state.report()),
+      model_(Exporter::reportModel(report_, store_))
+{
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(28);
+
+    // Left: the header, what the report holds, the two exports and their status.
+    auto* left = new QVBoxLayout;
+    left->setSpacing(0);
+    auto* header =
+        new PageHeader(L("Giấy khám sức khoẻ"), L("Tạo báo cáo để gửi cho người mua hoặc lưu lại"));
+    // The column is narrow at the smallest window: the line above the title wraps.
+    TextStyle sub = header->subLabel()->style();
+    sub.wrap = true;
+    header->subLabel()->setStyle(sub);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    header->setSizePolicy(policy);
+    left->addWidget(header);
+    left->addSpacing(14);
+    auto* card = new Card(18);
+    card->addWidget(new CardTitle(L("Nội dung báo cáo")));
+    const QStringList texts = contentTexts(report_.battery.present);
+    for (int i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            card->addWidget(new Hairline);
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(0, 10, 0, 10);
+        line->setSpacing(12);
+        line->addWidget(new NumberBadge(i + 1), 0, Qt::AlignVCenter);
+        TextStyle style{13.5, QFont::Normal, Tone::primaryText()};
+        style.wrap = true;
+        auto* text = new TextLabel(texts[i], style);
+        items_.append(text);
+        line->addWidget(text, 1, Qt::AlignVCenter);
+        line->addWidget(new Pill(L("Có"), Level::ok), 0, Qt::AlignVCenter);
+        card->addLayout(line);
+    }
+    left->addWidget(card);
+    left->addSpacing(16);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    pdf_ = new GreenButton(L("Xuất PDF"), false);
+    png_ = new GreenButton(L("Lưu ảnh"), true);
+    buttons->addWidget(pdf_);
+    buttons->addWidget(png_);
+    buttons->addStretch(1);
+    left->addLayout(buttons);
+    TextStyle statusStyle{12, QFont::Normal, Tone::mutedText()};
+    statusStyle.wrap = true;
+    status_ = new TextLabel(QString(), statusStyle);
+    status_->setContentsMargins(0, 10, 0, 0);
+    status_->hide();
+    left->addWidget(status_);
+    left->addStretch(1);
+    row->addLayout(left, 1);
+
+    // Right: the certificate, with its shadow on the scroller's content.
+    preview_ = new ReportCard(model_);
+    new Underlay(
+        preview_, [this] { return QRectF(preview_->rect()).adjusted(-20, -20, 20, 30); },
+        [this](QPainter& p) {
+            Shadow::paintRounded(p, QRectF(preview_->rect()), kCardRadius, kPreviewShadow);
+        });
+    auto* previewColumn = new QVBoxLayout;
+    previewColumn->setContentsMargins(0, 0, 0, 24); // room for the shadow below
+    previewColumn->addWidget(preview_);
+    previewColumn->addStretch(1);
+    row->addLayout(previewColumn, 0);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new Scroller(8, content, this));
+
+    connect(pdf_, &QAbstractButton::clicked, this,
+            [this] { showStatus(exports_.pdf ? exports_.pdf(window(), report_, model_) : QString()); });
+    connect(png_, &QAbstractButton::clicked, this,
+            [this] { showStatus(exports_.png ? exports_.png(report_, model_) : QString()); });
+    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+}
+
+void ReportScreen::refresh()
+{
+    report_ = state_.report();
+    model_ = Exporter::reportModel(report_, store_);
+    preview_->setModel(model_);
+    const QStringList texts = contentTexts(report_.battery.present);
+    for (int i = 0; i < items_.size() && i < texts.size(); ++i)
+        items_[i]->setText(texts[i]);
+}
+
+void ReportScreen::showStatus(const QString& text)
+{
+    status_->setText(text);
+    status_->setVisible(!text.isEmpty());
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "health/health_report.h"
+#include "report/report_card_model.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class AppState;
+class CoalescedCall;
+class GreenButton;
+class ReportCard;
+class TextLabel;
+class UserDefaults;
+
+// The health certificate screen: what the report holds and the two exports on the left, the
+// certificate itself as a live preview on the right (in the interface's palette; the files are
+// always light). It follows the state's report; the status line shows what the last export said.
+class ReportScreen : public QWidget {
+    Q_OBJECT
+public:
+    // What the buttons call; the program's exports by default, stand-ins in tests.
+    struct Exports {
+        std::function<QString(QWidget* parent, const HealthReport&, const ReportCardModel&)> pdf;
+        std::function<QString(const HealthReport&, const ReportCardModel&)> png;
+        static Exports program();
+    };
+
+    // store holds the latest speed and RAM tests.
+    ReportScreen(AppState& state, const UserDefaults& store, Exports exports = Exports::program(),
+                 QWidget* parent = nullptr);
+
+    // Reads the report and the tests and refreshes the preview and the contents in place.
+    void refresh();
+
+    ReportCard* preview() const { return preview_; }
+    const QList<TextLabel*>& contentItems() const { return items_; }
+    GreenButton* pdfButton() const { return pdf_; }
+    GreenButton* pngButton() const { return png_; }
+    TextLabel* statusLabel() const { return status_; }
+
+private:
+    void showStatus(const QString& text);
+
+    AppState& state_;
+    const UserDefaults& store_;
+    Exports exports_;
+    CoalescedCall* refreshLater_;
+    HealthReport report_;
+    ReportCardModel model_;
+    QList<TextLabel*> items_;
+    GreenButton* pdf_;
+    GreenButton* png_;
+    TextLabel* status_;
+    ReportCard* preview_;
+};

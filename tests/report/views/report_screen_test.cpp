@@ -1,0 +1,258 @@
+#include "test_support.h"
+#include "views_support.h"
+
+#include "perf/perf_store.h"
+#include "report/export_names.h"
+#include "report/views/report_card.h"
+#include "report/views/report_export.h"
+#include "report/views/report_screen.h"
+#include "ui/views/green_button.h"
+#include "ui/views/root_view.h"
+#include "ui/views/text_label.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr std::int64_t kGB = 1'000'000'000;
+
+struct Look {
+    bool dark;
+    bool english;
+    QString name() const
+    {
+        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
+    }
+};
+const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// A scanned laptop with every row of the certificate filled, at its widest.
+HealthReport scanned(bool battery = true)
+{
+    HealthReport r = HealthReport::placeholder(QDateTime(QDate(2026, 3, 9), QTime(9, 5)));
+    r.machine.marketingName = u8("MacBook Pro (16-inch, 2021)");
+    r.machine.memory = u8("32 GB");
+    r.machine.modelIdentifier = u8("MacBookPro18,1");
+    r.machine.chip = u8("Intel(R) Core(TM) i9-9980HK CPU @ 2.40GHz");
+    r.machine.serialMasked = u8("C02•••••Q6LR");
+    r.battery.present = battery;
+    if (battery) {
+        r.battery.cycleCount = 1312;
+        BatteryAnalysis a;
+        a.truePct = 78;
+        r.battery.truth = a;
+    }
+    r.ssd.smartStatus = u8("Verified");
+    r.ssd.smart.ok = 1;
+    r.ssd.smart.percent_used = 23;
+    r.ssd.smart.data_units_written = 123'456'789;
+    r.ssd.totalBytes = 4000 * kGB;
+    r.ssd.freeBytes = 1234 * kGB;
+    return r;
+}
+
+void storeTests(UserDefaults& store)
+{
+    PerfRecord ssd;
+    ssd.id = QUuid::createUuid();
+    ssd.date = QDateTime::currentDateTime();
+    ssd.kind = u8("ssd");
+    ssd.writeMBs = 6543.2;
+    ssd.readMBs = 7123.9;
+    ssd.sizeGB = 5;
+    PerfRecord ram = ssd;
+    ram.id = QUuid::createUuid();
+    ram.kind = u8("ram");
+    ram.writeMBs = 0;
+    ram.readMBs = 0;
+    ram.sizeGB = 0;
+    ram.errors = 0;
+    ram.testedGB = 23.96;
+    PerfStore::add(ssd, store);
+    PerfStore::add(ram, store);
+}
+
+// The models, with a state that holds the given report.
+struct Fixture {
+    explicit Fixture(const HealthReport& report)
+        : state(
+              report, nullptr, m.state.cleaner(), [report] { return report; }, m.defaults)
+    {
+    }
+    ViewModels m;
+    AppState state;
+    ScreenContext context{state, m.prefs, m.defaults, m.pages, {}};
+};
+
+QStringList namesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+TEST(ReportExport, PngOnTheDesktopNeverOverwrites)
+{
+    useLook(true, false); // the interface is dark; the files are light
+    TempTree desktop;
+    const HealthReport r = scanned();
+    const ReportCardModel model = ReportCardModel::make(r, {}, {});
+    QStringList revealed;
+    const auto reveal = [&](const QString& path) { revealed << path; };
+
+    EXPECT_EQ(Exporter::savePNGToDesktop(r, model, desktop.root(), reveal),
+              u8("Đã lưu ảnh ra Desktop: GiayKhamSucKhoe-Mac-20260309-0905.png"));
+    EXPECT_EQ(Exporter::savePNGToDesktop(r, model, desktop.root(), reveal),
+              u8("Đã lưu ảnh ra Desktop: GiayKhamSucKhoe-Mac-20260309-0905-2.png"));
+    EXPECT_EQ(revealed.size(), 2);
+    EXPECT_TRUE(Ink::dark());
+    const QString first = desktop.path(u8("GiayKhamSucKhoe-Mac-20260309-0905.png"));
+    if (const QString keep = qEnvironmentVariable("KELVARO_RENDER_DIR"); !keep.isEmpty())
+        QFile::copy(first, keep + u8("/report-page.png"));
+    const QImage image(first);
+    EXPECT_EQ(image.width(), 936);
+    EXPECT_EQ(image.pixelColor(4, 4), QColor(245, 245, 245));                   // the light margin
+    EXPECT_EQ(image.pixelColor(image.width() / 2, 48 + 20), QColor(Qt::white)); // the light card
+
+    // No Desktop: nothing happens, no status.
+    EXPECT_EQ(Exporter::savePNGToDesktop(r, model, QString(), reveal), QString());
+    // A Desktop that cannot be written (here: not a folder) and a Desktop where every name is
+    // taken: the failure text, no file, nothing revealed.
+    const QString notAFolder = desktop.write(u8("file"), "x");
+    EXPECT_EQ(Exporter::savePNGToDesktop(r, model, notAFolder, reveal), u8("Không lưu được ảnh."));
+    TempTree full;
+    const QString base = Exporter::fileBase(r);
+    full.write(base + u8(".png"), "x");
+    for (long n = 2; n <= Exporter::kMaxNumberedName; ++n)
+        full.write(QStringLiteral("%1-%2.png").arg(base).arg(n), "x");
+    EXPECT_EQ(Exporter::savePNGToDesktop(r, model, full.root(), reveal), u8("Không lưu được ảnh."));
+    EXPECT_EQ(namesIn(full.root()).size(), Exporter::kMaxNumberedName);
+    EXPECT_EQ(revealed.size(), 2);
+    useLook(false, false);
+}
+
+TEST(ReportExport, PdfWhereTheUserChooses)
+{
+    useLook(true, false);
+    TempTree t;
+    const HealthReport r = scanned();
+    const ReportCardModel model = ReportCardModel::make(r, {}, {});
+    QString suggested;
+    QString answer;
+    const auto ask = [&](QWidget*, const QString&, const QString& name) {
+        suggested = name;
+        return answer;
+    };
+    QStringList revealed;
+    const auto reveal = [&](const QString& path) { revealed << path; };
+
+    // Cancelled: nothing written, an empty status.
+    EXPECT_EQ(Exporter::exportPDFInteractive(nullptr, r, model, ask, reveal), QString());
+    EXPECT_EQ(suggested, u8("GiayKhamSucKhoe-Mac-20260309-0905.pdf"));
+    EXPECT_TRUE(namesIn(t.root()).isEmpty());
+
+    // One page as wide as the page view, however long the card.
+    answer = t.path(u8("chosen.pdf"));
+    EXPECT_EQ(Exporter::exportPDFInteractive(nullptr, r, model, ask, reveal), u8("Đã lưu chosen.pdf"));
+    EXPECT_EQ(revealed, QStringList{answer});
+    const QByteArray pdf = readAll(answer);
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 1);
+    const QRegularExpressionMatch box =
+        QRegularExpression(u8(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])")).match(QString::fromLatin1(pdf));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_EQ(box.captured(1).toDouble(), 468.0);
+    EXPECT_GT(box.captured(2).toDouble(), 500.0);
+    EXPECT_TRUE(Ink::dark());
+
+    // The chosen folder vanished: the failure text.
+    answer = t.path(u8("gone/chosen.pdf"));
+    EXPECT_EQ(Exporter::exportPDFInteractive(nullptr, r, model, ask, reveal), u8("Không lưu được PDF."));
+    EXPECT_EQ(revealed.size(), 1);
+    useLook(false, false);
+}
+
+TEST(ReportScreen, ContentsButtonsAndStatus)
+{
+    useLook(false, false);
+    Fixture s(scanned(false));
+    QString pdfAnswer = u8("Đã lưu a.pdf");
+    int pngCount = 0;
+    ReportScreen::Exports exports;
+    exports.pdf = [&](QWidget*, const HealthReport&, const ReportCardModel&) { return pdfAnswer; };
+    exports.png = [&](const HealthReport&, const ReportCardModel&) {
+        return u8("Đã lưu ảnh ra Desktop: %1").arg(++pngCount == 1 ? u8("a.png") : u8("a-2.png"));
+    };
+    ReportScreen screen(s.state, s.m.defaults, exports);
+    screen.show();
+    settle();
+
+    // No battery: the item says so, still as included.
+    ASSERT_EQ(screen.contentItems().size(), 4);
+    EXPECT_EQ(screen.contentItems()[1]->text(), u8("Pin (máy không dùng pin)"));
+    EXPECT_EQ(screen.preview()->tiles().size(), 2);
+    EXPECT_FALSE(screen.statusLabel()->isVisible());
+
+    screen.pngButton()->click();
+    EXPECT_EQ(screen.statusLabel()->text(), u8("Đã lưu ảnh ra Desktop: a.png"));
+    screen.pngButton()->click();
+    EXPECT_EQ(screen.statusLabel()->text(), u8("Đã lưu ảnh ra Desktop: a-2.png"));
+    EXPECT_TRUE(screen.statusLabel()->isVisible());
+    pdfAnswer.clear(); // a cancelled dialog clears the status
+    screen.pdfButton()->click();
+    EXPECT_FALSE(screen.statusLabel()->isVisible());
+
+    // The latest tests appear once stored, at the next refresh.
+    storeTests(s.m.defaults);
+    screen.refresh();
+    EXPECT_EQ(screen.preview()->rows().last().value->text(), u8("0 lỗi · 24,0 GB"));
+}
+
+TEST(Render, ReportScreenAtTheMinimumSize)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        for (const bool battery : {true, false}) {
+            Fixture s(scanned(battery));
+            storeTests(s.m.defaults);
+            RootView root(s.context);
+            root.resize(RootView::kMinWidth, RootView::kMinHeight);
+            root.show();
+            s.state.go(Screen::report);
+            settle();
+            auto* view = qobject_cast<ReportScreen*>(root.screenView());
+            ASSERT_NE(view, nullptr);
+            const QString name = u8("report-%1-%2").arg(look.name(), battery ? u8("battery") : u8("desktop"));
+            renderAndSave(&root, name);
+            const std::string what = name.toStdString();
+            // The preview is the width of the card and the screen scrolls rather than cutting it;
+            // it follows the interface's look (the files are always light).
+            EXPECT_EQ(view->preview()->width(), ReportCard::kWidth) << what;
+            const QColor paper = view->preview()->grab().toImage().pixelColor(8, 60);
+            EXPECT_EQ(paper.lightness() < 128, look.dark) << what;
+            EXPECT_EQ(clippedTexts(view->preview()), QStringList()) << what;
+            if (look.english) {
+                EXPECT_EQ(vietnameseTexts(view), QStringList()) << what;
+            }
+            // What is in view is not cut either (the rest is scrolled away, not cut).
+            QStringList cut = clippedTexts(&root);
+            cut.removeIf([&](const QString& line) { return line.contains(u8("outside its container")); });
+            EXPECT_EQ(cut, QStringList()) << what;
+            // At the same width with room for all of it, nothing overlaps.
+            root.resize(RootView::kMinWidth, 1400);
+            settle();
+            EXPECT_EQ(overlappingTexts(view), QStringList()) << what;
+            EXPECT_EQ(clippedTexts(&root), QStringList()) << what;
+        }
+    }
+    useLook(false, false);
+}
