@@ -16,7 +16,8 @@ struct TextStyle {
     bool wrap = false;  // false: one line
     qreal minScale = 1; // one line: how far it may shrink before it is cut
     Qt::Alignment align = Qt::AlignLeft;
-    bool rolling = false;   // one line: digits roll when the text changes
+    bool rolling = false;                     // one line: digits roll when the text changes
+    Qt::TextElideMode elide = Qt::ElideRight; // one line: where a cut text loses its characters
     int maxLines = 0;       // wrapping: at most this many lines, the last cut with "…"; 0 for any
     bool monospace = false; // the desktop's fixed-width font instead of the kit's
     bool strikeOut = false;
