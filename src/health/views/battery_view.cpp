@@ -3,6 +3,7 @@
 #include "foundation/lang.h"
 #include "health/battery_tab_rules.h"
 #include "health/views/band_tone.h"
+#include "health/views/tab_parts.h"
 #include "shell/app_state.h"
 #include "ui/coalesced_call.h"
 #include "ui/maker_site.h"
@@ -25,23 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-TextLabel* wrapped(qreal size, const Tone& tone, QFont::Weight weight = QFont::Normal,
-                   Qt::Alignment align = Qt::AlignLeft)
-{
-    TextStyle s{size, weight, tone};
-    s.wrap = true;
-    s.align = align;
-    return new TextLabel(QString(), s);
-}
-
-QVBoxLayout* column(QWidget* owner, int spacing)
-{
-    auto* c = new QVBoxLayout(owner);
-    c->setContentsMargins(0, 0, 0, 0);
-    c->setSpacing(spacing);
-    return c;
-}
 
 QList<Rows::Item> items(const QList<BatteryTabRules::Row>& rows)
 {

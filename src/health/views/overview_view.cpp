@@ -3,6 +3,7 @@
 #include "foundation/lang.h"
 #include "health/overview_rules.h"
 #include "health/views/band_tone.h"
+#include "health/views/tab_parts.h"
 #include "shell/app_state.h"
 #include "ui/coalesced_call.h"
 #include "ui/maker_site.h"
@@ -26,28 +27,12 @@
 
 namespace {
 
-TextLabel* wrapped(qreal size, const Tone& tone, QFont::Weight weight = QFont::Normal)
-{
-    TextStyle s{size, weight, tone};
-    s.wrap = true;
-    return new TextLabel(QString(), s);
-}
-
 TextLabel* rowValue(QFont::Weight weight = QFont::Normal)
 {
     TextStyle s{13.5, weight, Tone::primaryText()};
     s.wrap = true;
     s.align = Qt::AlignRight;
     return new TextLabel(QString(), s);
-}
-
-// A column without margins, for the blocks of a card.
-QVBoxLayout* column(QWidget* owner, int spacing)
-{
-    auto* c = new QVBoxLayout(owner);
-    c->setContentsMargins(0, 0, 0, 0);
-    c->setSpacing(spacing);
-    return c;
 }
 
 } // namespace

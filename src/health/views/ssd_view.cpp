@@ -3,6 +3,7 @@
 #include "foundation/lang.h"
 #include "health/ssd_tab_rules.h"
 #include "health/views/band_tone.h"
+#include "health/views/tab_parts.h"
 #include "shell/app_state.h"
 #include "ui/coalesced_call.h"
 #include "ui/maker_site.h"
@@ -22,25 +23,6 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
-namespace {
-
-TextLabel* wrapped(qreal size, const Tone& tone, QFont::Weight weight = QFont::Normal)
-{
-    TextStyle s{size, weight, tone};
-    s.wrap = true;
-    return new TextLabel(QString(), s);
-}
-
-QVBoxLayout* column(QWidget* owner, int spacing)
-{
-    auto* c = new QVBoxLayout(owner);
-    c->setContentsMargins(0, 0, 0, 0);
-    c->setSpacing(spacing);
-    return c;
-}
-
-} // namespace
 
 SSDView::SSDView(AppState& state, QWidget* parent)
     : QWidget(parent), state_(state), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
