@@ -8,8 +8,6 @@
 namespace CleanRules {
 namespace {
 
-const QString kDash = QStringLiteral("—");
-
 std::int64_t sum(const JunkCategory& c)
 {
     std::int64_t s = 0;

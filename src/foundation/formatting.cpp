@@ -15,6 +15,16 @@ QString fixedDecimals(double value, int decimals)
     return QString::fromLatin1(buf.data(), res.ptr - buf.data());
 }
 
+QString orDash(const QString& text)
+{
+    return text.isEmpty() ? kDash : text;
+}
+
+QString orDashIfBlank(const QString& text)
+{
+    return text.trimmed().isEmpty() ? kDash : text;
+}
+
 QString vnInt(long long value)
 {
     const QChar sep = Lang::en() ? u',' : u'.';

@@ -6,6 +6,17 @@
 
 #include <cstdint>
 
+// The mark of a figure that could not be read.
+inline const QString kDash = QStringLiteral("—");
+
+// The text, or the dash when it is empty.
+QString orDash(const QString& text);
+// The text, or the dash when it is empty or only white space.
+QString orDashIfBlank(const QString& text);
+
+// Bytes in a binary gigabyte.
+inline constexpr double kGiB = 1073741824.0;
+
 // Thousands grouping: "." in Vietnamese, "," in English; independent of the process locale.
 QString vnInt(long long value);
 

@@ -15,8 +15,6 @@ namespace {
 using Int = std::int64_t;
 using OptInt = std::optional<Int>;
 
-const QString kDash = QStringLiteral("—");
-
 QString oneDecimal(double x)
 {
     QString s = fixedDecimals(x, 1);

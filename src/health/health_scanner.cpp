@@ -1,5 +1,6 @@
 #include "health/health_scanner.h"
 
+#include "foundation/formatting.h"
 #include "health/battery_facts.h"
 #include "health/battery_truth.h"
 #include "health/model_catalogs.h"
@@ -11,8 +12,6 @@
 #include "platform/system_reports.h"
 
 namespace {
-
-const QString kDash = QStringLiteral("—");
 
 std::optional<QString> text(const PlistValue& value)
 {

@@ -28,7 +28,7 @@ bool unread(const QString& status)
     return status == u"—" || status.trimmed().isEmpty();
 }
 
-QString percent(std::int64_t value)
+QString percentText(std::int64_t value)
 {
     return QString::number(value) + QStringLiteral("%");
 }
@@ -75,7 +75,7 @@ BatteryCard batteryCard(const HealthReport& r)
             L("%@ chạy bằng nguồn điện trực tiếp nên không cần kiểm tra pin.", r.machine.marketingName);
         return c;
     }
-    c.figure = percent(*h);
+    c.figure = percentText(*h);
     c.level = healthBand(*h);
     c.caption = L("dung lượng còn lại");
     if (b.cycleCount)
@@ -110,7 +110,7 @@ SSDCard ssdCard(const HealthReport& r)
         const std::int64_t life = std::max<std::int64_t>(0, 100 - used);
         // The drive's own verdict outweighs a low wear figure.
         const Level band = s.smartStatus.toLower() == u"failing" ? Level::bad : wearBand(used);
-        c.figure = percent(life);
+        c.figure = percentText(life);
         c.level = band;
         c.caption = L("tuổi thọ còn lại") +
                     L(" · đã ghi %@ TB", decimalText(s.smart.data_units_written * 512'000.0 / 1e12, 1));

@@ -2,30 +2,11 @@
 
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
+#include "foundation/text_tools.h"
 #include "monitor/monitor.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-constexpr double kGiB = 1073741824.0;
-
-// One decimal, with a comma in Vietnamese.
-QString oneDecimal(double value)
-{
-    QString s = QString::asprintf("%.1f", value);
-    if (!Lang::en())
-        s.replace(u'.', u',');
-    return s;
-}
-
-long long roundHalfAway(double v)
-{
-    return static_cast<long long>(std::round(v));
-}
-
-} // namespace
 
 MonitorFigures MonitorFigures::read(const Monitor& m, std::uint64_t installed, int processors)
 {
@@ -70,14 +51,14 @@ QString cpuSub(int processors)
 
 QString ramValue(std::uint64_t used, std::uint64_t total)
 {
-    return oneDecimal(double(used) / kGiB) + QStringLiteral(" / ") + QString::number(total >> 30) +
+    return decimalText(double(used) / kGiB, 1) + QStringLiteral(" / ") + QString::number(total >> 30) +
            QStringLiteral(" GB");
 }
 
 QString ramSub(std::uint64_t app, std::uint64_t wired, std::uint64_t compressed)
 {
-    return L("App %@ · Hệ thống giữ %@ · Nén %@ GB", oneDecimal(double(app) / kGiB),
-             oneDecimal(double(wired) / kGiB), oneDecimal(double(compressed) / kGiB));
+    return L("App %@ · Hệ thống giữ %@ · Nén %@ GB", decimalText(double(app) / kGiB, 1),
+             decimalText(double(wired) / kGiB, 1), decimalText(double(compressed) / kGiB, 1));
 }
 
 QString tempValue(double tempC)

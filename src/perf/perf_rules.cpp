@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double kGiB = 1073741824.0;
-
 DetailItem row(const QString& label, const QString& value, std::optional<Level> level, const QString& help)
 {
     DetailItem d;

@@ -44,7 +44,7 @@ RAMTestModel::~RAMTestModel()
 
 namespace {
 
-QPointer<RAMTestModel>& installed()
+QPointer<RAMTestModel>& installedRAMTest()
 {
     static QPointer<RAMTestModel> model;
     return model;
@@ -54,7 +54,7 @@ QPointer<RAMTestModel>& installed()
 
 RAMTestModel& RAMTestModel::shared()
 {
-    if (RAMTestModel* model = installed())
+    if (RAMTestModel* model = installedRAMTest())
         return *model;
     static MemoryDefaults emptyHistory;
     static RAMTestModel standIn(programEnv(emptyHistory));
@@ -63,7 +63,7 @@ RAMTestModel& RAMTestModel::shared()
 
 void RAMTestModel::setShared(RAMTestModel* model)
 {
-    installed() = model;
+    installedRAMTest() = model;
 }
 
 void RAMTestModel::setPasses(int passes)

@@ -11,7 +11,7 @@
 
 namespace {
 
-double steadySeconds()
+double speedClockSeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -40,7 +40,7 @@ SpeedTestModel::Env SpeedTestModel::programEnv(UserDefaults& store)
                  const CancelFlagPtr& cancel, const SpeedEngine::Progress& progress) {
         return SpeedEngine::run(sizeGB, dir, freeOverride, cancel, progress);
     };
-    env.uptime = steadySeconds;
+    env.uptime = speedClockSeconds;
     env.now = [] { return QDateTime::currentDateTimeUtc(); };
     env.store = &store;
     env.dir = SpeedEngine::defaultDir();
@@ -60,7 +60,7 @@ SpeedTestModel::~SpeedTestModel()
 
 namespace {
 
-QPointer<SpeedTestModel>& installed()
+QPointer<SpeedTestModel>& installedSpeedTest()
 {
     static QPointer<SpeedTestModel> model;
     return model;
@@ -70,7 +70,7 @@ QPointer<SpeedTestModel>& installed()
 
 SpeedTestModel& SpeedTestModel::shared()
 {
-    if (SpeedTestModel* model = installed())
+    if (SpeedTestModel* model = installedSpeedTest())
         return *model;
     static MemoryDefaults emptyHistory;
     static SpeedTestModel standIn(programEnv(emptyHistory));
@@ -79,7 +79,7 @@ SpeedTestModel& SpeedTestModel::shared()
 
 void SpeedTestModel::setShared(SpeedTestModel* model)
 {
-    installed() = model;
+    installedSpeedTest() = model;
 }
 
 void SpeedTestModel::setSizeGB(int gib)

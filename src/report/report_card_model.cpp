@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString kDash = QStringLiteral("—");
-
 // Figures of a stored test come from a file the user may have edited: anything not finite, negative
 // or beyond any real machine reads as unknown.
 constexpr double kMaxFigure = 1e9;
@@ -24,11 +22,6 @@ bool plausible(double v)
 QString speedText(double mbs)
 {
     return plausible(mbs) ? vnInt(static_cast<long long>(mbs)) : kDash;
-}
-
-QString orDash(const QString& text)
-{
-    return text.isEmpty() ? kDash : text;
 }
 
 enum class SmartState { verified, unknown, other };

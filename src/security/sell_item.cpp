@@ -10,7 +10,7 @@ struct ItemRow {
     const char* icon;
 };
 
-const std::array<ItemRow, kSellItemCount> kRows = {{
+const std::array<ItemRow, kSellItemCount> kItemRows = {{
     {SellItem::backup, "Sao lưu bằng Time Machine", "clock.arrow.circlepath"},
     {SellItem::icloud, "Đăng xuất iCloud (Tài khoản Apple)", "person.crop.circle.badge.xmark"},
     {SellItem::findMy, "Tắt Tìm Mac", "location.slash.fill"},
@@ -22,7 +22,7 @@ const std::array<ItemRow, kSellItemCount> kRows = {{
 
 const ItemRow& row(SellItem item)
 {
-    return kRows[static_cast<size_t>(item)];
+    return kItemRows[static_cast<size_t>(item)];
 }
 
 } // namespace
@@ -33,8 +33,8 @@ const std::array<SellItem, kSellItemCount>& allCases()
 {
     static const std::array<SellItem, kSellItemCount> all = [] {
         std::array<SellItem, kSellItemCount> out{};
-        for (size_t i = 0; i < kRows.size(); ++i)
-            out[i] = kRows[i].item;
+        for (size_t i = 0; i < kItemRows.size(); ++i)
+            out[i] = kItemRows[i].item;
         return out;
     }();
     return all;

@@ -10,12 +10,12 @@ QString orDash(const QString& value)
 
 QString version()
 {
-    return orDash(QStringLiteral(KELVARO_VERSION));
+    return AppInfo::orDash(QStringLiteral(KELVARO_VERSION));
 }
 
 QString build()
 {
-    return orDash(QStringLiteral(KELVARO_BUILD));
+    return AppInfo::orDash(QStringLiteral(KELVARO_BUILD));
 }
 
 } // namespace AppInfo

@@ -10,7 +10,7 @@ struct TabRow {
     const char* title;
 };
 
-constexpr std::array<TabRow, 4> kRows = {{
+constexpr std::array<TabRow, 4> kTabRows = {{
     {HealthTab::overview, "overview", "Tổng quan kiểm tra"},
     {HealthTab::battery, "battery", "Pin"},
     {HealthTab::ssd, "ssd", "Ổ SSD"},
@@ -19,7 +19,7 @@ constexpr std::array<TabRow, 4> kRows = {{
 
 const TabRow& row(HealthTab tab)
 {
-    return kRows[static_cast<size_t>(tab)];
+    return kTabRows[static_cast<size_t>(tab)];
 }
 
 } // namespace
@@ -40,7 +40,7 @@ QString rawValue(HealthTab tab)
 
 std::optional<HealthTab> fromRawValue(const QString& raw)
 {
-    for (const TabRow& r : kRows) {
+    for (const TabRow& r : kTabRows) {
         if (raw == QLatin1StringView(r.raw))
             return r.tab;
     }

@@ -10,7 +10,7 @@
 
 namespace {
 
-QPointer<Prefs>& installed()
+QPointer<Prefs>& installedPrefs()
 {
     static QPointer<Prefs> prefs;
     return prefs;
@@ -20,14 +20,14 @@ QPointer<Prefs>& installed()
 
 Prefs& Prefs::shared()
 {
-    if (!installed())
-        qFatal("Prefs::shared() before the program installed its preferences");
-    return *installed();
+    if (!installedPrefs())
+        qFatal("Prefs::shared() before the program installedPrefs its preferences");
+    return *installedPrefs();
 }
 
 void Prefs::setShared(Prefs* prefs)
 {
-    installed() = prefs;
+    installedPrefs() = prefs;
 }
 
 Prefs::Prefs(UserDefaults& defaults, SystemAppearance* appearance, SystemLanguage* language, QObject* parent)

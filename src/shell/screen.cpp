@@ -17,7 +17,7 @@ QColor rgbF(float r, float g, float b)
     return QColor::fromRgbF(r, g, b);
 }
 
-const std::array<ScreenRow, 16>& rows()
+const std::array<ScreenRow, 16>& screenRows()
 {
     static const std::array<ScreenRow, 16> table = {{
         {Screen::home, "home", "Tổng quan", "sparkles", rgbF(0.13f, 0.70f, 0.36f)},
@@ -42,9 +42,9 @@ const std::array<ScreenRow, 16>& rows()
     return table;
 }
 
-const ScreenRow& row(Screen screen)
+const ScreenRow& screenRow(Screen screen)
 {
-    return rows()[static_cast<size_t>(screen)];
+    return screenRows()[static_cast<size_t>(screen)];
 }
 
 } // namespace
@@ -56,7 +56,7 @@ const std::array<Screen, 16>& allCases()
     static const std::array<Screen, 16> all = [] {
         std::array<Screen, 16> out{};
         for (size_t i = 0; i < out.size(); ++i)
-            out[i] = rows()[i].screen;
+            out[i] = screenRows()[i].screen;
         return out;
     }();
     return all;
@@ -64,12 +64,12 @@ const std::array<Screen, 16>& allCases()
 
 QString rawValue(Screen screen)
 {
-    return QString::fromLatin1(row(screen).raw);
+    return QString::fromLatin1(screenRow(screen).raw);
 }
 
 std::optional<Screen> fromRawValue(const QString& raw)
 {
-    for (const ScreenRow& r : rows()) {
+    for (const ScreenRow& r : screenRows()) {
         if (raw == QLatin1StringView(r.raw))
             return r.screen;
     }
@@ -78,15 +78,15 @@ std::optional<Screen> fromRawValue(const QString& raw)
 
 QString title(Screen screen)
 {
-    return L(row(screen).title);
+    return L(screenRow(screen).title);
 }
 QString icon(Screen screen)
 {
-    return QString::fromLatin1(row(screen).icon);
+    return QString::fromLatin1(screenRow(screen).icon);
 }
 QColor tint(Screen screen)
 {
-    return row(screen).tint;
+    return screenRow(screen).tint;
 }
 
 } // namespace Screens

@@ -17,7 +17,7 @@
 
 namespace {
 
-QString join(const QString& folder, const QString& name)
+QString joinPath(const QString& folder, const QString& name)
 {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
@@ -30,7 +30,7 @@ QString userDomain()
     return QStringLiteral("gui/%1").arg(getuid());
 }
 
-bool exists(const QString& path)
+bool pathExists(const QString& path)
 {
     return fileStatus(path).has_value();
 }
@@ -160,7 +160,7 @@ StartupTools::StartupTools(const QString& home, bool testMode, System system)
 
 QString StartupTools::userFolder() const
 {
-    return join(home_, QStringLiteral("Library/LaunchAgents"));
+    return joinPath(home_, QStringLiteral("Library/LaunchAgents"));
 }
 
 QList<StartupItem> StartupTools::list() const
@@ -168,8 +168,9 @@ QList<StartupItem> StartupTools::list() const
     const QSet<QString> loaded = loadedLabels();
     QList<std::pair<QString, StartupScope>> folders = {{userFolder(), StartupScope::user}};
     if (!testMode_) {
-        folders.append({join(root_, QStringLiteral("Library/LaunchAgents")), StartupScope::systemAgent});
-        folders.append({join(root_, QStringLiteral("Library/LaunchDaemons")), StartupScope::systemDaemon});
+        folders.append({joinPath(root_, QStringLiteral("Library/LaunchAgents")), StartupScope::systemAgent});
+        folders.append(
+            {joinPath(root_, QStringLiteral("Library/LaunchDaemons")), StartupScope::systemDaemon});
     }
     QList<StartupItem> items;
     for (const auto& [folder, scope] : std::as_const(folders)) {
@@ -179,7 +180,7 @@ QList<StartupItem> StartupTools::list() const
             if (!off && !name.endsWith(kPlist))
                 continue;
             StartupItem item;
-            item.url = join(folder, name);
+            item.url = joinPath(folder, name);
             item.scope = scope;
             const PlistRead read = PlistReader::readDict(item.url);
             if (!read.dict)
@@ -275,7 +276,7 @@ DisableResult StartupTools::disable(const StartupItem& item, const QSet<QString>
         return r;
     }
     const QString off = item.url + QStringLiteral(".disabled");
-    if (exists(off)) {
+    if (pathExists(off)) {
         r.error = L("Đã có file %@.", shownName(nameOf(off)));
         return r;
     }
@@ -313,7 +314,7 @@ EnableResult StartupTools::enable(const StartupItem& item) const
         return r;
     }
     const QString on = item.url.chopped(QStringLiteral(".disabled").size());
-    if (exists(on)) {
+    if (pathExists(on)) {
         r.message = L("Đã có file %@.", shownName(nameOf(on)));
         return r;
     }

@@ -38,7 +38,7 @@ QString shown(const QString& name)
 }
 
 // How often a running job's counters reach the screen.
-constexpr std::chrono::milliseconds kProgressEvery{100};
+constexpr std::chrono::milliseconds kToolsProgressEvery{100};
 
 AppTools::System appSystem(const Trash& trash)
 {
@@ -335,7 +335,7 @@ void ToolsModel::scanFiles(Then then)
     pickedDup_.clear();
     recountPickedDup();
     publish();
-    walkJob_.onProgress(kProgressEvery, [this](const JobProgress& p) {
+    walkJob_.onProgress(kToolsProgressEvery, [this](const JobProgress& p) {
         if (!fileScanning_)
             return;
         fileProgress_ = int(std::min<std::int64_t>(p.done, INT_MAX));
@@ -376,7 +376,7 @@ void ToolsModel::startDuplicateSearch(Then then)
     dupStarted_ = now();
     dupCancelled_ = false;
     publish();
-    dupJob_.onProgress(kProgressEvery, [this](const JobProgress& p) {
+    dupJob_.onProgress(kToolsProgressEvery, [this](const JobProgress& p) {
         if (!dupRunning_)
             return;
         dupProgress_ = p.fraction();

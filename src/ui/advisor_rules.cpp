@@ -22,11 +22,6 @@ namespace AdvisorRules {
 
 namespace {
 
-QString orDash(const QString& text)
-{
-    return text.isEmpty() ? QStringLiteral("—") : text;
-}
-
 // The shared part of the RAM and SSD tiles: can this part be changed, and how.
 Tile partTile(const char* icon, const char* title, Upg kind, const QString& solderedHeadline,
               const QString& upgradableHeadline)

@@ -5,8 +5,6 @@
 
 namespace {
 
-const QString kDash = QStringLiteral("—");
-
 // More junk than this makes cleaning the caption's advice.
 constexpr std::int64_t kCaptionJunk = 499'999'999;
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-QColor rgbF(float r, float g, float b)
+QColor pastelRGB(float r, float g, float b)
 {
     return QColor::fromRgbF(r, g, b);
 }
@@ -22,15 +22,15 @@ namespace Pastel {
 
 QColor base(bool dark)
 {
-    return dark ? rgbF(0.085f, 0.08f, 0.075f) : rgbF(0.955f, 0.963f, 0.972f);
+    return dark ? pastelRGB(0.085f, 0.08f, 0.075f) : pastelRGB(0.955f, 0.963f, 0.972f);
 }
 
 QList<PastelBlob> blobs(QSizeF area, bool dark)
 {
     static const BlobRow rows[] = {
-        {rgbF(0.72f, 0.93f, 0.78f), rgbF(0.08f, 0.36f, 0.20f), 0.75, 1, 0.55, 0.10, 0.76},
-        {rgbF(0.78f, 0.86f, 1.00f), rgbF(0.12f, 0.20f, 0.42f), 0.70, 1, 0.55, 0.89, 0.10},
-        {rgbF(1.00f, 0.88f, 0.76f), rgbF(0.42f, 0.24f, 0.10f), 0.60, 1, 0.50, 0.70, 1.03},
+        {pastelRGB(0.72f, 0.93f, 0.78f), pastelRGB(0.08f, 0.36f, 0.20f), 0.75, 1, 0.55, 0.10, 0.76},
+        {pastelRGB(0.78f, 0.86f, 1.00f), pastelRGB(0.12f, 0.20f, 0.42f), 0.70, 1, 0.55, 0.89, 0.10},
+        {pastelRGB(1.00f, 0.88f, 0.76f), pastelRGB(0.42f, 0.24f, 0.10f), 0.60, 1, 0.50, 0.70, 1.03},
     };
     const qreal w = area.width(), h = area.height();
     const qreal big = std::max(w, h);

@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString kDash = QStringLiteral("—");
-
 QString count(const std::optional<int>& n)
 {
     return n ? QString::number(*n) : kDash;

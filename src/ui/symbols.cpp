@@ -10,7 +10,7 @@ struct SymbolRow {
 };
 
 // Sorted by symbol name.
-constexpr SymbolRow kRows[] = {
+constexpr SymbolRow kSymbolRows[] = {
     {"apple.logo", "apple"},
     {"arrow.clockwise", "arrow-clockwise"},
     {"arrow.down.circle", "arrow-down-circle"},
@@ -112,7 +112,7 @@ const QHash<QString, QString>& table()
 {
     static const QHash<QString, QString> map = [] {
         QHash<QString, QString> m;
-        for (const SymbolRow& row : kRows)
+        for (const SymbolRow& row : kSymbolRows)
             m.insert(QString::fromLatin1(row.name), QString::fromLatin1(row.file));
         return m;
     }();
@@ -134,7 +134,7 @@ QString resourcePath(const QString& name)
 QStringList names()
 {
     QStringList out;
-    for (const SymbolRow& row : kRows)
+    for (const SymbolRow& row : kSymbolRows)
         out.append(QString::fromLatin1(row.name));
     return out;
 }
@@ -142,7 +142,7 @@ QStringList names()
 QStringList files()
 {
     QStringList out;
-    for (const SymbolRow& row : kRows)
+    for (const SymbolRow& row : kSymbolRows)
         out.append(QString::fromLatin1(row.file));
     out.removeDuplicates();
     out.sort();

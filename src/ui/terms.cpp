@@ -11,7 +11,7 @@ struct TermRow {
     const char* explanation;
 };
 
-const std::initializer_list<TermRow>& rows()
+const std::initializer_list<TermRow>& termRows()
 {
     static const std::initializer_list<TermRow> table = {
         {{"S.M.A.R.T."}, "Ổ cứng tự kiểm tra sức khoẻ"},
@@ -102,7 +102,7 @@ std::optional<QString> hint(const QString& term)
 {
     const QString key = composed(term);
     const QString source = composed(sourceKey().value(key, key));
-    for (const TermRow& row : rows()) {
+    for (const TermRow& row : termRows()) {
         for (const char* spelling : row.spellings) {
             if (source == composed(QString::fromUtf8(spelling)))
                 return L(row.explanation);

@@ -7,12 +7,6 @@ QColor white(float w)
     return QColor::fromRgbF(w, w, w);
 }
 
-QColor withAlpha(QColor c, float alpha)
-{
-    c.setAlphaF(alpha);
-    return c;
-}
-
 // The desktop's standard red in the dark palette.
 const QColor kSystemRedDark(255, 69, 58);
 
@@ -22,6 +16,12 @@ QColor Theme::green()
 {
     return QColor(10, 143, 60);
 }
+QColor Theme::withAlpha(QColor c, qreal alpha)
+{
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
 QColor Theme::green2()
 {
     return QColor(52, 199, 89);

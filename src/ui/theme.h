@@ -14,6 +14,9 @@ struct Theme {
     static QColor orange(); // #FF9F0A
     static QColor red();    // #D70015
 
+    // The colour with its opacity set to alpha (0...1).
+    static QColor withAlpha(QColor c, qreal alpha);
+
     QColor color(Level level) const;  // foreground of a severity
     QColor pillBg(Level level) const; // background behind a severity's text
 

@@ -29,6 +29,16 @@ Tone Tone::grey(qreal light, qreal dark)
                 QColor::fromRgbF(float(dark), float(dark), float(dark)));
 }
 
+Tone Tone::green()
+{
+    return pair(Theme::green(), Theme::green2());
+}
+
+Tone Tone::accent()
+{
+    return pair(Theme::green(), QColor::fromRgbF(0.31f, 0.86f, 0.48f));
+}
+
 Tone Tone::primaryText()
 {
     return themed(&Theme::primaryText);

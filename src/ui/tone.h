@@ -15,6 +15,8 @@ public:
     // "grey a (dark b)": opaque greys with equal components.
     static Tone grey(qreal light, qreal dark);
 
+    static Tone green();  // the green of good figures
+    static Tone accent(); // the green of the selection and the calls to action
     static Tone primaryText();
     static Tone secondaryText();
     static Tone mutedText();

@@ -6,15 +6,6 @@
 
 #include <QLocale>
 
-namespace {
-
-QString orDash(const QString& text)
-{
-    return text.trimmed().isEmpty() ? QStringLiteral("—") : text;
-}
-
-} // namespace
-
 namespace SheetRules {
 
 QString fileName(const QDateTime& now)
@@ -26,20 +17,21 @@ QString fileName(const QDateTime& now)
 
 QString machineLine(const MachineInfo& machine)
 {
-    return orDash(machine.marketingName) + QStringLiteral(" · ") + orDash(machine.modelIdentifier);
+    return orDashIfBlank(machine.marketingName) + QStringLiteral(" · ") +
+           orDashIfBlank(machine.modelIdentifier);
 }
 
 QString configLine(const HealthReport& report)
 {
     const MachineInfo& m = report.machine;
-    return L("%@ · RAM %@ · SSD %@ · %@", orDash(m.chip), orDash(m.memory), fmtBytes(report.ssd.totalBytes),
-             orDash(m.macOS));
+    return L("%@ · RAM %@ · SSD %@ · %@", orDashIfBlank(m.chip), orDashIfBlank(m.memory),
+             fmtBytes(report.ssd.totalBytes), orDashIfBlank(m.macOS));
 }
 
 QString serialLine(const HealthReport& report, bool fullSerial)
 {
     const MachineInfo& m = report.machine;
-    QString line = L("Serial %@", orDash(fullSerial ? m.serial : m.serialMasked));
+    QString line = L("Serial %@", orDashIfBlank(fullSerial ? m.serial : m.serialMasked));
     const BatteryInfo& b = report.battery;
     if (b.present)
         line += L(" · Pin %@, %@", StepPanelRules::batteryHealth(b), StepPanelRules::cycles(b));

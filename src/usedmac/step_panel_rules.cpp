@@ -7,14 +7,7 @@
 
 namespace {
 
-const QString kDash = QStringLiteral("—");
-
-QString orDash(const QString& text)
-{
-    return text.trimmed().isEmpty() ? kDash : text;
-}
-
-QString percent(std::int64_t value)
+QString percentFigure(std::int64_t value)
 {
     return QString::number(value) + QLatin1Char('%');
 }
@@ -41,7 +34,7 @@ QString batteryHealth(const BatteryInfo& battery)
     if (battery.truth)
         return battery.truth->shortLine();
     if (const auto pct = battery.reportedPercent())
-        return percent(*pct);
+        return percentFigure(*pct);
     return kDash;
 }
 
@@ -58,14 +51,15 @@ QList<Row> infoRows(const HealthReport& report)
                                                          cycles(report.battery)
                                                    : L("Không có pin");
     return {
-        {L("Đời máy"), orDash(m.marketingName) + QStringLiteral(" · ") + orDash(m.modelIdentifier)},
-        {QStringLiteral("Chip"), orDash(m.chip)},
-        {QStringLiteral("RAM"), orDash(m.memory)},
-        {QStringLiteral("SSD"), fmtBytes(ssd.totalBytes) + QStringLiteral(" · ") + orDash(ssd.model) +
+        {L("Đời máy"),
+         orDashIfBlank(m.marketingName) + QStringLiteral(" · ") + orDashIfBlank(m.modelIdentifier)},
+        {QStringLiteral("Chip"), orDashIfBlank(m.chip)},
+        {QStringLiteral("RAM"), orDashIfBlank(m.memory)},
+        {QStringLiteral("SSD"), fmtBytes(ssd.totalBytes) + QStringLiteral(" · ") + orDashIfBlank(ssd.model) +
                                     QStringLiteral(" · S.M.A.R.T. ") + smartVN(ssd.smartStatus)},
         {L("Pin"), battery},
-        {QStringLiteral("macOS"), orDash(m.macOS)},
-        {L("Serial"), orDash(m.serial)},
+        {QStringLiteral("macOS"), orDashIfBlank(m.macOS)},
+        {L("Serial"), orDashIfBlank(m.serial)},
     };
 }
 
@@ -124,7 +118,7 @@ QString activationValue(const std::optional<LockStatus>& status)
 
 QString serialText(const MachineInfo& machine)
 {
-    return orDash(machine.serial);
+    return orDashIfBlank(machine.serial);
 }
 
 BatteryPanel batteryPanel(const HealthReport& report, bool scanned)
@@ -142,7 +136,7 @@ BatteryPanel batteryPanel(const HealthReport& report, bool scanned)
     }
     p.kind = BatteryPanel::Kind::battery;
     p.pct = b.healthPercent();
-    p.pctText = p.pct ? percent(*p.pct) : kDash;
+    p.pctText = p.pct ? percentFigure(*p.pct) : kDash;
     if (p.pct) {
         if (*p.pct >= 85) {
             p.pctLevel = Level::ok;
@@ -158,7 +152,7 @@ BatteryPanel batteryPanel(const HealthReport& report, bool scanned)
     const auto reported = b.reportedPercent();
     if (b.truth && b.truth->truePct && reported) {
         const bool tampered = b.truth->verdict == BatteryVerdict::tampered;
-        p.reported = LevelText{L("máy báo %@", percent(*reported)),
+        p.reported = LevelText{L("máy báo %@", percentFigure(*reported)),
                                tampered ? std::optional<Level>(Level::warn) : std::nullopt};
     }
     p.capacity = L("dung lượng tối đa · %@", cycles(b));

@@ -12,7 +12,7 @@ struct StepRow {
 };
 
 // The hyphen of "Wi‑Fi" is U+2011.
-const std::array<StepRow, kUsedStepCount> kRows = {{
+const std::array<StepRow, kUsedStepCount> kStepRows = {{
     {UsedStep::info, "Thông tin máy", "info.circle.fill", "Bước 3"},
     {UsedStep::lock, "iCloud, Tìm Mac & MDM", "lock.icloud.fill", "Bước 1–2"},
     {UsedStep::serial, "Serial khớp nhau", "number", "Bước 3"},
@@ -30,9 +30,9 @@ const std::array<StepRow, kUsedStepCount> kRows = {{
     {UsedStep::body, "Vỏ máy", "laptopcomputer", "Bước 11"},
 }};
 
-const StepRow& row(UsedStep step)
+const StepRow& stepRow(UsedStep step)
 {
-    return kRows[static_cast<size_t>(step)];
+    return kStepRows[static_cast<size_t>(step)];
 }
 
 } // namespace
@@ -44,7 +44,7 @@ const std::array<UsedStep, kUsedStepCount>& allCases()
     static const std::array<UsedStep, kUsedStepCount> all = [] {
         std::array<UsedStep, kUsedStepCount> out{};
         for (size_t i = 0; i < out.size(); ++i)
-            out[i] = kRows[i].step;
+            out[i] = kStepRows[i].step;
         return out;
     }();
     return all;
@@ -53,18 +53,18 @@ const std::array<UsedStep, kUsedStepCount>& allCases()
 QString title(UsedStep step)
 {
     if (step == UsedStep::diagnostics)
-        return QString::fromUtf8(row(step).title);
-    return L(row(step).title);
+        return QString::fromUtf8(stepRow(step).title);
+    return L(stepRow(step).title);
 }
 
 QString icon(UsedStep step)
 {
-    return QString::fromLatin1(row(step).icon);
+    return QString::fromLatin1(stepRow(step).icon);
 }
 
 QString dovrek(UsedStep step)
 {
-    return L(row(step).dovrek);
+    return L(stepRow(step).dovrek);
 }
 
 QString coverageHost()

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QDateTime kNow = QDateTime::currentDateTimeUtc();
+const QDateTime kScanNow = QDateTime::currentDateTimeUtc();
 
 QStringList urls(const JunkCategory& c)
 {
@@ -45,7 +45,7 @@ TEST(JunkScanner, RootThatIsALinkIsSkippedWhole)
     h.t.write(QStringLiteral("elsewhere/big"), QByteArray(50000, 'x'));
     h.t.mkdir(QStringLiteral("Library"));
     ASSERT_TRUE(makeLink(h.t.path(QStringLiteral("elsewhere")), h.t.path(QStringLiteral("Library/Caches"))));
-    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::caches, kNow);
+    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::caches, kScanNow);
     EXPECT_TRUE(c.items.isEmpty());
     EXPECT_FALSE(c.denied);
     EXPECT_EQ(c.skipped,
@@ -55,27 +55,27 @@ TEST(JunkScanner, RootThatIsALinkIsSkippedWhole)
     MacHome h2;
     h2.t.mkdir(QStringLiteral("real-library/Logs/app"));
     ASSERT_TRUE(makeLink(h2.t.path(QStringLiteral("real-library")), h2.t.path(QStringLiteral("Library"))));
-    EXPECT_EQ(JunkScanner::scan(h2.layout, JunkKind::logs, kNow).skipped,
+    EXPECT_EQ(JunkScanner::scan(h2.layout, JunkKind::logs, kScanNow).skipped,
               QStringList{QStringLiteral("Library là liên kết (symlink) tới nơi khác — bỏ qua để an toàn.")});
 }
 
 TEST(JunkScanner, MissingAndUnavailableFolders)
 {
     MacHome mac;
-    const JunkCategory backups = JunkScanner::scan(mac.layout, JunkKind::iosBackup, kNow);
+    const JunkCategory backups = JunkScanner::scan(mac.layout, JunkKind::iosBackup, kScanNow);
     EXPECT_EQ(backups.skipped, QStringList{QStringLiteral("Không có bản sao lưu iPhone trên máy.")});
     EXPECT_FALSE(backups.denied);
-    const JunkCategory logs = JunkScanner::scan(mac.layout, JunkKind::logs, kNow);
+    const JunkCategory logs = JunkScanner::scan(mac.layout, JunkKind::logs, kScanNow);
     EXPECT_TRUE(logs.items.isEmpty() && logs.skipped.isEmpty() && !logs.denied);
     // A file where the folder should be counts as no folder.
     mac.t.write(QStringLiteral("Downloads"), "not a folder");
-    EXPECT_TRUE(JunkScanner::scan(mac.layout, JunkKind::downloads, kNow).skipped.isEmpty());
+    EXPECT_TRUE(JunkScanner::scan(mac.layout, JunkKind::downloads, kScanNow).skipped.isEmpty());
 
     XdgHome x;
     x.t.write(QStringLiteral(".local/state/app/log.txt"), "state, not junk");
     const JunkLayout l = x.layout();
-    EXPECT_TRUE(JunkScanner::scan(l, JunkKind::logs, kNow).skipped.isEmpty());
-    EXPECT_EQ(JunkScanner::scan(l, JunkKind::iosBackup, kNow).skipped,
+    EXPECT_TRUE(JunkScanner::scan(l, JunkKind::logs, kScanNow).skipped.isEmpty());
+    EXPECT_EQ(JunkScanner::scan(l, JunkKind::iosBackup, kScanNow).skipped,
               QStringList{QStringLiteral("Không có bản sao lưu iPhone trên máy.")});
 }
 
@@ -85,7 +85,7 @@ TEST(JunkScanner, UnsafeRootIsNamedAndNotListed)
     x.t.write(QStringLiteral("Documents/thesis.odt"), "precious");
     x.env.insert(QStringLiteral("XDG_CACHE_HOME"), x.t.root());
     const JunkLayout l = x.layout();
-    const JunkCategory c = JunkScanner::scan(l, JunkKind::caches, kNow);
+    const JunkCategory c = JunkScanner::scan(l, JunkKind::caches, kScanNow);
     EXPECT_TRUE(c.items.isEmpty());
     EXPECT_EQ(c.skipped,
               QStringList{l.home + QStringLiteral(": không phải thư mục rác an toàn để dọn — bỏ qua.")});
@@ -95,13 +95,14 @@ TEST(JunkScanner, UnsafeRootIsNamedAndNotListed)
     y.t.write(QStringLiteral(".local/share/Trash/files/letter.odt"), "precious");
     y.env.insert(QStringLiteral("XDG_CACHE_HOME"), y.t.path(QStringLiteral(".local/share/Trash/files")));
     const JunkLayout m = y.layout();
-    const JunkCategory inTrash = JunkScanner::scan(m, JunkKind::caches, kNow);
+    const JunkCategory inTrash = JunkScanner::scan(m, JunkKind::caches, kScanNow);
     EXPECT_TRUE(inTrash.items.isEmpty());
     const QString files = m.root(JunkKind::trash).path;
     EXPECT_EQ(inTrash.skipped,
               QStringList{files + QStringLiteral(": nằm trong hoặc chứa thư mục rác khác (") + files +
                           QStringLiteral(") — bỏ qua để an toàn.")});
-    EXPECT_EQ(urls(JunkScanner::scan(m, JunkKind::trash, kNow)), QStringList{QStringLiteral("letter.odt")});
+    EXPECT_EQ(urls(JunkScanner::scan(m, JunkKind::trash, kScanNow)),
+              QStringList{QStringLiteral("letter.odt")});
 
     // A home of "/" says so instead of naming each root.
     XdgDirs root;
@@ -109,7 +110,7 @@ TEST(JunkScanner, UnsafeRootIsNamedAndNotListed)
     root.cacheHome = QStringLiteral("/.cache");
     root.dataHome = QStringLiteral("/.local/share");
     root.configHome = QStringLiteral("/.config");
-    const JunkCategory atRoot = JunkScanner::scan(JunkLayout::forXdg(root), JunkKind::caches, kNow);
+    const JunkCategory atRoot = JunkScanner::scan(JunkLayout::forXdg(root), JunkKind::caches, kScanNow);
     EXPECT_TRUE(atRoot.items.isEmpty());
     EXPECT_EQ(atRoot.skipped, QStringList{QStringLiteral("Thư mục nhà là thư mục gốc (/) — để an toàn, không "
                                                          "quét và không xoá gì ở đây.")});
@@ -123,7 +124,7 @@ TEST(JunkScanner, ProtectedCachesAreCountedNotListed)
         h.put(JunkKind::caches, QString::fromUtf8(name) + QStringLiteral("/blob"));
     h.put(JunkKind::caches, QStringLiteral(".DS_Store"));
     h.put(JunkKind::caches, QStringLiteral(".localized"));
-    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::caches, kNow);
+    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::caches, kScanNow);
     EXPECT_EQ(urls(c), QStringList{QStringLiteral("org.example")});
     EXPECT_EQ(c.skipped,
               QStringList{QStringLiteral(
@@ -136,7 +137,7 @@ TEST(JunkScanner, ItemsCarrySizeDateAndIdentity)
     const QString a = h.put(JunkKind::logs, QStringLiteral("a.log"), QByteArray(30000, 'a'));
     const QDateTime when = QDateTime::fromSecsSinceEpoch(1'650'000'000, Qt::UTC);
     ASSERT_TRUE(setModified(a, when));
-    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
+    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kScanNow);
     ASSERT_EQ(c.items.size(), 1);
     const JunkItem& item = c.items[0];
     EXPECT_EQ(item.url, h.layout.root(JunkKind::logs).path + QStringLiteral("/a.log"));
@@ -159,7 +160,7 @@ TEST(JunkScanner, LargestFirstAndEqualSizesInListingOrder)
         if (n.startsWith(QStringLiteral("twin")))
             twins.append(n);
     }
-    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
+    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kScanNow);
     EXPECT_EQ(urls(c), (QStringList{QStringLiteral("big"), twins[0], twins[1], QStringLiteral("small")}));
 }
 
@@ -173,7 +174,7 @@ TEST(JunkScanner, LinksPointingIntoProtectedPlaces)
     ASSERT_TRUE(makeLink(doc, logs + QStringLiteral("/to-doc")));
     ASSERT_TRUE(makeLink(other, logs + QStringLiteral("/to-build")));
     ASSERT_TRUE(makeLink(QStringLiteral("/etc/hostname"), logs + QStringLiteral("/to-system")));
-    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
+    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kScanNow);
     ASSERT_EQ(urls(c), QStringList{QStringLiteral("to-build")});
     EXPECT_EQ(c.items[0].size, 0);
     EXPECT_TRUE(
@@ -263,7 +264,7 @@ TEST(JunkScanner, UnreadablePlaces)
     ASSERT_EQ(chmod(fsName(hidden).constData(), 0), 0);
     ASSERT_EQ(chmod(fsName(locked).constData(), 0), 0);
     JunkCategory c;
-    withoutAccessOverride([&] { c = JunkScanner::scan(h.layout, JunkKind::caches, kNow); });
+    withoutAccessOverride([&] { c = JunkScanner::scan(h.layout, JunkKind::caches, kScanNow); });
     ASSERT_EQ(urls(c), QStringList{QStringLiteral("partly")});
     EXPECT_EQ(c.items[0].size,
               treeSize(h.layout.root(JunkKind::caches).path + QStringLiteral("/partly/readable")));
@@ -273,7 +274,7 @@ TEST(JunkScanner, UnreadablePlaces)
     const QString logs = h.folder(JunkKind::logs, QStringLiteral("app"));
     const QString logRoot = h.layout.root(JunkKind::logs).path;
     ASSERT_EQ(chmod(fsName(logRoot).constData(), 0), 0);
-    withoutAccessOverride([&] { c = JunkScanner::scan(h.layout, JunkKind::logs, kNow); });
+    withoutAccessOverride([&] { c = JunkScanner::scan(h.layout, JunkKind::logs, kScanNow); });
     EXPECT_TRUE(c.denied);
     EXPECT_TRUE(c.items.isEmpty());
     ASSERT_EQ(c.skipped.size(), 1);
@@ -290,7 +291,7 @@ TEST(JunkScanner, AwkwardNamesAreListedAndShownOnOneLine)
     h.put(JunkKind::logs, QStringLiteral("line\nbreak <b>bold<i>"), QByteArray(4000, 'n'));
     const QString doc = h.t.write(QStringLiteral("Documents/d"), "d");
     ASSERT_TRUE(makeLink(doc, h.layout.root(JunkKind::logs).path + QStringLiteral("/evil\nTừ chối")));
-    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
+    const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kScanNow);
     EXPECT_EQ(urls(c), QStringList{QStringLiteral("line\nbreak <b>bold<i>")});
     EXPECT_EQ(c.skipped, QStringList{QStringLiteral(
                              "evil\uFFFDTừ chối: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.")});
@@ -303,8 +304,9 @@ TEST(JunkScanner, XdgCachesAndTrash)
     x.t.write(QStringLiteral(".local/share/Trash/files/old.txt"), "o");
     x.t.write(QStringLiteral(".local/share/Trash/info/old.txt.trashinfo"), "[Trash Info]\n");
     const JunkLayout l = x.layout();
-    EXPECT_EQ(urls(JunkScanner::scan(l, JunkKind::caches, kNow)), QStringList{QStringLiteral("thumbnails")});
-    EXPECT_EQ(urls(JunkScanner::scan(l, JunkKind::trash, kNow)), QStringList{QStringLiteral("old.txt")});
+    EXPECT_EQ(urls(JunkScanner::scan(l, JunkKind::caches, kScanNow)),
+              QStringList{QStringLiteral("thumbnails")});
+    EXPECT_EQ(urls(JunkScanner::scan(l, JunkKind::trash, kScanNow)), QStringList{QStringLiteral("old.txt")});
 }
 
 TEST(JunkScanner, NameThatIsNotUtf8IsLeftAlone)
@@ -323,7 +325,7 @@ TEST(JunkScanner, NameThatIsNotUtf8IsLeftAlone)
     const QByteArray raw = root + "/bad\xff.log";
     ASSERT_TRUE(plant(raw, "data"));
     // Its name cannot be written back, so it can never be acted on: it is named and skipped.
-    JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
+    JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kScanNow);
     EXPECT_TRUE(c.items.isEmpty());
     EXPECT_EQ(c.skipped, QStringList{QStringLiteral("bad\uFFFD.log: tên không đọc được — bỏ qua.")});
 
@@ -331,7 +333,7 @@ TEST(JunkScanner, NameThatIsNotUtf8IsLeftAlone)
     // it: the look-alike is listed once, with its own identity.
     const QByteArray twin = root + "/bad\xef\xbf\xbd.log";
     ASSERT_TRUE(plant(twin, "twin"));
-    c = JunkScanner::scan(h.layout, JunkKind::logs, kNow);
+    c = JunkScanner::scan(h.layout, JunkKind::logs, kScanNow);
     ASSERT_EQ(urls(c), QStringList{QStringLiteral("bad\uFFFD.log")});
     EXPECT_EQ(c.items[0].identity, fileStatus(QFile::decodeName(twin))->identity);
     EXPECT_EQ(c.skipped.size(), 1);

@@ -6,7 +6,7 @@
 
 namespace {
 
-const QDateTime kNow = QDateTime::currentDateTimeUtc();
+const QDateTime kTextsNow = QDateTime::currentDateTimeUtc();
 
 bool looksVietnamese(const QString& text)
 {
@@ -48,7 +48,7 @@ TEST(JunkTexts, EveryLineHasItsEnglish)
     chmod(fsName(trashRoot).constData(), 0);
     withoutAccessOverride([&] {
         for (JunkKind k : kAllJunkKinds)
-            lines.append(mac.scan(k, kNow).skipped);
+            lines.append(mac.scan(k, kTextsNow).skipped);
     });
     chmod(fsName(locked).constData(), 0755);
     chmod(fsName(trashRoot).constData(), 0755);
@@ -56,16 +56,16 @@ TEST(JunkTexts, EveryLineHasItsEnglish)
 
     XdgHome x;
     x.env.insert(QStringLiteral("XDG_CACHE_HOME"), x.t.root());
-    lines.append(Cleaner{x.layout()}.scan(JunkKind::caches, kNow).skipped);
+    lines.append(Cleaner{x.layout()}.scan(JunkKind::caches, kTextsNow).skipped);
 
     const QString entry = h.put(JunkKind::trash, QStringLiteral("e"));
     const QString logFile = h.put(JunkKind::logs, QStringLiteral("l"));
     const CleanResult r = mac.clean({{JunkKind::caches, JunkItem{doc, 1, {}, fileStatus(doc)->identity}},
                                      {JunkKind::trash, JunkItem{entry, 1, {}, {}}}},
-                                    kNow);
+                                    kTextsNow);
     lines.append(r.errors);
     const CleanResult moved =
-        mac.clean({{JunkKind::logs, JunkItem{logFile, 1, {}, fileStatus(logFile)->identity}}}, kNow);
+        mac.clean({{JunkKind::logs, JunkItem{logFile, 1, {}, fileStatus(logFile)->identity}}}, kTextsNow);
     ASSERT_EQ(moved.trashedIDs.size(), 1);
     QFile::remove(moved.trashedIDs[0].url);
     const PurgeResult p =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/lang.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -17,6 +19,19 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// A text written in UTF-8 in the source.
+inline QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The interface language set for a scope, restored after it.
+struct EnScope {
+    explicit EnScope(bool en) : was(Lang::en()) { Lang::setEn(en); }
+    ~EnScope() { Lang::setEn(was); }
+    bool was;
 };
 
 // A file under tests/fixtures.

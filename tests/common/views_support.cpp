@@ -4,6 +4,7 @@
 #include "platform/accessibility.h"
 #include "ui/theme.h"
 #include "ui/views/capsule_button.h"
+#include "ui/views/scroller.h"
 #include "ui/views/text_label.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QLayout>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTest>
 
 #include <cmath>
@@ -23,6 +25,12 @@ void useLook(bool dark, bool english)
     Accessibility::setReduceMotionOverride(true);
     Ink::setDark(dark);
     Lang::setEn(english);
+}
+
+QWidget* scrollContent(QWidget* view)
+{
+    auto* scroller = view->findChild<Scroller*>();
+    return scroller ? scroller->area()->widget() : nullptr;
 }
 
 void settle()

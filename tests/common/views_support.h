@@ -31,8 +31,22 @@ struct ViewModels {
     bool installed = (HealthWatch::setShared(&watch), true);
 };
 
+// The two themes in the two languages.
+struct Look {
+    bool dark;
+    bool english;
+    QString name() const
+    {
+        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
+    }
+};
+inline const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
 // The look the tests draw in: the kit's font, no motion, the given theme and language.
 void useLook(bool dark, bool english);
+
+// The content of the view's scroller, or null when it has none.
+QWidget* scrollContent(QWidget* view);
 
 // Lets queued refreshes and routing run.
 void settle();

@@ -1,17 +1,12 @@
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 
 namespace {
-
-struct EnScope {
-    explicit EnScope(bool en) : was(Lang::en()) { Lang::setEn(en); }
-    ~EnScope() { Lang::setEn(was); }
-    bool was;
-};
 
 } // namespace
 

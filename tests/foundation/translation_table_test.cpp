@@ -15,7 +15,7 @@ QString readText(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-const QString kTable = QStringLiteral(KELVARO_SOURCE_DIR "/resources/translations/en.strings");
+const QString kTablePath = QStringLiteral(KELVARO_SOURCE_DIR "/resources/translations/en.strings");
 
 // C escapes of a literal, as the table's own reader undoes them.
 QString unescape(const QString& s)
@@ -41,7 +41,7 @@ TEST(TranslationTable, EveryKeyStandsOnce)
     static const QRegularExpression entry(QStringLiteral(R"re(^"((?:[^"\\]|\\.)*)"\s*=)re"),
                                           QRegularExpression::MultilineOption);
     QHash<QString, int> seen;
-    auto it = entry.globalMatch(readText(kTable));
+    auto it = entry.globalMatch(readText(kTablePath));
     while (it.hasNext())
         ++seen[it.next().captured(1)];
     ASSERT_FALSE(seen.isEmpty());
@@ -51,7 +51,7 @@ TEST(TranslationTable, EveryKeyStandsOnce)
 
 TEST(TranslationTable, EveryLiteralTextHasAnEnglishEntry)
 {
-    const TranslationTable table = Lang::load(kTable);
+    const TranslationTable table = Lang::load(kTablePath);
     ASSERT_FALSE(table.isEmpty());
     static const QRegularExpression call(QStringLiteral(R"re(\bL\(\s*"((?:[^"\\]|\\.)*)"\s*[,)])re"));
     static const QRegularExpression placeholders(QStringLiteral(R"(\{app\}|\{by\}|%\d*\$?@)"));

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QDateTime kNow = localTime(2025, 6, 15);
+const QDateTime kTruthNow = localTime(2025, 6, 15);
 
 // A present Intel battery with nothing else known.
 BatteryFacts battery()
@@ -41,7 +41,7 @@ TEST(BatteryTruth, AbsentBattery)
     BatteryFacts f;
     f.spMaxPct = 90;
     f.condition = u8("Service Recommended");
-    const BatteryAnalysis a = BatteryTruth::analyze(f, u8("MacBookPro16,1"), kNow);
+    const BatteryAnalysis a = BatteryTruth::analyze(f, u8("MacBookPro16,1"), kTruthNow);
     EXPECT_EQ(a.verdict, BatteryVerdict::noData);
     EXPECT_TRUE(a.spec);
     EXPECT_EQ(a.model, u8("MacBookPro16,1"));
@@ -104,13 +104,13 @@ TEST(BatteryTruth, Percentages)
     for (const auto& c : cases) {
         BatteryFacts f = battery();
         c.setup(f);
-        const BatteryAnalysis a = BatteryTruth::analyze(f, u8(c.model), kNow);
+        const BatteryAnalysis a = BatteryTruth::analyze(f, u8(c.model), kTruthNow);
         EXPECT_EQ(a.reportedPct, c.reported) << c.name;
         EXPECT_EQ(a.truePct, c.truePct) << c.name;
         EXPECT_EQ(a.verdict, c.verdict) << c.name;
     }
-    EXPECT_EQ(BatteryTruth::analyze(battery(), u8("MacBookPro15,2"), kNow).standardMAh(), 5088);
-    EXPECT_EQ(BatteryTruth::analyze(battery(), u8("Macmini9,1"), kNow).standardMAh(), std::nullopt);
+    EXPECT_EQ(BatteryTruth::analyze(battery(), u8("MacBookPro15,2"), kTruthNow).standardMAh(), 5088);
+    EXPECT_EQ(BatteryTruth::analyze(battery(), u8("Macmini9,1"), kTruthNow).standardMAh(), std::nullopt);
 }
 
 TEST(BatteryTruth, DesignCapacityAgainstFactory)
@@ -145,7 +145,7 @@ TEST(BatteryTruth, DesignCapacityAgainstFactory)
         f.designIO = c.design;
         f.spMaxPct = c.spMax;
         f.rawMax = c.real;
-        const BatteryAnalysis a = BatteryTruth::analyze(f, u8("MacBookAir7,1"), kNow);
+        const BatteryAnalysis a = BatteryTruth::analyze(f, u8("MacBookAir7,1"), kTruthNow);
         EXPECT_EQ(ids(a), c.signals) << c.name;
         if (!a.signals.isEmpty()) {
             EXPECT_EQ(a.signals[0].tamper, c.tamper) << c.name;
@@ -158,7 +158,7 @@ TEST(BatteryTruth, DesignCapacityAgainstFactory)
     f.designIO = 4600;
     f.spMaxPct = 95;
     f.rawMax = 4400;
-    const BatteryAnalysis a = BatteryTruth::analyze(f, u8("MacBookAir7,1"), kNow);
+    const BatteryAnalysis a = BatteryTruth::analyze(f, u8("MacBookAir7,1"), kTruthNow);
     EXPECT_EQ(a.signals[0].level, BatteryLevel::bad);
     EXPECT_EQ(a.signals[0].title,
               u8("Dung lượng thiết kế pin khai báo thấp hơn chuẩn của đời máy (4.600 so với 5.000 mAh)"));
@@ -179,7 +179,7 @@ TEST(BatteryTruth, DesignMismatch)
         f.designIO = c.io;
         f.designBD = c.bd;
         f.spMaxPct = 90;
-        const BatteryAnalysis a = BatteryTruth::analyze(f, u8("Macmini9,1"), kNow);
+        const BatteryAnalysis a = BatteryTruth::analyze(f, u8("Macmini9,1"), kTruthNow);
         EXPECT_EQ(a.hasSignal(u8("designMismatch")), c.mismatch) << c.io << " " << c.bd;
         EXPECT_EQ(a.verdict, c.mismatch ? BatteryVerdict::tampered : BatteryVerdict::ok)
             << c.io << " " << c.bd;
@@ -191,19 +191,19 @@ TEST(BatteryTruth, CyclesAgainstHealth)
     BatteryFacts f = battery();
     f.cycles = 501;
     f.spMaxPct = 98;
-    BatteryAnalysis a = BatteryTruth::analyze(f, u8("Macmini9,1"), kNow);
+    BatteryAnalysis a = BatteryTruth::analyze(f, u8("Macmini9,1"), kTruthNow);
     ASSERT_TRUE(find(a, "cyclesHealth"));
     EXPECT_EQ(find(a, "cyclesHealth")->level, BatteryLevel::warn);
     EXPECT_EQ(a.verdict, BatteryVerdict::tampered);
 
     f.cycles = 500;
-    EXPECT_TRUE(BatteryTruth::analyze(f, u8("Macmini9,1"), kNow).signals.isEmpty());
+    EXPECT_TRUE(BatteryTruth::analyze(f, u8("Macmini9,1"), kTruthNow).signals.isEmpty());
 
     // With a true percentage below 92 the same finding is bad.
     f.cycles = 800;
     f.designIO = 5000;
     f.rawMax = 4550; // 91 % of the factory 5000 mAh
-    a = BatteryTruth::analyze(f, u8("MacBookAir7,1"), kNow);
+    a = BatteryTruth::analyze(f, u8("MacBookAir7,1"), kTruthNow);
     ASSERT_TRUE(find(a, "cyclesHealth"));
     EXPECT_EQ(find(a, "cyclesHealth")->level, BatteryLevel::bad);
 }
@@ -243,7 +243,7 @@ TEST(BatteryTruth, TimeRules)
         f.cycles = c.cycles;
         f.spMaxPct = 90;
         f.mfg = c.made;
-        const BatteryAnalysis a = BatteryTruth::analyze(f, u8("MacBookPro16,1"), kNow);
+        const BatteryAnalysis a = BatteryTruth::analyze(f, u8("MacBookPro16,1"), kTruthNow);
         EXPECT_EQ(ids(a), c.signals) << c.name;
         if (!a.signals.isEmpty()) {
             EXPECT_EQ(a.signals[0].tamper, c.tamper) << c.name;
@@ -255,17 +255,17 @@ TEST(BatteryTruth, TimeRules)
     BatteryFacts f = battery();
     f.cycles = 3;
     f.spMaxPct = 100;
-    EXPECT_FALSE(BatteryTruth::analyze(f, u8("Mac15,3"), kNow).hasSignal(u8("cyclesReset"))); // 2023
-    EXPECT_TRUE(BatteryTruth::analyze(f, u8("Mac14,2"), kNow).hasSignal(u8("cyclesReset")));  // 2022
+    EXPECT_FALSE(BatteryTruth::analyze(f, u8("Mac15,3"), kTruthNow).hasSignal(u8("cyclesReset"))); // 2023
+    EXPECT_TRUE(BatteryTruth::analyze(f, u8("Mac14,2"), kTruthNow).hasSignal(u8("cyclesReset")));  // 2022
     // Without a table row there is no time rule at all.
-    EXPECT_TRUE(BatteryTruth::analyze(f, u8("Macmini9,1"), kNow).signals.isEmpty());
+    EXPECT_TRUE(BatteryTruth::analyze(f, u8("Macmini9,1"), kTruthNow).signals.isEmpty());
 }
 
 TEST(BatteryTruth, AgeAndDates)
 {
     BatteryFacts f = battery();
     f.mfg = DateParts{2024, 4, 10};
-    BatteryAnalysis a = BatteryTruth::analyze(f, u8("Macmini9,1"), kNow);
+    BatteryAnalysis a = BatteryTruth::analyze(f, u8("Macmini9,1"), kTruthNow);
     EXPECT_EQ(a.mfgDate, QDate(2024, 4, 10));
     EXPECT_EQ(a.ageMonths, 14);
     // The day of the month decides whether the last month is whole.
@@ -275,7 +275,7 @@ TEST(BatteryTruth, AgeAndDates)
     EXPECT_EQ(BatteryTruth::analyze(f, u8("Macmini9,1"), localTime(2023, 1, 1)).ageMonths, 0);
     // A day that does not exist in its month rolls over rather than being lost.
     f.mfg = DateParts{2023, 2, 31};
-    a = BatteryTruth::analyze(f, u8("Macmini9,1"), kNow);
+    a = BatteryTruth::analyze(f, u8("Macmini9,1"), kTruthNow);
     EXPECT_EQ(a.mfgDate, QDate(2023, 3, 3));
 }
 
@@ -301,7 +301,7 @@ TEST(BatteryTruth, CellVoltages)
         f.cellMV = c.cells;
         f.amperageMA = c.amperage;
         f.spMaxPct = 95;
-        const BatteryAnalysis a = BatteryTruth::analyze(f, u8("Macmini9,1"), kNow);
+        const BatteryAnalysis a = BatteryTruth::analyze(f, u8("Macmini9,1"), kTruthNow);
         const BatterySignal* s = find(a, "cells");
         ASSERT_EQ(s != nullptr, c.level.has_value()) << c.cells.size() << " " << c.cells.last();
         if (s) {
@@ -317,7 +317,7 @@ TEST(BatteryTruth, FailureServiceAndMaker)
     BatteryFacts f = battery();
     f.spMaxPct = 95;
     f.permanentFailure = 0x200;
-    BatteryAnalysis a = BatteryTruth::analyze(f, u8("Macmini9,1"), kNow);
+    BatteryAnalysis a = BatteryTruth::analyze(f, u8("Macmini9,1"), kTruthNow);
     EXPECT_EQ(ids(a), QStringList{u8("pf")});
     EXPECT_EQ(a.verdict, BatteryVerdict::worn);
     {
@@ -327,19 +327,19 @@ TEST(BatteryTruth, FailureServiceAndMaker)
 
     f.permanentFailure = 0;
     f.condition = u8("Service Recommended");
-    a = BatteryTruth::analyze(f, u8("Macmini9,1"), kNow);
+    a = BatteryTruth::analyze(f, u8("Macmini9,1"), kTruthNow);
     EXPECT_EQ(ids(a), QStringList{u8("service")});
     EXPECT_EQ(a.verdict, BatteryVerdict::worn);
     f.condition = u8("Replace Soon");
-    EXPECT_EQ(BatteryTruth::analyze(f, u8("Macmini9,1"), kNow).verdict, BatteryVerdict::worn);
+    EXPECT_EQ(BatteryTruth::analyze(f, u8("Macmini9,1"), kTruthNow).verdict, BatteryVerdict::worn);
 
     f.condition = u8("Normal");
     for (const char* known : {"smp", "Simplo", "ATL NVT", "sunwoda", "Panasonic"}) {
         f.manufacturer = u8(known);
-        EXPECT_TRUE(BatteryTruth::analyze(f, u8("Macmini9,1"), kNow).signals.isEmpty()) << known;
+        EXPECT_TRUE(BatteryTruth::analyze(f, u8("Macmini9,1"), kTruthNow).signals.isEmpty()) << known;
     }
     f.manufacturer = u8("Acme Power");
-    a = BatteryTruth::analyze(f, u8("Macmini9,1"), kNow);
+    a = BatteryTruth::analyze(f, u8("Macmini9,1"), kTruthNow);
     ASSERT_EQ(ids(a), QStringList{u8("maker")});
     EXPECT_EQ(a.signals[0].level, BatteryLevel::info);
     EXPECT_EQ(a.verdict, BatteryVerdict::ok);
@@ -354,14 +354,14 @@ TEST(BatteryTruth, VerdictOrder)
     f.spMaxPct = 70;
     f.designIO = 5000;
     f.designBD = 4000;
-    EXPECT_EQ(BatteryTruth::analyze(f, u8("Macmini9,1"), kNow).verdict, BatteryVerdict::tampered);
+    EXPECT_EQ(BatteryTruth::analyze(f, u8("Macmini9,1"), kTruthNow).verdict, BatteryVerdict::tampered);
 
     // Worn beats a replaced battery.
     f = battery();
     f.spMaxPct = 70;
     f.cycles = 100;
     f.mfg = DateParts{2023, 1, 1};
-    const BatteryAnalysis a = BatteryTruth::analyze(f, u8("MacBookPro16,1"), kNow);
+    const BatteryAnalysis a = BatteryTruth::analyze(f, u8("MacBookPro16,1"), kTruthNow);
     EXPECT_TRUE(a.hasSignal(u8("replaced")));
     EXPECT_EQ(a.verdict, BatteryVerdict::worn);
 
@@ -376,7 +376,7 @@ TEST(BatteryTruth, VerdictOrder)
     f.manufacturer = u8("XYZ");
     f.cellMV = {3700, 3900};
     f.mfg = DateParts{2016, 1, 1};
-    EXPECT_EQ(ids(BatteryTruth::analyze(f, u8("MacBookPro16,1"), kNow)),
+    EXPECT_EQ(ids(BatteryTruth::analyze(f, u8("MacBookPro16,1"), kTruthNow)),
               (QStringList{u8("designLow"), u8("designMismatch"), u8("cyclesHealth"), u8("dateBefore"),
                            u8("cells"), u8("pf"), u8("service"), u8("maker")}));
 }

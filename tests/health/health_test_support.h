@@ -2,6 +2,7 @@
 
 #include "foundation/lang.h"
 #include "foundation/plist_value.h"
+#include "test_support.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,11 +20,6 @@ struct LangScope {
 
 using Dict = PlistValue::Dict;
 using Array = PlistValue::Array;
-
-inline QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 inline QDateTime localTime(int y, int m, int d)
 {

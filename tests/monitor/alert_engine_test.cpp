@@ -1,15 +1,10 @@
 #include "foundation/lang.h"
 #include "monitor/alert_engine.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct EnScope {
-    explicit EnScope(bool en) : was(Lang::en()) { Lang::setEn(en); }
-    ~EnScope() { Lang::setEn(was); }
-    bool was;
-};
 
 std::optional<HealthAlert> of(const QList<HealthAlert>& alerts, AlertKind kind)
 {

@@ -1,15 +1,10 @@
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct EnScope {
-    explicit EnScope(bool en) : was(Lang::en()) { Lang::setEn(en); }
-    ~EnScope() { Lang::setEn(was); }
-    bool was;
-};
 
 struct Case {
     double value;

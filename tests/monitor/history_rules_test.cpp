@@ -12,11 +12,6 @@ namespace {
 
 constexpr double kDay = 86400;
 
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 struct LangScope {
     explicit LangScope(bool english) : was(Lang::en()) { Lang::setEn(english); }
     ~LangScope() { Lang::setEn(was); }

@@ -14,11 +14,6 @@ namespace {
 
 constexpr std::int64_t kGB = 1'000'000'000;
 
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 QDateTime at(int y, int m, int d, int h = 12, int min = 0)
 {
     return QDateTime(QDate(y, m, d), QTime(h, min));

@@ -1,15 +1,10 @@
 #include "foundation/lang.h"
 #include "monitor/monitor_rules.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct EnScope {
-    explicit EnScope(bool en) : was(Lang::en()) { Lang::setEn(en); }
-    ~EnScope() { Lang::setEn(was); }
-    bool was;
-};
 
 constexpr std::uint64_t GiB = 1ull << 30;
 

@@ -2,6 +2,7 @@
 #include "perf/perf_rules.h"
 #include "perf/perf_summary.h"
 #include "perf/ram_test_model.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,6 @@
 #include <limits>
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 struct LangScope {
     explicit LangScope(bool english) : was(Lang::en()) { Lang::setEn(english); }
@@ -88,17 +84,17 @@ TEST(PerfRules, NumbersAndReadouts)
     };
     for (const auto& c : cases) {
         LangScope vi(false);
-        EXPECT_EQ(PerfRules::gaugeReadout(c.value), s(c.readoutVi)) << c.value;
-        EXPECT_EQ(PerfRules::wholeSpeed(c.value), s(c.wholeVi)) << c.value;
+        EXPECT_EQ(PerfRules::gaugeReadout(c.value), u8(c.readoutVi)) << c.value;
+        EXPECT_EQ(PerfRules::wholeSpeed(c.value), u8(c.wholeVi)) << c.value;
         LangScope en(true);
-        EXPECT_EQ(PerfRules::gaugeReadout(c.value), s(c.readoutEn)) << c.value;
+        EXPECT_EQ(PerfRules::gaugeReadout(c.value), u8(c.readoutEn)) << c.value;
     }
     LangScope vi(false);
-    EXPECT_EQ(PerfRules::oneDecimal(4.0), s("4,0"));
-    EXPECT_EQ(PerfRules::oneDecimal(1234.56), s("1234,6")); // never grouped
-    EXPECT_EQ(PerfRules::gibText(3 * kGiB / 2), s("1,5 GB"));
+    EXPECT_EQ(PerfRules::oneDecimal(4.0), u8("4,0"));
+    EXPECT_EQ(PerfRules::oneDecimal(1234.56), u8("1234,6")); // never grouped
+    EXPECT_EQ(PerfRules::gibText(3 * kGiB / 2), u8("1,5 GB"));
     LangScope en(true);
-    EXPECT_EQ(PerfRules::oneDecimal(4.0), s("4.0"));
+    EXPECT_EQ(PerfRules::oneDecimal(4.0), u8("4.0"));
 }
 
 TEST(PerfRules, SummaryLine)
@@ -108,30 +104,30 @@ TEST(PerfRules, SummaryLine)
         LangScope vi(false);
         EXPECT_EQ(perfSummaryLine(store), std::nullopt);
         PerfStore::add(ram(0, 4.0), store);
-        EXPECT_EQ(perfSummaryLine(store), s("RAM 0 lỗi (4,0 GB)"));
+        EXPECT_EQ(perfSummaryLine(store), u8("RAM 0 lỗi (4,0 GB)"));
         PerfStore::add(ssd(1234.9, 2999.99), store);
         PerfStore::add(ram(3, 2.5), store); // the newest of each kind counts
-        EXPECT_EQ(perfSummaryLine(store), s("SSD ghi 1.234 / đọc 2.999 MB/s · RAM 3 lỗi (2,5 GB)"));
+        EXPECT_EQ(perfSummaryLine(store), u8("SSD ghi 1.234 / đọc 2.999 MB/s · RAM 3 lỗi (2,5 GB)"));
     }
     LangScope en(true);
-    EXPECT_EQ(perfSummaryLine(store), s("SSD write 1,234 / read 2,999 MB/s · RAM 3 errors (2.5 GB)"));
+    EXPECT_EQ(perfSummaryLine(store), u8("SSD write 1,234 / read 2,999 MB/s · RAM 3 errors (2.5 GB)"));
 }
 
 TEST(PerfRules, HistoryRows)
 {
     LangScope vi(false);
     EXPECT_EQ(PerfRules::historySummary(ssd(1234.9, 2999.99)),
-              s("SSD 2 GB: ghi 1.234 MB/s · đọc 2.999 MB/s"));
-    EXPECT_EQ(PerfRules::historySummary(ram(0, 4.0)), s("RAM 4,0 GB: 0 ô đọc sai · 2 lượt"));
+              u8("SSD 2 GB: ghi 1.234 MB/s · đọc 2.999 MB/s"));
+    EXPECT_EQ(PerfRules::historySummary(ram(0, 4.0)), u8("RAM 4,0 GB: 0 ô đọc sai · 2 lượt"));
     PerfRecord other = ram(1, 1.0);
     other.kind = QStringLiteral("gpu"); // any other kind reads as RAM
-    EXPECT_EQ(PerfRules::historySummary(other), s("RAM 1,0 GB: 1 ô đọc sai · 2 lượt"));
-    EXPECT_EQ(PerfRules::historyIcon(QStringLiteral("ssd")), s("internaldrive.fill"));
-    EXPECT_EQ(PerfRules::historyIcon(QStringLiteral("gpu")), s("memorychip.fill"));
-    EXPECT_EQ(PerfRules::historyWhen(ssd(1, 1).date), s("09/03/2025 14:05"));
+    EXPECT_EQ(PerfRules::historySummary(other), u8("RAM 1,0 GB: 1 ô đọc sai · 2 lượt"));
+    EXPECT_EQ(PerfRules::historyIcon(QStringLiteral("ssd")), u8("internaldrive.fill"));
+    EXPECT_EQ(PerfRules::historyIcon(QStringLiteral("gpu")), u8("memorychip.fill"));
+    EXPECT_EQ(PerfRules::historyWhen(ssd(1, 1).date), u8("09/03/2025 14:05"));
     LangScope en(true);
     EXPECT_EQ(PerfRules::historySummary(ssd(1234.9, 2999.99)),
-              s("SSD 2 GB: write 1,234 MB/s · read 2,999 MB/s"));
+              u8("SSD 2 GB: write 1,234 MB/s · read 2,999 MB/s"));
 }
 
 TEST(PerfRules, SpeedCardStates)
@@ -176,7 +172,7 @@ TEST(PerfRules, SpeedCardStates)
         if (c.running) {
             EXPECT_DOUBLE_EQ(PerfRules::speedBar(c.prog), c.bar) << c.name;
         }
-        EXPECT_EQ(PerfRules::speedStatus(c.running, c.prog, 5, c.last), s(c.status)) << c.name;
+        EXPECT_EQ(PerfRules::speedStatus(c.running, c.prog, 5, c.last), u8(c.status)) << c.name;
     }
     EXPECT_EQ(PerfRules::sizeIndex(3), 1);
     EXPECT_EQ(PerfRules::sizeIndex(5), 2);
@@ -193,9 +189,9 @@ TEST(PerfRules, MemoryRows)
     // Linux gives only capacity, pressure and swap.
     QList<DetailItem> rows = PerfRules::ramRows(info);
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0].value, s("16,0 GB"));
-    EXPECT_EQ(rows[1].label, s("Mức thiếu RAM"));
-    EXPECT_EQ(rows[2].value, s("0,0 GB"));
+    EXPECT_EQ(rows[0].value, u8("16,0 GB"));
+    EXPECT_EQ(rows[1].label, u8("Mức thiếu RAM"));
+    EXPECT_EQ(rows[2].value, u8("0,0 GB"));
 
     const struct {
         int pressure;
@@ -208,35 +204,35 @@ TEST(PerfRules, MemoryRows)
     for (const auto& p : pressures) {
         info.pressure = p.pressure;
         const DetailItem r = PerfRules::ramRows(info)[1];
-        EXPECT_EQ(r.value, s(p.text)) << p.pressure;
+        EXPECT_EQ(r.value, u8(p.text)) << p.pressure;
         EXPECT_EQ(r.level, p.level) << p.pressure;
     }
 
-    info.type = s("DDR4");
-    info.speed = s("3200 MHz");
-    info.maker = s("Micron");
+    info.type = u8("DDR4");
+    info.speed = u8("3200 MHz");
+    info.maker = u8("Micron");
     info.soldered = true;
     rows = PerfRules::ramRows(info);
     ASSERT_EQ(rows.size(), 7);
-    EXPECT_EQ(rows[4].value, s("Gắn liền bo mạch"));
+    EXPECT_EQ(rows[4].value, u8("Gắn liền bo mạch"));
     info.soldered = false;
-    EXPECT_EQ(PerfRules::ramRows(info)[4].value, s("Khe cắm, nâng cấp được"));
+    EXPECT_EQ(PerfRules::ramRows(info)[4].value, u8("Khe cắm, nâng cấp được"));
 
     EXPECT_EQ(PerfRules::slotsLine({}), QString());
-    EXPECT_EQ(PerfRules::slotsLine({{s("DIMM0"), s("8 GB DDR4")}, {s("DIMM1"), std::nullopt}}),
-              s("DIMM0: 8 GB DDR4 · DIMM1: trống"));
+    EXPECT_EQ(PerfRules::slotsLine({{u8("DIMM0"), u8("8 GB DDR4")}, {u8("DIMM1"), std::nullopt}}),
+              u8("DIMM0: 8 GB DDR4 · DIMM1: trống"));
 }
 
 TEST(PerfRules, RAMProgressAndPatterns)
 {
     LangScope vi(false);
-    EXPECT_EQ(PerfRules::runLine({0, 0, 0, 0, 0.5}), s("Lượt 1 · bài 1/5"));
-    EXPECT_EQ(PerfRules::runLine({2, 4, 0.5, 0, 3}), s("Lượt 2 · bài 5/5"));
-    EXPECT_EQ(PerfRules::runLine({1, 6, 0.5, 0, 3}), s("Lượt 1 · bài 5/5"));
-    EXPECT_EQ(PerfRules::patternName(6), s("ngẫu nhiên"));
-    EXPECT_EQ(PerfRules::patternName(-1), s("bit 1 chạy"));
-    EXPECT_EQ(PerfRules::patternName(2), s("bàn cờ"));
-    EXPECT_EQ(PerfRules::claimLine(1.25), s("Đang kiểm tra 1,2 GB RAM trống…"));
+    EXPECT_EQ(PerfRules::runLine({0, 0, 0, 0, 0.5}), u8("Lượt 1 · bài 1/5"));
+    EXPECT_EQ(PerfRules::runLine({2, 4, 0.5, 0, 3}), u8("Lượt 2 · bài 5/5"));
+    EXPECT_EQ(PerfRules::runLine({1, 6, 0.5, 0, 3}), u8("Lượt 1 · bài 5/5"));
+    EXPECT_EQ(PerfRules::patternName(6), u8("ngẫu nhiên"));
+    EXPECT_EQ(PerfRules::patternName(-1), u8("bit 1 chạy"));
+    EXPECT_EQ(PerfRules::patternName(2), u8("bàn cờ"));
+    EXPECT_EQ(PerfRules::claimLine(1.25), u8("Đang kiểm tra 1,2 GB RAM trống…"));
 }
 
 TEST(PerfRules, BudgetNoteAndStart)
@@ -255,8 +251,8 @@ TEST(PerfRules, BudgetNoteAndStart)
     for (const auto& c : cases) {
         EXPECT_EQ(PerfRules::ramCanStart(c.available, c.cap), c.start) << c.available;
         EXPECT_EQ(PerfRules::ramCanStart(c.available, c.cap), RAMTestModel::budget(c.available, c.cap) > 0);
-        EXPECT_TRUE(
-            PerfRules::budgetNote(c.available, c.cap).startsWith(s("Chỉ thử khoảng ") + s(c.gb) + s(" RAM")))
+        EXPECT_TRUE(PerfRules::budgetNote(c.available, c.cap)
+                        .startsWith(u8("Chỉ thử khoảng ") + u8(c.gb) + u8(" RAM")))
             << c.available;
     }
 }
@@ -282,18 +278,18 @@ TEST(PerfRules, RAMCardStates)
     EXPECT_EQ(PerfRules::ramShown(false, noResult, noRecord), std::nullopt);
     const auto c = PerfRules::ramShown(false, cancelled, stored);
     ASSERT_TRUE(c);
-    EXPECT_EQ(c->note, s("Đã huỷ giữa chừng."));
+    EXPECT_EQ(c->note, u8("Đã huỷ giữa chừng."));
     EXPECT_EQ(c->gb, 2.0);
-    EXPECT_EQ(PerfRules::verdictText(c->errors), s("Không phát hiện lỗi"));
-    EXPECT_EQ(PerfRules::detailText(*c), s("Đã thử 2,0 GB · 0 lượt · 13 giây"));
+    EXPECT_EQ(PerfRules::verdictText(c->errors), u8("Không phát hiện lỗi"));
+    EXPECT_EQ(PerfRules::detailText(*c), u8("Đã thử 2,0 GB · 0 lượt · 13 giây"));
     const auto p = PerfRules::ramShown(false, pressured, noRecord);
     ASSERT_TRUE(p);
-    EXPECT_EQ(p->note, s("Đã dừng sớm vì áp lực bộ nhớ tăng (để máy không bị chậm)."));
-    EXPECT_EQ(PerfRules::verdictText(p->errors), s("Có 4 ô nhớ đọc sai — nên kiểm tra lại"));
+    EXPECT_EQ(p->note, u8("Đã dừng sớm vì áp lực bộ nhớ tăng (để máy không bị chậm)."));
+    EXPECT_EQ(PerfRules::verdictText(p->errors), u8("Có 4 ô nhớ đọc sai — nên kiểm tra lại"));
     const auto l = PerfRules::ramShown(false, noResult, stored);
     ASSERT_TRUE(l);
-    EXPECT_EQ(l->note, s("Lần gần nhất: 09/03/2025"));
+    EXPECT_EQ(l->note, u8("Lần gần nhất: 09/03/2025"));
     PerfRules::ResultBlock b = *l;
     b.sec = 12.4;
-    EXPECT_EQ(PerfRules::detailText(b), s("Đã thử 4,0 GB · 2 lượt · 12 giây"));
+    EXPECT_EQ(PerfRules::detailText(b), u8("Đã thử 4,0 GB · 2 lượt · 12 giây"));
 }

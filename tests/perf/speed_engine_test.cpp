@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::int64_t kMiB = 1024 * 1024;
+constexpr std::int64_t kMebibyte = 1024 * 1024;
 constexpr std::int64_t kPlenty = 1LL << 50;
 
 // A disk file system whatever the scratch folder really lies on.
@@ -29,7 +29,7 @@ std::optional<std::uint32_t> onDisk(int)
     return EXT4_SUPER_MAGIC;
 }
 
-SpeedEngine::RunOptions small(std::int64_t bytes = 4 * kMiB)
+SpeedEngine::RunOptions small(std::int64_t bytes = 4 * kMebibyte)
 {
     SpeedEngine::RunOptions o;
     o.sizeBytes = bytes;
@@ -93,7 +93,7 @@ TEST(SpeedEngine, FreeSpaceIsCheckedBeforeAnythingIsMade)
     TempTree t;
     const QString dir = t.path(QStringLiteral("speed"));
     const auto cancel = std::make_shared<CancelFlag>();
-    const std::int64_t need = 4 * kMiB + SpeedEngine::kReserve;
+    const std::int64_t need = 4 * kMebibyte + SpeedEngine::kReserve;
 
     const SpeedResult refused = SpeedEngine::run(2, dir, need - 1, cancel, {}, small());
     ASSERT_TRUE(errorOf(refused));
@@ -124,7 +124,7 @@ TEST(SpeedEngine, SuccessReportsBothPhasesAndLeavesNoFile)
             reports.push_back(p);
             inFlight = SpeedEngine::current();
         },
-        small(4 * kMiB + 4096)); // a last chunk shorter than 8 MiB
+        small(4 * kMebibyte + 4096)); // a last chunk shorter than 8 MiB
 
     const auto* figures = std::get_if<SpeedFigures>(&r);
     ASSERT_TRUE(figures);
@@ -259,7 +259,7 @@ TEST(SpeedEngine, CancelOrQuitMidTestLeavesNoFile)
                     if (quit) // the shell's order at quit: cancel, then delete the file in flight
                         SpeedEngine::removeCurrent();
                 },
-                small(24 * kMiB));
+                small(24 * kMebibyte));
             ASSERT_TRUE(errorOf(r));
             EXPECT_EQ(*errorOf(r), cancelledError()) << quit << phase;
             EXPECT_TRUE(sawFile);
@@ -294,7 +294,7 @@ TEST(SpeedEngine, CleanupLeftoversSparesTheFileInFlight)
             throughLink = SpeedEngine::cleanupLeftovers(t.path(QStringLiteral("linked")));
             left = entries(dir);
         },
-        small(16 * kMiB));
+        small(16 * kMebibyte));
     EXPECT_TRUE(std::holds_alternative<SpeedFigures>(r)) << "the test in flight kept its file";
     EXPECT_EQ(deleted, 2);
     EXPECT_EQ(throughLink, 0);

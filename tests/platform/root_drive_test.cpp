@@ -6,7 +6,7 @@
 
 namespace {
 
-QString tree(const char* name)
+QString driveTree(const char* name)
 {
     return fixturePath(QStringLiteral("linux/") + QLatin1String(name));
 }
@@ -60,7 +60,7 @@ TEST(RootDrive, PcieLinkTexts)
 
 TEST(RootDrive, NvmePartition)
 {
-    const RootDrive d = readRootDrive(tree("xps_nvme"));
+    const RootDrive d = readRootDrive(driveTree("xps_nvme"));
     EXPECT_EQ(d.fsType, QStringLiteral("ext4"));
     EXPECT_EQ(d.device, QStringLiteral("nvme0n1p2"));
     EXPECT_EQ(d.disk, QStringLiteral("nvme0n1"));
@@ -78,7 +78,7 @@ TEST(RootDrive, NvmePartition)
 
 TEST(RootDrive, SataDisk)
 {
-    const RootDrive d = readRootDrive(tree("thinkpad_t480"));
+    const RootDrive d = readRootDrive(driveTree("thinkpad_t480"));
     EXPECT_EQ(d.device, QStringLiteral("sda2"));
     EXPECT_EQ(d.disk, QStringLiteral("sda"));
     EXPECT_TRUE(d.controller.isEmpty());
@@ -94,7 +94,7 @@ TEST(RootDrive, BtrfsOnLvmOnLuksOnTheSecondNvmeDrive)
 {
     // "/" has an anonymous device number; its source names the mapped device. Under it lie LVM,
     // then dm-crypt, then a partition of nvme1n1, which hangs off its NVMe subsystem.
-    const RootDrive d = readRootDrive(tree("desktop_luks"));
+    const RootDrive d = readRootDrive(driveTree("desktop_luks"));
     EXPECT_EQ(d.fsType, QStringLiteral("btrfs"));
     EXPECT_EQ(d.device, QStringLiteral("dm-1"));
     EXPECT_EQ(d.encrypted, true);

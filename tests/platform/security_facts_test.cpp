@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace: the reader's names are used unqualified here only.
+namespace security_facts_test {
+
 using namespace SecurityFacts;
 
 namespace {
@@ -163,3 +166,5 @@ TEST(SystemVersion, DistributionName)
     EXPECT_EQ(v.name, QStringLiteral("Etc"));
     EXPECT_EQ(v.macOSMajor, 0);
 }
+
+} // namespace security_facts_test

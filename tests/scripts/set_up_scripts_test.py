@@ -1,6 +1,7 @@
 """scripts/run and scripts/build with the tools they call replaced by recorders: what runs when."""
 
 import os
+import shutil
 import stat
 import subprocess
 import tempfile
@@ -59,15 +60,25 @@ class SetUpScripts(unittest.TestCase):
 
     def test_configure_only_when_the_build_folder_is_new(self):
         configure = f"cmake -S . -B {self.build} -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARO_WERROR=ON"
+        launcher = " -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
         build_all = f"cmake --build {self.build} --parallel 2"
         cases = [
-            # (arguments, build folder already configured, cmake calls)
-            ((), False, [configure, build_all]),
-            ((), True, [build_all]),
-            (("-DKELVARO_SANITIZE=ON",), True, [configure + " -DKELVARO_SANITIZE=ON", build_all]),
+            # (arguments, build folder already configured, ccache installed, cmake calls)
+            ((), False, False, [configure, build_all]),
+            ((), False, True, [configure + launcher, build_all]),
+            ((), True, True, [build_all]),
+            (("-DKELVARO_SANITIZE=ON",), True, False, [configure + " -DKELVARO_SANITIZE=ON", build_all]),
+            (("-DKELVARO_SANITIZE=ON",), True, True, [configure + launcher + " -DKELVARO_SANITIZE=ON", build_all]),
         ]
-        for args, configured, expected in cases:
-            with self.subTest(args=args, configured=configured):
+        fake_ccache = os.path.join(self.bin, "ccache")
+        for args, configured, ccache, expected in cases:
+            with self.subTest(args=args, configured=configured, ccache=ccache):
+                if not ccache and shutil.which("ccache", path="/usr/bin:/bin"):
+                    self.skipTest("ccache is installed on this machine")
+                if ccache:
+                    shutil.copy(os.path.join(self.bin, "ninja"), fake_ccache)
+                elif os.path.exists(fake_ccache):
+                    os.remove(fake_ccache)
                 if os.path.exists(self.calls):
                     os.remove(self.calls)
                 os.makedirs(self.build, exist_ok=True)

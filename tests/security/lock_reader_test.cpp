@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace: the reader's names are used unqualified here only.
+namespace lock_reader_test {
+
 using namespace LockReader;
 
 namespace {
@@ -412,3 +415,5 @@ TEST(LockReaderRead, OutputWithoutEnrolmentLinesIsNotRead)
     EXPECT_EQ(s.mdmRaw, QStringLiteral("something else"));
     EXPECT_FALSE(s.sig.launchctlRead);
 }
+
+} // namespace lock_reader_test

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace: the reader's names are used unqualified here only.
+namespace security_reader_test {
+
 using namespace SecurityReader;
 
 namespace {
@@ -248,3 +251,5 @@ TEST(SecurityRead, AMacToolThatRunsIsBelievedEvenWhenItSaysNothing)
     TempTree t;
     EXPECT_EQ(read(false, t.root(), sources).fileVault, OnOff::unknown);
 }
+
+} // namespace security_reader_test

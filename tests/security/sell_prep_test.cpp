@@ -40,13 +40,13 @@ QList<int> raw(const QList<SellItem>& items)
 constexpr qint64 kDay = 86400;
 
 // A reader that waits until the test lets it finish, and counts its runs.
-struct Gate {
+struct PrepGate {
     QSemaphore release;
     std::atomic<int> runs{0};
     SellChecks checks;
 };
 
-std::unique_ptr<SellPrepModel> gatedModel(const std::shared_ptr<Gate>& gate)
+std::unique_ptr<SellPrepModel> gatedModel(const std::shared_ptr<PrepGate>& gate)
 {
     return std::make_unique<SellPrepModel>(
         [gate](const QString& home) {
@@ -186,7 +186,7 @@ TEST(SellRules, WhatTheFactsTickAndSay)
 
 TEST(SellPrepModel, TicksComeFromTheUserAndFromEachReading)
 {
-    auto gate = std::make_shared<Gate>();
+    auto gate = std::make_shared<PrepGate>();
     gate->checks = checksWith(2 * kDay, OnOff::on, OnOff::off, 3);
     const std::unique_ptr<SellPrepModel> model = gatedModel(gate);
     SellPrepModel& m = *model;

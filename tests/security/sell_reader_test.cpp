@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace: the reader's names are used unqualified here only.
+namespace sell_reader_test {
+
 using namespace SellReader;
 
 namespace {
@@ -225,3 +228,5 @@ TEST(SellReader, WithoutTheMacToolsTheMachinesOwnBluetoothReportCounts)
         EXPECT_EQ(asked, c.standInAsked) << c.name;
     }
 }
+
+} // namespace sell_reader_test

@@ -31,7 +31,7 @@ struct Recorder {
     }
 };
 
-struct Fixture {
+struct StartupFixture {
     TempTree t;
     QString home = t.mkdir(QStringLiteral("home"));
     QString root = t.mkdir(QStringLiteral("root"));
@@ -61,7 +61,7 @@ StartupItem item(StartupScope scope, const char* label, const char* program = ""
 
 TEST(StartupToolsList, ReadsTheThreeFolders)
 {
-    Fixture f;
+    StartupFixture f;
     f.agent(QStringLiteral("x.plist"),
             QStringLiteral(
                 "<key>Label</key><string>dev.sample.x</string><key>Program</key><string>/opt/x</string>"
@@ -137,7 +137,7 @@ TEST(StartupToolsList, ProgramAndFlags)
     };
     for (const auto& c : cases) {
         for (bool binary : {false, true}) {
-            Fixture f;
+            StartupFixture f;
             f.agent(QStringLiteral("a.plist"), QString::fromUtf8(c.body), binary);
             const QList<StartupItem> items = f.tools(true).list();
             ASSERT_EQ(items.size(), 1) << c.body;
@@ -269,7 +269,7 @@ TEST(StartupToolsRules, SelfLoginStatus)
 
 namespace {
 
-StartupItem listed(Fixture& f, const QString& name)
+StartupItem listed(StartupFixture& f, const QString& name)
 {
     const QList<StartupItem> items = f.tools().list();
     for (const StartupItem& i : items) {
@@ -290,7 +290,7 @@ QString agentBody(const char* label, const char* extra = "")
 
 TEST(StartupToolsSwitch, DisableAndEnableRoundTrip)
 {
-    Fixture f;
+    StartupFixture f;
     const QString on = f.agent(QStringLiteral("dev.sample.sync.plist"),
                                agentBody("dev.sample.sync", "<key>Program</key><string>/opt/sync</string>"));
     const QByteArray content = readAll(on);
@@ -351,7 +351,7 @@ TEST(StartupToolsSwitch, LaunchctlOutcomes)
          "Đã bật lại; sẽ chạy từ lần đăng nhập tới (timeout)."},
     };
     for (const auto& c : cases) {
-        Fixture f;
+        StartupFixture f;
         const QString name =
             QStringLiteral("dev.sample.a.plist") + QString::fromUtf8(c.enabling ? ".disabled" : "");
         f.agent(name, agentBody("dev.sample.a"));
@@ -372,7 +372,7 @@ TEST(StartupToolsSwitch, LaunchctlOutcomes)
     }
 
     // Not loaded: nothing to stop, no note.
-    Fixture f;
+    StartupFixture f;
     f.agent(QStringLiteral("dev.sample.b.plist"), agentBody("dev.sample.b"));
     const StartupItem item = listed(f, QStringLiteral("dev.sample.b.plist"));
     f.launchctl.calls.clear();
@@ -384,7 +384,7 @@ TEST(StartupToolsSwitch, LaunchctlOutcomes)
 
 TEST(StartupToolsSwitch, Refusals)
 {
-    Fixture f;
+    StartupFixture f;
     f.agent(QStringLiteral("mine.plist"),
             agentBody("dev.sample.mine", "<key>Program</key><string>/Applications/Mine Pro.app/x</string>"));
     f.agent(QStringLiteral("apple.plist"), agentBody("com.apple.thing"));
@@ -442,7 +442,7 @@ TEST(StartupToolsSwitch, Refusals)
 
 TEST(StartupToolsSwitch, NeverReplacesAFileThatAppearsMeanwhile)
 {
-    Fixture f;
+    StartupFixture f;
     const QString on = f.agent(QStringLiteral("dev.sample.race.plist"), agentBody("dev.sample.race"));
     f.launchctl.answer = {0, QStringLiteral("PID\tStatus\tLabel\n1\t0\tdev.sample.race\n"), {}};
     const StartupItem item = listed(f, QStringLiteral("dev.sample.race.plist"));

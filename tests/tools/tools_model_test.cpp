@@ -38,7 +38,7 @@ QByteArray pattern(int size, char seed)
 }
 
 // A file whose logical size is `size` with no data written (holes).
-QString sparse(const TempTree& t, const QString& rel, qint64 size)
+QString sparseFile(const TempTree& t, const QString& rel, qint64 size)
 {
     QString path = t.write(rel, {});
     QFile f(path);
@@ -309,7 +309,7 @@ TEST(ToolsModelJobs, ThenContractWithRealEngines)
     Home h;
     h.put(QStringLiteral("Movies/a.mov"), pattern(1'500'000, 1));
     h.put(QStringLiteral("Movies/b.mov"), pattern(1'500'000, 1));
-    sparse(h.t, QStringLiteral("home/Movies/big.mkv"), 600'000'000);
+    sparseFile(h.t, QStringLiteral("home/Movies/big.mkv"), 600'000'000);
     ToolsModel& m = h.model();
 
     // Two scans in a row: one walk, only the first `then`.
@@ -399,9 +399,9 @@ TEST(ToolsModelJobs, CancelKeepsTheEarlierGroups)
 TEST(ToolsModelTrash, LargeFilesMoveAsTheDialogNamedThem)
 {
     Home h;
-    const QString a = sparse(h.t, QStringLiteral("home/Movies/a.mkv"), 900'000'000);
-    const QString b = sparse(h.t, QStringLiteral("home/Movies/b.mkv"), 800'000'000);
-    const QString c = sparse(h.t, QStringLiteral("home/Movies/c.mkv"), 700'000'000);
+    const QString a = sparseFile(h.t, QStringLiteral("home/Movies/a.mkv"), 900'000'000);
+    const QString b = sparseFile(h.t, QStringLiteral("home/Movies/b.mkv"), 800'000'000);
+    const QString c = sparseFile(h.t, QStringLiteral("home/Movies/c.mkv"), 700'000'000);
     ToolsModel& m = h.model();
     bool scanned = false;
     m.scanFiles([&] { scanned = true; });
@@ -421,7 +421,7 @@ TEST(ToolsModelTrash, LargeFilesMoveAsTheDialogNamedThem)
     // Accepted, with one file changed since the scan, and a list that shrinks while the dialog is
     // open: the three named files are acted on, the changed one refused.
     QThread::msleep(5);
-    sparse(h.t, QStringLiteral("home/Movies/c.mkv"), 700'000'001);
+    sparseFile(h.t, QStringLiteral("home/Movies/c.mkv"), 700'000'001);
     h.dialogs.answers = {true};
     h.dialogs.during = [&] { m.setThreshold(850'000'000); };
     m.trashLarge();

@@ -1,4 +1,5 @@
 #include "foundation/lang.h"
+#include "test_support.h"
 #include "ui/home_rules.h"
 
 #include <gtest/gtest.h>
@@ -6,11 +7,6 @@
 #include <functional>
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // Default figures with a few set.
 DashboardFigures with(const std::function<void(DashboardFigures&)>& set)
@@ -35,34 +31,34 @@ TEST(HomeCaption, NoScoreThenJunkThenTheFirstToDo)
         {{}, 0, 100, "Máy đang gọn gàng, không có việc cần làm."},
         {{}, 499'999'999, 100, "Máy đang gọn gàng, không có việc cần làm."},
         {{}, 500'000'000, 100, "Dọn 0,5 GB rác để máy nhẹ hơn."},
-        {{s("Pin nên thay")}, 12'400'000'000, 40, "Dọn 12 GB rác để máy nhẹ hơn."},
-        {{s("Pin nên thay"), s("Ổ sắp đầy")}, 499'999'999, 40, "Nên làm: pin nên thay."},
-        {{s("Ổ sắp đầy")}, 0, 90, "Nên làm: ổ sắp đầy."},
+        {{u8("Pin nên thay")}, 12'400'000'000, 40, "Dọn 12 GB rác để máy nhẹ hơn."},
+        {{u8("Pin nên thay"), u8("Ổ sắp đầy")}, 499'999'999, 40, "Nên làm: pin nên thay."},
+        {{u8("Ổ sắp đầy")}, 0, 90, "Nên làm: ổ sắp đầy."},
         {{}, 0, none, "Chưa đọc được sức khoẻ máy: không có pin và ổ đĩa không cho đọc S.M.A.R.T."},
-        {{s("Ổ sắp đầy")},
+        {{u8("Ổ sắp đầy")},
          12'400'000'000,
          none,
          "Chưa đọc được sức khoẻ máy: không có pin và ổ đĩa không cho đọc S.M.A.R.T."},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HomeRules::caption(c.score, c.todos, c.junk), s(c.caption)) << c.caption;
+        EXPECT_EQ(HomeRules::caption(c.score, c.todos, c.junk), u8(c.caption)) << c.caption;
     Lang::setEn(true);
     EXPECT_EQ(HomeRules::caption(none, {}, 0),
-              s("Health could not be read: there is no battery and the drive gives no S.M.A.R.T. reading."));
+              u8("Health could not be read: there is no battery and the drive gives no S.M.A.R.T. reading."));
     Lang::setEn(false);
 }
 
 TEST(HomeGreeting, NameAndWhetherAnythingWaits)
 {
     Lang::setEn(false);
-    EXPECT_EQ(HomeRules::greeting(s("An"), false), s("Chào An. Máy đang ổn."));
-    EXPECT_EQ(HomeRules::greeting(s("An"), true), s("Chào An. Máy cần chăm sóc một chút."));
-    EXPECT_EQ(HomeRules::greeting(QString(), false), s("Xin chào. Máy đang ổn."));
-    EXPECT_EQ(HomeRules::infoLine(s("MacBook Air (M2, 2022)"), s("chưa chăm sóc lần nào")),
-              s("MacBook Air (M2, 2022) · chưa chăm sóc lần nào"));
+    EXPECT_EQ(HomeRules::greeting(u8("An"), false), u8("Chào An. Máy đang ổn."));
+    EXPECT_EQ(HomeRules::greeting(u8("An"), true), u8("Chào An. Máy cần chăm sóc một chút."));
+    EXPECT_EQ(HomeRules::greeting(QString(), false), u8("Xin chào. Máy đang ổn."));
+    EXPECT_EQ(HomeRules::infoLine(u8("MacBook Air (M2, 2022)"), u8("chưa chăm sóc lần nào")),
+              u8("MacBook Air (M2, 2022) · chưa chăm sóc lần nào"));
     Lang::setEn(true);
-    EXPECT_EQ(HomeRules::greeting(s("An"), true), s("Hi An. Your Mac needs a little care."));
-    EXPECT_EQ(HomeRules::greeting(QString(), false), s("Hello. Your Mac is doing fine."));
+    EXPECT_EQ(HomeRules::greeting(u8("An"), true), u8("Hi An. Your Mac needs a little care."));
+    EXPECT_EQ(HomeRules::greeting(QString(), false), u8("Hello. Your Mac is doing fine."));
     Lang::setEn(false);
 }
 
@@ -129,8 +125,8 @@ TEST(HomeTiles, FiguresNotKnownYetAreADash)
         const auto tiles = HomeRules::tiles(c.f);
         const Expect expected[] = {c.junk, c.files, c.apps, c.startup};
         for (size_t i = 0; i < tiles.size(); ++i) {
-            EXPECT_EQ(tiles[i].value, s(expected[i].value)) << c.name << " tile " << i;
-            EXPECT_EQ(tiles[i].label, s(expected[i].label)) << c.name << " tile " << i;
+            EXPECT_EQ(tiles[i].value, u8(expected[i].value)) << c.name << " tile " << i;
+            EXPECT_EQ(tiles[i].label, u8(expected[i].label)) << c.name << " tile " << i;
         }
     }
 }
@@ -150,12 +146,12 @@ TEST(HomeTiles, LeadToTheirScreensWithTheirTints)
 TEST(HomeButtons, CareAndShareTitles)
 {
     Lang::setEn(false);
-    EXPECT_EQ(HomeRules::careTitle(false), s("Chăm sóc máy"));
-    EXPECT_EQ(HomeRules::careTitle(true), s("Đang quét…"));
-    EXPECT_EQ(HomeRules::shareTitle(QString()), s("Tạo ảnh điểm"));
-    EXPECT_EQ(HomeRules::shareTitle(s("Đã lưu ảnh ra Desktop")), s("Đã lưu ảnh ra Desktop"));
-    EXPECT_EQ(HomeRules::shareHelp(87), s("Lưu ảnh \"Mac của tôi 87 điểm\" ra Desktop"));
+    EXPECT_EQ(HomeRules::careTitle(false), u8("Chăm sóc máy"));
+    EXPECT_EQ(HomeRules::careTitle(true), u8("Đang quét…"));
+    EXPECT_EQ(HomeRules::shareTitle(QString()), u8("Tạo ảnh điểm"));
+    EXPECT_EQ(HomeRules::shareTitle(u8("Đã lưu ảnh ra Desktop")), u8("Đã lưu ảnh ra Desktop"));
+    EXPECT_EQ(HomeRules::shareHelp(87), u8("Lưu ảnh \"Mac của tôi 87 điểm\" ra Desktop"));
     EXPECT_EQ(HomeRules::shareHelp(std::nullopt), unreadHealthText());
-    EXPECT_EQ(scoreText(87), s("87"));
-    EXPECT_EQ(scoreText(std::nullopt), s("—"));
+    EXPECT_EQ(scoreText(87), u8("87"));
+    EXPECT_EQ(scoreText(std::nullopt), u8("—"));
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-ScanPhase phase(const char* id, bool finished)
+ScanPhase markPhase(const char* id, bool finished)
 {
     return ScanPhase{QString::fromLatin1(id), QString(), QString::fromLatin1(id), 1, finished};
 }
@@ -19,15 +19,16 @@ TEST(PhaseMarks, TheFirstUnfinishedPhaseRuns)
         QList<PhaseMark> marks;
     } cases[] = {
         {{}, {}},
-        {{phase("caches", false), phase("logs", false), phase("trash", false)},
+        {{markPhase("caches", false), markPhase("logs", false), markPhase("trash", false)},
          {M::running, M::waiting, M::waiting}},
-        {{phase("caches", true), phase("logs", false), phase("trash", false)},
+        {{markPhase("caches", true), markPhase("logs", false), markPhase("trash", false)},
          {M::done, M::running, M::waiting}},
-        {{phase("caches", true), phase("logs", true)}, {M::done, M::done}},
-        // Out of order: a later phase finished first.
-        {{phase("size", false), phase("hash", true)}, {M::running, M::done}},
+        {{markPhase("caches", true), markPhase("logs", true)}, {M::done, M::done}},
+        // Out of order: a later markPhase finished first.
+        {{markPhase("size", false), markPhase("hash", true)}, {M::running, M::done}},
         // Two phases share the running id: both show the spinner.
-        {{phase("a", true), phase("b", false), phase("b", false)}, {M::done, M::running, M::running}},
+        {{markPhase("a", true), markPhase("b", false), markPhase("b", false)},
+         {M::done, M::running, M::running}},
     };
     for (const auto& c : cases) {
         ScanProgress progress;

@@ -1,14 +1,10 @@
 #include "foundation/lang.h"
+#include "test_support.h"
 #include "ui/popover_rules.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 constexpr std::uint64_t GiB = 1ull << 30;
 
@@ -25,18 +21,19 @@ TEST(PopoverVerdict, GoodOnlyFrom85WithNothingToDo)
         {85, {}, "Máy đang tốt"},
         {100, {}, "Máy đang tốt"},
         {84, {}, "Máy cần chăm sóc"},
-        {85, {s("Pin nên thay")}, "Máy cần chăm sóc"},
+        {85, {u8("Pin nên thay")}, "Máy cần chăm sóc"},
         {0, {}, "Máy cần chăm sóc"},
         // Nothing could be read: no verdict on health, only that something waits.
         {std::nullopt, {}, ""},
-        {std::nullopt, {s("Pin nên thay")}, "Máy cần chăm sóc"},
+        {std::nullopt, {u8("Pin nên thay")}, "Máy cần chăm sóc"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PopoverRules::verdict(c.score, c.todos), s(c.verdict)) << c.score.value_or(-1);
-    EXPECT_EQ(PopoverRules::careLine(std::nullopt, s("chưa chăm sóc lần nào")), unreadHealthText());
-    EXPECT_EQ(PopoverRules::careLine(90, s("chưa chăm sóc lần nào")), s("Chưa chăm sóc lần nào"));
-    EXPECT_EQ(PopoverRules::careLine(s("chưa chăm sóc lần nào")), s("Chưa chăm sóc lần nào"));
-    EXPECT_EQ(PopoverRules::careLine(s("lần chăm sóc gần nhất hôm qua")), s("Lần chăm sóc gần nhất hôm qua"));
+        EXPECT_EQ(PopoverRules::verdict(c.score, c.todos), u8(c.verdict)) << c.score.value_or(-1);
+    EXPECT_EQ(PopoverRules::careLine(std::nullopt, u8("chưa chăm sóc lần nào")), unreadHealthText());
+    EXPECT_EQ(PopoverRules::careLine(90, u8("chưa chăm sóc lần nào")), u8("Chưa chăm sóc lần nào"));
+    EXPECT_EQ(PopoverRules::careLine(u8("chưa chăm sóc lần nào")), u8("Chưa chăm sóc lần nào"));
+    EXPECT_EQ(PopoverRules::careLine(u8("lần chăm sóc gần nhất hôm qua")),
+              u8("Lần chăm sóc gần nhất hôm qua"));
     EXPECT_EQ(PopoverRules::careLine(QString()), QString());
 }
 
@@ -54,7 +51,7 @@ TEST(PopoverMemory, OneDecimalAndTheTotalCutToWholeGiB)
         {0, 0, false, "0,0/0 GB"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PopoverRules::ramText(c.used, c.total, c.en), s(c.text)) << c.text;
+        EXPECT_EQ(PopoverRules::ramText(c.used, c.total, c.en), u8(c.text)) << c.text;
 }
 
 TEST(PopoverCards, TemperatureElseFanElseThreeCards)
@@ -75,21 +72,21 @@ TEST(PopoverCards, TemperatureElseFanElseThreeCards)
         {"temperature and fan",
          61.5,
          1850,
-         {{s("CPU"), s("13%")},
-          {s("RAM"), s("6,3/16 GB")},
-          {s("Nhiệt"), s("62°C")},
-          {s("Mạng ↓"), s("2,5 MB/s")}}},
+         {{u8("CPU"), u8("13%")},
+          {u8("RAM"), u8("6,3/16 GB")},
+          {u8("Nhiệt"), u8("62°C")},
+          {u8("Mạng ↓"), u8("2,5 MB/s")}}},
         {"fan only",
          std::nullopt,
          1850,
-         {{s("CPU"), s("13%")},
-          {s("RAM"), s("6,3/16 GB")},
-          {s("Quạt"), s("1.850 vòng/phút")},
-          {s("Mạng ↓"), s("2,5 MB/s")}}},
+         {{u8("CPU"), u8("13%")},
+          {u8("RAM"), u8("6,3/16 GB")},
+          {u8("Quạt"), u8("1.850 vòng/phút")},
+          {u8("Mạng ↓"), u8("2,5 MB/s")}}},
         {"neither",
          std::nullopt,
          std::nullopt,
-         {{s("CPU"), s("13%")}, {s("RAM"), s("6,3/16 GB")}, {s("Mạng ↓"), s("2,5 MB/s")}}},
+         {{u8("CPU"), u8("13%")}, {u8("RAM"), u8("6,3/16 GB")}, {u8("Mạng ↓"), u8("2,5 MB/s")}}},
     };
     for (const auto& c : cases) {
         f.tempC = c.temp;
@@ -113,8 +110,8 @@ TEST(PopoverStatus, RowsDashesAndWarnings)
                             "SSD còn trống"};
     const char* values[] = {"Chưa quét", "—", "—", "—", "150 GB"};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(lines[i].label, s(labels[i]));
-        EXPECT_EQ(lines[i].value, s(values[i])) << i;
+        EXPECT_EQ(lines[i].label, u8(labels[i]));
+        EXPECT_EQ(lines[i].value, u8(values[i])) << i;
         EXPECT_FALSE(lines[i].warn) << i;
     }
 
@@ -140,8 +137,8 @@ TEST(PopoverStatus, RowsDashesAndWarnings)
         d.over1GB = r.over1GB;
         d.fileScanning = r.fileScanning;
         lines = PopoverRules::statusLines(d, live);
-        EXPECT_EQ(lines[0].value, s(r.junkText)) << r.name;
-        EXPECT_EQ(lines[1].value, s(r.filesText)) << r.name;
+        EXPECT_EQ(lines[0].value, u8(r.junkText)) << r.name;
+        EXPECT_EQ(lines[1].value, u8(r.filesText)) << r.name;
     }
 
     // Free space: below 15 % warns, 15 % does not, a zero total never does.
@@ -160,17 +157,17 @@ TEST(PopoverStatus, RowsDashesAndWarnings)
     live.batteryCharging = true;
     lines = PopoverRules::statusLines(d, live);
     ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(lines[5], (PopoverRules::Line{s("Pin"), s("80% · đang sạc"), false}));
+    EXPECT_EQ(lines[5], (PopoverRules::Line{u8("Pin"), u8("80% · đang sạc"), false}));
     live.batteryCharging = false;
-    EXPECT_EQ(PopoverRules::statusLines(d, live)[5].value, s("80%"));
+    EXPECT_EQ(PopoverRules::statusLines(d, live)[5].value, u8("80%"));
 }
 
 TEST(PopoverQuickClean, TitleByStateAndFigure)
 {
     Lang::setEn(false);
-    EXPECT_EQ(PopoverRules::quickCleanTitle(false, 0), s("Quét & dọn nhanh"));
-    EXPECT_EQ(PopoverRules::quickCleanTitle(false, 2'100'000'000), s("Dọn nhanh 2,1 GB"));
-    EXPECT_EQ(PopoverRules::quickCleanTitle(true, 2'100'000'000), s("Đang dọn…"));
-    EXPECT_EQ(PopoverRules::quickCleanTitle(true, 0), s("Đang dọn…"));
-    EXPECT_EQ(PopoverRules::siteHost(QUrl(s("https://shop.example.vn/apps?x=1"))), s("shop.example.vn"));
+    EXPECT_EQ(PopoverRules::quickCleanTitle(false, 0), u8("Quét & dọn nhanh"));
+    EXPECT_EQ(PopoverRules::quickCleanTitle(false, 2'100'000'000), u8("Dọn nhanh 2,1 GB"));
+    EXPECT_EQ(PopoverRules::quickCleanTitle(true, 2'100'000'000), u8("Đang dọn…"));
+    EXPECT_EQ(PopoverRules::quickCleanTitle(true, 0), u8("Đang dọn…"));
+    EXPECT_EQ(PopoverRules::siteHost(QUrl(u8("https://shop.example.vn/apps?x=1"))), u8("shop.example.vn"));
 }

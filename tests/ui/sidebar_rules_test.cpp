@@ -1,4 +1,5 @@
 #include "foundation/lang.h"
+#include "test_support.h"
 #include "ui/sidebar_rules.h"
 
 #include <QSet>
@@ -8,11 +9,6 @@
 #include <functional>
 
 namespace {
-
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // Default figures with a few set.
 SidebarFigures with(const std::function<void(SidebarFigures&)>& set)
@@ -42,7 +38,7 @@ TEST(SidebarEntries, EveryScreenOnceInFourSections)
     // The care screen has no row of its own: the clean row stands for it.
     EXPECT_EQ(seen.size(), 15);
     EXPECT_FALSE(seen.contains(Screen::care));
-    EXPECT_EQ(sections, (QStringList{s("Chăm sóc"), s("Sức khoẻ"), s("Mua bán máy"), s("Quenmart")}));
+    EXPECT_EQ(sections, (QStringList{u8("Chăm sóc"), u8("Sức khoẻ"), u8("Mua bán máy"), u8("Quenmart")}));
 }
 
 TEST(SidebarEntries, HealthTitleByBatteryAndShopNameUntranslated)
@@ -54,11 +50,11 @@ TEST(SidebarEntries, HealthTitleByBatteryAndShopNameUntranslated)
         return QString();
     };
     Lang::setEn(false);
-    EXPECT_EQ(healthTitle(true), s("Pin & SSD"));
-    EXPECT_EQ(healthTitle(false), s("SSD & máy"));
+    EXPECT_EQ(healthTitle(true), u8("Pin & SSD"));
+    EXPECT_EQ(healthTitle(false), u8("SSD & máy"));
     Lang::setEn(true);
-    EXPECT_EQ(SidebarRules::entries(true).last().title, s("Upgrades"));
-    EXPECT_EQ(SidebarRules::entries(true)[SidebarRules::entries(true).size() - 3].title, s("Quenmart"));
+    EXPECT_EQ(SidebarRules::entries(true).last().title, u8("Upgrades"));
+    EXPECT_EQ(SidebarRules::entries(true)[SidebarRules::entries(true).size() - 3].title, u8("Quenmart"));
     Lang::setEn(false);
 }
 
@@ -73,30 +69,30 @@ TEST(SidebarBadges, ShownOnlyWhenTheirFigureExists)
         std::optional<QString> badge;
     } cases[] = {
         {"no junk figure", Screen::clean, none, std::nullopt},
-        {"one byte of junk", Screen::clean, with([](SidebarFigures& f) { f.knownJunk = 1; }), s("0,0 MB")},
-        {"junk", Screen::clean, with([](SidebarFigures& f) { f.knownJunk = 3'400'000'000; }), s("3,4 GB")},
+        {"one byte of junk", Screen::clean, with([](SidebarFigures& f) { f.knownJunk = 1; }), u8("0,0 MB")},
+        {"junk", Screen::clean, with([](SidebarFigures& f) { f.knownJunk = 3'400'000'000; }), u8("3,4 GB")},
         {"before the file scan", Screen::bigfiles, none, std::nullopt},
         {"a file scan with nothing big", Screen::bigfiles, with([](SidebarFigures& f) { f.over1GB = 0; }),
-         s("0")},
+         u8("0")},
         {"apps not loaded", Screen::uninstall, none, std::nullopt},
         {"apps loaded, none unused", Screen::uninstall, with([](SidebarFigures& f) { f.unusedApps = 0; }),
-         s("0")},
-        {"startup listed", Screen::startup, with([](SidebarFigures& f) { f.activeStartup = 7; }), s("7")},
-        {"cpu before a sample", Screen::monitor, none, s("0%")},
-        {"cpu half up", Screen::monitor, with([](SidebarFigures& f) { f.cpu = 0.125; }), s("13%")},
-        {"cpu down", Screen::monitor, with([](SidebarFigures& f) { f.cpu = 0.124; }), s("12%")},
-        {"cpu full", Screen::monitor, with([](SidebarFigures& f) { f.cpu = 1.0; }), s("100%")},
+         u8("0")},
+        {"startup listed", Screen::startup, with([](SidebarFigures& f) { f.activeStartup = 7; }), u8("7")},
+        {"cpu before a sample", Screen::monitor, none, u8("0%")},
+        {"cpu half up", Screen::monitor, with([](SidebarFigures& f) { f.cpu = 0.125; }), u8("13%")},
+        {"cpu down", Screen::monitor, with([](SidebarFigures& f) { f.cpu = 0.124; }), u8("12%")},
+        {"cpu full", Screen::monitor, with([](SidebarFigures& f) { f.cpu = 1.0; }), u8("100%")},
         {"empty history", Screen::history, none, std::nullopt},
         {"history on two days", Screen::history, with([](SidebarFigures& f) { f.historyDays = 2; }),
-         s("2 ngày")},
+         u8("2 ngày")},
         {"security ok or unread", Screen::security, none, std::nullopt},
-        {"security warns", Screen::security, with([](SidebarFigures& f) { f.securityWarn = true; }), s("!")},
+        {"security warns", Screen::security, with([](SidebarFigures& f) { f.securityWarn = true; }), u8("!")},
         {"no step recorded", Screen::usedmac, none, std::nullopt},
-        {"one step", Screen::usedmac, with([](SidebarFigures& f) { f.usedMacDone = 1; }), s("1/15")},
-        {"all steps", Screen::usedmac, with([](SidebarFigures& f) { f.usedMacDone = 15; }), s("15/15")},
-        {"sell prep", Screen::sellprep, with([](SidebarFigures& f) { f.sellPrepDone = 7; }), s("7/7")},
+        {"one step", Screen::usedmac, with([](SidebarFigures& f) { f.usedMacDone = 1; }), u8("1/15")},
+        {"all steps", Screen::usedmac, with([](SidebarFigures& f) { f.usedMacDone = 15; }), u8("15/15")},
+        {"sell prep", Screen::sellprep, with([](SidebarFigures& f) { f.sellPrepDone = 7; }), u8("7/7")},
         {"no photos", Screen::valuation, none, std::nullopt},
-        {"photos", Screen::valuation, with([](SidebarFigures& f) { f.valuationPhotos = 3; }), s("3")},
+        {"photos", Screen::valuation, with([](SidebarFigures& f) { f.valuationPhotos = 3; }), u8("3")},
         {"home never", Screen::home, with([](SidebarFigures& f) { f.knownJunk = 9; }), std::nullopt},
         {"report never", Screen::report, none, std::nullopt},
     };
@@ -106,7 +102,7 @@ TEST(SidebarBadges, ShownOnlyWhenTheirFigureExists)
     Lang::setEn(true);
     SidebarFigures days;
     days.historyDays = 2;
-    EXPECT_EQ(SidebarRules::badge(Screen::history, days), s("2 days"));
+    EXPECT_EQ(SidebarRules::badge(Screen::history, days), u8("2 days"));
     Lang::setEn(false);
 }
 

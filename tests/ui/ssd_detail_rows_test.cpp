@@ -1,4 +1,5 @@
 #include "foundation/lang.h"
+#include "test_support.h"
 #include "ui/ssd_detail_rows.h"
 
 #include <QSet>
@@ -11,11 +12,6 @@
 
 namespace {
 
-QString s(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 struct LangScope {
     explicit LangScope(bool english) : was(Lang::en()) { Lang::setEn(english); }
     ~LangScope() { Lang::setEn(was); }
@@ -26,7 +22,7 @@ struct LangScope {
 SSDInfo readDrive(const std::function<void(SSDInfo&)>& set = {})
 {
     SSDInfo d;
-    d.model = s("APPLE SSD AP0512Q");
+    d.model = u8("APPLE SSD AP0512Q");
     d.smart.ok = 1;
     if (set)
         set(d);
@@ -58,31 +54,31 @@ TEST(SSDDetailRows, EachRowByCondition)
     } cases[] = {
         {"model", {}, "Model ổ", "APPLE SSD AP0512Q", none, "APPLE SSD AP0512Q"},
         {"empty model", [](SSDInfo& d) { d.model.clear(); }, "Model ổ", "", none, ""},
-        {"placeholder model", [](SSDInfo& d) { d.model = s("—"); }, "Model ổ", nullptr, none, nullptr},
-        {"firmware", [](SSDInfo& d) { d.extra.firmware = s("1.2.3"); }, "Firmware", "1.2.3", none, "1.2.3"},
+        {"placeholder model", [](SSDInfo& d) { d.model = u8("—"); }, "Model ổ", nullptr, none, nullptr},
+        {"firmware", [](SSDInfo& d) { d.extra.firmware = u8("1.2.3"); }, "Firmware", "1.2.3", none, "1.2.3"},
         {"PCIe NVMe",
          [](SSDInfo& d) {
-             d.extra.interconnect = s("PCI-Express");
-             d.extra.protocolName = s("NVMe");
+             d.extra.interconnect = u8("PCI-Express");
+             d.extra.protocolName = u8("NVMe");
          },
          "Kiểu kết nối", "PCIe · NVMe", none, "PCIe · NVMe"},
-        {"fabric", [](SSDInfo& d) { d.extra.interconnect = s("Apple Fabric"); }, "Kiểu kết nối",
+        {"fabric", [](SSDInfo& d) { d.extra.interconnect = u8("Apple Fabric"); }, "Kiểu kết nối",
          "Apple Fabric", none, "Apple Fabric"},
-        {"protocol alone", [](SSDInfo& d) { d.extra.protocolName = s("NVMe"); }, "Kiểu kết nối", nullptr,
+        {"protocol alone", [](SSDInfo& d) { d.extra.protocolName = u8("NVMe"); }, "Kiểu kết nối", nullptr,
          none, nullptr},
-        {"width alone", [](SSDInfo& d) { d.extra.linkWidth = s("x4"); }, "Đường truyền PCIe", "x4", none,
+        {"width alone", [](SSDInfo& d) { d.extra.linkWidth = u8("x4"); }, "Đường truyền PCIe", "x4", none,
          "x4"},
-        {"speed alone", [](SSDInfo& d) { d.extra.linkSpeed = s("8.0 GT/s"); }, "Đường truyền PCIe",
+        {"speed alone", [](SSDInfo& d) { d.extra.linkSpeed = u8("8.0 GT/s"); }, "Đường truyền PCIe",
          "8.0 GT/s", none, "8.0 GT/s"},
         {"both link facts",
          [](SSDInfo& d) {
-             d.extra.linkSpeed = s("8.0 GT/s");
-             d.extra.linkWidth = s("x4");
+             d.extra.linkSpeed = u8("8.0 GT/s");
+             d.extra.linkWidth = u8("x4");
          },
          "Đường truyền PCIe", "x4 · 8.0 GT/s", none, "x4 · 8.0 GT/s"},
         {"capacity", [](SSDInfo& d) { d.extra.capacityBytes = 1'500'000'000'000; }, "Dung lượng ổ", "1,5 TB",
          none, "1.5 TB"},
-        {"file system", [](SSDInfo& d) { d.extra.fileSystem = s("EXT4"); }, "Hệ thống tệp", "EXT4", none,
+        {"file system", [](SSDInfo& d) { d.extra.fileSystem = u8("EXT4"); }, "Hệ thống tệp", "EXT4", none,
          "EXT4"},
         {"FileVault on", [](SSDInfo& d) { d.extra.fileVault = true; }, "Mã hoá", "FileVault đang bật",
          Level::ok, "FileVault on"},
@@ -159,7 +155,7 @@ TEST(SSDDetailRows, EachRowByCondition)
             LangScope scope(english);
             const QList<DetailItem> rows = ssdDetailRows(readDrive(c.set));
             // The label in the language of the moment: find by the Vietnamese label's entry.
-            const QString label = c.label == std::string("TRIM") ? s("TRIM") : L(QString::fromUtf8(c.label));
+            const QString label = c.label == std::string("TRIM") ? u8("TRIM") : L(QString::fromUtf8(c.label));
             const std::optional<DetailItem> r = find(rows, label);
             const char* value = english ? c.en : c.vi;
             if (!value) {
@@ -167,7 +163,7 @@ TEST(SSDDetailRows, EachRowByCondition)
                 continue;
             }
             ASSERT_TRUE(r.has_value()) << c.name << (english ? " en" : " vi");
-            EXPECT_EQ(r->value, s(value)) << c.name << (english ? " en" : " vi");
+            EXPECT_EQ(r->value, u8(value)) << c.name << (english ? " en" : " vi");
             EXPECT_EQ(r->level, c.level) << c.name;
             EXPECT_FALSE(r->help.isEmpty()) << c.name;
         }
@@ -181,12 +177,12 @@ TEST(SSDDetailRows, OrderAndTheLogGate)
     EXPECT_TRUE(ssdDetailRows(SSDInfo{}).isEmpty());
 
     SSDInfo d;
-    d.model = s("Samsung SSD 980 PRO 2TB");
-    d.extra.firmware = s("5B2QGXA7");
-    d.extra.interconnect = s("PCI-Express");
-    d.extra.linkWidth = s("x4");
+    d.model = u8("Samsung SSD 980 PRO 2TB");
+    d.extra.firmware = u8("5B2QGXA7");
+    d.extra.interconnect = u8("PCI-Express");
+    d.extra.linkWidth = u8("x4");
     d.extra.capacityBytes = 2'000'000'000'000;
-    d.extra.fileSystem = s("EXT4");
+    d.extra.fileSystem = u8("EXT4");
     d.extra.encrypted = true;
     d.extra.trim = true;
     d.smart.percent_used = 3;
@@ -195,8 +191,8 @@ TEST(SSDDetailRows, OrderAndTheLogGate)
     QStringList labels;
     for (const DetailItem& r : ssdDetailRows(d))
         labels << r.label;
-    EXPECT_EQ(labels, (QStringList{s("Model ổ"), s("Firmware"), s("Kiểu kết nối"), s("Đường truyền PCIe"),
-                                   s("Dung lượng ổ"), s("Hệ thống tệp"), s("Mã hoá"), s("TRIM")}));
+    EXPECT_EQ(labels, (QStringList{u8("Model ổ"), u8("Firmware"), u8("Kiểu kết nối"), u8("Đường truyền PCIe"),
+                                   u8("Dung lượng ổ"), u8("Hệ thống tệp"), u8("Mã hoá"), u8("TRIM")}));
 
     d.smart.ok = 1;
     d.smart.temperature_c = 41;
@@ -206,10 +202,10 @@ TEST(SSDDetailRows, OrderAndTheLogGate)
         labels << r.label;
     EXPECT_EQ(labels.size(), 20); // all but the host writes
     EXPECT_EQ(labels.mid(8),
-              (QStringList{s("Nhiệt độ ổ"), s("Hao mòn"), s("Vùng nhớ dự phòng"), s("Dữ liệu đã đọc"),
-                           s("Dữ liệu đã ghi"), s("Số lệnh đọc"), s("Giờ hoạt động"), s("Số lần bật nguồn"),
-                           s("Tắt đột ngột"), s("Lỗi chip nhớ"), s("Lỗi ổ đã ghi lại"),
-                           s("Cảnh báo nghiêm trọng")}));
+              (QStringList{u8("Nhiệt độ ổ"), u8("Hao mòn"), u8("Vùng nhớ dự phòng"), u8("Dữ liệu đã đọc"),
+                           u8("Dữ liệu đã ghi"), u8("Số lệnh đọc"), u8("Giờ hoạt động"),
+                           u8("Số lần bật nguồn"), u8("Tắt đột ngột"), u8("Lỗi chip nhớ"),
+                           u8("Lỗi ổ đã ghi lại"), u8("Cảnh báo nghiêm trọng")}));
     // Every row has its own identity, also across calls.
     QSet<QUuid> ids;
     for (const DetailItem& r : rows + ssdDetailRows(d))
@@ -217,6 +213,6 @@ TEST(SSDDetailRows, OrderAndTheLogGate)
     EXPECT_EQ(ids.size(), 2 * rows.size());
     // TRIM is never translated.
     LangScope en(true);
-    EXPECT_TRUE(find(ssdDetailRows(d), s("TRIM")).has_value());
-    EXPECT_TRUE(find(ssdDetailRows(d), s("Drive model")).has_value());
+    EXPECT_TRUE(find(ssdDetailRows(d), u8("TRIM")).has_value());
+    EXPECT_TRUE(find(ssdDetailRows(d), u8("Drive model")).has_value());
 }

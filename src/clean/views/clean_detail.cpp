@@ -60,7 +60,7 @@ CleanDetail::CleanDetail(AppState& state, QWidget* parent)
     column->setSpacing(10);
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    total_ = new TextLabel(QString(), 13, QFont::DemiBold, Tone::pair(Theme::green(), Theme::green2()));
+    total_ = new TextLabel(QString(), 13, QFont::DemiBold, Tone::green());
     top->addWidget(total_, 1);
     reveal_ = new GreenButton(L("Hiện trong Finder"), true);
     reveal_->setEnabled(false);

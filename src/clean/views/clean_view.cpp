@@ -12,6 +12,7 @@
 #include "ui/views/check_box.h"
 #include "ui/views/green_button.h"
 #include "ui/views/hairline.h"
+#include "ui/views/layout_parts.h"
 #include "ui/views/page_header.h"
 #include "ui/views/pair_row.h"
 #include "ui/views/press_style.h"
@@ -29,13 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-TextLabel* wrapped(const QString& text, qreal size, QFont::Weight weight, const Tone& tone)
-{
-    TextStyle style{size, weight, tone};
-    style.wrap = true;
-    return new TextLabel(text, style);
-}
 
 // A rounded background behind a line of content.
 class Backdrop : public QWidget {

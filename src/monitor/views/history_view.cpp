@@ -54,9 +54,8 @@ HistoryView::HistoryView(const HistoryStore& store, QWidget* parent)
     empty_ = new Card(30);
     auto* emptyBox = new QVBoxLayout;
     emptyBox->setSpacing(10);
-    emptyBox->addWidget(
-        new SymbolLabel(QStringLiteral("chart.xyaxis.line"), 34, Tone::pair(Theme::green(), Theme::green2())),
-        0, Qt::AlignHCenter);
+    emptyBox->addWidget(new SymbolLabel(QStringLiteral("chart.xyaxis.line"), 34, Tone::green()), 0,
+                        Qt::AlignHCenter);
     TextStyle emptyTitle{17, QFont::Bold, Tone::primaryText()};
     emptyTitle.align = Qt::AlignHCenter;
     emptyTitle.wrap = true;

@@ -13,6 +13,7 @@
 #include "ui/views/green_button.h"
 #include "ui/views/hover.h"
 #include "ui/views/kit_text.h"
+#include "ui/views/layout_parts.h"
 #include "ui/views/page_header.h"
 #include "ui/views/scroller.h"
 #include "ui/views/segmented.h"
@@ -25,21 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-TextLabel* wrapped(qreal size, const Tone& tone, QFont::Weight weight = QFont::Normal)
-{
-    TextStyle s{size, weight, tone};
-    s.wrap = true;
-    return new TextLabel(QString(), s);
-}
-
-QVBoxLayout* column(QWidget* owner, int spacing)
-{
-    auto* c = new QVBoxLayout(owner);
-    c->setContentsMargins(0, 0, 0, 0);
-    c->setSpacing(spacing);
-    return c;
-}
 
 // A button's enabled state, set only when it changes (a press in flight keeps its state).
 void enable(QWidget* w, bool on)

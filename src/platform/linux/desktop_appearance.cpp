@@ -13,9 +13,9 @@ Q_LOGGING_CATEGORY(lcAppearance, "kelvaro.appearance")
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kPortalInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString kNamespace = QStringLiteral("org.freedesktop.appearance");
 const QString kKey = QStringLiteral("color-scheme");
 constexpr int kCallTimeoutMs = 3000;
@@ -49,7 +49,7 @@ DesktopAppearance::DesktopAppearance(std::optional<QDBusConnection> bus, QObject
         return;
     // The slot's signature is matched by type name: the variant type must be known first.
     qRegisterMetaType<QDBusVariant>();
-    if (!bus_->connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
+    if (!bus_->connect(kPortalService, kPortalPath, kPortalInterface, QStringLiteral("SettingChanged"), this,
                        SLOT(settingChanged(QString, QString, QDBusVariant))))
         qCWarning(lcAppearance) << "cannot follow the settings portal:" << bus_->lastError().message();
     ask(QStringLiteral("ReadOne"));
@@ -103,7 +103,7 @@ void DesktopAppearance::settingChanged(const QString& nameSpace, const QString& 
 // ReadOne first; portals older than it only have Read, whose answer is wrapped once more.
 void DesktopAppearance::ask(const QString& method)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInterface, method);
     call << kNamespace << kKey;
     auto* watcher = new QDBusPendingCallWatcher(bus_->asyncCall(call, kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, method](QDBusPendingCallWatcher* w) {

@@ -316,14 +316,14 @@ QString binaryProblem(const QByteArray& b)
     return {};
 }
 
-struct Job {
+struct ParseJob {
     const QByteArray* bytes;
     PlistValueRead result;
 };
 
 void* parseJob(void* arg)
 {
-    Job& job = *static_cast<Job*>(arg);
+    ParseJob& job = *static_cast<ParseJob*>(arg);
     plist_t root = nullptr;
     plist_from_memory(job.bytes->constData(), static_cast<uint32_t>(job.bytes->size()), &root);
     if (!root) {
@@ -361,7 +361,7 @@ PlistValueRead parse(const QByteArray& bytes)
     }
     // The checks above keep the library's recursion shallow; should they ever misjudge a text, the
     // parse still runs on a thread whose stack holds the deepest nesting these bytes could carry.
-    Job job{&bytes, {}};
+    ParseJob job{&bytes, {}};
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, static_cast<size_t>(8 * 1024 * 1024 + 16 * bytes.size()));

@@ -3,6 +3,7 @@
 #include "ui/theme.h"
 #include "ui/tone.h"
 #include "ui/views/hairline.h"
+#include "ui/views/layout_parts.h"
 #include "ui/views/logo_mark.h"
 #include "ui/views/symbol_label.h"
 #include "ui/views/text_label.h"
@@ -16,7 +17,7 @@ namespace {
 
 // The card and its tiles: white, or grey 0.17 in the dark palette.
 const Tone kCardBg = Tone::pair(Qt::white, QColor::fromRgbF(0.17f, 0.17f, 0.17f));
-const Tone kBrand = Tone::pair(Theme::green(), Theme::green2());
+const Tone kBrand = Tone::green();
 // The page behind an exported card.
 const QColor kPageBg = QColor::fromRgbF(0.96f, 0.96f, 0.96f);
 
@@ -27,13 +28,6 @@ constexpr qreal kRowText = 12.5;
 Tone levelTone(const std::optional<Level>& level)
 {
     return level ? Tone::level(*level) : Tone::mutedText();
-}
-
-TextLabel* text(const QString& s, qreal size, QFont::Weight weight, const Tone& tone, bool wrap = false)
-{
-    TextStyle style{size, weight, tone};
-    style.wrap = wrap;
-    return new TextLabel(s, style);
 }
 
 // A score tile: a rounded box on the card's colour, outlined by a hairline.
@@ -93,17 +87,17 @@ ReportCard::ReportCard(const ReportCardModel& model, QWidget* parent) : QWidget(
     header->addWidget(new LogoMark(34), 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(1);
-    title_ = text(model_.title, 15, QFont::Bold, Tone::primaryText(), true);
-    byLine_ = text(model_.byLine, 11, QFont::Normal, Tone::mutedText(), true);
+    title_ = textLabel(model_.title, 15, QFont::Bold, Tone::primaryText(), true);
+    byLine_ = textLabel(model_.byLine, 11, QFont::Normal, Tone::mutedText(), true);
     titles->addWidget(title_);
     titles->addWidget(byLine_);
     header->addLayout(titles, 1);
 
     column->addSpacing(18);
-    machine_ = text(model_.machineLine, 17, QFont::Bold, Tone::primaryText(), true);
+    machine_ = textLabel(model_.machineLine, 17, QFont::Bold, Tone::primaryText(), true);
     column->addWidget(machine_);
     column->addSpacing(4);
-    serial_ = text(model_.serialLine, 12.5, QFont::Normal, Tone::mutedText(), true);
+    serial_ = textLabel(model_.serialLine, 12.5, QFont::Normal, Tone::mutedText(), true);
     column->addWidget(serial_);
 
     // Score tiles.
@@ -133,14 +127,15 @@ ReportCard::ReportCard(const ReportCardModel& model, QWidget* parent) : QWidget(
                       Qt::AlignVCenter);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    footerBy_ = text(model_.byLine, 12, QFont::DemiBold, Tone::primaryText(), true);
-    footerNote_ = text(model_.footerNote, 10.5, QFont::Normal, Tone::mutedText(), true);
+    footerBy_ = textLabel(model_.byLine, 12, QFont::DemiBold, Tone::primaryText(), true);
+    footerNote_ = textLabel(model_.footerNote, 10.5, QFont::Normal, Tone::mutedText(), true);
     lines->addWidget(footerBy_);
     lines->addWidget(footerNote_);
     QHBoxLayout* download = nullptr;
     lines->addWidget(hbox(download, 0));
-    downloadLead_ = text(model_.downloadLead.trimmed() + u' ', 11.5, QFont::Normal, Tone::secondaryText());
-    domain_ = text(model_.domain, 11.5, QFont::Bold, kBrand);
+    downloadLead_ =
+        textLabel(model_.downloadLead.trimmed() + u' ', 11.5, QFont::Normal, Tone::secondaryText());
+    domain_ = textLabel(model_.domain, 11.5, QFont::Bold, kBrand);
     download->addWidget(downloadLead_);
     download->addWidget(domain_);
     download->addStretch(1);

@@ -11,6 +11,7 @@
 #include "ui/views/card.h"
 #include "ui/views/hover.h"
 #include "ui/views/icon_square.h"
+#include "ui/views/layout_parts.h"
 #include "ui/views/page_header.h"
 #include "ui/views/pill.h"
 #include "ui/views/scroller.h"
@@ -22,13 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-TextLabel* wrapped(const QString& text, qreal size, QFont::Weight weight, const Tone& tone)
-{
-    TextStyle style{size, weight, tone};
-    style.wrap = true;
-    return new TextLabel(text, style);
-}
 
 // The running system's name where the report has no macOS version.
 QString runningSystemName()

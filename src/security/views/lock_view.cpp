@@ -10,6 +10,7 @@
 #include "ui/views/card.h"
 #include "ui/views/green_button.h"
 #include "ui/views/icon_square.h"
+#include "ui/views/layout_parts.h"
 #include "ui/views/page_header.h"
 #include "ui/views/scroller.h"
 #include "ui/views/symbol_label.h"
@@ -23,13 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-TextLabel* wrapped(const QString& text, qreal size, QFont::Weight weight, const Tone& tone)
-{
-    TextStyle style{size, weight, tone};
-    style.wrap = true;
-    return new TextLabel(text, style);
-}
 
 Tone levelTone(Level level)
 {

@@ -66,8 +66,7 @@ SellItemRow::SellItemRow(SellItem item, QWidget* parent) : QWidget(parent), item
     texts->setSpacing(3);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
-    auto* icon = new SymbolLabel(SellItems::icon(item), 12,
-                                 Tone::pair(Theme::green(), QColor::fromRgbF(0.31f, 0.86f, 0.48f)));
+    auto* icon = new SymbolLabel(SellItems::icon(item), 12, Tone::accent());
     heading->addWidget(icon, 0, Qt::AlignVCenter);
     title_ = new TextLabel(SellItems::title(item), titleStyle(false));
     heading->addWidget(title_, 0, Qt::AlignVCenter);

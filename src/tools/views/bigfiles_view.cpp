@@ -11,6 +11,7 @@
 #include "ui/views/green_button.h"
 #include "ui/views/hairline.h"
 #include "ui/views/kit_text.h"
+#include "ui/views/layout_parts.h"
 #include "ui/views/notice.h"
 #include "ui/views/page_header.h"
 #include "ui/views/press_style.h"
@@ -31,19 +32,6 @@
 namespace {
 
 // Lets a card's content take the card's whole height (a list that scrolls inside it).
-void fillHeight(Card* card)
-{
-    if (auto* outer = qobject_cast<QVBoxLayout*>(card->layout())) {
-        outer->setStretch(0, 1);
-        outer->setStretch(1, 0);
-    }
-}
-
-Tone green()
-{
-    return Tone::pair(Theme::green(), Theme::green2());
-}
-
 // A threshold chip: its label in a one-point capsule outline, green when chosen.
 class Chip : public PlainButton {
 public:
@@ -71,7 +59,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor c = chosen_ ? green().now() : Tone::secondaryText().now();
+        const QColor c = chosen_ ? Tone::green().now() : Tone::secondaryText().now();
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(QPen(chosen_ ? c : Tone::divider().now(), 1));
         p.drawRoundedRect(r, r.height() / 2, r.height() / 2);

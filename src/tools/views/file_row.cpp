@@ -38,7 +38,7 @@ FileRow::FileRow(std::function<QString(const QString&)> shortPath, QWidget* pare
             toggle_();
     });
     row->addWidget(tick_, 0, Qt::AlignVCenter);
-    lock_ = new SymbolLabel(QStringLiteral("lock.fill"), 11, Tone::pair(Theme::green(), Theme::green2()));
+    lock_ = new SymbolLabel(QStringLiteral("lock.fill"), 11, Tone::green());
     lock_->setFrameWidth(28);
     row->addWidget(lock_, 0, Qt::AlignVCenter);
 
@@ -75,8 +75,7 @@ FileRow::FileRow(std::function<QString(const QString&)> shortPath, QWidget* pare
     row->addWidget(size_, 0, Qt::AlignVCenter);
 
     reveal_ = new TextButton(0, 2);
-    reveal_->addText(L("Hiện trong Finder"),
-                     TextStyle{11.5, QFont::Normal, Tone::pair(Theme::green(), Theme::green2())});
+    reveal_->addText(L("Hiện trong Finder"), TextStyle{11.5, QFont::Normal, Tone::green()});
     connect(reveal_, &QAbstractButton::clicked, this, [this] { FileReveal::reveal(path_); });
     row->addWidget(reveal_, 0, Qt::AlignVCenter);
 

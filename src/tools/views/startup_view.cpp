@@ -27,14 +27,9 @@
 
 namespace {
 
-Tone green()
-{
-    return Tone::pair(Theme::green(), Theme::green2());
-}
-
 Tone lockGreen()
 {
-    return Tone::pair(Theme::green(), QColor::fromRgbF(0.31f, 0.86f, 0.48f));
+    return Tone::accent();
 }
 
 Tone grey()
@@ -212,8 +207,9 @@ StartupView::StartupView(ToolsModel& tools, const Panes& panes, QWidget* parent)
     login_ = new Card(14);
     auto* loginRow = new QHBoxLayout;
     loginRow->setSpacing(12);
-    loginRow->addWidget(new SymbolLabel(QStringLiteral("person.crop.circle.badge.checkmark"), 20, green()), 0,
-                        Qt::AlignVCenter);
+    loginRow->addWidget(
+        new SymbolLabel(QStringLiteral("person.crop.circle.badge.checkmark"), 20, Tone::green()), 0,
+        Qt::AlignVCenter);
     auto* loginColumn = new QVBoxLayout;
     loginColumn->setSpacing(2);
     loginColumn->addWidget(new TextLabel(L("Mục đăng nhập & app mở cùng máy"),

@@ -15,6 +15,7 @@
 #include "ui/views/green_button.h"
 #include "ui/views/hairline.h"
 #include "ui/views/kit_text.h"
+#include "ui/views/layout_parts.h"
 #include "ui/views/notice.h"
 #include "ui/views/page_header.h"
 #include "ui/views/press_style.h"
@@ -32,19 +33,6 @@
 namespace {
 
 // Lets a card's content take the card's whole height (a list that scrolls inside it).
-void fillHeight(Card* card)
-{
-    if (auto* outer = qobject_cast<QVBoxLayout*>(card->layout())) {
-        outer->setStretch(0, 1);
-        outer->setStretch(1, 0);
-    }
-}
-
-Tone green()
-{
-    return Tone::pair(Theme::green(), Theme::green2());
-}
-
 // One application of the list: icon, name over its status line, size. The whole row is a button;
 // the chosen one sits on the ok pill colour.
 class AppRow : public PlainButton {
@@ -178,7 +166,8 @@ UninstallView::UninstallView(ToolsModel& tools, QWidget* parent) : QWidget(paren
     empty_ = new Card(30);
     auto* emptyColumn = new QVBoxLayout;
     emptyColumn->setSpacing(10);
-    emptyColumn->addWidget(new SymbolLabel(QStringLiteral("trash.square"), 36, green()), 0, Qt::AlignHCenter);
+    emptyColumn->addWidget(new SymbolLabel(QStringLiteral("trash.square"), 36, Tone::green()), 0,
+                           Qt::AlignHCenter);
     TextStyle titleStyle{17, QFont::Bold, Tone::primaryText()};
     titleStyle.align = Qt::AlignHCenter;
     emptyColumn->addWidget(new TextLabel(L("Chọn một ứng dụng"), titleStyle), 0, Qt::AlignHCenter);

@@ -15,9 +15,9 @@ namespace {
 
 // A filled circle 8 points wide in its severity's colour, 4 points down so that it sits on the
 // first line of the text beside it.
-class Dot : public QWidget {
+class AlertDot : public QWidget {
 public:
-    Dot() { setFixedSize(8, 12); }
+    AlertDot() { setFixedSize(8, 12); }
     void setColor(const QColor& c)
     {
         if (c == color_)
@@ -59,7 +59,7 @@ AlertLines::Line AlertLines::makeLine()
     auto* box = new QHBoxLayout(l.row);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(8);
-    auto* dot = new Dot;
+    auto* dot = new AlertDot;
     l.dot = dot;
     box->addWidget(dot, 0, Qt::AlignTop);
     TextStyle style{12, QFont::Normal, Tone::grey(0.15, 0.854)};
@@ -78,7 +78,7 @@ void AlertLines::refresh()
     while (lines_.size() > wanted.size())
         delete lines_.takeLast().row;
     for (qsizetype i = 0; i < wanted.size(); ++i) {
-        static_cast<Dot*>(lines_[i].dot)->setColor(AlertLinesRules::dotColor(wanted[i].level));
+        static_cast<AlertDot*>(lines_[i].dot)->setColor(AlertLinesRules::dotColor(wanted[i].level));
         lines_[i].text->setText(wanted[i].text);
     }
     setVisible(!wanted.isEmpty());

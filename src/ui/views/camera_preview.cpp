@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr qreal kRadius = 12;
+constexpr qreal kPreviewRadius = 12;
 
 // The part of an image of size source that fills target when scaled to cover it, centred.
 QRectF fillCrop(const QSizeF& source, const QSizeF& target)
@@ -57,7 +57,7 @@ void CameraPreview::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF box = rect();
-    const QPainterPath shape = roundedPath(box, kRadius);
+    const QPainterPath shape = roundedPath(box, kPreviewRadius);
     p.fillPath(shape, Qt::black);
     if (!frame_.isValid())
         return;

@@ -84,7 +84,7 @@ CapsuleStyle CapsuleStyle::green(bool ghost)
     if (ghost) {
         s.top = Tone::pair(QColor::fromRgbF(1, 1, 1, 0.85f), darkFill(0.92f));
         s.border = Tone::pair(QColor::fromRgbF(0, 0, 0, 0.07f), QColor::fromRgbF(1, 1, 1, 0.133f));
-        s.text = Tone::pair(Theme::green(), Theme::green2());
+        s.text = Tone::green();
         s.shadow = ShadowSpec{QColor::fromRgbF(0, 0, 0, 0.05f), 3, QPointF(0, 2)};
     } else {
         s.top = QColor::fromRgbF(0.13f, 0.68f, 0.33f);

@@ -16,7 +16,7 @@
 
 namespace {
 
-QColor alpha(QColor c, qreal a)
+QColor clampedAlpha(QColor c, qreal a)
 {
     c.setAlphaF(float(std::clamp(a, 0.0, 1.0)));
     return c;
@@ -69,10 +69,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect());
-        p.fillPath(roundedPath(r, lift_->radius()), alpha(Theme::green2(), (dark ? 0.07 : 0.045) * t));
+        p.fillPath(roundedPath(r, lift_->radius()), clampedAlpha(Theme::green2(), (dark ? 0.07 : 0.045) * t));
         // A 1.5-point border inside the edge.
         const qreal w = 1.5;
-        p.setPen(QPen(alpha(Theme::green2(), (dark ? 0.65 : 0.55) * t), w));
+        p.setPen(QPen(clampedAlpha(Theme::green2(), (dark ? 0.65 : 0.55) * t), w));
         p.setBrush(Qt::NoBrush);
         p.drawPath(roundedPath(r.adjusted(w / 2, w / 2, -w / 2, -w / 2), lift_->radius() - w / 2));
     }
@@ -158,7 +158,7 @@ HoverLift::HoverLift(QWidget* target, const QString& id, qreal radius, bool poin
             if (t <= 0)
                 return;
             const bool dark = Ink::dark();
-            ShadowSpec s{alpha(dark ? QColor(Qt::black) : Theme::green(), (dark ? 0.35 : 0.1) * t),
+            ShadowSpec s{clampedAlpha(dark ? QColor(Qt::black) : Theme::green(), (dark ? 0.35 : 0.1) * t),
                          stepped(4 * t, 0.5), QPointF(0, t)};
             Shadow::paintRounded(p, QRectF(this->target()->rect()), radius_, s);
         });
@@ -206,7 +206,7 @@ HoverGlow::HoverGlow(QWidget* target, const QString& id, bool strong, qreal radi
             if (t <= 0.001)
                 return;
             const QRectF r(this->target()->rect());
-            ShadowSpec s{alpha(Theme::green2(), (strong_ ? 0.6 : 0.35) * std::min(t, 1.0)),
+            ShadowSpec s{clampedAlpha(Theme::green2(), (strong_ ? 0.6 : 0.35) * std::min(t, 1.0)),
                          stepped(lerp(0, strong_ ? 22 : 10, t), 1), QPointF(0, 4 * t)};
             Shadow::paintRounded(p, r, radius_ < 0 ? r.height() / 2 : radius_, s);
         });

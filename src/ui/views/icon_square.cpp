@@ -17,7 +17,7 @@
 
 namespace {
 
-QColor withAlpha(QColor c, qreal a)
+QColor scaledAlpha(QColor c, qreal a)
 {
     c.setAlphaF(float(std::clamp(a, 0.0, 1.0) * c.alphaF()));
     return c;
@@ -118,16 +118,16 @@ void IconSquare::paintSquare(QPainter& p) const
     const qreal radius = 0.3 * s;
     if (t > 0) {
         Shadow::paintRounded(p, square, radius,
-                             ShadowSpec{withAlpha(Theme::green2(), 0.55 * std::min(t, 1.0)),
+                             ShadowSpec{scaledAlpha(Theme::green2(), 0.55 * std::min(t, 1.0)),
                                         std::round(5 * std::min(t, 1.0) * 2) / 2, QPointF()});
     }
     Shadow::paintRounded(p, square, radius,
-                         ShadowSpec{withAlpha(tint_, 0.3), 0.12 * s, QPointF(0, 0.05 * s)});
+                         ShadowSpec{scaledAlpha(tint_, 0.3), 0.12 * s, QPointF(0, 0.05 * s)});
 
     QPainterPath path;
     path.addRoundedRect(square, radius, radius);
     QLinearGradient fill(square.topLeft(), square.bottomLeft());
-    fill.setColorAt(0, withAlpha(tint_, 0.85));
+    fill.setColorAt(0, scaledAlpha(tint_, 0.85));
     fill.setColorAt(1, tint_);
     p.fillPath(path, fill);
     QPainterPath border;

@@ -23,7 +23,7 @@ constexpr int kPadX = 8;
 constexpr int kCheck = 28;
 constexpr int kChevron = 18;
 constexpr int kIcon = 24;
-constexpr int kGap = 8;
+constexpr int kListGap = 8;
 
 ListItem::Kind kindOf(const QModelIndex& index)
 {
@@ -166,7 +166,7 @@ void ItemListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         drewIcon = true;
     }
     if (drewIcon)
-        x += kIcon + kGap;
+        x += kIcon + kListGap;
 
     int right = line.right() - kPadX - 4;
     const QString size = index.data(ItemListModel::SizeRole).toString();

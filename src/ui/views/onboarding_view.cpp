@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kWidth = 720, kHeight = 500, kBarHeight = 64;
+constexpr int kWidth = 720, kPageHeight = 500, kBarHeight = 64;
 constexpr qreal kIconSide = 110;
 constexpr int kParagraphWidth = 470;
 constexpr int kParagraphLines = 2;
@@ -357,7 +357,7 @@ void PageDots::mousePressEvent(QMouseEvent* event)
 
 OnboardingView::OnboardingView(OnboardingModel& model, QWidget* parent) : QWidget(parent), model_(model)
 {
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(kWidth, kPageHeight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -11,12 +11,6 @@
 
 namespace {
 
-QColor withAlpha(QColor c, qreal a)
-{
-    c.setAlphaF(float(a));
-    return c;
-}
-
 void paintPastel(QPainter& p, QSizeF size, bool dark)
 {
     p.fillRect(QRectF(QPointF(), size), Pastel::base(dark));
@@ -26,9 +20,9 @@ void paintPastel(QPainter& p, QSizeF size, bool dark)
         if (r <= 0)
             continue;
         QRadialGradient g(blob.centre, r);
-        g.setColorAt(0, withAlpha(blob.colour, 0.85 * blob.k));
-        g.setColorAt(0.5, withAlpha(blob.colour, 0.35 * blob.k));
-        g.setColorAt(1, withAlpha(blob.colour, 0));
+        g.setColorAt(0, Theme::withAlpha(blob.colour, 0.85 * blob.k));
+        g.setColorAt(0.5, Theme::withAlpha(blob.colour, 0.35 * blob.k));
+        g.setColorAt(1, Theme::withAlpha(blob.colour, 0));
         p.setBrush(g);
         p.drawEllipse(blob.centre, r, r);
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr qreal kPadX = 9, kPadY = 3;
+constexpr qreal kPillPadX = 9, kPadY = 3;
 
 } // namespace
 
@@ -41,14 +41,14 @@ void Pill::setLevel(Level lv)
 QSize Pill::sizeHint() const
 {
     const QFontMetricsF fm(font(), this);
-    return QSize(int(std::ceil(fm.horizontalAdvance(KitText::oneLine(text_)) + 2 * kPadX)),
+    return QSize(int(std::ceil(fm.horizontalAdvance(KitText::oneLine(text_)) + 2 * kPillPadX)),
                  int(std::ceil(fm.height() + 2 * kPadY)));
 }
 
 QSize Pill::minimumSizeHint() const
 {
     const QFontMetricsF fm(font(), this);
-    const int least = int(std::ceil(fm.horizontalAdvance(QStringLiteral("…")) * 2 + 2 * kPadX));
+    const int least = int(std::ceil(fm.horizontalAdvance(QStringLiteral("…")) * 2 + 2 * kPillPadX));
     return QSize(std::min(least, sizeHint().width()), sizeHint().height());
 }
 
@@ -61,7 +61,7 @@ void Pill::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(theme.pillBg(lv_));
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-    const QRectF textArea = r.adjusted(kPadX, kPadY, -kPadX, -kPadY);
+    const QRectF textArea = r.adjusted(kPillPadX, kPadY, -kPillPadX, -kPadY);
     const QString shown =
         QFontMetricsF(font(), this).elidedText(KitText::oneLine(text_), Qt::ElideRight, textArea.width());
     p.setPen(theme.color(lv_));

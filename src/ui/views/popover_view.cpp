@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kWidth = 340;
+constexpr int kPopoverWidth = 340;
 constexpr int kLiveCards = 4;  // CPU, memory, heat, network
 constexpr int kStatusRows = 6; // the sixth, the battery, only with a charge reading
 
@@ -53,7 +53,7 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
       refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     Underlay::makePaintingHost(this);
-    setFixedWidth(kWidth);
+    setFixedWidth(kPopoverWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
@@ -123,8 +123,7 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     column->addLayout(buttons);
 
     // Last message.
-    TextStyle messageStyle{11, QFont::Normal,
-                           Tone::pair(Theme::green(), QColor::fromRgbF(0.31f, 0.86f, 0.48f))};
+    TextStyle messageStyle{11, QFont::Normal, Tone::accent()};
     messageStyle.wrap = true;
     message_ = new TextLabel(QString(), messageStyle);
     message_->hide();

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kSide = 108, kPad = 6;
-constexpr qreal kLine = 12;
+constexpr qreal kRingLine = 12;
 
 } // namespace
 
@@ -19,7 +19,8 @@ Ring::Ring(double value, const Tone& color, QWidget* label, QWidget* parent)
 {
     setFixedSize(kSide + 2 * kPad, kSide + 2 * kPad);
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(kPad + int(kLine), kPad + int(kLine), kPad + int(kLine), kPad + int(kLine));
+    grid->setContentsMargins(kPad + int(kRingLine), kPad + int(kRingLine), kPad + int(kRingLine),
+                             kPad + int(kRingLine));
     if (label_)
         grid->addWidget(label_, 0, 0, Qt::AlignCenter);
 }
@@ -44,15 +45,15 @@ void Ring::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal inset = kPad + kLine / 2;
+    const qreal inset = kPad + kRingLine / 2;
     const QRectF circle = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Tone::track().now(), kLine));
+    p.setPen(QPen(Tone::track().now(), kRingLine));
     p.drawEllipse(circle);
     const double f = KitMath::fillFraction(value_);
     if (f <= 0)
         return;
-    p.setPen(QPen(color_.now(), kLine, Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(color_.now(), kRingLine, Qt::SolidLine, Qt::FlatCap));
     if (f >= 1)
         p.drawEllipse(circle);
     else

@@ -17,7 +17,7 @@ namespace {
 
 constexpr double kTurnSeconds = 1.6;
 constexpr qint64 kReferenceDateMs = 978307200000; // 1 January 2001, UTC
-constexpr qreal kInset = 4, kLine = 3, kArc = 0.22;
+constexpr qreal kInset = 4, kBeaconLine = 3, kArc = 0.22;
 
 QColor green(qreal opacity)
 {
@@ -81,7 +81,7 @@ void ScanBeacon::paintEvent(QPaintEvent*)
     p.drawEllipse(whole);
 
     const QRectF ring = whole.adjusted(kInset, kInset, -kInset, -kInset)
-                            .adjusted(kLine / 2, kLine / 2, -kLine / 2, -kLine / 2);
+                            .adjusted(kBeaconLine / 2, kBeaconLine / 2, -kBeaconLine / 2, -kBeaconLine / 2);
     const int span = -int(std::round(kArc * 360 * 16)); // clockwise from 3 o'clock
     p.save();
     p.translate(c);
@@ -89,7 +89,7 @@ void ScanBeacon::paintEvent(QPaintEvent*)
         p.rotate(-60);
         p.translate(-c);
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(green(0.6), kLine, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(green(0.6), kBeaconLine, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(ring, 0, span);
     } else {
         const double t = double(QDateTime::currentMSecsSinceEpoch() - kReferenceDateMs) / 1000.0;
@@ -109,7 +109,7 @@ void ScanBeacon::paintEvent(QPaintEvent*)
         sweep.setColorAt(1 - 80.0 / 360, green(1));
         sweep.setColorAt(1, green(0));
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QBrush(sweep), kLine, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(QBrush(sweep), kBeaconLine, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(ring, 0, span);
     }
     p.restore();

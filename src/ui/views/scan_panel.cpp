@@ -32,7 +32,7 @@ ScanPanel::ScanPanel(const QString& title, const ScanProgress& progress, std::fu
                      QWidget* parent)
     : QWidget(parent), clock_(new QTimer(this))
 {
-    const Tone accent = Tone::pair(Theme::green(), Theme::green2());
+    const Tone accent = Tone::green();
 
     beacon_ = new ScanBeacon(64, QStringLiteral("laptopcomputer"), this);
     title_ = new TextLabel(title, wrapping(17, QFont::Bold, Tone::primaryText()), this);

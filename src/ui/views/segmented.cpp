@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr qreal kPadX = 12, kPadY = 6;
+constexpr qreal kSegmentPadX = 12, kSegmentPadY = 6;
 
 class Segment : public QAbstractButton {
 public:
@@ -35,8 +35,8 @@ public:
     {
         // Sized for the bold (selected) face so selecting never moves the row.
         const QFontMetricsF fm(KitText::font(12.5, QFont::DemiBold), this);
-        return QSize(int(std::ceil(fm.horizontalAdvance(KitText::oneLine(title_)) + 2 * kPadX)),
-                     int(std::ceil(fm.height() + 2 * kPadY)));
+        return QSize(int(std::ceil(fm.horizontalAdvance(KitText::oneLine(title_)) + 2 * kSegmentPadX)),
+                     int(std::ceil(fm.height() + 2 * kSegmentPadY)));
     }
 
 protected:

@@ -27,21 +27,16 @@
 
 namespace {
 
-Tone accent()
+TextStyle itemTitleStyle(bool lit)
 {
-    return Tone::pair(Theme::green(), QColor::fromRgbF(0.31f, 0.86f, 0.48f));
-}
-
-TextStyle titleStyle(bool lit)
-{
-    TextStyle s{13.5, lit ? QFont::DemiBold : QFont::Normal, lit ? accent() : Tone::grey(0.15, 0.854)};
+    TextStyle s{13.5, lit ? QFont::DemiBold : QFont::Normal, lit ? Tone::accent() : Tone::grey(0.15, 0.854)};
     s.minScale = 0.8;
     return s;
 }
 
 TextStyle badgeStyle(bool lit)
 {
-    TextStyle s{11.5, QFont::Medium, lit ? accent() : Tone::grey(0.5, 0.56)};
+    TextStyle s{11.5, QFont::Medium, lit ? Tone::accent() : Tone::grey(0.5, 0.56)};
     s.rolling = true;
     return s;
 }
@@ -126,7 +121,7 @@ Sidebar::Sidebar(AppState& state, QWidget* parent)
         row->setContentsMargins(9, 4, 9, 4);
         row->setSpacing(10);
         row->addWidget(new IconSquare(Screens::icon(e.screen), Screens::tint(e.screen), 22));
-        r.title = new TextLabel(e.title, titleStyle(false));
+        r.title = new TextLabel(e.title, itemTitleStyle(false));
         r.title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         row->addWidget(r.title, 1);
         row->addSpacing(4);
@@ -194,7 +189,7 @@ void Sidebar::refresh()
         const bool on = SidebarRules::lit(it.key(), current);
         if (on != r.lit) {
             r.lit = on;
-            r.title->setStyle(titleStyle(on));
+            r.title->setStyle(itemTitleStyle(on));
             r.badge->setStyle(badgeStyle(on));
         }
         if (on)

@@ -36,8 +36,7 @@ StatusRow::StatusRow(const QString& icon, const QString& title, const QString& v
                      const QString& help, QWidget* parent)
     : QWidget(parent)
 {
-    auto* symbol =
-        new SymbolLabel(icon, 13, Tone::pair(Theme::green(), QColor::fromRgbF(0.31f, 0.86f, 0.48f)), this);
+    auto* symbol = new SymbolLabel(icon, 13, Tone::accent(), this);
     symbol->setFrameWidth(20);
 
     term_ = new TermLabel(title, std::nullopt, 13, QFont::Normal, Tone::primaryText(), this);

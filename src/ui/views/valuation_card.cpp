@@ -33,9 +33,7 @@ ValuationCard::ValuationCard(std::function<void()> open, QWidget* extra, QWidget
         row->addWidget(extra, 0, Qt::AlignVCenter);
 
     open_ = new TextButton(8, 6);
-    open_->addText(
-        L("Định giá →"),
-        TextStyle{13, QFont::DemiBold, Tone::pair(Theme::green(), QColor::fromRgbF(0.31f, 0.86f, 0.48f))});
+    open_->addText(L("Định giá →"), TextStyle{13, QFont::DemiBold, Tone::accent()});
     connect(open_, &QAbstractButton::clicked, this, [open = std::move(open)] {
         if (open)
             open();

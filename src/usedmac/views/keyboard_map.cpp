@@ -15,14 +15,14 @@
 namespace {
 
 constexpr qreal kUnit = 25;
-constexpr qreal kGap = 4;
+constexpr qreal kKeyGap = 4;
 constexpr qreal kFunctionRowHeight = 18;
 constexpr qreal kRowHeight = 26;
-constexpr qreal kRadius = 6;
+constexpr qreal kKeyRadius = 6;
 
 qreal keyWidth(qreal w)
 {
-    return kUnit * w + kGap * (w - 1);
+    return kUnit * w + kKeyGap * (w - 1);
 }
 
 qreal rowHeight(int row)
@@ -40,9 +40,9 @@ template <typename F> void forEachKey(F&& f)
         for (const KeyCap& key : rows[r]) {
             const qreal w = keyWidth(key.w);
             f(key, QRectF(x, y, w, rowHeight(r)));
-            x += w + kGap;
+            x += w + kKeyGap;
         }
-        y += rowHeight(r) + kGap;
+        y += rowHeight(r) + kKeyGap;
     }
 }
 
@@ -171,7 +171,7 @@ void KeyboardMap::paintEvent(QPaintEvent* event)
             r.adjusted(outlineWidth / 2, outlineWidth / 2, -outlineWidth / 2, -outlineWidth / 2);
         p.setPen(QPen(outline, outlineWidth));
         p.setBrush(fill);
-        p.drawRoundedRect(inner, kRadius, kRadius);
+        p.drawRoundedRect(inner, kKeyRadius, kKeyRadius);
         p.setPen(text);
         p.drawText(r, Qt::AlignCenter, key.label);
     });

@@ -18,12 +18,15 @@
 namespace {
 
 constexpr int kBarWidth = 220;
-constexpr int kBarHeight = 6;
+constexpr int kKeyboardBarHeight = 6;
 
 // A capsule track with a green capsule filled to a fraction from its leading edge.
 class AlnumBar : public QWidget {
 public:
-    explicit AlnumBar(QWidget* parent = nullptr) : QWidget(parent) { setFixedSize(kBarWidth, kBarHeight); }
+    explicit AlnumBar(QWidget* parent = nullptr) : QWidget(parent)
+    {
+        setFixedSize(kBarWidth, kKeyboardBarHeight);
+    }
 
     void setFraction(qreal f)
     {

@@ -8,9 +8,9 @@
 namespace {
 
 constexpr qreal kPitch = 9;
-constexpr qreal kSpacing = 3;
+constexpr qreal kBarSpacing = 3;
 constexpr int kMinBars = 8;
-constexpr qreal kDot = 3;
+constexpr qreal kBarDot = 3;
 
 } // namespace
 
@@ -41,12 +41,12 @@ void LevelBars::setLevel(float level)
 QList<QRectF> LevelBars::bars(const QSizeF& size, qreal level)
 {
     const int n = std::max(kMinBars, int(std::floor(size.width() / kPitch)));
-    const qreal w = std::max<qreal>(1, (size.width() - kSpacing * (n - 1)) / n);
+    const qreal w = std::max<qreal>(1, (size.width() - kBarSpacing * (n - 1)) / n);
     QList<QRectF> out;
     for (int i = 0; i < n; ++i) {
-        const qreal h =
-            std::max(size.height() * (std::abs(std::sin(7 * level + 0.9 * i)) * 0.65 + 0.35) * level, kDot);
-        const qreal x = i * (w + kSpacing);
+        const qreal h = std::max(
+            size.height() * (std::abs(std::sin(7 * level + 0.9 * i)) * 0.65 + 0.35) * level, kBarDot);
+        const qreal x = i * (w + kBarSpacing);
         out.append(QRectF(x, (size.height() - h) / 2, w, h));
     }
     return out;

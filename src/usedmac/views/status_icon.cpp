@@ -7,11 +7,6 @@
 
 namespace UsedMacTones {
 
-Tone accent()
-{
-    return Tone::pair(Theme::green(), QColor::fromRgbF(0.31f, 0.86f, 0.48f));
-}
-
 Tone idle()
 {
     return Tone::grey(0.6, 0.476);

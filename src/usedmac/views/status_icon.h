@@ -11,8 +11,6 @@ class SymbolLabel;
 
 namespace UsedMacTones {
 
-// Icons and links: green, a lighter green in the dark.
-Tone accent();
 // A step or reading without a result: a grey circle.
 Tone idle();
 

@@ -8,6 +8,7 @@
 #include "shell/app_state.h"
 #include "ui/coalesced_call.h"
 #include "ui/views/green_button.h"
+#include "ui/views/layout_parts.h"
 #include "ui/views/rows.h"
 #include "ui/views/text_label.h"
 #include "usedmac/step_panel_rules.h"
@@ -24,13 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-TextLabel* wrapped(const QString& text, qreal size, QFont::Weight weight, const Tone& tone)
-{
-    TextStyle style{size, weight, tone};
-    style.wrap = true;
-    return new TextLabel(text, style);
-}
 
 QList<Rows::Item> items(const QList<StepPanelRules::Row>& rows)
 {
@@ -175,7 +169,7 @@ public:
         buttons->addWidget(coverage, 0, Qt::AlignVCenter);
         buttons->addStretch(1);
         column->addLayout(buttons);
-        msg_ = wrapped(QString(), 12, QFont::Normal, UsedMacTones::accent());
+        msg_ = wrapped(QString(), 12, QFont::Normal, Tone::accent());
         column->addWidget(msg_);
         follow(&state_);
         follow(&um_);

@@ -3,6 +3,7 @@
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
 #include "foundation/maker_links.h"
+#include "ui/views/layout_parts.h"
 #include "ui/views/logo_mark.h"
 #include "ui/views/rounded_path.h"
 #include "ui/views/symbol_label.h"
@@ -32,13 +33,6 @@ Tone muted()
 Tone subtle()
 {
     return kLight.secondaryText();
-}
-
-TextLabel* text(const QString& s, qreal size, QFont::Weight weight, const Tone& tone, bool wrap = false)
-{
-    TextStyle style{size, weight, tone};
-    style.wrap = wrap;
-    return new TextLabel(s, style);
 }
 
 // A box with a fixed width holding one text at its top.
@@ -80,7 +74,7 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kLight.divider()); }
 };
 
-Tone resultTone(StepResult result)
+Tone sheetResultTone(StepResult result)
 {
     switch (result) {
     case StepResult::fail:
@@ -103,12 +97,13 @@ QWidget* stepRow(UsedStep step, const StepRecord& record)
     line->addWidget(
         column(new TextLabel(QString::number(rawValue(step) + 1) + QLatin1Char('.'), numberStyle), 18), 0,
         Qt::AlignTop);
-    line->addWidget(column(text(UsedSteps::title(step), 11.5, QFont::Normal, ink(), true), 150), 0,
+    line->addWidget(column(textLabel(UsedSteps::title(step), 11.5, QFont::Normal, ink(), true), 150), 0,
                     Qt::AlignTop);
-    line->addWidget(column(text(label(record.result), 11.5, QFont::DemiBold, resultTone(record.result)), 52),
-                    0, Qt::AlignTop);
+    line->addWidget(
+        column(textLabel(label(record.result), 11.5, QFont::DemiBold, sheetResultTone(record.result)), 52), 0,
+        Qt::AlignTop);
     // Notes are the user's own text: shown as written, wrapped over as many lines as they need.
-    auto* note = text(record.note, 11, QFont::Normal, subtle(), true);
+    auto* note = textLabel(record.note, 11, QFont::Normal, subtle(), true);
     note->setObjectName(QStringLiteral("sheetNote"));
     line->addWidget(note, 1, Qt::AlignTop);
     return row;
@@ -149,43 +144,46 @@ UsedMacSheet::UsedMacSheet(const Content& c, QWidget* parent) : QWidget(parent)
     header->addWidget(new LogoMark(34), 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(1);
-    titles->addWidget(text(L("Phiếu kiểm tra máy cũ"), 17, QFont::Bold, ink()));
-    titles->addWidget(text(L("Tự kiểm tra bằng {app} · {by}"), 11, QFont::Normal, muted()));
+    titles->addWidget(textLabel(L("Phiếu kiểm tra máy cũ"), 17, QFont::Bold, ink()));
+    titles->addWidget(textLabel(L("Tự kiểm tra bằng {app} · {by}"), 11, QFont::Normal, muted()));
     header->addLayout(titles, 1);
-    header->addWidget(text(fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd")).format(c.printedAt),
-                           11.5, QFont::Normal, muted()),
-                      0, Qt::AlignVCenter);
+    header->addWidget(
+        textLabel(fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd")).format(c.printedAt), 11.5,
+                  QFont::Normal, muted()),
+        0, Qt::AlignVCenter);
     body->addLayout(header);
 
     // Machine, configuration, serial and battery.
     body->addSpacing(16);
-    body->addWidget(text(SheetRules::machineLine(c.r.machine), 16, QFont::Bold, ink(), true));
+    body->addWidget(textLabel(SheetRules::machineLine(c.r.machine), 16, QFont::Bold, ink(), true));
     body->addSpacing(3);
-    body->addWidget(text(SheetRules::configLine(c.r), 11.5, QFont::Normal, subtle(), true));
+    body->addWidget(textLabel(SheetRules::configLine(c.r), 11.5, QFont::Normal, subtle(), true));
     body->addSpacing(2);
-    body->addWidget(text(SheetRules::serialLine(c.r, c.fullSerial), 11.5, QFont::Normal, subtle(), true));
+    body->addWidget(
+        textLabel(SheetRules::serialLine(c.r, c.fullSerial), 11.5, QFont::Normal, subtle(), true));
     if (c.lock) {
         body->addSpacing(2);
-        body->addWidget(text(c.lock->mdmShort(), 11.5, QFont::DemiBold,
-                             kLight.color(StepPanelRules::mdmLevel(c.lock->verdict())), true));
+        body->addWidget(textLabel(c.lock->mdmShort(), 11.5, QFont::DemiBold,
+                                  kLight.color(StepPanelRules::mdmLevel(c.lock->verdict())), true));
     }
     if (const auto warning = SheetRules::batteryWarning(c.r.battery)) {
         body->addSpacing(4);
         auto* box = new Box(QColor(255, 229, 231), std::nullopt, 6);
         auto* inside = new QVBoxLayout(box);
         inside->setContentsMargins(8, 5, 8, 5);
-        inside->addWidget(text(*warning, 12, QFont::Bold, Theme::red(), true));
+        inside->addWidget(textLabel(*warning, 12, QFont::Bold, Theme::red(), true));
         body->addWidget(box);
     }
     if (c.security) {
         const Level lv = c.security->level();
         body->addSpacing(2);
-        body->addWidget(text(c.security->sheetLine(), 11.5, lv == Level::ok ? QFont::Normal : QFont::DemiBold,
-                             lv == Level::ok ? subtle() : Tone(kLight.color(lv)), true));
+        body->addWidget(textLabel(c.security->sheetLine(), 11.5,
+                                  lv == Level::ok ? QFont::Normal : QFont::DemiBold,
+                                  lv == Level::ok ? subtle() : Tone(kLight.color(lv)), true));
     }
     if (c.perf) {
         body->addSpacing(2);
-        body->addWidget(text(SheetRules::perfLine(*c.perf), 11.5, QFont::Normal, subtle(), true));
+        body->addWidget(textLabel(SheetRules::perfLine(*c.perf), 11.5, QFont::Normal, subtle(), true));
     }
 
     // Totals.
@@ -212,12 +210,12 @@ UsedMacSheet::UsedMacSheet(const Content& c, QWidget* parent) : QWidget(parent)
         Qt::AlignTop);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    lines->addWidget(text(L("Tự kiểm tra bằng {app} · {by}"), 11.5, QFont::DemiBold, ink(), true));
+    lines->addWidget(textLabel(L("Tự kiểm tra bằng {app} · {by}"), 11.5, QFont::DemiBold, ink(), true));
     lines->addWidget(
-        text(L("Báo cáo do máy tự tạo, không phải chứng nhận của Quenmart. Kết quả Đạt/Lỗi do người "
-               "kiểm tra tự chọn."),
-             10.5, QFont::Normal, muted(), true));
-    lines->addWidget(text(
+        textLabel(L("Báo cáo do máy tự tạo, không phải chứng nhận của Quenmart. Kết quả Đạt/Lỗi do người "
+                    "kiểm tra tự chọn."),
+                  10.5, QFont::Normal, muted(), true));
+    lines->addWidget(textLabel(
         L("Checklist theo %@", MakerLinks::siteDomain() + QStringLiteral("/bai-viet/cach-test-macbook-cu")),
         10.5, QFont::Normal, Theme::green(), true));
     footer->addLayout(lines, 1);

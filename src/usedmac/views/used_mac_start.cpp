@@ -10,6 +10,7 @@
 #include "ui/views/green_button.h"
 #include "ui/views/hover.h"
 #include "ui/views/kit_text.h"
+#include "ui/views/layout_parts.h"
 #include "ui/views/rounded_path.h"
 #include "ui/views/scroller.h"
 #include "ui/views/symbol_label.h"
@@ -31,13 +32,6 @@ constexpr qreal kRowColumn = 270;
 constexpr int kRowColumnGap = 14;
 // The tiles of the hands-on tests.
 constexpr qreal kTileColumn = 170;
-
-TextLabel* wrapped(const QString& text, qreal size, QFont::Weight weight, const Tone& tone)
-{
-    TextStyle style{size, weight, tone};
-    style.wrap = true;
-    return new TextLabel(text, style);
-}
 
 } // namespace
 
@@ -113,7 +107,7 @@ ManualTile::ManualTile(UsedStep step) : step_(step)
     hint->setFixedHeight(int(std::ceil(QFontMetricsF(hint->textFont()).lineSpacing() * 3)));
     texts->addWidget(hint);
     texts->addSpacing(2);
-    link_ = new TextLabel(QString(), 11.5, QFont::DemiBold, UsedMacTones::accent());
+    link_ = new TextLabel(QString(), 11.5, QFont::DemiBold, Tone::accent());
     texts->addWidget(link_);
     line->addLayout(texts, 1);
     for (QWidget* w :
@@ -186,8 +180,7 @@ QWidget* UsedMacStart::makeAutoCard()
     auto* card = new Card(14);
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
-    header->addWidget(new SymbolLabel(QStringLiteral("bolt.fill"), 13, UsedMacTones::accent()), 0,
-                      Qt::AlignVCenter);
+    header->addWidget(new SymbolLabel(QStringLiteral("bolt.fill"), 13, Tone::accent()), 0, Qt::AlignVCenter);
     header->addWidget(new TextLabel(L("Tự động — không cần bấm"), 14, QFont::Bold, Tone::primaryText()), 0,
                       Qt::AlignVCenter);
     header->addStretch(1);
@@ -195,8 +188,8 @@ QWidget* UsedMacStart::makeAutoCard()
     header->addWidget(ranAt_, 0, Qt::AlignVCenter);
     rerun_ = new TextButton(4, 2);
     rerun_->setSpacing(4);
-    rerun_->addText(L("Chạy lại"), TextStyle{12, QFont::DemiBold, UsedMacTones::accent()});
-    rerun_->addSymbol(QStringLiteral("arrow.clockwise"), 12, UsedMacTones::accent());
+    rerun_->addText(L("Chạy lại"), TextStyle{12, QFont::DemiBold, Tone::accent()});
+    rerun_->addSymbol(QStringLiteral("arrow.clockwise"), 12, Tone::accent());
     rerun_->setCursor(Qt::PointingHandCursor);
     connect(rerun_, &QAbstractButton::clicked, this, &UsedMacStart::run);
     header->addWidget(rerun_, 0, Qt::AlignVCenter);
@@ -258,7 +251,7 @@ QWidget* UsedMacStart::makeManualCard()
                             11, QFont::Normal, Tone::mutedText()));
     perf_ = new TextButton(0, 2);
     perf_->addText(L("Tuỳ chọn: đo tốc độ SSD & kiểm tra RAM →"),
-                   TextStyle{11.5, QFont::DemiBold, UsedMacTones::accent()});
+                   TextStyle{11.5, QFont::DemiBold, Tone::accent()});
     hoverRow(perf_, QString(), 6, true);
     connect(perf_, &QAbstractButton::clicked, this, [this] {
         state_.setHealthTab(HealthTab::perf);

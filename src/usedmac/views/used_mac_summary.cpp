@@ -10,6 +10,7 @@
 #include "ui/views/hairline.h"
 #include "ui/views/icon_square.h"
 #include "ui/views/kit_text.h"
+#include "ui/views/layout_parts.h"
 #include "ui/views/notice.h"
 #include "ui/views/page_header.h"
 #include "ui/views/pair_row.h"
@@ -25,17 +26,6 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
-namespace {
-
-TextLabel* wrapped(const QString& text, qreal size, QFont::Weight weight, const Tone& tone)
-{
-    TextStyle style{size, weight, tone};
-    style.wrap = true;
-    return new TextLabel(text, style);
-}
-
-} // namespace
 
 UsedMacSummary::UsedMacSummary(AppState& state, UsedMacModel& um, UrlOpener open, QWidget* parent)
     : QWidget(parent), state_(state), um_(um), open_(std::move(open)),
@@ -146,7 +136,7 @@ QWidget* UsedMacSummary::makeSideColumn()
     shopCard->addSpacing(8);
     shop_ = new TextButton(0, 2);
     shop_->addText(L("Xem trên %@ →", MakerLinks::siteDomain()),
-                   TextStyle{12.5, QFont::DemiBold, UsedMacTones::accent()});
+                   TextStyle{12.5, QFont::DemiBold, Tone::accent()});
     shop_->setCursor(Qt::PointingHandCursor);
     connect(shop_, &QAbstractButton::clicked, this, [this] { open_(makerSiteURL()); });
     shopCard->addWidget(shop_, 0, Qt::AlignLeft);

@@ -73,7 +73,7 @@ StepListEntry::StepListEntry(const QString& icon, const QString& title)
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(10, 4, 10, 5);
     line->setSpacing(8);
-    icon_ = new SymbolLabel(icon, 12, UsedMacTones::accent());
+    icon_ = new SymbolLabel(icon, 12, Tone::accent());
     icon_->setFrameWidth(14);
     line->addWidget(icon_, 0, Qt::AlignVCenter);
     TextStyle style{12.5, QFont::Normal, Tone::primaryText()};
@@ -145,7 +145,7 @@ StepList::StepList(UsedMacModel& um, QWidget* parent) : QWidget(parent), um_(um)
     for (UsedStep step : UsedSteps::allCases()) {
         auto* entry = new StepListEntry(QStringLiteral("circle"), UsedSteps::title(step));
         if (automatic(step))
-            entry->setMarker(QStringLiteral("bolt.fill"), UsedMacTones::accent().faded(0.7), L("Tự động"));
+            entry->setMarker(QStringLiteral("bolt.fill"), Tone::accent().faded(0.7), L("Tự động"));
         else
             entry->setMarker(QStringLiteral("hand.tap.fill"), Tone(Theme::orange()).faded(0.8),
                              L("Cần bạn thử"));

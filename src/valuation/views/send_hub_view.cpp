@@ -22,13 +22,6 @@
 
 namespace {
 
-QColor withAlpha(const QColor& c, qreal a)
-{
-    QColor out = c;
-    out.setAlphaF(float(a));
-    return out;
-}
-
 TextLabel* makeText(const QString& t, qreal size, QFont::Weight weight, const Tone& tone, bool wrap,
                     int maxLines = 0)
 {
@@ -77,12 +70,12 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const bool dark = Ink::dark();
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setBrush(dark ? withAlpha(Qt::white, picked_ ? 0.12 : 0.06)
-                        : withAlpha(Qt::black, picked_ ? 0.06 : 0.03));
+        p.setBrush(dark ? Theme::withAlpha(Qt::white, picked_ ? 0.12 : 0.06)
+                        : Theme::withAlpha(Qt::black, picked_ ? 0.06 : 0.03));
         if (picked_)
             p.setPen(QPen(sendHubGreen(), 2));
         else
-            p.setPen(QPen(withAlpha(Tone::mutedText().now(), 0.25), 1));
+            p.setPen(QPen(Theme::withAlpha(Tone::mutedText().now(), 0.25), 1));
         p.drawRoundedRect(picked_ ? r.adjusted(0.5, 0.5, -0.5, -0.5) : r, 16, 16);
         p.setPen(Qt::NoPen);
         p.setBrush(SendMethods::tile(method_));
@@ -115,7 +108,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(withAlpha(Tone::mutedText().now(), 0.45), 1));
+        p.setPen(QPen(Theme::withAlpha(Tone::mutedText().now(), 0.45), 1));
         p.setBrush(Qt::NoBrush);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
@@ -133,7 +126,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(sendHubGreen(), Ink::dark() ? 0.16 : 0.08));
+        p.setBrush(Theme::withAlpha(sendHubGreen(), Ink::dark() ? 0.16 : 0.08));
         p.drawRoundedRect(rect(), 16, 16);
     }
 };

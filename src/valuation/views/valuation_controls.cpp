@@ -11,13 +11,6 @@
 
 namespace {
 
-QColor alpha(const QColor& c, qreal a)
-{
-    QColor out = c;
-    out.setAlphaF(float(a));
-    return out;
-}
-
 void paintCapsule(QPainter& p, const QRectF& r, const QColor& fill, const std::optional<QColor>& border)
 {
     const qreal radius = r.height() / 2;
@@ -61,8 +54,9 @@ void OptionButton::paintEvent(QPaintEvent*)
     if (selected_)
         paintCapsule(p, rect(), Theme::green(), std::nullopt);
     else
-        paintCapsule(p, rect(), dark ? QColor::fromRgbF(0.2f, 0.185f, 0.17f, 0.92f) : alpha(Qt::white, 0.85),
-                     dark ? alpha(Qt::white, 0.152) : alpha(Qt::black, 0.08));
+        paintCapsule(p, rect(),
+                     dark ? QColor::fromRgbF(0.2f, 0.185f, 0.17f, 0.92f) : Theme::withAlpha(Qt::white, 0.85),
+                     dark ? Theme::withAlpha(Qt::white, 0.152) : Theme::withAlpha(Qt::black, 0.08));
 }
 
 TextLabel* choiceLabel(const QString& text)
@@ -160,13 +154,13 @@ void StepChip::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     if (current_) {
-        p.setBrush(alpha(Theme::green(), 0.12));
+        p.setBrush(Theme::withAlpha(Theme::green(), 0.12));
         p.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
     }
     const bool dark = Ink::dark();
     QColor circle = current_ ? Theme::green()
                     : done_  ? Theme::green2()
-                             : (dark ? alpha(Qt::white, 0.152) : alpha(Qt::black, 0.08));
+                            : (dark ? Theme::withAlpha(Qt::white, 0.152) : Theme::withAlpha(Qt::black, 0.08));
     p.setBrush(circle);
     p.drawEllipse(QRectF(number_->geometry()));
 }

@@ -12,6 +12,7 @@
 #include "ui/views/green_button.h"
 #include "ui/views/hairline.h"
 #include "ui/views/kit_text.h"
+#include "ui/views/layout_parts.h"
 #include "ui/views/page_header.h"
 #include "ui/views/pill.h"
 #include "ui/views/rows.h"
@@ -32,18 +33,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-TextLabel* wrapped(const QString& text, qreal size, QFont::Weight weight, const Tone& tone)
-{
-    TextStyle style{size, weight, tone};
-    style.wrap = true;
-    return new TextLabel(text, style);
-}
-
-Tone accent()
-{
-    return Tone::pair(Theme::green(), QColor::fromRgbF(0.31f, 0.86f, 0.48f));
-}
 
 // The connector between two page chips.
 class ChipLine : public QWidget {
@@ -391,7 +380,7 @@ QWidget* ValuationView::sendStep()
                                env_.hub);
         column->addWidget(hub_);
         auto* again = new TextButton(0, 0);
-        again->addText(L("Tạo phiếu mới"), TextStyle{12.5, QFont::DemiBold, accent()});
+        again->addText(L("Tạo phiếu mới"), TextStyle{12.5, QFont::DemiBold, Tone::accent()});
         connect(again, &QAbstractButton::clicked, this, [this] { vm_.reset(); });
         newRequest_ = again;
         column->addWidget(again, 0, Qt::AlignLeft);

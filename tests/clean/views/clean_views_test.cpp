@@ -64,17 +64,6 @@ struct CleanScreens {
     }
 };
 
-struct Look {
-    bool dark;
-    bool english;
-    QString name() const
-    {
-        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
-    }
-};
-
-const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-
 void expectClean(RootView& root, const QString& name, bool english)
 {
     renderAndSave(&root, name);

@@ -27,21 +27,6 @@
 
 namespace {
 
-struct Look {
-    bool dark;
-    bool english;
-    QString name() const
-    {
-        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
-    }
-};
-const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 // The models of the main window with a report of our choosing; the interface language stays.
 // A rescan publishes `next`.
 struct Models {
@@ -147,12 +132,6 @@ HealthReport failingDrive()
     s.smart.media_errors = 12;
     s.smart.error_log_entries = 4'321;
     return r;
-}
-
-QWidget* scrollContent(QWidget* view)
-{
-    auto* scroller = view->findChild<Scroller*>();
-    return scroller ? scroller->area()->widget() : nullptr;
 }
 
 const char* tabName(HealthTab tab)

@@ -28,21 +28,6 @@
 
 namespace {
 
-struct Look {
-    bool dark;
-    bool english;
-    QString name() const
-    {
-        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
-    }
-};
-const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 // n daily samples ending today; health falls slowly, wear creeps up; the first is a demonstration
 // row when asked.
 QByteArray history(int n, bool battery, bool demo)

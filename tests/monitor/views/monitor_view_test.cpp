@@ -16,17 +16,6 @@ namespace {
 
 constexpr std::uint64_t GiB = 1ull << 30;
 
-struct Look {
-    bool dark;
-    bool english;
-    QString name() const
-    {
-        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
-    }
-};
-
-const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-
 // A laptop under load, with every reading at its widest.
 MonitorFigures busy()
 {

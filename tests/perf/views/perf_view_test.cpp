@@ -26,22 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Look {
-    bool dark;
-    bool english;
-    QString name() const
-    {
-        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
-    }
-};
-const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-
 constexpr std::uint64_t kGiB = 1ULL << 30;
-
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 // Waits on the test's cancel flag, bounded.
 void holdUntilCancelled(const CancelFlagPtr& cancel)
@@ -181,12 +166,6 @@ struct PerfScreen {
     std::unique_ptr<RootView> root;
     PerfView* view = nullptr;
 };
-
-QWidget* scrollContent(QWidget* view)
-{
-    auto* scroller = view->findChild<Scroller*>();
-    return scroller ? scroller->area()->widget() : nullptr;
-}
 
 void expectFits(PerfScreen& s, const QString& name, bool english)
 {

@@ -21,21 +21,6 @@ namespace {
 
 constexpr std::int64_t kGB = 1'000'000'000;
 
-struct Look {
-    bool dark;
-    bool english;
-    QString name() const
-    {
-        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
-    }
-};
-const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 // A scanned laptop with every row of the certificate filled, at its widest.
 HealthReport scanned(bool battery = true)
 {

@@ -21,16 +21,6 @@
 
 namespace {
 
-struct Look {
-    bool dark;
-    bool english;
-    QString name() const
-    {
-        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
-    }
-};
-const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-
 HealthReport reportOf(const QString& model, const QString& name, const QString& memory, std::int64_t ssd,
                       const QString& macOS)
 {
@@ -73,12 +63,6 @@ struct Scenario {
     HealthReport report;
     int slots;
 };
-
-QWidget* scrollContent(QWidget* view)
-{
-    auto* scroller = view->findChild<Scroller*>();
-    return scroller ? scroller->area()->widget() : nullptr;
-}
 
 QStringList cutPills(QWidget* root)
 {

@@ -31,16 +31,6 @@
 
 namespace {
 
-struct Look {
-    bool dark;
-    bool english;
-    QString name() const
-    {
-        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
-    }
-};
-const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-
 // The models of the main window with a report of our choosing; the interface language stays.
 struct Models {
     explicit Models(HealthReport report)
@@ -60,7 +50,7 @@ struct Models {
 };
 
 // One machine the screens are shown for: its report, lock reading and security reading.
-struct Scenario {
+struct ScreenScenario {
     QString name;
     HealthReport report;
     LockStatus lock;
@@ -88,13 +78,13 @@ SecurityStatus securityOf(OnOff all, int major, const QString& version)
     return s;
 }
 
-Scenario cleanMac()
+ScreenScenario cleanMac()
 {
-    Scenario s{QStringLiteral("clean"),
-               macReport(QStringLiteral("Mac15,3"), QStringLiteral("C02XK1ABJGH5"),
-                         QStringLiteral("Activation Lock Disabled")),
-               {},
-               securityOf(OnOff::on, 15, QStringLiteral("macOS 15.3.1"))};
+    ScreenScenario s{QStringLiteral("clean"),
+                     macReport(QStringLiteral("Mac15,3"), QStringLiteral("C02XK1ABJGH5"),
+                               QStringLiteral("Activation Lock Disabled")),
+                     {},
+                     securityOf(OnOff::on, 15, QStringLiteral("macOS 15.3.1"))};
     s.lock.dep = TriState::no;
     s.lock.mdm = TriState::no;
     s.lock.sig.profilesRead = true;
@@ -103,13 +93,13 @@ Scenario cleanMac()
     return s;
 }
 
-Scenario managedMac()
+ScreenScenario managedMac()
 {
-    Scenario s{QStringLiteral("managed"),
-               macReport(QStringLiteral("MacBookPro16,1"), QStringLiteral("C02ZW0XYMD6N"),
-                         QStringLiteral("Activation Lock Enabled")),
-               {},
-               securityOf(OnOff::on, 14, QStringLiteral("macOS 14.7.2"))};
+    ScreenScenario s{QStringLiteral("managed"),
+                     macReport(QStringLiteral("MacBookPro16,1"), QStringLiteral("C02ZW0XYMD6N"),
+                               QStringLiteral("Activation Lock Enabled")),
+                     {},
+                     securityOf(OnOff::on, 14, QStringLiteral("macOS 14.7.2"))};
     s.lock.dep = TriState::yes;
     s.lock.mdm = TriState::yes;
     s.lock.mdmUserApproved = true;
@@ -132,12 +122,13 @@ Scenario managedMac()
     return s;
 }
 
-Scenario bypassedMac()
+ScreenScenario bypassedMac()
 {
-    Scenario s{QStringLiteral("bypassed"),
-               macReport(QStringLiteral("MacBookAir10,1"), QStringLiteral("FVFDK2ABQ6L4"), std::nullopt),
-               {},
-               securityOf(OnOff::on, 13, QStringLiteral("macOS 13.6.9"))};
+    ScreenScenario s{
+        QStringLiteral("bypassed"),
+        macReport(QStringLiteral("MacBookAir10,1"), QStringLiteral("FVFDK2ABQ6L4"), std::nullopt),
+        {},
+        securityOf(OnOff::on, 13, QStringLiteral("macOS 13.6.9"))};
     s.lock.dep = TriState::no;
     s.lock.mdm = TriState::no;
     s.lock.sig.profilesRead = true;
@@ -161,18 +152,12 @@ Scenario bypassedMac()
 }
 
 // This machine, read for real: the Mac tools are absent, so most of it is unknown.
-Scenario thisMachine()
+ScreenScenario thisMachine()
 {
-    Scenario s{QStringLiteral("this-machine"), HealthReport::placeholder(), LockReader::read(std::nullopt),
-               SecurityReader::read(false, QDir::homePath())};
+    ScreenScenario s{QStringLiteral("this-machine"), HealthReport::placeholder(),
+                     LockReader::read(std::nullopt), SecurityReader::read(false, QDir::homePath())};
     s.security.mdmSigns = showsManagement(s.lock);
     return s;
-}
-
-QWidget* scrollContent(QWidget* view)
-{
-    auto* scroller = view->findChild<Scroller*>();
-    return scroller ? scroller->area()->widget() : nullptr;
 }
 
 // Everything the window shows of a screen, checked for cut, overlapping and out-of-bounds text:
@@ -200,7 +185,7 @@ void expectEverythingFits(RootView& root, const QString& what, bool english, con
 } // namespace
 
 // Both screens of one machine in both looks and languages, at the window's minimum size.
-void expectScenarioFits(const Scenario& sc)
+void expectScenarioFits(const ScreenScenario& sc)
 {
     for (const Look& look : kLooks) {
         useLook(look.dark, look.english);
@@ -297,7 +282,7 @@ TEST(SecurityScreens, BeforeAnyReadingBothScreensSayTheyRead)
 TEST(LockView, CopyButtonsAndARecheck)
 {
     useLook(false, false);
-    const Scenario sc = managedMac();
+    const ScreenScenario sc = managedMac();
     Models m(sc.report);
     int reads = 0;
     LockModel lm([&reads, sc](const std::optional<QString>& raw) {

@@ -27,16 +27,6 @@
 
 namespace {
 
-struct Look {
-    bool dark;
-    bool english;
-    QString name() const
-    {
-        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
-    }
-};
-const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-
 // A two-day-old backup, Find My still on, iCloud signed out, three paired devices.
 SellChecks fixtureChecks()
 {
@@ -52,12 +42,6 @@ std::unique_ptr<SellPrepModel> modelReading(SellPrepModel::Reader reader)
 {
     return std::make_unique<SellPrepModel>(std::move(reader), QStringLiteral("/home/someone"),
                                            [] { return QDateTime::currentDateTime(); });
-}
-
-QWidget* scrollContent(QWidget* view)
-{
-    auto* scroller = view->findChild<Scroller*>();
-    return scroller ? scroller->area()->widget() : nullptr;
 }
 
 // Pills are not kit texts: each is checked for room and, in English, for translation here.

@@ -21,17 +21,6 @@
 
 namespace {
 
-struct Look {
-    bool dark;
-    bool english;
-    QString name() const
-    {
-        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
-    }
-};
-
-const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-
 } // namespace
 
 TEST(ToolsScreensRender, EveryScreenAtTheMinimumSizeInEveryLook)

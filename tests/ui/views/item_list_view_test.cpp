@@ -51,12 +51,12 @@ QList<ListItem> sample()
 }
 
 // The list in a card on the background, at the main window's least content size.
-struct Screen {
+struct ListScreen {
     PastelBackground root;
     ItemListModel model;
     ItemListView* list = nullptr;
 
-    Screen()
+    ListScreen()
     {
         model.setItems(sample());
         auto* column = new QVBoxLayout(&root);
@@ -85,7 +85,7 @@ TEST(ItemListView, RendersInBothLooksAtTheLeastWindowSize)
     QImage light;
     for (const bool dark : {false, true}) {
         useLook(dark, false);
-        Screen s;
+        ListScreen s;
         const QImage image = renderAndSave(&s.root, dark ? QStringLiteral("item_list_dark")
                                                          : QStringLiteral("item_list_light"));
         ASSERT_FALSE(image.isNull());
@@ -106,7 +106,7 @@ TEST(ItemListView, RendersInBothLooksAtTheLeastWindowSize)
 TEST(ItemListView, ClicksTickRowsAndOpenGroups)
 {
     useLook(false, false);
-    Screen s;
+    ListScreen s;
     QWidget* vp = s.list->viewport();
     struct Case {
         const char* name;
@@ -157,7 +157,7 @@ TEST(ItemListView, ClicksTickRowsAndOpenGroups)
 TEST(ItemListView, AnUpdateKeepsSelectionAndOpenGroups)
 {
     useLook(false, false);
-    Screen s;
+    ListScreen s;
     QList<ListItem> next = sample();
     next.removeAt(1); // r0 goes
     next[1].size = QStringLiteral("9 GB");

@@ -26,17 +26,6 @@
 
 namespace {
 
-struct Look {
-    bool dark;
-    bool english;
-    QString name() const
-    {
-        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
-    }
-};
-
-const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-
 // A dashboard with every figure known and long enough to test the room: much junk, files, apps.
 DashboardFigures busyFigures()
 {

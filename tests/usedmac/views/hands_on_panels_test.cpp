@@ -30,11 +30,11 @@
 
 namespace {
 
-struct Rig {
+struct PanelRig {
     FakeMachine machine;
     FakeDevices fakes;
     UsedMacModel model{machine.readers()};
-    Rig() { model.handsOn().setDevices(fakes.devices()); }
+    PanelRig() { model.handsOn().setDevices(fakes.devices()); }
 };
 
 // A panel in a host at the given width, shown and laid out.
@@ -59,7 +59,7 @@ struct Hosted {
 
 TEST(HandsOnPanels, OnlyTheSevenHandsOnStepsHaveOne)
 {
-    Rig r;
+    PanelRig r;
     QWidget parent;
     QSet<UsedStep> with;
     for (UsedStep step : UsedSteps::allCases()) {
@@ -74,7 +74,7 @@ TEST(HandsOnPanels, OnlyTheSevenHandsOnStepsHaveOne)
 
 TEST(KeyboardPanel, CountersFollowTheKeysAndTheSelection)
 {
-    Rig r;
+    PanelRig r;
     auto* panel = new KeyboardPanel(r.model);
     Hosted h(panel, 430);
     EXPECT_EQ(panel->counter()->text(), QStringLiteral("Đã thử 0/77 phím"));
@@ -138,7 +138,7 @@ TEST(KeyboardMap, ScalesDownToFitAndNeverCutsAKey)
 
 TEST(TrackpadPanel, PillsTickTheActionsSeen)
 {
-    Rig r;
+    PanelRig r;
     auto* panel = new TrackpadPanel(r.model);
     Hosted h(panel, 430);
     ASSERT_EQ(panel->pills().size(), 6);
@@ -156,7 +156,7 @@ TEST(TrackpadPanel, PillsTickTheActionsSeen)
 
 TEST(PortsPanel, ShowsTheChargerTheCountAndTheNewDevices)
 {
-    Rig r;
+    PanelRig r;
     r.machine.usb = {};
     r.model.refreshPorts(); // the baseline: nothing attached
     auto* panel = new PortsPanel(r.model);
@@ -177,7 +177,7 @@ TEST(PortsPanel, ShowsTheChargerTheCountAndTheNewDevices)
 
 TEST(MicPanel, TheButtonFollowsTheEngineAndTheMeterTheLevel)
 {
-    Rig r;
+    PanelRig r;
     auto* panel = new MicPanel(r.model);
     Hosted h(panel, 430);
     EXPECT_EQ(panel->button()->title(), QStringLiteral("Bật micro"));
@@ -209,7 +209,7 @@ TEST(MicPanel, TheButtonFollowsTheEngineAndTheMeterTheLevel)
 
 TEST(CameraPanel, ThePreviewShowsWhileTheCameraRuns)
 {
-    Rig r;
+    PanelRig r;
     auto* panel = new CameraPanel(r.model);
     Hosted h(panel, 600);
     EXPECT_EQ(panel->preview(), nullptr);
@@ -236,7 +236,7 @@ TEST(CameraPanel, ThePreviewShowsWhileTheCameraRuns)
 
 TEST(SpeakerTestPanel, ButtonsPlayTheSidesAndStopShowsOnlyWhilePlaying)
 {
-    Rig r;
+    PanelRig r;
     ToneGen& tone = r.model.handsOn().tone();
     auto* panel = new SpeakerTestPanel(tone, Theme::green(), Tone::mutedText());
     Hosted h(panel, 430);
@@ -342,7 +342,7 @@ TEST(ColorTestWidget, WalksTheFiveColoursAndOpensOnlyOnce)
 
 TEST(DisplayPanel, TheStartButtonOpensTheModelsColourTest)
 {
-    Rig r;
+    PanelRig r;
     QWidget* panel = handsOnPanel(UsedStep::display, r.model, nullptr);
     Hosted h(panel, 430);
     auto* start = panel->findChild<GreenButton*>();
@@ -358,19 +358,8 @@ TEST(DisplayPanel, TheStartButtonOpensTheModelsColourTest)
 
 namespace {
 
-struct Look {
-    bool dark;
-    bool english;
-    QString name() const
-    {
-        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
-    }
-};
-
-const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-
 // Each panel with its busiest texts.
-void fill(Rig& r, UsedStep step)
+void fill(PanelRig& r, UsedStep step)
 {
     switch (step) {
     case UsedStep::keyboard: {
@@ -420,7 +409,7 @@ void renderPanels(const Look& look)
     useLook(look.dark, look.english);
     for (UsedStep step : steps) {
         for (int width : {430, 700}) {
-            Rig r;
+            PanelRig r;
             fill(r, step);
             QWidget* panel = handsOnPanel(step, r.model, nullptr);
             Hosted h(panel, width);

@@ -60,11 +60,11 @@ struct Windows {
     }
 };
 
-struct Rig {
+struct FilterRig {
     FakeMachine machine;
     std::shared_ptr<StepEventFilters> filters = std::make_shared<StepEventFilters>();
     UsedMacModel model{machine.readers()};
-    Rig() { model.setFilters(filters); }
+    FilterRig() { model.setFilters(filters); }
 };
 
 // As the platform sends them: a modifier key's own flag is not yet set on its press and still set
@@ -116,7 +116,7 @@ TEST(KeyboardFilter, RecordsKeysOfTheMainWindowOnly)
     };
     for (const Case& c : cases) {
         Windows w;
-        Rig r;
+        FilterRig r;
         r.model.go(UsedStep::keyboard);
         if (c.textFocus)
             w.note->setFocus();
@@ -131,7 +131,7 @@ TEST(KeyboardFilter, RecordsKeysOfTheMainWindowOnly)
 TEST(KeyboardFilter, CountsOnlyMapKeysAndPassesTheStepWhileInstalled)
 {
     Windows w;
-    Rig r;
+    FilterRig r;
     r.model.go(UsedStep::keyboard);
     QKeyEvent keypad = key(QEvent::KeyPress, Qt::Key_5, Qt::KeypadModifier, 84 + 8); // KEY_KP2
     deliver(w.target, keypad);
@@ -204,7 +204,7 @@ TEST(TrackpadFilter, RecordsGesturesInAnyWindowAndPassesThemOn)
     };
     for (const Case& c : cases) {
         Windows w;
-        Rig r;
+        FilterRig r;
         r.model.go(UsedStep::trackpad);
         std::unique_ptr<QEvent> e(c.event());
         QApplication::sendEvent(w.otherTarget, e.get());
@@ -216,7 +216,7 @@ TEST(TrackpadFilter, RecordsGesturesInAnyWindowAndPassesThemOn)
 
     // Clicks still reach the program's own buttons, and the step passes on the fourth action.
     Windows w;
-    Rig r;
+    FilterRig r;
     r.model.go(UsedStep::trackpad);
     std::unique_ptr<QEvent> click(mouse(QEvent::MouseButtonPress, Qt::LeftButton));
     QApplication::sendEvent(w.target, click.get());
@@ -235,7 +235,7 @@ TEST(TrackpadFilter, RecordsGesturesInAnyWindowAndPassesThemOn)
 TEST(StepEventFilters, OneFilterPerEntryAndNoneAfterLeaving)
 {
     Windows w;
-    Rig r;
+    FilterRig r;
     r.model.go(UsedStep::keyboard);
     r.model.go(UsedStep::keyboard);
     EXPECT_EQ(r.model.monitors().size(), 1);

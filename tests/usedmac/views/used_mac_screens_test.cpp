@@ -32,16 +32,6 @@
 
 namespace {
 
-struct Look {
-    bool dark;
-    bool english;
-    QString name() const
-    {
-        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
-    }
-};
-const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-
 // The labels that keep to one line and are cut at the end of their row by design.
 const char* const kCutByDesign[] = {"autoRowDetail", "summaryNote"};
 

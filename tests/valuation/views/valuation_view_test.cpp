@@ -32,16 +32,6 @@ using namespace PhotoFixtures;
 
 namespace {
 
-struct Look {
-    bool dark;
-    bool english;
-    QString name() const
-    {
-        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
-    }
-};
-const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-
 HealthReport laptop()
 {
     HealthReport r = HealthReport::placeholder();
@@ -129,12 +119,6 @@ void addPhotos(ValuationModel& vm, int n)
 {
     for (int i = 0; i < n; ++i)
         vm.add(encode(halves(400 + 40 * i, 300), "jpeg"));
-}
-
-QWidget* scrollContent(QWidget* view)
-{
-    auto* scroller = view->findChild<Scroller*>();
-    return scroller ? scroller->area()->widget() : nullptr;
 }
 
 void expectFits(QWidget* content, const QString& what, bool english)
