@@ -388,6 +388,30 @@ TEST_F(AppDelegateTest, TheMenuBarAndItsMenusFollowTheLook)
     }
 }
 
+TEST_F(AppDelegateTest, StartedDarkTheMenuBarAndItsMenusAreDarkFromTheFirstFrame)
+{
+    prefs.setLook(AppLook::dark); // the stored look at launch
+    AppDelegate& d = make();
+    d.didFinishLaunching();
+    QMenuBar* bar = d.window()->menuBar();
+    ASSERT_EQ(bar, d.mainMenu());
+    const QPalette dark = themedPalette(true);
+    // What is drawn, not only what is set: the bar's empty end and each menu's body.
+    const auto drawnDark = [](QWidget& w) {
+        const QImage image = w.grab().toImage();
+        return !image.isNull() && image.pixelColor(image.width() - 3, image.height() / 2).lightness() < 80;
+    };
+    EXPECT_EQ(bar->palette().color(QPalette::Window), dark.color(QPalette::Window));
+    EXPECT_TRUE(drawnDark(*bar));
+    const QList<QMenu*> menus = bar->findChildren<QMenu*>();
+    ASSERT_FALSE(menus.isEmpty());
+    for (QMenu* m : menus) {
+        EXPECT_EQ(m->palette().color(QPalette::Window), dark.color(QPalette::Window))
+            << m->title().toStdString();
+        EXPECT_TRUE(drawnDark(*m)) << m->title().toStdString();
+    }
+}
+
 TEST_F(AppDelegateTest, TheMainMenuHasEveryItemKeyAndTarget)
 {
     AppDelegate& d = make();
