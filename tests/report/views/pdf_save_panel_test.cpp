@@ -84,18 +84,16 @@ TEST(PdfSavePanel, TheDialogSavesPdfAndAddsTheSuffix)
 {
     TempTree t;
     QString seenSuffix;
-    bool confirms = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         seenSuffix = dialog->defaultSuffix();
-        confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
         dialog->selectFile(t.path(QStringLiteral("phieu")));
         static_cast<QDialog*>(dialog)->accept();
     });
     const QString chosen = PdfSavePanel::askWithDialog(nullptr, t.root(), QStringLiteral("a.pdf"));
     EXPECT_EQ(seenSuffix, QStringLiteral("pdf"));
-    EXPECT_TRUE(confirms);
+    // Replacing a file is asked by the dialog itself (tests/ui/views/dialogs_test.cpp).
     EXPECT_EQ(QFileInfo(chosen).fileName(), QStringLiteral("phieu.pdf"));
 }
 
