@@ -31,7 +31,7 @@ TEST(PdfSavePanel, SavesWhereTheUserChoseAndSaysSo)
 {
     Lang::setEn(false);
     TempTree t;
-    const QString target = t.write(QStringLiteral("old.pdf"), "old"); // replacing was asked by the panel
+    QString target = t.write(QStringLiteral("old.pdf"), "old"); // replacing was asked by the panel
     QString askedName;
     QStringList revealed;
     const QString status = PdfSavePanel::save(
@@ -64,7 +64,7 @@ TEST(PdfSavePanel, CancelWritesNothingAndClearsTheStatus)
 TEST(PdfSavePanel, AFailedWriteSaysSoAndLeavesNothing)
 {
     TempTree t;
-    const QString target = t.path(QStringLiteral("missing-folder/a.pdf"));
+    QString target = t.path(QStringLiteral("missing-folder/a.pdf"));
     QStringList revealed;
     for (const bool english : {false, true}) {
         Lang::setEn(english);

@@ -194,8 +194,8 @@ TEST_F(AppDelegateTest, ANormalStartLogsItsLinesInOrderAndStartsEverything)
     ASSERT_TRUE(waitForLine(QStringLiteral("ok: ")));
     EXPECT_EQ(withoutFrames(logLines()),
               QStringList({"did finish launching",
-                           "no system tray here: no status item, popover or live figures; closing the main "
-                           "window quits",
+                           ("no system tray here: no status item, popover or live figures; closing the main "
+                            "window quits"),
                            "window shown (visible=true", "window shown (visible=true", "monitor started",
                            "ok: window visible after 3 s"}));
     EXPECT_TRUE(logLines().last().contains(
