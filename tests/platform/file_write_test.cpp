@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,4 +36,24 @@ TEST(FileWrite, ReplacingIsAtomicAndFailsCleanly)
     EXPECT_FALSE(FileWrite::writeReplacing(t.path(QStringLiteral("missing/b.pdf")), "x"));
     EXPECT_FALSE(FileWrite::writeNew(t.path(QStringLiteral("missing/b.pdf")), "x"));
     EXPECT_EQ(entries(t.root()), QStringList{QStringLiteral("a.pdf")});
+}
+
+TEST(FileWrite, FilesFollowTheUmask)
+{
+    // Files written for the user to share get the mode every other program gives them.
+    TempTree t;
+    for (const mode_t mask : {mode_t(022), mode_t(077)}) {
+        const mode_t old = ::umask(mask);
+        const QString fresh = t.path(QStringLiteral("new-%1.png").arg(mask));
+        const QString replaced = t.path(QStringLiteral("replaced-%1.pdf").arg(mask));
+        const bool wroteNew = FileWrite::writeNew(fresh, "png");
+        const bool wroteReplacing = FileWrite::writeReplacing(replaced, "pdf");
+        ::umask(old);
+        ASSERT_TRUE(wroteNew && wroteReplacing);
+        for (const QString& path : {fresh, replaced}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << path.toStdString();
+        }
+    }
 }

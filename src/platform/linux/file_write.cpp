@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -14,11 +15,18 @@ namespace {
 // A temporary file in the target's folder, removed unless it was moved into place.
 class TempBeside {
 public:
+    // Created exclusively with 0666, so the finished file follows the umask like any other the user
+    // gets (mkstemp would leave it 0600).
     explicit TempBeside(const QString& target)
     {
         const QString dir = QFileInfo(target).absolutePath();
-        pattern_ = QFile::encodeName(dir + QStringLiteral("/.kelvaro-XXXXXX"));
-        fd_ = mkostemp(pattern_.data(), O_CLOEXEC);
+        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+            pattern_ = QFile::encodeName(dir + QStringLiteral("/.kelvaro-") +
+                                         QString::number(QRandomGenerator::system()->generate64(), 36));
+            fd_ = ::open(pattern_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno != EEXIST)
+                break;
+        }
         created_ = fd_ >= 0;
     }
     ~TempBeside()

@@ -4,9 +4,9 @@
 #include "platform/file_reveal.h"
 #include "platform/xdg_dirs.h"
 #include "report/views/exporter.h"
+#include "ui/views/dialogs.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -20,20 +20,8 @@ QString startFolder()
 
 QString askWithDialog(QWidget* parent, const QString& folder, const QString& name)
 {
-    QFileDialog dialog(parent);
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    // The dialog asks before replacing a file (ConfirmOverwrite is on by default).
-    if (!folder.isEmpty())
-        dialog.setDirectory(folder);
-    dialog.selectFile(name);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    const QStringList chosen = dialog.selectedFiles();
-    return chosen.isEmpty() ? QString() : chosen.first();
+    return Dialogs::saveFile(
+        parent, {L("Lưu PDF"), folder, name, QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf")});
 }
 
 QString save(QWidget* parent, const QString& suggestedName, const MakePage& makePage, const AskPath& ask,

@@ -19,10 +19,10 @@
 #include "shell/views/status_item.h"
 #include "shell/window_frame.h"
 #include "tools/tools_model.h"
-#include "tools/views/confirm_dialog.h"
 #include "ui/dashboard_figures.h"
 #include "ui/theme.h"
 #include "ui/views/aux_windows.h"
+#include "ui/views/dialogs.h"
 #include "ui/views/themed.h"
 #include "usedmac/used_mac_model.h"
 #include "usedmac/views/step_event_filters.h"
@@ -159,11 +159,11 @@ void AppDelegate::didFinishLaunching()
     SpeedTestModel::setShared(state_->speedTest());
     RAMTestModel::setShared(state_->ramTest());
     state_->setTodosHook(stateTodos);
-    state_->tools()->setConfirm(&ConfirmDialog::ask);
-    state_->junkModel().setConfirm([](const JunkModel::Question& q) {
-        return q.critical ? ConfirmDialog::askCritical(q.title, q.text, q.button)
-                          : ConfirmDialog::ask(q.title, q.text, q.button);
+    state_->tools()->setConfirm([](const QString& title, const QString& text, const QString& button) {
+        return Dialogs::ask(title, text, button);
     });
+    state_->junkModel().setConfirm(
+        [](const JunkModel::Question& q) { return Dialogs::ask(q.title, q.text, q.button, q.critical); });
     // The keyboard and trackpad steps watch the application's events while they are shown.
     state_->usedMac()->setFilters(std::make_shared<StepEventFilters>());
     state_->setShareImageHook([self](AppState& state) { return self ? self->shareImage(state) : QString(); });

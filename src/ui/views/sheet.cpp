@@ -3,6 +3,7 @@
 #include "ui/theme.h"
 #include "ui/tone.h"
 #include "ui/views/green_button.h"
+#include "ui/views/held_key_guard.h"
 #include "ui/views/text_label.h"
 
 #include <QAbstractButton>
@@ -53,6 +54,7 @@ void Sheet::present(std::function<void(const QString&)> done)
         if (e.primary)
             e.button->setFocus();
     }
+    new HeldKeyGuard(this, this);
     QDialog::open();
 }
 

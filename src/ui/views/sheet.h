@@ -20,7 +20,8 @@ struct SheetButton {
 // A window-modal sheet over a window: a title, any content, and a row of buttons at the bottom
 // right (cancel and secondary buttons as ghost capsules, the primary one filled and the default).
 // Its result is the id of the button that closed it; Escape or closing the window gives the
-// cancel button's id (empty when it has none). The sheet deletes itself after `done` ran.
+// cancel button's id (empty when it has none); a Return or Escape held from before it opened is
+// ignored (HeldKeyGuard). The sheet deletes itself after `done` ran.
 //
 //   auto* sheet = new Sheet(title, new TextLabel(detail), {
 //       {"cancel", cancelText, SheetButton::Role::cancel},

@@ -16,7 +16,8 @@ QPalette themedPalette(bool dark)
     const QColor window = dark ? QColor::fromRgbF(0.11f, 0.11f, 0.12f) : QColor(251, 251, 253);
     const QColor base = dark ? QColor::fromRgbF(0.17f, 0.17f, 0.18f) : QColor(Qt::white);
     const QColor text = theme.primaryText();
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    // Disabled controls keep the look's surfaces; only their texts fade.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         p.setColor(group, QPalette::Window, window);
         p.setColor(group, QPalette::WindowText, text);
         p.setColor(group, QPalette::Base, base);

@@ -3,6 +3,7 @@
 #include "foundation/ink.h"
 #include "foundation/lang.h"
 #include "ui/views/adaptive_grid.h"
+#include "ui/views/dialogs.h"
 #include "ui/views/kit_text.h"
 #include "ui/views/press_style.h"
 #include "ui/views/symbol_label.h"
@@ -12,7 +13,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -157,9 +157,8 @@ void PhotoDrop::paintEvent(QPaintEvent*)
 
 void pickPhotoFiles(ValuationModel& vm, QWidget* parent)
 {
-    const QStringList files =
-        QFileDialog::getOpenFileNames(parent, L("Chọn ảnh tình trạng máy (jpg, png, heic)"), QString(),
-                                      PhotoTools::nameFilters().join(u' '));
+    const QStringList files = Dialogs::openFiles(parent, L("Chọn ảnh tình trạng máy (jpg, png, heic)"),
+                                                 PhotoTools::nameFilters().join(u' '));
     if (files.isEmpty())
         return;
     QList<QUrl> urls;

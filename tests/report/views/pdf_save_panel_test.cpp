@@ -31,7 +31,7 @@ TEST(PdfSavePanel, SavesWhereTheUserChoseAndSaysSo)
 {
     Lang::setEn(false);
     TempTree t;
-    const QString target = t.write(QStringLiteral("old.pdf"), "old"); // replacing was asked by the panel
+    QString target = t.write(QStringLiteral("old.pdf"), "old"); // replacing was asked by the panel
     QString askedName;
     QStringList revealed;
     const QString status = PdfSavePanel::save(
@@ -64,7 +64,7 @@ TEST(PdfSavePanel, CancelWritesNothingAndClearsTheStatus)
 TEST(PdfSavePanel, AFailedWriteSaysSoAndLeavesNothing)
 {
     TempTree t;
-    const QString target = t.path(QStringLiteral("missing-folder/a.pdf"));
+    QString target = t.path(QStringLiteral("missing-folder/a.pdf"));
     QStringList revealed;
     for (const bool english : {false, true}) {
         Lang::setEn(english);
@@ -84,18 +84,16 @@ TEST(PdfSavePanel, TheDialogSavesPdfAndAddsTheSuffix)
 {
     TempTree t;
     QString seenSuffix;
-    bool confirms = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         seenSuffix = dialog->defaultSuffix();
-        confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
         dialog->selectFile(t.path(QStringLiteral("phieu")));
         static_cast<QDialog*>(dialog)->accept();
     });
     const QString chosen = PdfSavePanel::askWithDialog(nullptr, t.root(), QStringLiteral("a.pdf"));
     EXPECT_EQ(seenSuffix, QStringLiteral("pdf"));
-    EXPECT_TRUE(confirms);
+    // Replacing a file is asked by the dialog itself (tests/ui/views/dialogs_test.cpp).
     EXPECT_EQ(QFileInfo(chosen).fileName(), QStringLiteral("phieu.pdf"));
 }
 

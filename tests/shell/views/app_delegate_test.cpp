@@ -194,8 +194,8 @@ TEST_F(AppDelegateTest, ANormalStartLogsItsLinesInOrderAndStartsEverything)
     ASSERT_TRUE(waitForLine(QStringLiteral("ok: ")));
     EXPECT_EQ(withoutFrames(logLines()),
               QStringList({"did finish launching",
-                           "no system tray here: no status item, popover or live figures; closing the main "
-                           "window quits",
+                           ("no system tray here: no status item, popover or live figures; closing the main "
+                            "window quits"),
                            "window shown (visible=true", "window shown (visible=true", "monitor started",
                            "ok: window visible after 3 s"}));
     EXPECT_TRUE(logLines().last().contains(
@@ -385,6 +385,30 @@ TEST_F(AppDelegateTest, TheMenuBarAndItsMenusFollowTheLook)
         for (QMenu* m : menus)
             EXPECT_EQ(m->palette().color(QPalette::Active, QPalette::Window), window)
                 << m->title().toStdString();
+    }
+}
+
+TEST_F(AppDelegateTest, StartedDarkTheMenuBarAndItsMenusAreDarkFromTheFirstFrame)
+{
+    prefs.setLook(AppLook::dark); // the stored look at launch
+    AppDelegate& d = make();
+    d.didFinishLaunching();
+    QMenuBar* bar = d.window()->menuBar();
+    ASSERT_EQ(bar, d.mainMenu());
+    const QPalette dark = themedPalette(true);
+    // What is drawn, not only what is set: the bar's empty end and each menu's body.
+    const auto drawnDark = [](QWidget& w) {
+        const QImage image = w.grab().toImage();
+        return !image.isNull() && image.pixelColor(image.width() - 3, image.height() / 2).lightness() < 80;
+    };
+    EXPECT_EQ(bar->palette().color(QPalette::Window), dark.color(QPalette::Window));
+    EXPECT_TRUE(drawnDark(*bar));
+    const QList<QMenu*> menus = bar->findChildren<QMenu*>();
+    ASSERT_FALSE(menus.isEmpty());
+    for (QMenu* m : menus) {
+        EXPECT_EQ(m->palette().color(QPalette::Window), dark.color(QPalette::Window))
+            << m->title().toStdString();
+        EXPECT_TRUE(drawnDark(*m)) << m->title().toStdString();
     }
 }
 
