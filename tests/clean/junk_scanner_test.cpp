@@ -269,7 +269,7 @@ TEST(JunkScanner, UnreadablePlaces)
               treeSize(h.layout.root(JunkKind::caches).path + QStringLiteral("/partly/readable")));
     EXPECT_EQ(c.skipped, QStringList{QStringLiteral("locked: không có quyền đọc (bỏ qua).")});
 
-    // A root that exists but cannot be listed asks for access.
+    // A root that exists but cannot be listed says so and how to mend it here.
     const QString logs = h.folder(JunkKind::logs, QStringLiteral("app"));
     const QString logRoot = h.layout.root(JunkKind::logs).path;
     ASSERT_EQ(chmod(fsName(logRoot).constData(), 0), 0);
@@ -277,8 +277,8 @@ TEST(JunkScanner, UnreadablePlaces)
     EXPECT_TRUE(c.denied);
     EXPECT_TRUE(c.items.isEmpty());
     ASSERT_EQ(c.skipped.size(), 1);
-    EXPECT_TRUE(c.skipped[0].startsWith(QStringLiteral("Chưa có quyền đọc.")));
-    EXPECT_TRUE(c.skipped[0].contains(QStringLiteral("bật Kelvaro")));
+    EXPECT_EQ(c.skipped[0],
+              QStringLiteral("Chưa có quyền đọc thư mục này. Kiểm tra quyền đọc của nó, rồi quét lại."));
     for (const QString& p : {hidden, locked, logRoot})
         chmod(fsName(p).constData(), 0755);
     Q_UNUSED(logs);

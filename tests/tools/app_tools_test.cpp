@@ -410,8 +410,8 @@ TEST(AppToolsUninstall, NothingMovesWhenTheBundleCannot)
         withoutAccessOverride([&] { r = tools.uninstall(app, left, true, QDateTime::currentDateTime()); });
         chmod(fsName(apps).constData(), 0755);
         EXPECT_EQ(r.blocked,
-                  L("%@ cần quyền quản trị để gỡ. Mở Finder › Ứng dụng, kéo %@ vào Thùng rác và nhập mật "
-                    "khẩu máy — rồi quay lại để dọn file đi kèm.",
+                  L("%@ cần quyền quản trị để gỡ. Hãy xoá %@ bằng tài khoản quản trị — rồi quay lại để dọn "
+                    "file đi kèm.",
                     "Notes Pro", "Notes Pro"));
         EXPECT_TRUE(r.trashed.isEmpty());
         EXPECT_TRUE(r.errors.isEmpty());
