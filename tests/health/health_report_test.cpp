@@ -310,9 +310,8 @@ TEST(HealthReport, VerdictSentences)
          }(),
          "Máy không dùng pin nên điểm chỉ tính theo ổ SSD. SSD hoạt động bình thường. SSD sắp đầy, nên dọn "
          "bớt.",
-         "This Mac has no battery, so the score is based on the SSD alone. The SSD is working normally. The "
-         "SSD is "
-         "nearly full; free up some space."},
+         "This computer has no battery, so the score is based on the SSD alone. The SSD is working normally. "
+         "The SSD is nearly full; free up some space."},
     };
     for (const auto& c : cases) {
         const HealthReport r = report(c.battery, c.ssd);
