@@ -189,7 +189,7 @@ TEST(JunkScanner, DownloadsAgeRules)
     const QDateTime realNow = QDateTime::currentDateTimeUtc();
     MacHome h;
     const auto put = [&](const QString& name, int daysOld) {
-        const QString p = h.put(JunkKind::downloads, name, QByteArray(5000, 'd'));
+        QString p = h.put(JunkKind::downloads, name, QByteArray(5000, 'd'));
         setModified(p, realNow.addDays(200 - daysOld));
         return p;
     };

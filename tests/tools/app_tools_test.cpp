@@ -146,8 +146,12 @@ TEST(AppToolsRules, UnusedDays)
         qint64 days;
         bool longUnused;
     } cases[] = {
-        {-1, -1, false},      {23, 0, false},           {25, 1, false},
-        {90 * 24, 90, false}, {91 * 24 - 1, 90, false}, {91 * 24, 91, true},
+        {-1, -1, false},
+        {23, 0, false},
+        {25, 1, false},
+        {90LL * 24, 90, false},
+        {91LL * 24 - 1, 90, false},
+        {91LL * 24, 91, true},
     };
     for (const auto& c : cases) {
         AppEntry a;
