@@ -38,7 +38,7 @@ QString subtitle(bool scanning, const std::optional<QDateTime>& scannedAt, std::
 QString sub(JunkKind kind, const JunkCategory* category)
 {
     if (category && category->denied)
-        return L("Cần quyền Truy cập toàn bộ ổ đĩa");
+        return L("Chưa có quyền đọc");
     switch (kind) {
     case JunkKind::caches:
         return L("Chrome, Zalo, Spotify… tự tạo lại khi cần");
@@ -51,7 +51,7 @@ QString sub(JunkKind kind, const JunkCategory* category)
     case JunkKind::trash:
         return L("Xoá vĩnh viễn — chỉ khi bạn chọn");
     case JunkKind::iosBackup:
-        return L("Chỉ hiển thị — quản lý trong Finder › iPhone");
+        return L("Chỉ hiển thị — {app} không dọn mục này");
     }
     return {};
 }
@@ -116,10 +116,8 @@ QString accessNotice(const QList<JunkCategory>& junk)
             names.append(title(c.kind));
     if (names.isEmpty())
         return {};
-    return L(
-        "Chưa đọc được: %@. Cấp quyền tại Cài đặt hệ thống › Quyền riêng tư & Bảo mật › Truy cập toàn bộ ổ "
-        "đĩa › bật {app}, rồi quét lại.",
-        names.join(QStringLiteral(", ")));
+    return L("Chưa đọc được: %@. Kiểm tra quyền đọc của các thư mục đó, rồi quét lại.",
+             names.join(QStringLiteral(", ")));
 }
 
 QString categoryFigure(const JunkCategory& category)

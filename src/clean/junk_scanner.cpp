@@ -34,9 +34,7 @@ JunkCategory withLine(JunkKind kind, const QString& line, bool denied = false)
 
 QString deniedLine()
 {
-    return L("Chưa có quyền đọc. Cấp quyền: Cài đặt hệ thống › Quyền riêng tư & Bảo mật › Truy cập toàn bộ ổ "
-             "đĩa › "
-             "bật {app}, rồi quét lại.");
+    return L("Chưa có quyền đọc thư mục này. Kiểm tra quyền đọc của nó, rồi quét lại.");
 }
 
 } // namespace

@@ -71,6 +71,7 @@ MachineInfo readMachine(const ScanSources& src)
 {
     MachineInfo m;
     m.modelIdentifier = sysctl(QStringLiteral("hw.model"), src.root);
+    m.marketingName = MachineInfo::placeholderName(m.modelIdentifier);
     // `macOS` stays empty: the running system is not macOS.
 
     const auto hardware = report(QStringLiteral("SPHardwareDataType"), src,
@@ -79,7 +80,8 @@ MachineInfo readMachine(const ScanSources& src)
         hardware ? dictList((*hardware)["SPHardwareDataType"]) : QList<const PlistValue*>();
     if (!entries.isEmpty()) {
         const PlistValue& e = *entries.first();
-        m.marketingName = text(e["machine_name"]).value_or(QStringLiteral("Mac"));
+        if (const auto name = text(e["machine_name"]))
+            m.marketingName = *name;
         if (const auto chip = text(e["chip_type"]))
             m.chip = *chip;
         else if (const auto cpu = text(e["cpu_type"]))

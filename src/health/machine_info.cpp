@@ -1,6 +1,8 @@
 #include "health/machine_info.h"
 
+#include "foundation/lang.h"
 #include "foundation/text_tools.h"
+#include "health/model_catalogs.h"
 
 QString MachineInfo::maskSerial(const QString& serial)
 {
@@ -17,4 +19,20 @@ QString MachineInfo::macOSText(int major, int minor, int patch)
     if (patch >= 1)
         text += u'.' + QString::number(patch);
     return text;
+}
+
+bool MachineInfo::isMacModel(const QString& modelIdentifier)
+{
+    static const QStringList families = {
+        QStringLiteral("Mac"),        QStringLiteral("MacBook"), QStringLiteral("MacBookAir"),
+        QStringLiteral("MacBookPro"), QStringLiteral("Macmini"), QStringLiteral("MacPro"),
+        QStringLiteral("iMac"),       QStringLiteral("iMacPro"), QStringLiteral("Xserve"),
+    };
+    const std::optional<ModelSplit> split = BatteryCatalog::split(modelIdentifier);
+    return split && families.contains(split->family);
+}
+
+QString MachineInfo::placeholderName(const QString& modelIdentifier)
+{
+    return isMacModel(modelIdentifier) ? QStringLiteral("Mac") : L("Máy tính");
 }

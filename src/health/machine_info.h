@@ -21,4 +21,9 @@ struct MachineInfo {
     static QString maskSerial(const QString& serial);
     // "macOS 14.5.1": the patch number only when it is at least 1.
     static QString macOSText(int major, int minor, int patch);
+    // Whether a model identifier names a Mac ("MacBookPro18,3", "iMac20,1", "Mac14,2").
+    static bool isMacModel(const QString& modelIdentifier);
+    // The name shown when the machine gives none: "Mac" for a Mac model, otherwise a neutral word in
+    // the interface language.
+    static QString placeholderName(const QString& modelIdentifier);
 };

@@ -60,8 +60,8 @@ QString unreadLogNote()
 
 QString hoverNote()
 {
-    return L("Di chuột lên từng mục để xem giải thích. Chỉ hiện thông số macOS cho đọc (không cần quyền quản "
-             "trị).");
+    return L("Di chuột lên từng mục để xem giải thích. Chỉ hiện thông số hệ thống cho đọc (không cần quyền "
+             "quản trị).");
 }
 
 QString tipTitle()

@@ -148,9 +148,9 @@ QList<DetailItem> ramRows(const RAMInfo& info)
         level = Level::warn;
     }
     rows << row(L("Mức thiếu RAM"), pressure, level,
-                L("macOS đánh giá RAM có đang thiếu không. Bình thường = đủ RAM."));
+                L("Hệ thống đánh giá RAM có đang thiếu không. Bình thường = đủ RAM."));
     rows << row(L("RAM tạm trên SSD (swap)"), gibText(info.swapUsed), std::nullopt,
-                L("Phần dữ liệu macOS tạm đẩy ra SSD khi thiếu RAM."));
+                L("Phần dữ liệu hệ thống tạm đẩy ra SSD khi thiếu RAM."));
     return rows;
 }
 
@@ -234,7 +234,8 @@ QString detailText(const ResultBlock& b)
 
 QString adviceText()
 {
-    return L("Chạy lại 2 lượt và Apple Diagnostics. Vẫn lỗi thì mang máy tới Quenmart kiểm tra.");
+    return L("Chạy lại 2 lượt và một bài thử RAM lúc khởi động máy (ví dụ memtest86+). Vẫn lỗi thì mang máy "
+             "tới Quenmart kiểm tra.");
 }
 
 QString writeText(double gbs)
@@ -260,9 +261,8 @@ bool ramCanStart(std::uint64_t availableBytes, std::uint64_t cap)
 QString budgetNote(std::uint64_t availableBytes, std::uint64_t cap)
 {
     return L(
-        "Chỉ thử khoảng %@ RAM đang trống (macOS không cho thử phần RAM đang dùng). Muốn kiểm tra toàn bộ: "
-        "dùng Apple Diagnostics — chip Apple: tắt máy, giữ nút nguồn tới khi thấy Tuỳ chọn, nhấn ⌘ D; Mac "
-        "Intel: bật máy và giữ phím D.",
+        "Chỉ thử khoảng %@ RAM đang trống (hệ thống không cho thử phần RAM đang dùng). Muốn kiểm tra toàn "
+        "bộ: chạy một bài thử RAM lúc khởi động máy (ví dụ memtest86+).",
         gibText(RAMTestModel::budget(availableBytes, cap)));
 }
 

@@ -85,7 +85,8 @@ ReportCardModel ReportCardModel::make(const HealthReport& r, const std::optional
     const SSDInfo& ssd = r.ssd;
 
     ReportCardModel c;
-    c.title = L("Giấy khám sức khoẻ Mac");
+    c.title = MachineInfo::isMacModel(m.modelIdentifier) ? L("Giấy khám sức khoẻ Mac")
+                                                         : L("Giấy khám sức khoẻ máy tính");
     c.byLine = L("Tự kiểm tra bằng {app} · {by}");
     c.machineLine = m.marketingName + QStringLiteral(" · ") + m.memory + u'/' + fmtBytes(ssd.totalBytes);
     c.serialLine = L("Serial %@ · %@", m.serialMasked,

@@ -25,7 +25,7 @@ struct ReportCardModel {
         std::optional<Level> level; // with emphasis only
     };
 
-    QString title;       // "Giấy khám sức khoẻ Mac"
+    QString title;       // "Giấy khám sức khoẻ Mac", or a neutral word for a model not known as a Mac
     QString byLine;      // under the title and again in the footer
     QString machineLine; // name · memory/capacity
     QString serialLine;  // masked serial · scan date

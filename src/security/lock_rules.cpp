@@ -84,8 +84,7 @@ QString activationExplain(const std::optional<LockStatus>& status)
     case TriState::unknown:
         break;
     }
-    return L("macOS không báo trạng thái này cho ứng dụng trên máy này (thường gặp ở máy Intel không có chip "
-             "T2). Hãy tự kiểm tra: Cài đặt › [tên tài khoản] › iCloud › Tìm Mac phải TẮT.");
+    return L("Trạng thái này chỉ đọc được trên macOS; hệ thống đang chạy không báo cho ứng dụng.");
 }
 
 QString evidenceIcon(const std::optional<bool>& state)

@@ -118,9 +118,7 @@ QString LockStatus::mdmExplain() const
         break;
     }
     // The tool's own words, made one short line: they may hold anything.
-    return L(
-        "Chưa đọc được trạng thái quản lý (%@). Bạn mở Cài đặt › Cài đặt chung › Quản lý thiết bị để xem.",
-        cleanOrg(mdmRaw));
+    return L("Chưa đọc được trạng thái quản lý (%@).", cleanOrg(mdmRaw));
 }
 
 QList<EvidenceRow> LockStatus::signalRows() const

@@ -11,7 +11,7 @@ struct ItemRow {
 };
 
 const std::array<ItemRow, kSellItemCount> kItemRows = {{
-    {SellItem::backup, "Sao lưu bằng Time Machine", "clock.arrow.circlepath"},
+    {SellItem::backup, "Sao lưu dữ liệu", "clock.arrow.circlepath"},
     {SellItem::icloud, "Đăng xuất iCloud (Tài khoản Apple)", "person.crop.circle.badge.xmark"},
     {SellItem::findMy, "Tắt Tìm Mac", "location.slash.fill"},
     {SellItem::messages, "Đăng xuất iMessage & FaceTime", "message.fill"},
@@ -54,26 +54,21 @@ QString guide(SellItem item)
 {
     switch (item) {
     case SellItem::backup:
-        return L("Cắm ổ ngoài, mở Cài đặt › Cài đặt chung › Time Machine, chọn ổ rồi bấm \"Sao lưu ngay\". "
-                 "Có bản sao lưu thì chuyển dữ liệu sang máy mới rất nhanh.");
+        return L("Cắm ổ ngoài rồi chép dữ liệu sang bằng công cụ sao lưu của bạn (hoặc chép các thư mục cá "
+                 "nhân). Có bản sao lưu thì chuyển dữ liệu sang máy mới rất nhanh.");
     case SellItem::icloud:
-        return L("Cài đặt › [tên bạn] › Đăng xuất. Nhớ giữ lại bản sao dữ liệu iCloud khi được hỏi nếu cần.");
     case SellItem::findMy:
-        return L("Cài đặt › [tên bạn] › iCloud › Tìm Mac › Tắt (cần mật khẩu Tài khoản Apple). Còn bật thì "
-                 "người mua sẽ bị Khoá kích hoạt.");
     case SellItem::messages:
-        return L("Mở Tin nhắn › Cài đặt › iMessage › Đăng xuất. Mở FaceTime › Cài đặt › Đăng xuất.");
     case SellItem::appStore:
-        return L("Mở App Store › menu Cửa hàng › Đăng xuất.");
+        return L("Không có trên máy này: mục này dành cho macOS.");
     case SellItem::bluetooth:
-        return L("Cài đặt › Bluetooth: bấm (i) cạnh chuột, bàn phím, tai nghe… rồi chọn \"Quên thiết bị "
-                 "này\" — nhất là khi bạn giữ lại phụ kiện.");
+        return L("Mở phần Bluetooth trong cài đặt của máy, gỡ từng chuột, bàn phím, tai nghe… đã ghép đôi — "
+                 "nhất là khi bạn giữ lại phụ kiện.");
     case SellItem::erase:
         break;
     }
-    return L("Làm cuối cùng, sau khi đã gửi phiếu: Cài đặt › Cài đặt chung › Chuyển hoặc đặt lại › Xoá mọi "
-             "nội dung và cài đặt (máy chip Apple hoặc có chip T2). Máy Intel đời cũ: dùng Tiện ích ổ đĩa "
-             "trong Recovery. {app} không tự xoá gì.");
+    return L("Làm cuối cùng, sau khi đã gửi phiếu: xoá ổ và cài lại hệ điều hành từ USB cài đặt. {app} không "
+             "tự xoá gì.");
 }
 
 } // namespace SellItems

@@ -30,7 +30,9 @@ SellChecks read(const QString& home, const Sources& sources)
     c.lastBackup = parseLatestBackup(latest.out);
     if (!c.lastBackup) {
         const ToolResult destinations = tmutil("destinationinfo");
-        c.backupText = backupText(latest.out + latest.err + destinations.out + destinations.err);
+        c.backupText = latest.code == -1 && destinations.code == -1
+                           ? QStringLiteral("Chưa đọc được (không thấy công cụ sao lưu)")
+                           : backupText(latest.out + latest.err + destinations.out + destinations.err);
     }
 
     c.iCloud = SecurityReader::parseICloud(

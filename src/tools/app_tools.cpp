@@ -334,8 +334,8 @@ UninstallResult AppTools::uninstall(const AppEntry& app, const QList<Leftover>& 
         const QString name = shownName(app.name); // one line, whatever the bundle calls itself
         if (moved.outcome == FileGuard::Outcome::failed && (moved.code == EACCES || moved.code == EPERM))
             r.blocked =
-                L("%@ cần quyền quản trị để gỡ. Mở Finder › Ứng dụng, kéo %@ vào Thùng rác và nhập mật "
-                  "khẩu máy — rồi quay lại để dọn file đi kèm.",
+                L("%@ cần quyền quản trị để gỡ. Hãy xoá %@ bằng tài khoản quản trị — rồi quay lại để dọn "
+                  "file đi kèm.",
                   name, name);
         else if (moved.outcome == FileGuard::Outcome::failed)
             r.blocked = L("Không gỡ được %@: %@", name, moved.error);

@@ -250,9 +250,7 @@ QString secondLineHelp(const StartupItem& item)
 
 QString loginText(const QString& status)
 {
-    return L("{app}: %@. App khác (Mục đăng nhập, Cho phép chạy nền, mục toàn máy) quản lý trong Cài đặt hệ "
-             "thống.",
-             status);
+    return L("{app}: %@. App khác tự mở khi đăng nhập được quản lý trong phần cài đặt của máy.", status);
 }
 
 } // namespace StartupRules

@@ -101,8 +101,8 @@ QList<DetailItem> ssdDetailRows(const SSDInfo& ssd)
         }
         rows << detailRow(
             L("Mã hoá"), value, level,
-            L("FileVault mã hoá toàn bộ dữ liệu: mất máy người khác cũng không đọc được. Bật trong Cài "
-              "đặt hệ thống › Quyền riêng tư & Bảo mật."));
+            L("Mã hoá toàn bộ dữ liệu trên ổ: mất máy người khác cũng không đọc được. Thường được bật khi "
+              "cài hệ điều hành."));
     }
     if (x.trim)
         rows << detailRow(

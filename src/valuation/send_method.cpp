@@ -59,11 +59,11 @@ QString sub(SendMethod m)
     case SendMethod::zalo:
         return L("Mở chat Quenmart %@", ZaloLink::phonePretty());
     case SendMethod::email:
-        return L("Mở thư mới trong Mail, có đính kèm phiếu");
+        return L("Mở thư mới trong ứng dụng thư, có đính kèm phiếu");
     case SendMethod::share:
         return L("Chia sẻ phiếu qua AirDrop, Tin nhắn hoặc app khác");
     case SendMethod::folder:
-        return L("Xem file phiếu trong Finder");
+        return L("Xem file phiếu trong trình quản lý tệp");
     }
     return {};
 }
@@ -116,18 +116,18 @@ QStringList steps(SendMethod m, const std::optional<ZaloDecision>& zalo, const Q
             first = L("Máy chưa có app Zalo nên đã mở Zalo trên trình duyệt (%@) — đăng nhập rồi mở chat "
                       "Quenmart %@.",
                       ZaloLink::webHost(), pretty);
-        return {first, L("Dán tin nhắn (⌘V) — tin nhắn đã được chép sẵn."),
-                L("Kéo ảnh phiếu từ cửa sổ Finder vào khung chat rồi bấm gửi.")};
+        return {first, L("Dán tin nhắn (Ctrl+V) — tin nhắn đã được chép sẵn."),
+                L("Kéo ảnh phiếu từ cửa sổ trình quản lý tệp vào khung chat rồi bấm gửi.")};
     }
     case SendMethod::email:
-        return {L("Mail mở một thư mới gửi %@, đã có tiêu đề, nội dung và file phiếu đính kèm.",
+        return {L("Ứng dụng thư mở một thư mới gửi %@, đã có tiêu đề, nội dung và file phiếu đính kèm.",
                   SendMail::trimmedAddress(mailAddress)),
-                L("Xem lại rồi tự bấm Gửi trong Mail.")};
+                L("Xem lại rồi tự bấm Gửi trong ứng dụng thư.")};
     case SendMethod::share:
         return {L("Chọn AirDrop, Tin nhắn hoặc app khác trong bảng chia sẻ."),
                 L("Chọn người nhận (Quenmart) rồi bấm gửi.")};
     case SendMethod::folder:
-        return {L("Finder đang chọn sẵn ảnh phiếu, file PDF và ảnh máy."),
+        return {L("Trình quản lý tệp đang mở thư mục có ảnh phiếu và ảnh máy."),
                 L("Bạn có thể chép các file này sang USB hoặc gửi bằng cách khác.")};
     }
     return {};

@@ -27,7 +27,7 @@ QColor tile(SendMethod m);
 QList<SendMethod> visible(const QString& mailAddress, bool shareAvailable);
 // The guide's steps after the method's hand-off; zalo says what the last Zalo hand-off did.
 QStringList steps(SendMethod m, const std::optional<ZaloDecision>& zalo, const QString& mailAddress);
-// Files Finder selects for the method: Zalo leaves PDF files out.
+// Files the file manager shows for the method: Zalo leaves PDF files out.
 QStringList selection(SendMethod m, const QStringList& files);
 
 } // namespace SendMethods

@@ -29,13 +29,12 @@ TEST(CleanRules, KindLinesSizesAndFigures)
         QString sub;
         QString size;
     } cases[] = {
-        {JunkKind::caches, &denied, L("Cần quyền Truy cập toàn bộ ổ đĩa"), QStringLiteral("—")},
+        {JunkKind::caches, &denied, L("Chưa có quyền đọc"), QStringLiteral("—")},
         {JunkKind::caches, nullptr, L("Chrome, Zalo, Spotify… tự tạo lại khi cần"), QStringLiteral("—")},
         {JunkKind::downloads, nullptr, L("Dữ liệu của bạn — không tự chọn"), QStringLiteral("—")},
         {JunkKind::downloads, &downloads, L("%@ file > 90 ngày · dữ liệu của bạn, tự chọn từng file", 2),
          fmtGB(12)},
-        {JunkKind::iosBackup, nullptr, L("Chỉ hiển thị — quản lý trong Finder › iPhone"),
-         QStringLiteral("—")},
+        {JunkKind::iosBackup, nullptr, L("Chỉ hiển thị — {app} không dọn mục này"), QStringLiteral("—")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CleanRules::sub(c.kind, c.c), c.sub);

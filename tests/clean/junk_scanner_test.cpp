@@ -190,7 +190,7 @@ TEST(JunkScanner, DownloadsAgeRules)
     const QDateTime realNow = QDateTime::currentDateTimeUtc();
     MacHome h;
     const auto put = [&](const QString& name, int daysOld) {
-        const QString p = h.put(JunkKind::downloads, name, QByteArray(5000, 'd'));
+        QString p = h.put(JunkKind::downloads, name, QByteArray(5000, 'd'));
         setModified(p, realNow.addDays(200 - daysOld));
         return p;
     };
@@ -270,7 +270,7 @@ TEST(JunkScanner, UnreadablePlaces)
               treeSize(h.layout.root(JunkKind::caches).path + QStringLiteral("/partly/readable")));
     EXPECT_EQ(c.skipped, QStringList{QStringLiteral("locked: không có quyền đọc (bỏ qua).")});
 
-    // A root that exists but cannot be listed asks for access.
+    // A root that exists but cannot be listed says so and how to mend it here.
     const QString logs = h.folder(JunkKind::logs, QStringLiteral("app"));
     const QString logRoot = h.layout.root(JunkKind::logs).path;
     ASSERT_EQ(chmod(fsName(logRoot).constData(), 0), 0);
@@ -278,8 +278,8 @@ TEST(JunkScanner, UnreadablePlaces)
     EXPECT_TRUE(c.denied);
     EXPECT_TRUE(c.items.isEmpty());
     ASSERT_EQ(c.skipped.size(), 1);
-    EXPECT_TRUE(c.skipped[0].startsWith(QStringLiteral("Chưa có quyền đọc.")));
-    EXPECT_TRUE(c.skipped[0].contains(QStringLiteral("bật Kelvaro")));
+    EXPECT_EQ(c.skipped[0],
+              QStringLiteral("Chưa có quyền đọc thư mục này. Kiểm tra quyền đọc của nó, rồi quét lại."));
     for (const QString& p : {hidden, locked, logRoot})
         chmod(fsName(p).constData(), 0755);
     Q_UNUSED(logs);

@@ -310,9 +310,8 @@ TEST(HealthReport, VerdictSentences)
          }(),
          "Máy không dùng pin nên điểm chỉ tính theo ổ SSD. SSD hoạt động bình thường. SSD sắp đầy, nên dọn "
          "bớt.",
-         "This Mac has no battery, so the score is based on the SSD alone. The SSD is working normally. The "
-         "SSD is "
-         "nearly full; free up some space."},
+         "This computer has no battery, so the score is based on the SSD alone. The SSD is working normally. "
+         "The SSD is nearly full; free up some space."},
     };
     for (const auto& c : cases) {
         const HealthReport r = report(c.battery, c.ssd);
@@ -367,6 +366,38 @@ TEST(MachineInfo, MaskedSerialAndSystemVersion)
 
     EXPECT_EQ(MachineInfo::macOSText(14, 0, 0), u8("macOS 14.0"));
     EXPECT_EQ(MachineInfo::macOSText(14, 5, 1), u8("macOS 14.5.1"));
+}
+
+TEST(MachineInfo, PlaceholderNameSaysMacOnlyForAMacModel)
+{
+    struct {
+        const char* model;
+        bool mac;
+    } cases[] = {
+        {"MacBookPro18,3", true},
+        {"MacBookAir10,1", true},
+        {"MacBook10,1", true},
+        {"iMac20,1", true},
+        {"iMacPro1,1", true},
+        {"Macmini9,1", true},
+        {"MacPro7,1", true},
+        {"Mac14,2", true},
+        {"Xserve3,1", true},
+        {"XPS 13 9310", false},
+        {"MS-7C56", false},
+        {"20L5CTO1WW", false},
+        {"Standard PC (Q35 + ICH9, 2009)", false},
+        {"MacBookPro", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MachineInfo::isMacModel(u8(c.model)), c.mac) << c.model;
+        for (const bool english : {false, true}) {
+            LangScope lang(english);
+            const char* neutral = english ? "Computer" : "Máy tính";
+            EXPECT_EQ(MachineInfo::placeholderName(u8(c.model)), u8(c.mac ? "Mac" : neutral)) << c.model;
+        }
+    }
 }
 
 TEST(HealthReport, ConditionMatchesInAnyForm)

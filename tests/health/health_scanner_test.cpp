@@ -63,7 +63,7 @@ TEST(Scanner, MachineFromHardwareReports)
         {"Intel: cpu_type; memory not a text", "hardware_intel.json", "thinkpad_t480", "20L5CTO1WW",
          "MacBook Pro", "Quad-Core Intel Core i7", "8 GB", "C02Z1X", "C02Z1X", std::nullopt},
         {"no chip keys: the processor's name", R"({"SPHardwareDataType":[{"serial_number":"C02ABCDEFGH1"}]})",
-         "xps_nvme", "XPS 13 9310", "Mac", "11th Gen Intel(R) Core(TM) i7-1185G7 @ 3.00GHz", "16 GB",
+         "xps_nvme", "XPS 13 9310", "Máy tính", "11th Gen Intel(R) Core(TM) i7-1185G7 @ 3.00GHz", "16 GB",
          "C02ABCDEFGH1", "C02•••••FGH1", std::nullopt},
         {"empty list: no brand fallback", R"({"SPHardwareDataType":[]})", "macbookpro14_1", "MacBookPro14,1",
          "Mac", "", "8 GB", "", "—", std::nullopt},
@@ -71,9 +71,9 @@ TEST(Scanner, MachineFromHardwareReports)
          "MacBookPro14,1", "Mac", "", "8 GB", "", "—", std::nullopt},
         {"this machine: firmware and processor", nullptr, "macbookpro14_1", "MacBookPro14,1", "Mac",
          "Intel(R) Core(TM) i5-7360U CPU @ 2.30GHz", "8 GB", "C02VK1XYHV2N", "C02•••••HV2N", std::nullopt},
-        {"this machine: serial unreadable", nullptr, "desktop_luks", "MS-7C56", "Mac",
+        {"this machine: serial unreadable", nullptr, "desktop_luks", "MS-7C56", "Máy tính",
          "AMD Ryzen 7 5800X 8-Core Processor", "32 GB", "", "—", std::nullopt},
-        {"nothing at all", nullptr, nullptr, "", "Mac", "", "", "", "—", std::nullopt},
+        {"nothing at all", nullptr, nullptr, "", "Máy tính", "", "", "", "—", std::nullopt},
     };
     for (const Case& c : cases) {
         FakeTools tools;

@@ -173,6 +173,27 @@ TEST(ReportCard, TextsInBothLanguages)
     }
 }
 
+TEST(ReportCard, TitleNamesAMacOnlyForAMacModel)
+{
+    struct {
+        const char* model;
+        const char* vi;
+        const char* en;
+    } cases[] = {
+        {"MacBookPro18,3", "Giấy khám sức khoẻ Mac", "Mac Health Certificate"},
+        {"XPS 13 9310", "Giấy khám sức khoẻ máy tính", "Computer Health Certificate"},
+        {"", "Giấy khám sức khoẻ máy tính", "Computer Health Certificate"},
+    };
+    for (const auto& c : cases) {
+        HealthReport r = scanned();
+        r.machine.modelIdentifier = u8(c.model);
+        for (const bool english : {false, true}) {
+            LangScope lang(english);
+            EXPECT_EQ(ReportCardModel::make(r, {}, {}).title, u8(english ? c.en : c.vi)) << c.model;
+        }
+    }
+}
+
 TEST(ReportCard, TestRowsShowOnlyPlausibleFigures)
 {
     struct Case {

@@ -172,7 +172,7 @@ TEST(LockTexts, UnreadableExplanationQuotesTheToolOnOneShortLine)
     s.mdmRaw = QStringLiteral("profiles: error\n\u202Eevil\u202C ") + QString(200, u'x');
     const QString text = s.mdmExplain();
     const qsizetype open = text.indexOf(u'(');
-    const qsizetype close = text.indexOf(QStringLiteral("). "));
+    const qsizetype close = text.lastIndexOf(QStringLiteral(")."));
     ASSERT_GE(open, 0);
     ASSERT_GT(close, open);
     const QString quoted = text.mid(open + 1, close - open - 1);

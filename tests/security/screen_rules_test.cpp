@@ -133,7 +133,8 @@ TEST(LockScreenRules, LevelsAndTexts)
     EXPECT_EQ(LockRules::activationValue(std::nullopt, true), QStringLiteral("Đang đọc…"));
     EXPECT_EQ(LockRules::activationValue(clean, false), QStringLiteral("Không đọc được"));
     EXPECT_TRUE(LockRules::activationExplain(std::nullopt).isEmpty());
-    EXPECT_TRUE(LockRules::activationExplain(clean).contains(QStringLiteral("Tìm Mac phải TẮT")));
+    // Unknown here: the state exists only on macOS, so no advice that leads nowhere.
+    EXPECT_TRUE(LockRules::activationExplain(clean).contains(QStringLiteral("chỉ đọc được trên macOS")));
 
     EXPECT_EQ(LockRules::coverageURL().host(), QStringLiteral("checkcoverage.apple.com"));
     EXPECT_TRUE(LockRules::coverageButtonTitle().endsWith(LockRules::coverageURL().host()));

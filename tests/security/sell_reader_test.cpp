@@ -164,6 +164,8 @@ TEST(SellReader, AReadingOfAMacWithABackupFindMyOnAndDevices)
 TEST(SellReader, WithoutTheMacToolsTheMachinesOwnBluetoothReportCounts)
 {
     LangScope vi(false);
+    // Neither backup-tool run could start: there is no such tool here, so no drive to plug in.
+    const QString noTool = QStringLiteral("Chưa đọc được (không thấy công cụ sao lưu)");
     const QString noKey = QStringLiteral(R"({"SPBluetoothDataType": [{"device_not_connected": [{}, {}]}]})");
     struct Case {
         const char* name;
@@ -174,34 +176,31 @@ TEST(SellReader, WithoutTheMacToolsTheMachinesOwnBluetoothReportCounts)
         bool standInAsked;
     };
     const Case cases[] = {
-        {"nothing runs, no service",
-         {},
-         std::optional<PlistValue>(),
-         QStringLiteral("Chưa đọc được (ổ sao lưu chưa cắm?)"),
-         std::nullopt,
-         true},
-        {"nothing runs, the service knows two",
-         {},
-         PlistValue::parseJson(noKey.toUtf8()),
-         QStringLiteral("Chưa đọc được (ổ sao lưu chưa cắm?)"),
-         2,
-         true},
-        {"no stand-in",
-         {},
-         std::nullopt,
-         QStringLiteral("Chưa đọc được (ổ sao lưu chưa cắm?)"),
-         std::nullopt,
-         false},
+        {"nothing runs, no service", {}, std::optional<PlistValue>(), noTool, std::nullopt, true},
+        {"nothing runs, the service knows two", {}, PlistValue::parseJson(noKey.toUtf8()), noTool, 2, true},
+        {"no stand-in", {}, std::nullopt, noTool, std::nullopt, false},
         {"no destinations told on standard error of the second run",
          {{kDestinations, {1, QString(), QStringLiteral("tmutil: No destinations configured.")}}},
          PlistValue::parseJson(noKey.toUtf8()),
          QStringLiteral("Chưa cài Time Machine"),
          2,
          true},
+        {"the backup tool runs and has no machine directory",
+         {{kLatest, {1, QString(), QStringLiteral("No machine directory")}}},
+         std::optional<PlistValue>(),
+         QStringLiteral("Chưa cài Time Machine"),
+         std::nullopt,
+         true},
+        {"the backup tool runs and names no backup: its drive may be away",
+         {{kLatest, {0, QString(), QString()}}},
+         std::optional<PlistValue>(),
+         QStringLiteral("Chưa đọc được (ổ sao lưu chưa cắm?)"),
+         std::nullopt,
+         true},
         {"a profiler report of another shape is taken as it is",
          {{kProfiler, {0, QStringLiteral(R"({"SPBluetoothDataType": "x"})"), {}}}},
          PlistValue::parseJson(noKey.toUtf8()),
-         QStringLiteral("Chưa đọc được (ổ sao lưu chưa cắm?)"),
+         noTool,
          std::nullopt,
          false},
     };

@@ -146,8 +146,12 @@ TEST(AppToolsRules, UnusedDays)
         qint64 days;
         bool longUnused;
     } cases[] = {
-        {-1, -1, false},      {23, 0, false},           {25, 1, false},
-        {90 * 24, 90, false}, {91 * 24 - 1, 90, false}, {91 * 24, 91, true},
+        {-1, -1, false},
+        {23, 0, false},
+        {25, 1, false},
+        {90LL * 24, 90, false},
+        {91LL * 24 - 1, 90, false},
+        {91LL * 24, 91, true},
     };
     for (const auto& c : cases) {
         AppEntry a;
@@ -410,8 +414,8 @@ TEST(AppToolsUninstall, NothingMovesWhenTheBundleCannot)
         withoutAccessOverride([&] { r = tools.uninstall(app, left, true, QDateTime::currentDateTime()); });
         chmod(fsName(apps).constData(), 0755);
         EXPECT_EQ(r.blocked,
-                  L("%@ cần quyền quản trị để gỡ. Mở Finder › Ứng dụng, kéo %@ vào Thùng rác và nhập mật "
-                    "khẩu máy — rồi quay lại để dọn file đi kèm.",
+                  L("%@ cần quyền quản trị để gỡ. Hãy xoá %@ bằng tài khoản quản trị — rồi quay lại để dọn "
+                    "file đi kèm.",
                     "Notes Pro", "Notes Pro"));
         EXPECT_TRUE(r.trashed.isEmpty());
         EXPECT_TRUE(r.errors.isEmpty());

@@ -127,11 +127,12 @@ TEST(SendMethods, Steps)
              .arg(pretty),
          std::nullopt, SendMethod::zalo, 3},
         {QStringLiteral(
-             "Mail mở một thư mới gửi shop@example.vn, đã có tiêu đề, nội dung và file phiếu đính kèm."),
+             "Ứng dụng thư mở một thư mới gửi shop@example.vn, đã có tiêu đề, nội dung và file phiếu đính "
+             "kèm."),
          std::nullopt, SendMethod::email, 2},
         {QStringLiteral("Chọn AirDrop, Tin nhắn hoặc app khác trong bảng chia sẻ."), std::nullopt,
          SendMethod::share, 2},
-        {QStringLiteral("Finder đang chọn sẵn ảnh phiếu, file PDF và ảnh máy."), std::nullopt,
+        {QStringLiteral("Trình quản lý tệp đang mở thư mục có ảnh phiếu và ảnh máy."), std::nullopt,
          SendMethod::folder, 2},
     };
     for (const Case& c : cases) {

@@ -62,7 +62,7 @@ CleanDetail::CleanDetail(AppState& state, QWidget* parent)
     top->setSpacing(8);
     total_ = new TextLabel(QString(), 13, QFont::DemiBold, Tone::green());
     top->addWidget(total_, 1);
-    reveal_ = new GreenButton(L("Hiện trong Finder"), true);
+    reveal_ = new GreenButton(L("Hiện trong thư mục"), true);
     reveal_->setEnabled(false);
     top->addWidget(reveal_);
     column->addLayout(top);

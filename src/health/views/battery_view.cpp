@@ -105,7 +105,7 @@ BatteryView::BatteryView(const ScreenContext& context, QWidget* parent)
         figuresLine->addLayout(c, 1);
     };
     TextLabel* reportedCaption = nullptr;
-    figureColumn(L("macOS báo"), reported_, reportedCaption);
+    figureColumn(L("Hệ thống báo"), reported_, reportedCaption);
     reportedCaption->setText(L("Tình trạng pin / Dung lượng tối đa"));
     figureColumn(L("Thực tế"), actual_, actualCaption_);
     figuresCard->addLayout(figuresLine);

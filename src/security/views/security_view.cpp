@@ -97,7 +97,7 @@ SecurityView::SecurityView(AppState& state, SecurityModel& sm, QWidget* parent)
     auto* settings = new QHBoxLayout;
     settings->setSpacing(14);
     auto* left = new Card(12);
-    left->addWidget(new CardTitle(L("Lớp bảo vệ của macOS")));
+    left->addWidget(new CardTitle(L("Lớp bảo vệ của hệ thống")));
     protectionBox_ = new QVBoxLayout;
     protectionBox_->setSpacing(2);
     left->addLayout(protectionBox_);

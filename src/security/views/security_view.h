@@ -13,7 +13,7 @@ class SymbolLabel;
 class TextLabel;
 class QVBoxLayout;
 
-// The security screen: the verdict card, the macOS protection and account cards, and the time of
+// The security screen: the verdict card, the system protection and account cards, and the time of
 // the reading. It draws what the security model says, refreshing in place; on appearing without a
 // reading it starts one (and a lock reading when there is none).
 class SecurityView : public QWidget {

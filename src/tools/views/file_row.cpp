@@ -75,7 +75,7 @@ FileRow::FileRow(std::function<QString(const QString&)> shortPath, QWidget* pare
     row->addWidget(size_, 0, Qt::AlignVCenter);
 
     reveal_ = new TextButton(0, 2);
-    reveal_->addText(L("Hiện trong Finder"), TextStyle{11.5, QFont::Normal, Tone::green()});
+    reveal_->addText(L("Hiện trong thư mục"), TextStyle{11.5, QFont::Normal, Tone::green()});
     connect(reveal_, &QAbstractButton::clicked, this, [this] { FileReveal::reveal(path_); });
     row->addWidget(reveal_, 0, Qt::AlignVCenter);
 

@@ -198,7 +198,7 @@ SendHubView::SendHubView(QStringList files, QString folder, QString message, QSt
     titles->setSpacing(4);
     titles->addWidget(makeText(L("Gửi Quenmart"), 28, QFont::Bold, Tone::primaryText(), false));
     titles->addWidget(makeText(
-        L("Chọn cách gửi. {app} không tự gửi gì — bạn tự bấm gửi trong Zalo, Mail hoặc app chia sẻ."), 14,
+        L("Chọn cách gửi. {app} không tự gửi gì — bạn tự bấm gửi trong Zalo hoặc theo cách bạn chọn."), 14,
         QFont::Normal, Tone::mutedText(), true));
     header->addLayout(titles, 1);
     if (onClose) {
@@ -244,7 +244,8 @@ void SendHubView::run(SendMethod method)
         break;
     case SendMethod::email:
         if (!env_.compose(env_.mailAddress, model_, files_))
-            note_ = L("Không mở được Mail. Hãy mở Mail và đính kèm file trong thư mục phiếu.");
+            note_ =
+                L("Không mở được ứng dụng thư. Hãy mở ứng dụng thư và đính kèm file trong thư mục phiếu.");
         break;
     case SendMethod::share:
         // No share sheet to show here.

@@ -395,9 +395,9 @@ QWidget* ValuationView::sendStep()
     left->setSpacing(10);
     left->addWidget(new CardTitle(L("Sẵn sàng gửi")));
     left->addWidget(wrapped(L("Bấm nút dưới đây, {app} sẽ:"), 13, QFont::Normal, Tone::primaryText()));
-    for (const QString& line : {L("Tạo ảnh phiếu định giá + thư mục ảnh đã nén trên Màn hình nền"),
-                                L("Chép sẵn tin nhắn vào clipboard"),
-                                L("Mở màn Gửi Quenmart: Zalo, Email, AirDrop hoặc mở thư mục")}) {
+    for (const QString& line :
+         {L("Tạo ảnh phiếu định giá + thư mục ảnh đã nén trên Màn hình nền"),
+          L("Chép sẵn tin nhắn vào clipboard"), L("Mở màn Gửi Quenmart: Zalo hoặc mở thư mục")}) {
         auto* item = new QHBoxLayout;
         item->setSpacing(8);
         item->addWidget(new SymbolLabel(QStringLiteral("checkmark.circle.fill"), 13, Tone(Theme::green2())),

@@ -109,8 +109,9 @@ TEST(SellPrepView, ThisMachinesReadingKeepsEveryText)
     auto sp = modelReading([](const QString& home) { return SellReader::read(home); });
     sp->refresh();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sp->reading(); }, 10000));
-    // No Time Machine here: its explanation in a warning pill; iCloud and Find My stay unknown.
+    // No backup tool here: that is said in a warning pill; iCloud and Find My stay unknown.
     EXPECT_EQ(sp->checks()->lastBackup, std::nullopt);
+    EXPECT_EQ(sp->checks()->backupText, QStringLiteral("Chưa đọc được (không thấy công cụ sao lưu)"));
     EXPECT_EQ(sp->checks()->iCloud, OnOff::unknown);
     EXPECT_EQ(sp->checks()->findMy, OnOff::unknown);
     expectChecklistFits(*sp, QStringLiteral("this-machine"));

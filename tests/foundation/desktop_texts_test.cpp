@@ -1,0 +1,147 @@
+#include "foundation/lang.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kTable = QStringLiteral(KELVARO_SOURCE_DIR "/resources/translations/en.strings");
+
+// Mac applications, keys and settings that this desktop does not have.
+const QStringList kMacNames = {
+    QStringLiteral("Finder"),
+    QStringLiteral("AirDrop"),
+    QStringLiteral("⌘"),
+    QStringLiteral("Time Machine"),
+    QStringLiteral("Apple Diagnostics"),
+    QStringLiteral("System Settings"),
+    QStringLiteral("Cài đặt hệ thống"),
+};
+
+// Texts that keep a Mac name, by their Vietnamese text, and why.
+const QHash<QString, QString> kAllowed = {
+    {QStringLiteral("Tắt máy. Mac chip Apple: giữ nút nguồn tới khi hiện Tuỳ chọn, rồi nhấn ⌘ D. Mac Intel: "
+                    "bật máy và giữ phím D. Chờ 2–5 phút; ghi lại mã lỗi nếu có (ví dụ PPT = pin, NDC = "
+                    "camera)."),
+     QStringLiteral("the inspection's guide for the Mac being checked")},
+    {QStringLiteral("Làm bước này cuối cùng: Apple Diagnostics cần khởi động lại máy. Hãy xuất PDF trước — "
+                    "kết quả chưa được lưu cho tới khi bạn xuất."),
+     QStringLiteral("the inspection's guide for the Mac being checked")},
+    {QStringLiteral("Thêm: serial, cổng sạc, Apple Diagnostics, vỏ máy — ở danh sách bên trái."),
+     QStringLiteral("names the inspection's own steps")},
+    {QStringLiteral("Kiểm tra thêm Cài đặt hệ thống › Cài đặt chung › Quản lý thiết bị: không được có hồ sơ "
+                    "của tổ chức lạ."),
+     QStringLiteral("a buyer's reminder about the Mac being bought")},
+    {QStringLiteral("Chưa cài Time Machine"),
+     QStringLiteral("said only when the Time Machine tool answers; without the tool another text is shown")},
+    {QStringLiteral("AirDrop, Tin nhắn…"),
+     QStringLiteral("the share method, shown only where a share sheet exists")},
+    {QStringLiteral("Chia sẻ phiếu qua AirDrop, Tin nhắn hoặc app khác"),
+     QStringLiteral("the share method, shown only where a share sheet exists")},
+    {QStringLiteral("Chọn AirDrop, Tin nhắn hoặc app khác trong bảng chia sẻ."),
+     QStringLiteral("the share method, shown only where a share sheet exists")},
+};
+
+QString composed(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+bool allowed(const QString& text)
+{
+    for (auto i = kAllowed.cbegin(); i != kAllowed.cend(); ++i)
+        if (composed(i.key()) == composed(text))
+            return true;
+    return false;
+}
+
+QStringList macNamesIn(const QString& text)
+{
+    QStringList found;
+    for (const QString& name : kMacNames)
+        if (text.contains(name))
+            found.append(name);
+    return found;
+}
+
+// The Mac names in the texts of one key that the key may not keep.
+QStringList unallowedMacNames(const QString& key, const QString& texts)
+{
+    return allowed(key) ? QStringList() : macNamesIn(texts);
+}
+
+// The texts of the L("…") calls in one source, adjacent literals joined and escapes undone.
+QStringList literalTexts(const QString& source)
+{
+    static const QRegularExpression call(QStringLiteral(R"re(\bL\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re"));
+    static const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+    QStringList texts;
+    auto calls = call.globalMatch(source);
+    while (calls.hasNext()) {
+        QString escaped;
+        auto pieces = piece.globalMatch(calls.next().captured(1));
+        while (pieces.hasNext())
+            escaped += pieces.next().captured(1);
+        // The table's own reader undoes the escapes.
+        const QString entry = QStringLiteral("\"t\" = \"") + escaped + QStringLiteral("\";");
+        texts.append(Lang::parseStrings(entry.toUtf8()).value(QStringLiteral("t")));
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST(DesktopTexts, LiteralsSplitOverLinesAreReadWhole)
+{
+    const struct {
+        const char* source;
+        QStringList texts;
+    } cases[] = {
+        {R"(L("Một"))", {QStringLiteral("Một")}},
+        {"L(\"Mở Fin\"\n   \"der\", name)", {QStringLiteral("Mở Finder")}},
+        {"L(\n    \"Bấm \\\"Gửi\\\" \"\n    \"ngay\")", {QStringLiteral("Bấm \"Gửi\" ngay")}},
+        {R"(QL("x") + tr("y") + L("a") + L("b", 1))", {QStringLiteral("a"), QStringLiteral("b")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(literalTexts(QString::fromUtf8(c.source)), c.texts) << c.source;
+}
+
+TEST(DesktopTexts, NoShownTextNamesAMacApplicationKeyOrSetting)
+{
+    const TranslationTable table = Lang::load(kTable);
+    ASSERT_FALSE(table.isEmpty());
+    for (auto i = table.cbegin(); i != table.cend(); ++i)
+        EXPECT_EQ(unallowedMacNames(i.key(), i.key() + u'\n' + i.value()), QStringList())
+            << i.key().toStdString();
+
+    QDirIterator files(QStringLiteral(KELVARO_SOURCE_DIR "/src"),
+                       {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    int checked = 0;
+    while (files.hasNext()) {
+        const QString path = files.next();
+        for (const QString& text : literalTexts(QString::fromUtf8(readAll(path)))) {
+            ++checked;
+            EXPECT_EQ(unallowedMacNames(text, text), QStringList())
+                << path.toStdString() << ": " << text.toStdString();
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
+TEST(DesktopTexts, EveryAllowedTextStillNamesAMacThing)
+{
+    const TranslationTable table = Lang::load(kTable);
+    QHash<QString, QString> byComposedKey;
+    for (auto i = table.cbegin(); i != table.cend(); ++i)
+        byComposedKey.insert(composed(i.key()), i.value());
+    for (auto i = kAllowed.cbegin(); i != kAllowed.cend(); ++i) {
+        const QString key = composed(i.key());
+        ASSERT_TRUE(byComposedKey.contains(key)) << i.key().toStdString();
+        EXPECT_FALSE(macNamesIn(key + u'\n' + byComposedKey.value(key)).isEmpty()) << i.key().toStdString();
+    }
+}
