@@ -190,3 +190,25 @@ TEST(TranslationTable, EveryLiteralTextHasAnEnglishEntry)
     }
     EXPECT_GT(checked, 100);
 }
+
+TEST(TranslationTable, TextsThatNameAResultButtonNameItAsItIsTitled)
+{
+    const TranslationTable table = Lang::load(kTable);
+    const QString buttons[] = {QStringLiteral("Đạt"), QStringLiteral("Lỗi"), QStringLiteral("Bỏ qua")};
+    int checked = 0;
+    for (const QString& button : buttons) {
+        const QString title = table.value(button);
+        ASSERT_FALSE(title.isEmpty()) << button.toStdString();
+        for (auto i = table.cbegin(); i != table.cend(); ++i) {
+            for (const QString& verb :
+                 {QStringLiteral("bấm "), QStringLiteral("đánh dấu "), QStringLiteral("chọn \"")}) {
+                if (!i.key().contains(verb + button))
+                    continue;
+                ++checked;
+                EXPECT_TRUE(i.value().contains(title))
+                    << i.key().toStdString() << " → " << i.value().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(checked, 5);
+}
