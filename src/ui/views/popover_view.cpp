@@ -45,6 +45,11 @@ Tone warnTone()
     return Tone::pair(QColor(199, 119, 0), QColor::fromRgbF(1.0f, 0.72f, 0.30f));
 }
 
+Tone messageTone()
+{
+    return Tone::pair(Theme::green(), QColor::fromRgbF(0.31f, 0.86f, 0.48f));
+}
+
 } // namespace
 
 PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& defaults, Actions actions,
@@ -123,8 +128,7 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     column->addLayout(buttons);
 
     // Last message.
-    TextStyle messageStyle{11, QFont::Normal,
-                           Tone::pair(Theme::green(), QColor::fromRgbF(0.31f, 0.86f, 0.48f))};
+    TextStyle messageStyle{11, QFont::Normal, messageTone()};
     messageStyle.wrap = true;
     message_ = new TextLabel(QString(), messageStyle);
     message_->hide();
@@ -267,6 +271,7 @@ void PopoverView::showFigures(const DashboardFigures& d, const LiveFigures& live
 
     quickClean_->setTitle(PopoverRules::quickCleanTitle(d.cleaning, d.knownJunk));
     message_->setText(d.lastMessage);
+    message_->setTone(d.lastMessageRefuses ? warnTone() : messageTone());
     message_->setVisible(!d.lastMessage.isEmpty());
 }
 

@@ -163,6 +163,28 @@ TEST(CleanView, RowsPickKindsAndTheButtonsFollowTheScan)
     EXPECT_EQ(v.figure()->text(), QStringLiteral("0,0"));
 }
 
+TEST(CleanView, ARefusalShowsAsAWarningUntilTheNextScan)
+{
+    useLook(false, false);
+    CleanScreens s;
+    std::int64_t clockMs = 1'000'000;
+    s.state.junkModel().system().monotonicMs = [&] { return clockMs; };
+    CleanView v(s.state);
+    v.resize(RootView::kMinWidth - 200, 600);
+    v.show();
+    s.scan();
+    s.state.setSelectedKinds({JunkKind::trash});
+    clockMs += 301'000; // the scan is too old to empty the Trash
+    s.state.cleanSelected(true);
+    settle();
+    ASSERT_TRUE(v.message()->isVisible());
+    EXPECT_EQ(v.message()->text(),
+              L("Kết quả quét đã cũ hơn 5 phút — hãy quét lại trước khi làm rỗng Thùng rác."));
+    EXPECT_EQ(v.message()->style().tone.now(), Tone::level(Level::warn).now());
+    s.scan();
+    EXPECT_FALSE(v.message()->isVisible());
+}
+
 TEST(CleanDetail, TicksWriteExclusionsAndPickedDownloads)
 {
     useLook(false, false);
