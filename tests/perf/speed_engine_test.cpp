@@ -124,16 +124,21 @@ TEST(SpeedEngine, SuccessReportsBothPhasesAndLeavesNoFile)
             reports.push_back(p);
             inFlight = SpeedEngine::current();
         },
-        small(4 * kMiB + 4096)); // a last chunk shorter than 8 MiB
+        small(8 * kMiB + 4096)); // two chunks, the last shorter than 8 MiB
 
     const auto* figures = std::get_if<SpeedFigures>(&r);
     ASSERT_TRUE(figures);
     EXPECT_GT(figures->write, 0);
     EXPECT_GT(figures->read, 0);
-    ASSERT_EQ(reports.size(), 2u); // one chunk per phase, a report after each
+    // The write figure starts once the first chunk is on the medium, so it measures the second;
+    // reading reports after each chunk.
+    ASSERT_EQ(reports.size(), 3u);
     EXPECT_EQ(reports[0].phase, 1);
+    EXPECT_DOUBLE_EQ(reports[0].fraction, 1.0);
     EXPECT_EQ(reports[1].phase, 2);
-    EXPECT_DOUBLE_EQ(reports[1].fraction, 1.0);
+    EXPECT_DOUBLE_EQ(reports[1].fraction, double(8 * kMiB) / double(8 * kMiB + 4096));
+    EXPECT_EQ(reports[2].phase, 2);
+    EXPECT_DOUBLE_EQ(reports[2].fraction, 1.0);
     EXPECT_TRUE(inFlight.startsWith(dir + QStringLiteral("/kelvaro-speed-"))) << inFlight.toStdString();
     EXPECT_TRUE(inFlight.endsWith(QStringLiteral(".tmp")));
     const QString uuid = QFileInfo(inFlight).fileName().mid(14).chopped(4);
