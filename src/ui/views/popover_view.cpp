@@ -151,6 +151,7 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     auto* site = new TextButton(0, 0);
     TextStyle siteStyle{10.5, QFont::Normal, Tone::grey(0.5, 0.56)};
     siteStyle.minScale = 0.8;
+    siteStyle.elide = Qt::ElideMiddle; // gives the quit button its room
     site->addText(PopoverRules::siteHost(makerSiteURL()), siteStyle);
     site->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     site->setCursor(Qt::PointingHandCursor);
@@ -163,7 +164,9 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     const Tone ink = Tone::grey(0.15, 0.854);
     quit->addSymbol(QStringLiteral("power"), 11, ink);
     quit->addText(L("Thoát {app}"), TextStyle{11.5, QFont::DemiBold, ink});
-    // The shortcut is named in the tooltip: its Linux text ("Ctrl+Q") leaves the footer no room.
+    TextStyle keyStyle{10.5, QFont::Medium, Tone::grey(0.5, 0.56)};
+    keyStyle.monospace = true;
+    quit->addText(quitKey.toString(QKeySequence::NativeText), keyStyle);
     quit->setHelp(L("Tắt hẳn {app}, kể cả biểu tượng trên thanh menu") + QStringLiteral("  ") +
                   quitKey.toString(QKeySequence::NativeText));
     connect(quit, &QAbstractButton::clicked, this, [this] { runAction(actions_.quit); });
