@@ -5,6 +5,7 @@
 #include "clean/views/clean_view.h"
 #include "file_helpers.h"
 #include "foundation/formatting.h"
+#include "platform/accessibility.h"
 #include "test_support.h"
 #include "ui/item_list_model.h"
 #include "ui/views/green_button.h"
@@ -128,6 +129,48 @@ TEST(CleanScreensRender, CleanAndCarePagesAtTheMinimumSizeInEveryLook)
         expectClean(root, QStringLiteral("care-done-") + look.name(), look.english);
     }
     useLook(false, false);
+}
+
+TEST(CareView, StepsAndTheDoneLogoSpringInUnlessMotionIsReduced)
+{
+    useLook(false, false);
+    Accessibility::setReduceMotionOverride(false);
+    CleanScreens s;
+    JunkModel& m = s.state.junkModel();
+    CareView v(s.state);
+    v.resize(RootView::kMinWidth - 200, 600);
+    v.show();
+    m.startCare();
+    settle();
+    EXPECT_EQ(v.markReveal(0), 0);
+    EXPECT_EQ(v.lineOpacity(0), 1); // current
+    EXPECT_NEAR(v.lineOpacity(1), 0.45, 1e-9);
+
+    // A step ticked off: its mark and value spring in, the next line lights up.
+    m.setCareDone(0);
+    settle();
+    EXPECT_LT(v.markReveal(0), 1);
+    EXPECT_LT(v.lineOpacity(1), 1);
+    EXPECT_TRUE(waitFor([&] { return v.markReveal(0) == 1 && v.lineOpacity(1) == 1; }));
+
+    // The done page's logo springs up from 40 % when it comes into view.
+    m.showCareResults();
+    m.setCareStage(CareStage::done);
+    settle();
+    EXPECT_EQ(v.page(), 2);
+    EXPECT_LT(v.logoScale(), 0.9);
+    EXPECT_TRUE(waitFor([&] { return v.logoScale() == 1; }));
+
+    // Less motion: everything is where it ends at once, also on a freshly built screen.
+    Accessibility::setReduceMotionOverride(true);
+    CareView still(s.state);
+    still.show();
+    EXPECT_EQ(still.logoScale(), 1);
+    m.startCare();
+    m.setCareDone(0);
+    settle();
+    EXPECT_EQ(still.markReveal(0), 1);
+    EXPECT_EQ(still.lineOpacity(1), 1);
 }
 
 TEST(CleanView, RowsPickKindsAndTheButtonsFollowTheScan)
