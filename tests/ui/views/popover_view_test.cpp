@@ -1,8 +1,7 @@
 #include "test_support.h"
 #include "views_support.h"
 
-#include "foundation/maker_links.h"
-#include "ui/popover_rules.h"
+#include "popover_test_support.h"
 #include "ui/views/green_button.h"
 #include "ui/views/hairline.h"
 #include "ui/views/popover_view.h"
@@ -143,12 +142,9 @@ TEST(PopoverView, TheQuitButtonNamesItsShortcutAndIsNeverCut)
         const QString key = QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText);
         EXPECT_EQ(texts, (QStringList{L("Thoát {app}"), key})) << english;
         EXPECT_GE(quit->width(), quit->sizeHint().width()) << english;
-        // Only the site's address may give up room, in its middle.
-        QStringList cut = clippedTexts(&v);
-        const QString host = PopoverRules::siteHost(makerSiteURL());
-        cut.removeIf([&host](const QString& c) { return c.contains(u'"' + host + u'"'); });
-        EXPECT_EQ(cut, QStringList()) << english;
-        renderAndSave(&v, english ? QStringLiteral("popover-footer-en") : QStringLiteral("popover-footer-vi"));
+        EXPECT_EQ(popoverClippedTexts(&v), QStringList()) << english;
+        renderAndSave(&v,
+                      english ? QStringLiteral("popover-footer-en") : QStringLiteral("popover-footer-vi"));
     }
     useLook(false, false);
 }
