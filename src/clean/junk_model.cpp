@@ -470,7 +470,8 @@ void JunkModel::purgeLastClean()
         [this, serial](const std::pair<PurgeResult, std::pair<std::int64_t, std::int64_t>>& out) {
             purging_ = false;
             if (serial == cleanSerial_) {
-                const auto [before, after] = out.second;
+                const std::int64_t before = out.second.first;
+                const std::int64_t after = out.second.second;
                 freeAfterPurge_ = after;
                 purgeMsg_ =
                     ShownText([count = out.first.count, skipped = out.first.errors.size(), before, after] {

@@ -79,7 +79,7 @@ private:
         const qsizetype open = s_.indexOf(u'(', i_);
         const QString close = u')' + s_.mid(i_, open - i_) + u'"';
         const qsizetype end = s_.indexOf(close, open);
-        const QString text = s_.mid(open + 1, end - open - 1);
+        QString text = s_.mid(open + 1, end - open - 1);
         i_ = end < 0 ? s_.size() : end + close.size();
         return text;
     }

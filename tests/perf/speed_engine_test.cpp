@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::int64_t kMiB = 1024 * 1024;
+constexpr std::int64_t kMiB = std::int64_t(1024) * 1024;
 constexpr std::int64_t kPlenty = 1LL << 50;
 
 // A disk file system whatever the scratch folder really lies on.
@@ -169,7 +169,7 @@ TEST(SpeedEngine, UnsafeFoldersAreRefusedAndLeftAsTheyAre)
          onDisk},
         {"mode 0755",
          [](TempTree& t) {
-             const QString d = t.mkdir(QStringLiteral("speed"));
+             QString d = t.mkdir(QStringLiteral("speed"));
              ::chmod(fsName(d).constData(), 0755);
              return d;
          },
@@ -177,21 +177,21 @@ TEST(SpeedEngine, UnsafeFoldersAreRefusedAndLeftAsTheyAre)
         {"a file", [](TempTree& t) { return t.write(QStringLiteral("speed"), "x"); }, onDisk},
         {"tmpfs",
          [](TempTree& t) {
-             const QString d = t.mkdir(QStringLiteral("speed"));
+             QString d = t.mkdir(QStringLiteral("speed"));
              ::chmod(fsName(d).constData(), 0700);
              return d;
          },
          [](int) { return std::optional<std::uint32_t>(TMPFS_MAGIC); }},
         {"ramfs",
          [](TempTree& t) {
-             const QString d = t.mkdir(QStringLiteral("speed"));
+             QString d = t.mkdir(QStringLiteral("speed"));
              ::chmod(fsName(d).constData(), 0700);
              return d;
          },
          [](int) { return std::optional<std::uint32_t>(RAMFS_MAGIC); }},
         {"another owner",
          [](TempTree& t) {
-             const QString d = t.mkdir(QStringLiteral("speed"));
+             QString d = t.mkdir(QStringLiteral("speed"));
              ::chmod(fsName(d).constData(), 0700);
              if (::chown(fsName(d).constData(), ::getuid() == 0 ? 65534 : 0, static_cast<gid_t>(-1)) != 0)
                  return QString();

@@ -12,7 +12,7 @@
 
 namespace {
 
-HealthAlert alert(AlertKind kind, Level level, QString text)
+HealthAlert alert(AlertKind kind, Level level, const QString& text)
 {
     return HealthAlert{kind, level, std::nullopt, [text] { return text; }};
 }
