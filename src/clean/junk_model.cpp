@@ -238,6 +238,8 @@ void JunkModel::finishScan(const QUuid& token, QList<JunkCategory> junk, const T
     junkScannedAt_ = now();
     scannedAtMs_ = monotonicMs();
     scanning_ = false;
+    if (refused_) // what was refused may run now
+        tell({});
     excludedItems_.clear();
     QSet<QString> stillListed;
     if (const JunkCategory* d = category(JunkKind::downloads))
@@ -264,7 +266,7 @@ void JunkModel::cancelJunkScan()
     junkToken_ = QUuid::createUuid();
     scanJob_.cancel();
     scanning_ = false;
-    lastMessage_ = L("Đã huỷ quét. Chưa có gì bị xoá.");
+    tell(ShownText([] { return L("Đã huỷ quét. Chưa có gì bị xoá."); }));
     Q_EMIT changed();
     endWaits(false);
 }
@@ -287,15 +289,29 @@ void JunkModel::endWaits(bool finished)
 
 // --- Clean
 
-std::optional<QString> JunkModel::refusal(const QList<JunkPick>& picks) const
+std::optional<ShownText> JunkModel::refusal(const QList<JunkPick>& picks) const
 {
     if (system_.speedTestRunning && system_.speedTestRunning())
-        return L("Đang đo tốc độ SSD — đợi đo xong rồi dọn nhé.");
+        return ShownText([] { return L("Đang đo tốc độ SSD — đợi đo xong rồi dọn nhé."); });
     const bool trashPicked = std::any_of(picks.cbegin(), picks.cend(),
                                          [](const JunkPick& p) { return p.kind == JunkKind::trash; });
     if (trashPicked && scannedAtMs_ && monotonicMs() - *scannedAtMs_ > kTrashScanAgeMs)
-        return L("Kết quả quét đã cũ hơn 5 phút — hãy quét lại trước khi làm rỗng Thùng rác.");
+        return ShownText(
+            [] { return L("Kết quả quét đã cũ hơn 5 phút — hãy quét lại trước khi làm rỗng Thùng rác."); });
     return std::nullopt;
+}
+
+void JunkModel::refuse(ShownText why)
+{
+    lastMessage_ = std::move(why);
+    refused_ = true;
+    Q_EMIT changed();
+}
+
+void JunkModel::tell(ShownText message)
+{
+    lastMessage_ = std::move(message);
+    refused_ = false;
 }
 
 void JunkModel::cleanSelected(bool askFirst)
@@ -305,8 +321,8 @@ void JunkModel::cleanSelected(bool askFirst)
     const QList<JunkPick> picks = this->picks();
     if (picks.isEmpty() || cleaning_)
         return;
-    if (const std::optional<QString> why = refusal(picks)) {
-        set(lastMessage_, *why);
+    if (std::optional<ShownText> why = refusal(picks)) {
+        refuse(std::move(*why));
         return;
     }
     if (askFirst) {
@@ -346,8 +362,8 @@ void JunkModel::cleanSelected(bool askFirst)
         // The dialog's own event loop ran timers and requests: the guards hold again now.
         if (cleaning_)
             return;
-        if (const std::optional<QString> why = refusal(picks)) {
-            set(lastMessage_, *why);
+        if (std::optional<ShownText> why = refusal(picks)) {
+            refuse(std::move(*why));
             return;
         }
     }
@@ -369,11 +385,12 @@ void JunkModel::finishClean(const CleanResult& r)
     purgeMsg_.clear();
     freeAfterPurge_.reset();
     pickedDownloads_.clear();
-    QString msg = L("Đã chuyển %@ (%@ mục) vào Thùng rác", fmtGB(r.trashedBytes), r.trashedCount);
-    if (r.emptiedBytes >= 1)
-        msg += L(" · xoá vĩnh viễn %@ trong Thùng rác", fmtGB(r.emptiedBytes));
-    msg += r.errors.isEmpty() ? QStringLiteral(".") : L(" · %@ mục bị bỏ qua.", r.errors.size());
-    lastMessage_ = msg;
+    tell(ShownText([r] {
+        QString msg = L("Đã chuyển %@ (%@ mục) vào Thùng rác", fmtGB(r.trashedBytes), r.trashedCount);
+        if (r.emptiedBytes >= 1)
+            msg += L(" · xoá vĩnh viễn %@ trong Thùng rác", fmtGB(r.emptiedBytes));
+        return msg + (r.errors.isEmpty() ? QStringLiteral(".") : L(" · %@ mục bị bỏ qua.", r.errors.size()));
+    }));
     Q_EMIT changed();
     // A scan that runs now may have listed what just moved: another follows it.
     if (scanning_)
@@ -400,7 +417,7 @@ void JunkModel::quickClean()
         defaultClean();
     };
     if (scanning_) {
-        set(lastMessage_, L("Đang quét… sẽ dọn ngay khi quét xong."));
+        refuse(ShownText([] { return L("Đang quét… sẽ dọn ngay khi quét xong."); }));
         quickWaiting_ = true;
         whenScanEnds(afterScan);
         return;
@@ -453,13 +470,16 @@ void JunkModel::purgeLastClean()
         [this, serial](const std::pair<PurgeResult, std::pair<std::int64_t, std::int64_t>>& out) {
             purging_ = false;
             if (serial == cleanSerial_) {
-                const auto [before, after] = out.second;
+                const std::int64_t before = out.second.first;
+                const std::int64_t after = out.second.second;
                 freeAfterPurge_ = after;
-                purgeMsg_ = L("Đã xoá vĩnh viễn %@ mục. Dung lượng trống: %@ → %@ (giải phóng thật %@).",
-                              out.first.count, fmtGB(before), fmtGB(after),
-                              fmtGB(after - before >= 1 ? after - before : 0));
-                if (!out.first.errors.isEmpty())
-                    purgeMsg_ += L(" %@ mục bỏ qua.", out.first.errors.size());
+                purgeMsg_ =
+                    ShownText([count = out.first.count, skipped = out.first.errors.size(), before, after] {
+                        const QString msg = L(
+                            "Đã xoá vĩnh viễn %@ mục. Dung lượng trống: %@ → %@ (giải phóng thật %@).", count,
+                            fmtGB(before), fmtGB(after), fmtGB(after - before >= 1 ? after - before : 0));
+                        return skipped == 0 ? msg : msg + L(" %@ mục bỏ qua.", skipped);
+                    });
             }
             Q_EMIT changed();
         });

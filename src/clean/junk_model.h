@@ -5,6 +5,7 @@
 #include "clean/scan_progress.h"
 #include "foundation/job.h"
 #include "foundation/observable.h"
+#include "foundation/shown_text.h"
 
 #include <QDateTime>
 #include <QList>
@@ -69,12 +70,14 @@ public:
     void setExcludedItems(QSet<QString> items);
     const QSet<QString>& pickedDownloads() const { return pickedDownloads_; }
     void setPickedDownloads(QSet<QString> items);
-    const QString& purgeMsg() const { return purgeMsg_; }
+    QString purgeMsg() const { return purgeMsg_.text(); }
     const std::optional<std::int64_t>& freeAfterPurge() const { return freeAfterPurge_; }
     bool cleaning() const { return cleaning_; }
     // A purge runs: its items have left lastClean, so no second purge can take them.
     bool purging() const { return purging_; }
-    const QString& lastMessage() const { return lastMessage_; }
+    QString lastMessage() const { return lastMessage_.text(); }
+    // The last message refuses an action: it is shown as a warning and goes once a scan finishes.
+    bool lastMessageRefuses() const { return refused_; }
     std::int64_t weekCleaned() const { return weekCleaned_; }
     std::int64_t lastJunk() const { return lastJunk_; }
     bool showDetail() const { return showDetail_; }
@@ -128,7 +131,9 @@ private:
     std::int64_t monotonicMs() const;
     bool ask(const Question& q);
     // Why a clean of these picks may not run now; empty when it may.
-    std::optional<QString> refusal(const QList<JunkPick>& picks) const;
+    std::optional<ShownText> refusal(const QList<JunkPick>& picks) const;
+    void refuse(ShownText why);
+    void tell(ShownText message);
     void applyPhases(std::uint64_t run);
     void finishScan(const QUuid& token, QList<JunkCategory> junk, const Then& then);
     void endWaits(bool finished);
@@ -146,11 +151,12 @@ private:
     QSet<JunkKind> selectedKinds_ = {JunkKind::caches, JunkKind::logs};
     QSet<QString> excludedItems_;
     QSet<QString> pickedDownloads_;
-    QString purgeMsg_;
+    ShownText purgeMsg_;
     std::optional<std::int64_t> freeAfterPurge_;
     bool cleaning_ = false;
     bool purging_ = false;
-    QString lastMessage_;
+    ShownText lastMessage_;
+    bool refused_ = false;
     std::int64_t weekCleaned_ = 0;
     std::int64_t lastJunk_ = 0;
     bool showDetail_ = false;

@@ -40,11 +40,6 @@ QString wholeSpeed(double mbs)
     return vnInt(std::isfinite(mbs) ? roundHalfAway(std::trunc(mbs)) : 0);
 }
 
-QString roundedSpeed(double mbs)
-{
-    return vnInt(roundHalfAway(mbs));
-}
-
 QString gibText(std::uint64_t bytes)
 {
     return oneDecimal(double(bytes) / kGiB) + QStringLiteral(" GB");
@@ -65,7 +60,7 @@ double needleAngle(double position)
 
 QString gaugeReadout(double value)
 {
-    return value > 0 ? roundedSpeed(value) : QStringLiteral("—");
+    return value > 0 ? wholeSpeed(value) : QStringLiteral("—");
 }
 
 Gauges gauges(bool running, const SpeedProgress& prog, const std::optional<PerfRecord>& last)

@@ -19,10 +19,9 @@ namespace PerfRules {
 // --- Numbers: one rule each.
 // One decimal, printf rounding, no grouping, a comma unless English: "4,0".
 QString oneDecimal(double value);
-// A speed with its fraction dropped, grouped: 1234.9 → "1.234".
+// A speed with its fraction dropped, grouped: 1234.9 → "1.234". Every MB/s figure reads so, so a
+// run's result reads the same on the gauges, in the history and in the summary.
 QString wholeSpeed(double mbs);
-// A speed rounded half away from zero, grouped: 999.5 → "1.000".
-QString roundedSpeed(double mbs);
 // Bytes as GiB with one decimal and the unit: "15,5 GB".
 QString gibText(std::uint64_t bytes);
 
@@ -32,7 +31,7 @@ inline constexpr double kGaugeMax = 4000;
 double gaugePosition(double value, double maxValue);
 // The needle's turn in degrees: −135 at 0, +135 at full scale.
 double needleAngle(double position);
-// The figure under the dial: the rounded speed, or "—" for 0 and below.
+// The figure under the dial: the whole speed, or "—" for 0 and below.
 QString gaugeReadout(double value);
 
 // --- Speed card.

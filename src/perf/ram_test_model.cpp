@@ -94,7 +94,7 @@ void RAMTestModel::start()
     info_.pressure = env_.pressure();
     message_.clear();
     if (info_.pressure > MemoryPressure::kNormal) {
-        message_ = L("Máy đang thiếu RAM — đóng bớt ứng dụng rồi thử lại.");
+        message_ = ShownText([] { return L("Máy đang thiếu RAM — đóng bớt ứng dụng rồi thử lại."); });
         Q_EMIT changed();
         return;
     }

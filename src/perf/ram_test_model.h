@@ -3,6 +3,7 @@
 #include "foundation/cancel_flag.h"
 #include "foundation/job.h"
 #include "foundation/observable.h"
+#include "foundation/shown_text.h"
 #include "perf/perf_store.h"
 #include "perf/ram_engine.h"
 #include "perf/ram_probe.h"
@@ -61,7 +62,7 @@ public:
     const RAMProgress& prog() const { return prog_; }
     const std::optional<RAMResult>& result() const { return result_; } // the last test since launch
     const std::optional<PerfRecord>& last() const { return last_; }    // the newest recorded result
-    const QString& message() const { return message_; }
+    QString message() const { return message_.text(); }
 
     // The flag of the test in flight, a new one per test: the screen's cancel button sets it.
     const CancelFlagPtr& cancel() const { return cancel_; }
@@ -89,7 +90,7 @@ private:
     RAMProgress prog_;
     std::optional<RAMResult> result_;
     std::optional<PerfRecord> last_;
-    QString message_;
+    ShownText message_;
     CancelFlagPtr cancel_ = std::make_shared<CancelFlag>();
     TestThread thread_;
     Job<RAMInfo> read_{this};

@@ -177,6 +177,11 @@ public:
             return;
         progress_(SpeedProgress{phase_, static_cast<double>(done) / static_cast<double>(size_),
                                 megabytesPerSecond(done - lastBytes_, passed)});
+        restart(done);
+    }
+    // The next report measures from here.
+    void restart(std::int64_t done)
+    {
         last_ = Clock::now();
         lastBytes_ = done;
     }
@@ -396,7 +401,15 @@ SpeedResult run(int sizeGB, const QString& dir, std::optional<std::int64_t> free
             const std::int64_t want = std::min(kChunk, size - written);
             if (const int error = writeAll(file.get(), buffers[chunk % kWriteBuffers].get(), want, written))
                 return ioError(systemText(error));
-            reporter.moved(written);
+            if (chunk > 0) {
+                reporter.moved(written);
+                continue;
+            }
+            // The live figure starts once the first chunk is on the medium: a cache that takes the
+            // first burst would show a speed that the result then takes back.
+            if (!UncachedIO::flushToMedium(file.get()))
+                return ioError(systemText(errno));
+            reporter.restart(written);
         }
     }
     if (!UncachedIO::flushToMedium(file.get()))

@@ -5,7 +5,9 @@
 #include "platform/user_defaults.h"
 
 #include <QPointer>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -48,8 +50,10 @@ SpeedTestModel::Env SpeedTestModel::programEnv(UserDefaults& store)
 }
 
 SpeedTestModel::SpeedTestModel(Env env, QObject* parent)
-    : Observable(parent), dir(env.dir), env_(std::move(env)), thread_(this)
+    : Observable(parent), dir(env.dir), env_(std::move(env)), pauseEnd_(new QTimer(this)), thread_(this)
 {
+    pauseEnd_->setSingleShot(true);
+    connect(pauseEnd_, &QTimer::timeout, this, &SpeedTestModel::endPauseLater);
     last_ = PerfStore::lastSSD(*env_.store);
 }
 
@@ -90,12 +94,32 @@ void SpeedTestModel::setSizeGB(int gib)
     Q_EMIT changed();
 }
 
+void SpeedTestModel::say(ShownText message)
+{
+    message_ = std::move(message);
+    pauseSaid_ = false;
+    pauseEnd_->stop();
+}
+
+void SpeedTestModel::endPauseLater()
+{
+    if (!pauseSaid_ || !lastRunEnd_)
+        return;
+    const double left = kCooldown - (env_.uptime() - *lastRunEnd_);
+    if (left > 0) {
+        pauseEnd_->start(std::max(10, int(std::ceil(left * 1000))));
+        return;
+    }
+    say({});
+    Q_EMIT changed();
+}
+
 void SpeedTestModel::start()
 {
     if (running_)
         return;
     if (otherWork && otherWork()) {
-        message_ = L("Đang dọn máy — đợi dọn xong rồi đo nhé.");
+        say(ShownText([] { return L("Đang dọn máy — đợi dọn xong rồi đo nhé."); }));
         Q_EMIT changed();
         return;
     }
@@ -103,13 +127,17 @@ void SpeedTestModel::start()
         const double passed = env_.uptime() - *lastRunEnd_;
         if (passed < kCooldown) {
             const auto wait = static_cast<long long>(std::floor(kCooldown - passed)) + 1;
-            message_ = L("Vừa đo xong — nghỉ khoảng %@ giây rồi đo lại để ổ không phải ghi liên tục.", wait);
+            say(ShownText([wait] {
+                return L("Vừa đo xong — nghỉ khoảng %@ giây rồi đo lại để ổ không phải ghi liên tục.", wait);
+            }));
+            pauseSaid_ = true;
+            endPauseLater();
             Q_EMIT changed();
             return;
         }
     }
     running_ = true;
-    message_.clear();
+    say({});
     prog_ = SpeedProgress{1, 0, 0};
     cancel_ = std::make_shared<CancelFlag>();
     Q_EMIT changed();
@@ -138,7 +166,7 @@ void SpeedTestModel::finish(const SpeedResult& result, int sizeGB)
     prog_ = SpeedProgress{};
     if (const auto* error = std::get_if<SpeedTestError>(&result)) {
         // A failed or cancelled test starts no pause.
-        message_ = failureText(*error);
+        say(ShownText([error = *error] { return failureText(error); }));
         Q_EMIT changed();
         return;
     }

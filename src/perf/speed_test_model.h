@@ -2,6 +2,7 @@
 
 #include "foundation/cancel_flag.h"
 #include "foundation/observable.h"
+#include "foundation/shown_text.h"
 #include "perf/perf_store.h"
 #include "perf/speed_engine.h"
 #include "perf/test_thread.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class QTimer;
 class UserDefaults;
 
 // The SSD speed test as the screens see it: whether a test may start, its progress, the last
@@ -53,7 +55,8 @@ public:
     bool running() const { return running_; }
     const SpeedProgress& prog() const { return prog_; } // phase 0 when idle
     const std::optional<PerfRecord>& last() const { return last_; }
-    const QString& message() const { return message_; } // empty when there is nothing to say
+    // Empty when there is nothing to say; the pause's refusal goes once the pause is over.
+    QString message() const { return message_.text(); }
 
     // The flag of the test in flight, a new one per test: the screen's cancel button sets it.
     const CancelFlagPtr& cancel() const { return cancel_; }
@@ -75,12 +78,18 @@ public:
     void detachThread();
 
 private:
+    void say(ShownText message);
+    // Clears the pause's refusal when the pause is over, else looks again then.
+    void endPauseLater();
+
     Env env_;
     int sizeGB_ = 2;
     bool running_ = false;
     SpeedProgress prog_;
     std::optional<PerfRecord> last_;
-    QString message_;
+    ShownText message_;
+    bool pauseSaid_ = false; // message_ is the pause's refusal
+    QTimer* pauseEnd_;
     CancelFlagPtr cancel_ = std::make_shared<CancelFlag>();
     std::optional<double> lastRunEnd_; // on env_.uptime's clock
     TestThread thread_;

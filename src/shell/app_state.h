@@ -107,10 +107,10 @@ public:
     void setExcludedItems(QSet<QString> items) { junk_->setExcludedItems(std::move(items)); }
     const QSet<QString>& pickedDownloads() const { return junk_->pickedDownloads(); }
     void setPickedDownloads(QSet<QString> items) { junk_->setPickedDownloads(std::move(items)); }
-    const QString& purgeMsg() const { return junk_->purgeMsg(); }
+    QString purgeMsg() const { return junk_->purgeMsg(); }
     const std::optional<std::int64_t>& freeAfterPurge() const { return junk_->freeAfterPurge(); }
     bool cleaning() const { return junk_->cleaning(); }
-    const QString& lastMessage() const { return junk_->lastMessage(); }
+    QString lastMessage() const { return junk_->lastMessage(); }
     std::int64_t weekCleaned() const { return junk_->weekCleaned(); }
     std::int64_t lastJunk() const { return junk_->lastJunk(); }
     bool showDetail() const { return junk_->showDetail(); }

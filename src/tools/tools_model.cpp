@@ -386,7 +386,7 @@ void ToolsModel::startDuplicateSearch(Then then)
                   [this, then = std::move(then)](const QList<DupGroup>& groups) {
                       dupRunning_ = false;
                       if (dupCancelled_) {
-                          fileMsg_ = L("Đã huỷ tìm file trùng.");
+                          fileMsg_ = ShownText([] { return L("Đã huỷ tìm file trùng."); });
                           publish();
                       } else {
                           dupProgress_ = 1.0;
@@ -443,7 +443,7 @@ void ToolsModel::toggleDup(const DupGroup& group, const BigFile& file)
         pickedDup_.insert(p);
         pickedDupBytes_ += dupSizes_.value(p, 0);
     } else {
-        fileMsg_ = L("Phải giữ lại ít nhất 1 bản trong mỗi nhóm.");
+        fileMsg_ = ShownText([] { return L("Phải giữ lại ít nhất 1 bản trong mỗi nhóm."); });
     }
     publish();
 }
@@ -467,9 +467,10 @@ void ToolsModel::trashLarge()
                  L("Đưa vào Thùng rác")))
         return;
     const TrashOutcome outcome = files_.trash(picked, now());
-    fileMsg_ = L("Đã đưa %@ file vào Thùng rác", outcome.ok.size()) +
-               (outcome.errors.isEmpty() ? QStringLiteral(".")
-                                         : L(" · %@ lỗi: %@", outcome.errors.size(), outcome.errors.first()));
+    fileMsg_ = ShownText([moved = outcome.ok.size(), errors = outcome.errors] {
+        return L("Đã đưa %@ file vào Thùng rác", moved) +
+               (errors.isEmpty() ? QStringLiteral(".") : L(" · %@ lỗi: %@", errors.size(), errors.first()));
+    });
     QSet<QString> gone;
     for (const BigFile& f : std::as_const(picked))
         if (!present(f.url))
@@ -514,9 +515,10 @@ void ToolsModel::trashDuplicates()
 void ToolsModel::applyDuplicateMove(const TrashOutcome& outcome, const QSet<QString>& gone)
 {
     dupMoving_ = false;
-    fileMsg_ =
-        L("Đã đưa %@ bản trùng vào Thùng rác", outcome.ok.size()) +
-        (outcome.errors.isEmpty() ? QStringLiteral(".") : QStringLiteral(" · ") + outcome.errors.first());
+    fileMsg_ = ShownText([moved = outcome.ok.size(), errors = outcome.errors] {
+        return L("Đã đưa %@ bản trùng vào Thùng rác", moved) +
+               (errors.isEmpty() ? QStringLiteral(".") : QStringLiteral(" · ") + errors.first());
+    });
     if (dupGroups_) {
         QList<DupGroup> kept;
         for (DupGroup g : std::as_const(*dupGroups_)) {
@@ -560,9 +562,13 @@ void ToolsModel::uninstallSelected()
             if (!confirm(L("%@ đang chạy", name), L("Thoát %@ trước khi gỡ?", name), L("Thoát app")))
                 return;
             const bool asked = system_.askToQuit ? system_.askToQuit(app) : RunningApps::askToQuit(app.url);
-            appMsg_ = asked ? L("Đã yêu cầu thoát %@. Bấm Gỡ lại sau khi app đóng.", name) : why->text;
+            if (asked)
+                appMsg_ = ShownText(
+                    [name] { return L("Đã yêu cầu thoát %@. Bấm Gỡ lại sau khi app đóng.", name); });
+            else
+                appMsg_ = ShownText::made(why->text);
         } else {
-            appMsg_ = why->text;
+            appMsg_ = ShownText::made(why->text);
         }
         publish();
         return;
@@ -582,12 +588,14 @@ void ToolsModel::uninstallSelected()
         return;
     const UninstallResult result = apps_.uninstall(app, picked, true, now());
     if (result.blocked) {
-        appMsg_ = *result.blocked;
+        appMsg_ = ShownText::made(*result.blocked);
         publish();
         return;
     }
-    appMsg_ = L("Đã gỡ %@: %@ mục vào Thùng rác", name, result.trashed.size()) +
-              (result.errors.isEmpty() ? QStringLiteral(".") : L(" · %@ mục bỏ qua.", result.errors.size()));
+    appMsg_ = ShownText([name, moved = result.trashed.size(), skipped = result.errors.size()] {
+        return L("Đã gỡ %@: %@ mục vào Thùng rác", name, moved) +
+               (skipped == 0 ? QStringLiteral(".") : L(" · %@ mục bỏ qua.", skipped));
+    });
     if (appList_)
         appList_->removeIf([&app](const AppEntry& a) { return a.url == app.url; });
     if (selectedApp_ == app.url) {
@@ -605,7 +613,9 @@ void ToolsModel::toggle(const StartupItem& item)
     if (item.enabled) {
         if (pinned_.contains(item.label)) {
             startupOK_ = false;
-            startupMsg_ = L("%@ đã được ghim là Dịch vụ quan trọng — bỏ ghim trước nếu thật sự muốn tắt.", n);
+            startupMsg_ = ShownText([n] {
+                return L("%@ đã được ghim là Dịch vụ quan trọng — bỏ ghim trước nếu thật sự muốn tắt.", n);
+            });
             publish();
             return;
         }
@@ -633,12 +643,17 @@ void ToolsModel::toggle(const StartupItem& item)
         }
         const DisableResult r = startup_.disable(item, pinned_);
         startupOK_ = !r.error;
-        startupMsg_ = r.error ? *r.error : L("Đã tắt %@.", n) + (r.note ? u' ' + *r.note : QString());
+        if (r.error)
+            startupMsg_ = ShownText::made(*r.error);
+        else
+            startupMsg_ = ShownText(
+                [n, note = r.note] { return L("Đã tắt %@.", n) + (note ? u' ' + *note : QString()); });
     } else {
         const EnableResult r = startup_.enable(item);
         // Without a new path nothing changed; with one, a message means launchd refused to load it.
         startupOK_ = r.url && !r.message;
-        startupMsg_ = r.message ? *r.message : L("Đã bật lại %@.", n);
+        startupMsg_ =
+            r.message ? ShownText::made(*r.message) : ShownText([n] { return L("Đã bật lại %@.", n); });
     }
     startupItems_ = startup_.list();
     publish();
@@ -648,10 +663,11 @@ void ToolsModel::togglePin(const StartupItem& item)
 {
     const QString n = shown(item.displayName());
     if (pinned_.remove(item.label)) {
-        startupMsg_ = L("Đã bỏ ghim %@.", n);
+        startupMsg_ = ShownText([n] { return L("Đã bỏ ghim %@.", n); });
     } else {
         pinned_.insert(item.label);
-        startupMsg_ = L("Đã ghim %@ là Dịch vụ quan trọng — {app} sẽ không cho tắt.", n);
+        startupMsg_ =
+            ShownText([n] { return L("Đã ghim %@ là Dịch vụ quan trọng — {app} sẽ không cho tắt.", n); });
     }
     startupOK_ = true;
     QStringList labels(pinned_.cbegin(), pinned_.cend());

@@ -2,6 +2,7 @@
 
 #include "foundation/job.h"
 #include "foundation/observable.h"
+#include "foundation/shown_text.h"
 #include "platform/trash.h"
 #include "tools/app_tools.h"
 #include "tools/file_tools.h"
@@ -98,7 +99,7 @@ public:
 
     int fileTab() const { return fileTab_; }
     void setFileTab(int tab);
-    const QString& fileMsg() const { return fileMsg_; }
+    QString fileMsg() const { return fileMsg_.text(); }
 
     // --- Applications
     const std::optional<QList<AppEntry>>& appList() const { return appList_; }
@@ -111,7 +112,7 @@ public:
     const QSet<QString>& pickedLeft() const { return pickedLeft_; }
     void setPickedLeft(QSet<QString> picked);
     void toggleLeftover(const QString& path);
-    const QString& appMsg() const { return appMsg_; }
+    QString appMsg() const { return appMsg_.text(); }
     bool appFilterUnused() const { return appFilterUnused_; }
     void setAppFilterUnused(bool on);
 
@@ -122,7 +123,7 @@ public:
     void relistStartup();
     // Lists them on the job pool (start-up: listing asks launchd, which may take its time-out).
     void listStartup();
-    const QString& startupMsg() const { return startupMsg_; }
+    QString startupMsg() const { return startupMsg_.text(); }
     bool startupOK() const { return startupOK_; }
     const QSet<QString>& pinned() const { return pinned_; }
 
@@ -192,7 +193,7 @@ private:
     QHash<QString, std::int64_t> dupSizes_;
     bool dupMoving_ = false;
     int fileTab_ = 0;
-    QString fileMsg_;
+    ShownText fileMsg_;
     QList<BigFile> dupCands_;
     bool dupCancelled_ = false;
 
@@ -201,11 +202,11 @@ private:
     std::optional<QString> selectedApp_;
     QList<Leftover> leftovers_;
     QSet<QString> pickedLeft_;
-    QString appMsg_;
+    ShownText appMsg_;
     bool appFilterUnused_ = false;
 
     std::optional<QList<StartupItem>> startupItems_;
-    QString startupMsg_;
+    ShownText startupMsg_;
     bool startupOK_ = true;
     QSet<QString> pinned_;
 

@@ -20,6 +20,7 @@ DashboardFigures DashboardFigures::read(const AppState& state, const UserDefault
     f.knownJunk = state.lastJunk();
     f.cleaning = state.cleaning();
     f.lastMessage = state.lastMessage();
+    f.lastMessageRefuses = state.junkModel().lastMessageRefuses();
     // Each tools figure is unknown until its first scan or listing has ended.
     if (const ToolsModel* t = state.tools()) {
         if (t->fileScan())

@@ -23,7 +23,8 @@ struct DashboardFigures {
     std::int64_t knownJunk = 0; // bytes of junk the user could clean
     bool cleaning = false;
     QString lastMessage;
-    std::optional<int> over1GB; // once a large-file scan has finished
+    bool lastMessageRefuses = false; // shown as a warning
+    std::optional<int> over1GB;      // once a large-file scan has finished
     bool fileScanning = false;
     std::optional<int> unusedApps;    // once the application list is loaded
     std::optional<int> activeStartup; // once the startup items are listed

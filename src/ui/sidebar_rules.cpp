@@ -16,7 +16,7 @@ SidebarFigures SidebarFigures::read(const AppState& state)
     f.batteryPresent = state.report().battery.present;
     // The figure stored by the last finished scan; the junk operations refine it once they run.
     f.knownJunk = state.lastJunk();
-    // Read at this redraw only: the monitor's ticks are not forwarded to the sidebar.
+    // The sampler's figure: the sidebar redraws on the ticks that move it.
     f.cpu = state.monitor() ? state.monitor()->cpu() : 0;
     if (const ToolsModel* t = state.tools()) {
         if (t->fileScan())

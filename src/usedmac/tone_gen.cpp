@@ -42,10 +42,7 @@ void ToneGen::play(SpeakerSide side)
         return;
     }
     if (format->channels == 1) {
-        if (message_ != L("Loa này chỉ có 1 kênh, không tách trái/phải được")) {
-            message_ = L("Loa này chỉ có 1 kênh, không tách trái/phải được");
-            Q_EMIT changed();
-        }
+        say(ShownText([] { return L("Loa này chỉ có 1 kênh, không tách trái/phải được"); }));
         return;
     }
     const int sr = format->sampleRate > 0 ? format->sampleRate : 48000;
@@ -116,9 +113,11 @@ void ToneGen::stop()
 void ToneGen::fail(const QString& why)
 {
     stop();
-    const QString message = L("Không phát được âm thanh: %@", why);
-    if (message != message_) {
-        message_ = message;
+    say(ShownText([why] { return L("Không phát được âm thanh: %@", why); }));
+}
+
+void ToneGen::say(ShownText message)
+{
+    if (message_.replace(std::move(message)))
         Q_EMIT changed();
-    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/observable.h"
+#include "foundation/shown_text.h"
 #include "usedmac/audio_output.h"
 #include "usedmac/stereo_tone.h"
 
@@ -24,7 +25,7 @@ public:
     // --- Published
     std::optional<SpeakerSide> playing() const { return playing_; }
     float level() const { return level_; }
-    const QString& message() const { return message_; }
+    QString message() const { return message_.text(); }
     // An output is playing (it keeps playing silence after the signal until the stop).
     bool engineRunning() const { return engine_; }
 
@@ -38,6 +39,8 @@ public:
 
 private:
     void fail(const QString& why);
+    // Publishes the message when its text differs from the one shown.
+    void say(ShownText message);
 
     std::function<std::shared_ptr<AudioOutput>()> makeOutput_;
     std::shared_ptr<AudioOutput> output_;
@@ -48,5 +51,5 @@ private:
 
     std::optional<SpeakerSide> playing_;
     float level_ = 0;
-    QString message_;
+    ShownText message_;
 };

@@ -101,12 +101,10 @@ void ValuationModel::setShowCamera(bool show)
     Q_EMIT changed();
 }
 
-void ValuationModel::setMsg(const QString& msg)
+void ValuationModel::setMsg(ShownText msg)
 {
-    if (msg == msg_)
-        return;
-    msg_ = msg;
-    Q_EMIT changed();
+    if (msg_.replace(std::move(msg)))
+        Q_EMIT changed();
 }
 
 ValSummary ValuationModel::summary(const HealthReport& report, const std::optional<LockStatus>& lock,
@@ -133,10 +131,10 @@ void ValuationModel::add(const QList<QUrl>& urls)
     const int dropped = int(urls.size() - taken.size());
     if (taken.isEmpty()) {
         if (dropped >= 1)
-            setMsg(L("Đã đủ %@ ảnh.", PhotoTools::kMaxPhotos));
+            setMsg(ShownText([] { return L("Đã đủ %@ ảnh.", PhotoTools::kMaxPhotos); }));
         return;
     }
-    msg_ = L("Đang xử lý ảnh…");
+    msg_ = ShownText([] { return L("Đang xử lý ảnh…"); });
     intake_.start(
         [taken](JobControl&) {
             Intake r;
@@ -148,10 +146,10 @@ void ValuationModel::add(const QList<QUrl>& urls)
                 if (photos_.size() < PhotoTools::kMaxPhotos)
                     photos_.append(std::move(p));
             const int skipped = dropped + r.failed;
-            msg_ = skipped >= 1
-                       ? L("Bỏ qua %@ file (không phải ảnh jpg/png/heic, lớn hơn 50 MB, hoặc đã đủ %@ ảnh).",
-                           skipped, PhotoTools::kMaxPhotos)
-                       : QString();
+            msg_ = skipped < 1 ? ShownText() : ShownText([skipped] {
+                return L("Bỏ qua %@ file (không phải ảnh jpg/png/heic, lớn hơn 50 MB, hoặc đã đủ %@ ảnh).",
+                         skipped, PhotoTools::kMaxPhotos);
+            });
             Q_EMIT changed();
         });
     Q_EMIT changed();
@@ -179,7 +177,7 @@ void ValuationModel::send(const ValSummary& summary)
         return;
     auto result = ValuationExport::write(summary, photos_, desktop, env_.io);
     if (const auto* error = std::get_if<ValError>(&result)) {
-        setMsg(error->text);
+        setMsg(ShownText::made(error->text));
         return;
     }
     output_ = std::get<ValOutput>(std::move(result));

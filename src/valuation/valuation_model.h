@@ -2,6 +2,7 @@
 
 #include "foundation/job.h"
 #include "foundation/observable.h"
+#include "foundation/shown_text.h"
 #include "valuation/val_photo.h"
 #include "valuation/val_summary.h"
 #include "valuation/valuation_export.h"
@@ -47,7 +48,7 @@ public:
     const QList<ValPhoto>& photos() const { return photos_; }
     // Takes one photo out of the list, keeping the others in order.
     void removePhoto(const QUuid& id);
-    const QString& msg() const { return msg_; }
+    QString msg() const { return msg_.text(); }
     const std::optional<ValOutput>& output() const { return output_; }
     bool showCamera() const { return showCamera_; }
     void setShowCamera(bool show);
@@ -76,13 +77,13 @@ public:
     void send(const ValSummary& summary);
 
 private:
-    void setMsg(const QString& msg);
+    void setMsg(ShownText msg);
 
     Env env_;
     int step_ = 0;
     ValAnswers answers_;
     QList<ValPhoto> photos_;
-    QString msg_;
+    ShownText msg_;
     std::optional<ValOutput> output_;
     bool showCamera_ = false;
 

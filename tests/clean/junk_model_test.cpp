@@ -277,6 +277,52 @@ TEST(JunkModel, GuardsHoldBeforeAndAfterTheDialog)
     EXPECT_EQ(f.m.lastClean()->trashedCount, 1);
 }
 
+TEST(JunkModel, ARefusalWarnsAndGoesOnceANewScanFinishes)
+{
+    Home f;
+    f.scan();
+    f.m.setSelectedKinds({JunkKind::trash});
+    f.clockMs += 301'000;
+    f.m.cleanSelected(true);
+    EXPECT_EQ(f.m.lastMessage(),
+              L("Kết quả quét đã cũ hơn 5 phút — hãy quét lại trước khi làm rỗng Thùng rác."));
+    EXPECT_TRUE(f.m.lastMessageRefuses());
+    f.scan();
+    EXPECT_TRUE(f.m.lastMessage().isEmpty());
+    EXPECT_FALSE(f.m.lastMessageRefuses());
+
+    // What a clean did is no refusal and stays through the scan that follows it.
+    f.m.setSelectedKinds({JunkKind::logs});
+    f.clean();
+    const QString done = f.m.lastMessage();
+    EXPECT_TRUE(done.startsWith(L("Đã chuyển %@ (%@ mục) vào Thùng rác", fmtGB(20'000), 1)))
+        << done.toStdString();
+    EXPECT_FALSE(f.m.lastMessageRefuses());
+    ASSERT_TRUE(waitFor([&] { return !f.m.scanning(); }));
+    f.scan();
+    EXPECT_EQ(f.m.lastMessage(), done);
+}
+
+TEST(JunkModel, MessagesReadInTheLanguageOfTheMomentTheyAreShown)
+{
+    Home f;
+    Lang::setEn(false);
+    f.scan();
+    f.m.setSelectedKinds({JunkKind::logs});
+    f.clean();
+    ASSERT_TRUE(waitFor([&] { return !f.m.scanning(); }));
+    f.m.purgeLastClean();
+    ASSERT_TRUE(waitFor([&] { return !f.m.purgeMsg().isEmpty(); }));
+    const QString vi = f.m.lastMessage();
+    const QString viPurge = f.m.purgeMsg();
+    Lang::setEn(true);
+    EXPECT_EQ(f.m.lastMessage(), L("Đã chuyển %@ (%@ mục) vào Thùng rác", fmtGB(20'000), 1) + u'.');
+    EXPECT_NE(f.m.lastMessage(), vi);
+    EXPECT_TRUE(f.m.purgeMsg().startsWith(QStringLiteral("Deleted"))) << f.m.purgeMsg().toStdString();
+    EXPECT_NE(f.m.purgeMsg(), viPurge);
+    Lang::setEn(false);
+}
+
 TEST(JunkModel, QuickCleanScansFirstWaitsAndSharesOneWait)
 {
     Home f;

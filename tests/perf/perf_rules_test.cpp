@@ -78,9 +78,9 @@ TEST(PerfRules, NumbersAndReadouts)
         {0, "—", "—", "0"},
         {-3, "—", "—", "-3"},
         {999.4, "999", "999", "999"},
-        {999.5, "1.000", "1,000", "999"},
-        {1234.9, "1.235", "1,235", "1.234"},
-        {2999.99, "3.000", "3,000", "2.999"},
+        {999.5, "999", "999", "999"},
+        {1234.9, "1.234", "1,234", "1.234"},
+        {2999.99, "2.999", "2,999", "2.999"},
     };
     for (const auto& c : cases) {
         LangScope vi(false);
@@ -95,6 +95,19 @@ TEST(PerfRules, NumbersAndReadouts)
     EXPECT_EQ(PerfRules::gibText(3 * kGiB / 2), u8("1,5 GB"));
     LangScope en(true);
     EXPECT_EQ(PerfRules::oneDecimal(4.0), u8("4.0"));
+}
+
+TEST(PerfRules, AStoredSpeedReadsTheSameOnTheGaugesInTheHistoryAndTheSummary)
+{
+    LangScope vi(false);
+    MemoryDefaults store;
+    const PerfRecord run = ssd(548.6, 942.7);
+    PerfStore::add(run, store);
+    const PerfRules::Gauges g = PerfRules::gauges(false, {}, run);
+    EXPECT_EQ(PerfRules::gaugeReadout(g.write), s("548"));
+    EXPECT_EQ(PerfRules::gaugeReadout(g.read), s("942"));
+    EXPECT_EQ(PerfRules::historySummary(run), s("SSD 2 GB: ghi 548 MB/s · đọc 942 MB/s"));
+    EXPECT_EQ(perfSummaryLine(store), s("SSD ghi 548 / đọc 942 MB/s"));
 }
 
 TEST(PerfRules, SummaryLine)

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::int64_t kMebibyte = 1024 * 1024;
+constexpr std::int64_t kMebibyte = std::int64_t(1024) * 1024;
 constexpr std::int64_t kPlenty = 1LL << 50;
 
 // A disk file system whatever the scratch folder really lies on.
@@ -124,16 +124,21 @@ TEST(SpeedEngine, SuccessReportsBothPhasesAndLeavesNoFile)
             reports.push_back(p);
             inFlight = SpeedEngine::current();
         },
-        small(4 * kMebibyte + 4096)); // a last chunk shorter than 8 MiB
+        small(8 * kMebibyte + 4096)); // two chunks, the last shorter than 8 MiB
 
     const auto* figures = std::get_if<SpeedFigures>(&r);
     ASSERT_TRUE(figures);
     EXPECT_GT(figures->write, 0);
     EXPECT_GT(figures->read, 0);
-    ASSERT_EQ(reports.size(), 2u); // one chunk per phase, a report after each
+    // The write figure starts once the first chunk is on the medium, so it measures the second;
+    // reading reports after each chunk.
+    ASSERT_EQ(reports.size(), 3u);
     EXPECT_EQ(reports[0].phase, 1);
+    EXPECT_DOUBLE_EQ(reports[0].fraction, 1.0);
     EXPECT_EQ(reports[1].phase, 2);
-    EXPECT_DOUBLE_EQ(reports[1].fraction, 1.0);
+    EXPECT_DOUBLE_EQ(reports[1].fraction, double(8 * kMebibyte) / double(8 * kMebibyte + 4096));
+    EXPECT_EQ(reports[2].phase, 2);
+    EXPECT_DOUBLE_EQ(reports[2].fraction, 1.0);
     EXPECT_TRUE(inFlight.startsWith(dir + QStringLiteral("/kelvaro-speed-"))) << inFlight.toStdString();
     EXPECT_TRUE(inFlight.endsWith(QStringLiteral(".tmp")));
     const QString uuid = QFileInfo(inFlight).fileName().mid(14).chopped(4);
@@ -164,7 +169,7 @@ TEST(SpeedEngine, UnsafeFoldersAreRefusedAndLeftAsTheyAre)
          onDisk},
         {"mode 0755",
          [](TempTree& t) {
-             const QString d = t.mkdir(QStringLiteral("speed"));
+             QString d = t.mkdir(QStringLiteral("speed"));
              ::chmod(fsName(d).constData(), 0755);
              return d;
          },
@@ -172,21 +177,21 @@ TEST(SpeedEngine, UnsafeFoldersAreRefusedAndLeftAsTheyAre)
         {"a file", [](TempTree& t) { return t.write(QStringLiteral("speed"), "x"); }, onDisk},
         {"tmpfs",
          [](TempTree& t) {
-             const QString d = t.mkdir(QStringLiteral("speed"));
+             QString d = t.mkdir(QStringLiteral("speed"));
              ::chmod(fsName(d).constData(), 0700);
              return d;
          },
          [](int) { return std::optional<std::uint32_t>(TMPFS_MAGIC); }},
         {"ramfs",
          [](TempTree& t) {
-             const QString d = t.mkdir(QStringLiteral("speed"));
+             QString d = t.mkdir(QStringLiteral("speed"));
              ::chmod(fsName(d).constData(), 0700);
              return d;
          },
          [](int) { return std::optional<std::uint32_t>(RAMFS_MAGIC); }},
         {"another owner",
          [](TempTree& t) {
-             const QString d = t.mkdir(QStringLiteral("speed"));
+             QString d = t.mkdir(QStringLiteral("speed"));
              ::chmod(fsName(d).constData(), 0700);
              if (::chown(fsName(d).constData(), ::getuid() == 0 ? 65534 : 0, static_cast<gid_t>(-1)) != 0)
                  return QString();

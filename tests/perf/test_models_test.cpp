@@ -207,6 +207,30 @@ TEST(SpeedTestModel, GuardsBeforeATestStarts)
     EXPECT_FALSE(f.engine.lastCancel->isSet()) << "an old test's flag never stops a new one";
 }
 
+TEST(SpeedTestModel, ThePauseRefusalGoesWhenThePauseEnds)
+{
+    SpeedFixture f;
+    ASSERT_TRUE(f.runOnce());
+    f.uptime += 119.8;
+    f.model->start();
+    ASSERT_FALSE(f.model->message().isEmpty());
+    QTest::qWait(50);
+    EXPECT_FALSE(f.model->message().isEmpty()) << "still within the pause";
+    Lang::setEn(true); // a switch of language remakes it
+    EXPECT_TRUE(f.model->message().startsWith(QStringLiteral("Just measured")))
+        << f.model->message().toStdString();
+    Lang::setEn(false);
+    f.uptime += 0.3;
+    EXPECT_TRUE(waitUntil([&] { return f.model->message().isEmpty(); }));
+
+    // Any other message stays.
+    f.model->otherWork = [] { return true; };
+    f.model->start();
+    f.uptime += 1000;
+    QTest::qWait(300);
+    EXPECT_EQ(f.model->message(), L("Đang dọn máy — đợi dọn xong rồi đo nhé."));
+}
+
 TEST(SpeedTestModel, QuitWaitsForTheTestThread)
 {
     SpeedFixture f;

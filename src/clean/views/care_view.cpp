@@ -3,10 +3,12 @@
 #include "clean/views/clean_detail.h"
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
+#include "platform/accessibility.h"
 #include "shell/app_state.h"
 #include "tools/tools_model.h"
 #include "ui/care_rules.h"
 #include "ui/coalesced_call.h"
+#include "ui/motion.h"
 #include "ui/row_layouts.h"
 #include "ui/theme.h"
 #include "ui/views/big_ring.h"
@@ -20,10 +22,12 @@
 #include "ui/views/press_style.h"
 #include "ui/views/scan_beacon.h"
 #include "ui/views/scroller.h"
+#include "ui/views/shadow.h"
 #include "ui/views/spinner.h"
 #include "ui/views/stat_tile.h"
 #include "ui/views/symbol_label.h"
 #include "ui/views/text_label.h"
+#include "ui/views/underlay.h"
 #include "ui/views/valuation_card.h"
 
 #include <QGraphicsOpacityEffect>
@@ -32,6 +36,9 @@
 #include <QPointer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -72,10 +79,32 @@ QWidget* header(const QString& kicker, TextLabel** kickerOut, const QString& tit
     return box;
 }
 
-// The status of one step: a green disc with a check when done, an outline while pending.
+// A step's reveal and the lines' opacity spring as the care flow ticks the steps off; the done
+// page's logo springs up from 40 %.
+MotionCurve revealCurve()
+{
+    return MotionCurve::spring(0.4, 0.7);
+}
+
+MotionCurve bounceCurve()
+{
+    return MotionCurve::spring(0.45, 0.5);
+}
+
+// Moves m to target: springing when it rises on a shown screen with motion, else at once.
+void moveTo(Motion* m, double target, bool animate)
+{
+    if (animate && target > m->target())
+        m->setTarget(target);
+    else
+        m->jump(target);
+}
+
+// The status of one step: a green disc with a check when done, which scales up from 0.3 while
+// fading in as the step is revealed; an outline while pending.
 class Mark : public QWidget {
 public:
-    explicit Mark(bool done) : done_(done) { setFixedSize(22, 22); }
+    explicit Mark(const Motion* reveal) : reveal_(reveal) { setFixedSize(22, 22); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -83,7 +112,13 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-        if (done_) {
+        if (reveal_) {
+            const double v = reveal_->value();
+            const qreal scale = 0.3 + 0.7 * v;
+            p.setOpacity(std::clamp(v, 0.0, 1.0));
+            p.translate(r.center());
+            p.scale(scale, scale);
+            p.translate(-r.center());
             p.setPen(Qt::NoPen);
             p.setBrush(Theme::green());
             p.drawEllipse(r);
@@ -98,8 +133,55 @@ protected:
     }
 
 private:
-    bool done_;
+    const Motion* reveal_; // null: the pending outline
 };
+
+} // namespace
+
+// The done page's logo with its green shadow, scaled from its centre.
+class CareLogo : public QWidget {
+public:
+    explicit CareLogo(qreal size) : size_(size), scale_(new Motion(bounceCurve(), 0.4, this))
+    {
+        setFixedSize(int(std::ceil(size)), int(std::ceil(size)));
+        setAccessibleName(L("{app}"));
+        auto* underlay = new Underlay(
+            this, [this] { return QRectF(rect()).adjusted(-reach(), -reach(), reach(), reach()); },
+            [this](QPainter& p) { paintLogo(p); });
+        connect(scale_, &Motion::changed, underlay, &Underlay::changed);
+    }
+
+    double scale() const { return scale_->value(); }
+    // Springs up to full size, once; at once without motion.
+    void bounce(bool animate) { moveTo(scale_, 1, animate); }
+
+private:
+    static ShadowSpec shadow()
+    {
+        QColor c = Theme::green();
+        c.setAlphaF(0.35f);
+        return ShadowSpec{c, 18, QPointF(0, 8)};
+    }
+    static qreal reach() { return Shadow::reach(shadow()); }
+
+    void paintLogo(QPainter& p) const
+    {
+        const qreal s = scale_->value();
+        const QRectF tile(0, 0, size_, size_);
+        p.save();
+        p.translate(tile.center());
+        p.scale(s, s);
+        p.translate(-tile.center());
+        Shadow::paintRounded(p, tile, 0.26 * size_, shadow());
+        LogoMark::paint(p, size_);
+        p.restore();
+    }
+
+    qreal size_;
+    Motion* scale_;
+};
+
+namespace {
 
 QWidget* pill(const QString& title)
 {
@@ -170,9 +252,13 @@ QWidget* CareView::makeScanning()
         h->addLayout(texts, 1);
         l.value = text(QString(), 13.5, QFont::DemiBold, grey(0.15));
         h->addWidget(l.value, 0, Qt::AlignVCenter);
-        l.doneMark = new Mark(true);
+        l.reveal = new Motion(revealCurve(), 0, this);
+        l.lit = new Motion(revealCurve(), 0.45, this);
+        l.doneMark = new Mark(l.reveal);
         l.spinner = new Spinner(18);
-        l.pendingMark = new Mark(false);
+        l.pendingMark = new Mark(nullptr);
+        connect(l.reveal, &Motion::changed, this, [this, i] { showReveal(i); });
+        connect(l.lit, &Motion::changed, this, [this, i] { showLit(i); });
         for (QWidget* w : {l.doneMark, l.spinner, l.pendingMark})
             h->addWidget(w, 0, Qt::AlignVCenter);
         l.line->setGraphicsEffect(new QGraphicsOpacityEffect(l.line));
@@ -310,7 +396,8 @@ QWidget* CareView::makeDone()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(14);
     col->addStretch(1);
-    col->addWidget(new LogoMark(104), 0, Qt::AlignHCenter);
+    logo_ = new CareLogo(104);
+    col->addWidget(logo_, 0, Qt::AlignHCenter);
     TextStyle titleStyle{30, QFont::Bold, grey(0.08)};
     titleStyle.align = Qt::AlignHCenter;
     titleStyle.minScale = 0.7;
@@ -366,6 +453,46 @@ int CareView::page() const
     return pages_->currentIndex();
 }
 
+double CareView::markReveal(int step) const
+{
+    return scanLines_[std::size_t(step)].reveal->value();
+}
+
+double CareView::lineOpacity(int step) const
+{
+    return scanLines_[std::size_t(step)].lit->value();
+}
+
+double CareView::logoScale() const
+{
+    return logo_->scale();
+}
+
+void CareView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (page() == 2) // the done page comes into view with the screen
+        logo_->bounce(!Accessibility::reduceMotion());
+}
+
+void CareView::showReveal(int step)
+{
+    ScanLine& l = scanLines_[std::size_t(step)];
+    // A done step's value fades in with its mark; the current step's "…" is quieter.
+    l.value->setTone(l.done ? grey(0.15).faded(std::clamp(l.reveal->value(), 0.0, 1.0)) : grey(0.4));
+    l.doneMark->update();
+}
+
+void CareView::showLit(int step)
+{
+    ScanLine& l = scanLines_[std::size_t(step)];
+    // Pending lines are faded; an effect left on at full opacity would hide the line's children.
+    const double opacity = std::clamp(l.lit->value(), 0.0, 1.0);
+    auto* fade = static_cast<QGraphicsOpacityEffect*>(l.line->graphicsEffect());
+    fade->setOpacity(opacity);
+    fade->setEnabled(opacity < 1);
+}
+
 void CareView::refresh()
 {
     const JunkModel& m = state_.junkModel();
@@ -383,24 +510,27 @@ void CareView::refresh()
 
     const int page = m.careStage() == CareStage::results ? 1 : m.careStage() == CareStage::done ? 2 : 0;
     pages_->setCurrentIndex(page);
+    if (page == 2 && isVisible())
+        logo_->bounce(!Accessibility::reduceMotion());
 
     // Scanning page.
     ring_->setValue(m.careProgress());
     ring_->setTexts(CareRules::progressText(m.careProgress()), L("đã quét"));
     const std::optional<int> current = CareRules::current(m.careDone());
+    const bool animate = isVisible() && !Accessibility::reduceMotion();
     for (int i = 0; i < 5; ++i) {
         ScanLine& l = scanLines_[std::size_t(i)];
         const bool done = m.careDone()[std::size_t(i)];
         const bool running = current == i;
+        l.done = done;
         l.value->setText(done ? steps[i].value : running ? QStringLiteral("…") : QString());
-        l.value->setTone(done ? grey(0.15) : grey(0.4));
         l.doneMark->setVisible(done);
         l.spinner->setVisible(running);
         l.pendingMark->setVisible(!done && !running);
-        // Pending lines fade; an effect left on at full opacity would hide the line's children.
-        auto* fade = static_cast<QGraphicsOpacityEffect*>(l.line->graphicsEffect());
-        fade->setOpacity(0.45);
-        fade->setEnabled(!done && !running);
+        moveTo(l.reveal, done ? 1 : 0, animate);
+        moveTo(l.lit, done || running ? 1 : 0.45, animate);
+        showReveal(i);
+        showLit(i);
     }
 
     // Results page.

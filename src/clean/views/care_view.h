@@ -7,8 +7,10 @@
 
 class AppState;
 class BigRing;
+class CareLogo;
 class CoalescedCall;
 class GreenButton;
+class Motion;
 class QStackedLayout;
 class StatTile;
 class TextLabel;
@@ -32,12 +34,22 @@ public:
     GreenButton* purgeButton() const { return purge_; }
     TextLabel* purgeMessage() const { return purgeMsg_; }
     TextLabel* doneDetail() const { return doneDetail_; }
+    // Where a step's reveal (0 … 1, springing past 1) and its line's opacity stand; the done page's
+    // logo scale.
+    double markReveal(int step) const;
+    double lineOpacity(int step) const;
+    double logoScale() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* makeScanning();
     QWidget* makeResults();
     QWidget* makeDone();
     void followDetail();
+    void showReveal(int step);
+    void showLit(int step);
 
     struct ScanLine {
         QWidget* line = nullptr;
@@ -45,6 +57,9 @@ private:
         QWidget* doneMark = nullptr;
         QWidget* spinner = nullptr;
         QWidget* pendingMark = nullptr;
+        Motion* reveal = nullptr; // 0 → 1 as the step is ticked off
+        Motion* lit = nullptr;    // the line's opacity: 0.45 pending, 1 current or done
+        bool done = false;
     };
     struct ResultLine {
         QWidget* box = nullptr;
@@ -62,6 +77,7 @@ private:
     std::array<ResultLine, 5> results_{};
     TextLabel* pickedFigure_ = nullptr;
     GreenButton* clean_ = nullptr;
+    CareLogo* logo_ = nullptr;
     TextLabel* doneTitle_ = nullptr;
     TextLabel* doneDetail_ = nullptr;
     TextLabel* purgeMsg_ = nullptr;

@@ -254,8 +254,10 @@ void CleanView::refresh()
         b->setVisible(scanned);
     clean_->setTitle(CleanRules::cleanTitle(m.cleaning(), picked));
     clean_->setEnabled(picked > 0 && !m.cleaning());
-    message_->setText(m.lastMessage());
-    message_->setVisible(!m.lastMessage().isEmpty());
+    const QString message = m.lastMessage();
+    message_->setText(message);
+    message_->setTone(m.lastMessageRefuses() ? Tone::level(Level::warn) : Tone(Theme::green()));
+    message_->setVisible(!message.isEmpty());
 
     for (JunkKind kind : kAllJunkKinds) {
         KindRow& r = rows_[std::size_t(kind)];

@@ -175,11 +175,12 @@ void ReportCard::rebuildTiles()
         TextStyle valueStyle{24, QFont::Bold, levelTone(tile.level)};
         valueStyle.align = Qt::AlignHCenter;
         valueStyle.minScale = 0.6;
-        v.value = new TextLabel(tile.value, valueStyle);
         TextStyle labelStyle{12.5, QFont::Normal, Tone::mutedText()};
         labelStyle.align = Qt::AlignHCenter;
         labelStyle.minScale = 0.8;
-        v.label = new TextLabel(tile.label, labelStyle);
+        // The label is made (and painted) first, so an exported page's text reads label, value.
+        v.label = new TextLabel(tile.label, labelStyle, v.box);
+        v.value = new TextLabel(tile.value, valueStyle, v.box);
         box->addWidget(v.value);
         box->addWidget(v.label);
         line->addWidget(v.box, 1);

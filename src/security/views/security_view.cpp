@@ -49,6 +49,9 @@ SecurityView::SecurityView(AppState& state, SecurityModel& sm, QWidget* parent)
     header->setSpacing(14);
     auto* pageHeader =
         new PageHeader(L("Bảo mật máy"), L("Chỉ đọc · không cần quyền quản trị · không đổi cài đặt nào"));
+    // Pulled 6 pt closer to what follows.
+    const QMargins below = pageHeader->layout()->contentsMargins();
+    pageHeader->layout()->setContentsMargins(below.left(), below.top(), below.right(), below.bottom() - 6);
     header->addWidget(pageHeader, 1, Qt::AlignBottom);
     recheck_ = new GreenButton(SecurityRules::recheckTitle(false), true);
     connect(recheck_, &QAbstractButton::clicked, this, [this] { sm_.refresh(state_.lock()->status()); });

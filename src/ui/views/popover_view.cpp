@@ -45,6 +45,11 @@ Tone warnTone()
     return Tone::pair(QColor(199, 119, 0), QColor::fromRgbF(1.0f, 0.72f, 0.30f));
 }
 
+Tone messageTone()
+{
+    return Tone::pair(Theme::green(), QColor::fromRgbF(0.31f, 0.86f, 0.48f));
+}
+
 } // namespace
 
 PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& defaults, Actions actions,
@@ -123,7 +128,7 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     column->addLayout(buttons);
 
     // Last message.
-    TextStyle messageStyle{11, QFont::Normal, Tone::accent()};
+    TextStyle messageStyle{11, QFont::Normal, messageTone()};
     messageStyle.wrap = true;
     message_ = new TextLabel(QString(), messageStyle);
     message_->hide();
@@ -146,6 +151,7 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     auto* site = new TextButton(0, 0);
     TextStyle siteStyle{10.5, QFont::Normal, Tone::grey(0.5, 0.56)};
     siteStyle.minScale = 0.8;
+    siteStyle.elide = Qt::ElideMiddle; // gives the quit button its room
     site->addText(PopoverRules::siteHost(makerSiteURL()), siteStyle);
     site->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     site->setCursor(Qt::PointingHandCursor);
@@ -158,7 +164,9 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     const Tone ink = Tone::grey(0.15, 0.854);
     quit->addSymbol(QStringLiteral("power"), 11, ink);
     quit->addText(L("Thoát {app}"), TextStyle{11.5, QFont::DemiBold, ink});
-    // The shortcut is named in the tooltip: its Linux text ("Ctrl+Q") leaves the footer no room.
+    TextStyle keyStyle{10.5, QFont::Medium, Tone::grey(0.5, 0.56)};
+    keyStyle.monospace = true;
+    quit->addText(quitKey.toString(QKeySequence::NativeText), keyStyle);
     quit->setHelp(L("Tắt hẳn {app}, kể cả biểu tượng trên thanh menu") + QStringLiteral("  ") +
                   quitKey.toString(QKeySequence::NativeText));
     connect(quit, &QAbstractButton::clicked, this, [this] { runAction(actions_.quit); });
@@ -266,6 +274,7 @@ void PopoverView::showFigures(const DashboardFigures& d, const LiveFigures& live
 
     quickClean_->setTitle(PopoverRules::quickCleanTitle(d.cleaning, d.knownJunk));
     message_->setText(d.lastMessage);
+    message_->setTone(d.lastMessageRefuses ? warnTone() : messageTone());
     message_->setVisible(!d.lastMessage.isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/lang.h"
 #include "monitor/history_store.h"
+#include "monitor/monitor.h"
 #include "platform/accessibility.h"
 #include "security/security_model.h"
 #include "security/sell_prep_model.h"
@@ -152,6 +153,15 @@ Sidebar::Sidebar(AppState& state, QWidget* parent)
     // The preparation badge follows the ticks.
     if (state_.sellPrep())
         connect(state_.sellPrep(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    // The monitor's badge follows the sampler, redrawn on the ticks that move its figure.
+    if (Monitor* monitor = state_.monitor()) {
+        connect(monitor, &Monitor::changed, this, [this] {
+            const std::optional<QString> now =
+                SidebarRules::badge(Screen::monitor, SidebarFigures::read(state_));
+            if (now.value_or(QString()) != badge(Screen::monitor))
+                refreshLater_->request();
+        });
+    }
     refresh();
 }
 

@@ -4,6 +4,7 @@
 #include "ui/coalesced_call.h"
 #include "ui/views/kit_text.h"
 #include "ui/views/pill.h"
+#include "ui/views/text_label.h"
 #include "usedmac/used_mac_model.h"
 #include "usedmac/views/flow_row.h"
 #include "usedmac/views/used_colors.h"
@@ -75,6 +76,12 @@ TrackpadPanel::TrackpadPanel(UsedMacModel& model, QWidget* parent)
         flow->addWidget(pill);
     }
     column->addWidget(row);
+    TextStyle note{12, QFont::Normal, Tone::mutedText()};
+    note.wrap = true;
+    column->addWidget(
+        new TextLabel(L("Cuộn 2 ngón cần bàn di chuột (touchpad): với chuột thường, bước này không tự "
+                        "Đạt — thử xong thì tự bấm Đạt hoặc Lỗi."),
+                      note));
 
     connect(&model_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();

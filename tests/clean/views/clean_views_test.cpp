@@ -5,6 +5,7 @@
 #include "clean/views/clean_view.h"
 #include "file_helpers.h"
 #include "foundation/formatting.h"
+#include "platform/accessibility.h"
 #include "test_support.h"
 #include "ui/item_list_model.h"
 #include "ui/views/green_button.h"
@@ -119,6 +120,48 @@ TEST(CleanScreensRender, CleanAndCarePagesAtTheMinimumSizeInEveryLook)
     useLook(false, false);
 }
 
+TEST(CareView, StepsAndTheDoneLogoSpringInUnlessMotionIsReduced)
+{
+    useLook(false, false);
+    Accessibility::setReduceMotionOverride(false);
+    CleanScreens s;
+    JunkModel& m = s.state.junkModel();
+    CareView v(s.state);
+    v.resize(RootView::kMinWidth - 200, 600);
+    v.show();
+    m.startCare();
+    settle();
+    EXPECT_EQ(v.markReveal(0), 0);
+    EXPECT_EQ(v.lineOpacity(0), 1); // current
+    EXPECT_NEAR(v.lineOpacity(1), 0.45, 1e-9);
+
+    // A step ticked off: its mark and value spring in, the next line lights up.
+    m.setCareDone(0);
+    settle();
+    EXPECT_LT(v.markReveal(0), 1);
+    EXPECT_LT(v.lineOpacity(1), 1);
+    EXPECT_TRUE(waitFor([&] { return v.markReveal(0) == 1 && v.lineOpacity(1) == 1; }));
+
+    // The done page's logo springs up from 40 % when it comes into view.
+    m.showCareResults();
+    m.setCareStage(CareStage::done);
+    settle();
+    EXPECT_EQ(v.page(), 2);
+    EXPECT_LT(v.logoScale(), 0.9);
+    EXPECT_TRUE(waitFor([&] { return v.logoScale() == 1; }));
+
+    // Less motion: everything is where it ends at once, also on a freshly built screen.
+    Accessibility::setReduceMotionOverride(true);
+    CareView still(s.state);
+    still.show();
+    EXPECT_EQ(still.logoScale(), 1);
+    m.startCare();
+    m.setCareDone(0);
+    settle();
+    EXPECT_EQ(still.markReveal(0), 1);
+    EXPECT_EQ(still.lineOpacity(1), 1);
+}
+
 TEST(CleanView, RowsPickKindsAndTheButtonsFollowTheScan)
 {
     useLook(false, false);
@@ -150,6 +193,28 @@ TEST(CleanView, RowsPickKindsAndTheButtonsFollowTheScan)
     settle();
     EXPECT_FALSE(v.cleanButton()->isEnabled());
     EXPECT_EQ(v.figure()->text(), QStringLiteral("0,0"));
+}
+
+TEST(CleanView, ARefusalShowsAsAWarningUntilTheNextScan)
+{
+    useLook(false, false);
+    CleanScreens s;
+    std::int64_t clockMs = 1'000'000;
+    s.state.junkModel().system().monotonicMs = [&] { return clockMs; };
+    CleanView v(s.state);
+    v.resize(RootView::kMinWidth - 200, 600);
+    v.show();
+    s.scan();
+    s.state.setSelectedKinds({JunkKind::trash});
+    clockMs += 301'000; // the scan is too old to empty the Trash
+    s.state.cleanSelected(true);
+    settle();
+    ASSERT_TRUE(v.message()->isVisible());
+    EXPECT_EQ(v.message()->text(),
+              L("Kết quả quét đã cũ hơn 5 phút — hãy quét lại trước khi làm rỗng Thùng rác."));
+    EXPECT_EQ(v.message()->style().tone.now(), Tone::level(Level::warn).now());
+    s.scan();
+    EXPECT_FALSE(v.message()->isVisible());
 }
 
 TEST(CleanDetail, TicksWriteExclusionsAndPickedDownloads)

@@ -359,7 +359,7 @@ TEST(SpeedGauge, ReadoutAndNeedle)
     SpeedGauge g(u8("Ghi"), 4000, Theme::orange());
     EXPECT_EQ(g.readout()->text(), u8("—"));
     g.setValue(999.5);
-    EXPECT_EQ(g.readout()->text(), u8("1.000"));
+    EXPECT_EQ(g.readout()->text(), u8("999")); // the fraction dropped, as in the history
     EXPECT_NEAR(g.position(), 0.833, 0.001);
     // Hidden, or under reduce-motion, the needle stands at once.
     EXPECT_NEAR(g.shownPosition(), 0.833, 0.001);

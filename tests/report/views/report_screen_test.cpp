@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLayout>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QRegularExpression>
 
 namespace {
@@ -84,7 +87,91 @@ QStringList namesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
+// A paint device that keeps only the texts drawn on it, in drawing order: the order a PDF's
+// text layer takes.
+class TextRuns : public QPaintDevice {
+public:
+    QStringList runs() const { return engine_.runs; }
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight:
+            return 4000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 72;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { runs.append(item.text()); }
+        Type type() const override { return User; }
+        QStringList runs;
+    };
+    mutable Engine engine_;
+};
+
 } // namespace
+
+TEST(ReportCard, EachLabelIsDrawnBeforeItsValue)
+{
+    useLook(false, false);
+    const ReportCardModel model = ReportCardModel::make(scanned(), {}, {});
+    ReportPage page(model);
+    page.resize(page.sizeHint());
+    page.layout()->activate();
+    TextRuns device;
+    {
+        QPainter painter(&device);
+        page.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    const QStringList runs = device.runs();
+    // Where a text starts from `from` on: the first run it begins with (a wrapped value is drawn
+    // line by line).
+    const auto at = [&runs](const QString& text, qsizetype from) {
+        for (qsizetype i = from; i < runs.size(); ++i)
+            if (!runs[i].trimmed().isEmpty() && text.startsWith(runs[i].trimmed()))
+                return i;
+        return qsizetype(-1);
+    };
+    QList<std::pair<QString, QString>> pairs; // in the card's order: tiles, then rows
+    for (const ReportCardModel::Tile& t : model.tiles)
+        pairs.append({t.label, t.value});
+    for (const ReportCardModel::Row& r : model.rows)
+        pairs.append({r.label, r.value});
+    ASSERT_GE(pairs.size(), 6);
+    qsizetype from = 0;
+    for (const auto& [label, value] : pairs) {
+        const qsizetype l = at(label, from);
+        const qsizetype v = at(value, from);
+        ASSERT_GE(l, 0) << label.toStdString() << " in " << runs.join(u'|').toStdString();
+        ASSERT_GE(v, 0) << value.toStdString() << " in " << runs.join(u'|').toStdString();
+        EXPECT_LT(l, v) << label.toStdString() << " / " << value.toStdString();
+        from = std::max(l, v) + 1;
+    }
+}
 
 TEST(ReportExport, PngOnTheDesktopNeverOverwrites)
 {

@@ -8,7 +8,9 @@
 #include "security/views/lock_view.h"
 #include "security/views/security_view.h"
 #include "ui/sidebar_rules.h"
+#include "ui/views/card.h"
 #include "ui/views/green_button.h"
+#include "ui/views/page_header.h"
 #include "ui/views/root_view.h"
 #include "ui/views/scroller.h"
 #include "ui/views/sidebar.h"
@@ -21,12 +23,15 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QSemaphore>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -398,6 +403,29 @@ TEST(SecurityView, FirstVisitReadsWithTheLockReadingOfThatMoment)
         EXPECT_EQ(view.recheckButton()->title(), QStringLiteral("Đang đọc…")) << c.name;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !sm.reading(); }, 5000)) << c.name;
     }
+}
+
+TEST(SecurityView, TheHeaderSitsSixPointsCloserToTheCards)
+{
+    useLook(false, false);
+    Models m(HealthReport::placeholder());
+    SecurityModel sm([](bool, const QString&) { return cleanMac().security; },
+                     QStringLiteral("/home/someone"));
+    SecurityView view(m.state, sm);
+    view.resize(700, 560);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sm.reading(); }, 5000));
+    settle();
+    const auto* header = view.findChild<PageHeader*>();
+    ASSERT_NE(header, nullptr);
+    const TextLabel* title = header->titleLabel();
+    const int titleBottom = title->mapTo(&view, QPoint(0, title->height())).y();
+    int firstCard = std::numeric_limits<int>::max();
+    for (const Card* card : view.findChildren<Card*>())
+        if (card->isVisible())
+            firstCard = std::min(firstCard, card->mapTo(&view, QPoint()).y());
+    const PageHeader plain(QStringLiteral("x"), QStringLiteral("y"));
+    EXPECT_EQ(firstCard - titleBottom, 14 + plain.layout()->contentsMargins().bottom() - 6);
 }
 
 TEST(SecurityView, SidebarWarnsWhileTheReadingIsNotOk)

@@ -1,6 +1,8 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "popover_test_support.h"
+
 #include "foundation/lang.h"
 #include "ui/views/alert_lines.h"
 #include "ui/views/popover_view.h"
@@ -10,7 +12,7 @@
 
 namespace {
 
-HealthAlert alert(AlertKind kind, Level level, QString text)
+HealthAlert alert(AlertKind kind, Level level, const QString& text)
 {
     return HealthAlert{kind, level, std::nullopt, [text] { return text; }};
 }
@@ -108,7 +110,7 @@ TEST(Render, PopoverWithLongAlerts)
             renderAndSave(&popover, name);
             EXPECT_EQ(popover.width(), 340);
             ASSERT_EQ(popover.alertLines()->lines().size(), 5);
-            EXPECT_EQ(clippedTexts(&popover), QStringList()) << name.toStdString();
+            EXPECT_EQ(popoverClippedTexts(&popover), QStringList()) << name.toStdString();
             EXPECT_EQ(overlappingTexts(popover.alertLines()), QStringList()) << name.toStdString();
             // The wrapping line keeps its dot on its first line.
             const AlertLines::Line& last = popover.alertLines()->lines().last();

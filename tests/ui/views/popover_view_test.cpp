@@ -1,11 +1,13 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "popover_test_support.h"
 #include "ui/views/green_button.h"
 #include "ui/views/hairline.h"
 #include "ui/views/popover_view.h"
 #include "ui/views/text_label.h"
 
+#include <QKeySequence>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -119,4 +121,30 @@ TEST(PopoverView, ButtonsAndShortcutsRunTheHostsActions)
     EXPECT_EQ(opened, 1);
     EXPECT_NE(m.state.screen(), Screen::clean);
     m.state.cancelJunkScan();
+}
+
+TEST(PopoverView, TheQuitButtonNamesItsShortcutAndIsNeverCut)
+{
+    for (const bool english : {false, true}) {
+        useLook(false, english);
+        ViewModels m;
+        PopoverView v(m.state, nullptr, m.defaults, {});
+        v.show();
+        settle();
+        QAbstractButton* quit = nullptr;
+        for (auto* b : v.findChildren<QAbstractButton*>())
+            if (b->accessibleName() == L("Thoát {app}"))
+                quit = b;
+        ASSERT_NE(quit, nullptr) << english;
+        QStringList texts;
+        for (const TextLabel* t : quit->findChildren<TextLabel*>())
+            texts << t->text();
+        const QString key = QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText);
+        EXPECT_EQ(texts, (QStringList{L("Thoát {app}"), key})) << english;
+        EXPECT_GE(quit->width(), quit->sizeHint().width()) << english;
+        EXPECT_EQ(popoverClippedTexts(&v), QStringList()) << english;
+        renderAndSave(&v,
+                      english ? QStringLiteral("popover-footer-en") : QStringLiteral("popover-footer-vi"));
+    }
+    useLook(false, false);
 }

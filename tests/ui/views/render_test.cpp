@@ -1,6 +1,8 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "popover_test_support.h"
+
 #include "home/views/home_view.h"
 #include "ui/views/onboarding_view.h"
 #include "ui/views/popover_view.h"
@@ -168,7 +170,8 @@ TEST(Render, PopoverKeepsEveryText)
                 &popover,
                 QStringLiteral("popover-%1%2").arg(look.name(), busy ? QStringLiteral("-busy") : QString()));
             EXPECT_EQ(popover.width(), 340);
-            EXPECT_EQ(clippedTexts(&popover), QStringList()) << look.name().toStdString() << " busy " << busy;
+            EXPECT_EQ(popoverClippedTexts(&popover), QStringList())
+                << look.name().toStdString() << " busy " << busy;
             if (look.english && !busy) {
                 EXPECT_EQ(vietnameseTexts(&popover), QStringList()) << look.name().toStdString();
             }
@@ -179,7 +182,7 @@ TEST(Render, PopoverKeepsEveryText)
         popover.adjustSize();
         settle();
         renderAndSave(&popover, QStringLiteral("popover-%1-unread").arg(look.name()));
-        EXPECT_EQ(clippedTexts(&popover), QStringList()) << look.name().toStdString() << " unread";
+        EXPECT_EQ(popoverClippedTexts(&popover), QStringList()) << look.name().toStdString() << " unread";
     }
     useLook(false, false);
 }

@@ -4,6 +4,7 @@
 #include "health/views/battery_view.h"
 #include "health/views/health_screen.h"
 #include "home/views/home_view.h"
+#include "monitor/monitor.h"
 #include "platform/accessibility.h"
 #include "ui/screen_route.h"
 #include "ui/views/root_view.h"
@@ -200,6 +201,28 @@ TEST_F(RootViewTest, SidebarLightsTheCleanRowOnTheCareScreen)
     EXPECT_EQ(root->sidebar()->highlightGeometry(), root->sidebar()->row(Screen::clean)->geometry());
     EXPECT_EQ(root->sidebar()->badge(Screen::monitor), QStringLiteral("0%"));
     EXPECT_EQ(root->sidebar()->badge(Screen::clean), QString());
+}
+
+TEST(Sidebar, TheMonitorBadgeFollowsTheSampler)
+{
+    useLook(false, false);
+    TempTree machine;
+    machine.write(QStringLiteral("proc/stat"), "cpu  100 0 100 800 0 0 0 0 0 0\n");
+    Monitor monitor(Monitor::Sources{machine.root(), machine.root(), nullptr, [] { return 0.0; }});
+    MemoryDefaults defaults;
+    AppState state(
+        HealthReport::placeholder(), &monitor,
+        Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
+        [] { return HealthReport::placeholder(); }, defaults);
+    Sidebar sidebar(state);
+    sidebar.show();
+    monitor.tick();
+    settle();
+    EXPECT_EQ(sidebar.badge(Screen::monitor), QStringLiteral("0%"));
+    machine.write(QStringLiteral("proc/stat"), "cpu  300 0 300 800 0 0 0 0 0 0\n"); // busy since
+    monitor.tick();
+    settle();
+    EXPECT_EQ(sidebar.badge(Screen::monitor), QStringLiteral("100%"));
 }
 
 TEST_F(RootViewTest, GearOpensTheSettingsBelowItAndClosingClearsThePreference)
