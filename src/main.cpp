@@ -1,3 +1,4 @@
+#include "foundation/app_bundle.h"
 #include "foundation/lang.h"
 #include "foundation/launch_log.h"
 #include "monitor/history_store.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvaro"));
     QApplication::setApplicationVersion(QStringLiteral(KELVARO_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("kelvaro"));
+    QApplication::setDesktopFileName(QLatin1String(AppBundle::kId));
     // Closing windows never ends the program by itself: the delegate decides.
     QApplication::setQuitOnLastWindowClosed(false);
     // The set-up check's start: report what the first window needed, then quit.

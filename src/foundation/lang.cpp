@@ -1,6 +1,7 @@
 #include "foundation/lang.h"
 
-#include <QCoreApplication>
+#include "foundation/app_bundle.h"
+
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
@@ -140,7 +141,7 @@ void setEn(bool english)
 
 QString tablePath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/translations/en.strings");
+    return AppBundle::resource(QStringLiteral("translations/en.strings"));
 }
 
 TranslationTable parseStrings(const QByteArray& bytes)

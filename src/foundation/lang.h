@@ -31,7 +31,7 @@ namespace Lang {
 bool en();
 void setEn(bool english);
 
-// The English table, loaded once from beside the executable at first use.
+// The English table, loaded once from the program's files (AppBundle) at first use.
 const TranslationTable& table();
 QString tablePath();
 TranslationTable load(const QString& path);

@@ -1,5 +1,7 @@
 #include "shell/first_window_probe.h"
 
+#include "foundation/lang.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
@@ -54,6 +56,9 @@ void finish(const QString& reportPath, QWindow* window)
     lines << QStringLiteral("window %1 %2x%3 on %4")
                  .arg(window->objectName(), QString::number(window->width()),
                       QString::number(window->height()), QGuiApplication::platformName());
+    lines << QStringLiteral("interface %1, English table %2 with %3 entries")
+                 .arg(Lang::en() ? QStringLiteral("English") : QStringLiteral("Vietnamese"),
+                      Lang::tablePath(), QString::number(Lang::table().size()));
     lines << missing << mapped;
     QFile out(reportPath);
     if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))

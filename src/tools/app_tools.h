@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/app_bundle.h"
 #include "foundation/tool_runner.h"
 #include "platform/file_identity.h"
 #include "platform/trash.h"
@@ -57,7 +58,7 @@ struct UninstallResult {
 // The installed applications, the rules that protect some of them, their leftovers and their removal.
 class AppTools {
 public:
-    static constexpr const char* kOwnBundleId = "net.dovrek.kelvaro";
+    static constexpr const char* kOwnBundleId = AppBundle::kId;
 
     // What the engine reads of the running system; tests hand in fixture trees and recordings.
     struct System {

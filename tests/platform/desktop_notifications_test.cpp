@@ -18,6 +18,7 @@ public:
     struct Shown {
         QString app;
         uint replaces;
+        QString icon;
         QString summary;
         QString body;
         QVariantMap hints;
@@ -31,10 +32,9 @@ public Q_SLOTS:
     uint Notify(const QString& app, uint replaces, const QString& icon, const QString& summary,
                 const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout)
     {
-        Q_UNUSED(icon);
         Q_UNUSED(actions);
         Q_UNUSED(timeout);
-        shown.append({app, replaces, summary, body, hints});
+        shown.append({app, replaces, icon, summary, body, hints});
         return replaces != 0 ? replaces : ++nextId;
     }
 };
@@ -120,8 +120,10 @@ TEST_F(NotificationBus, TwoKindsTwoNoticesAndAKindAgainReplacesItsOwn)
     EXPECT_EQ(server.shown[1].replaces, 0u);
     EXPECT_EQ(server.shown[0].summary, QStringLiteral("Kelvaro"));
     EXPECT_EQ(server.shown[0].body, QStringLiteral("&lt;disk&gt; &amp; co"));
+    // The installed desktop entry and icon, both named after the program's id.
     EXPECT_EQ(server.shown[0].hints.value(QStringLiteral("desktop-entry")).toString(),
-              QStringLiteral("kelvaro"));
+              QStringLiteral("net.dovrek.kelvaro"));
+    EXPECT_EQ(server.shown[0].icon, QStringLiteral("net.dovrek.kelvaro"));
     const uint diskId = notices.shownId(QStringLiteral("kelvaro.disk"));
     EXPECT_NE(diskId, 0u);
     EXPECT_NE(diskId, notices.shownId(QStringLiteral("kelvaro.battery")));

@@ -186,27 +186,27 @@ TEST(StartupToolsRules, Sorting)
 TEST(StartupToolsRules, ComputedProperties)
 {
     const struct {
-        StartupScope scope;
         const char* label;
         const char* program;
         const char* displayName;
+        StartupScope scope;
         bool editable;
         bool driver;
         bool unknown;
     } cases[] = {
-        {StartupScope::user, "dev.x", "/Applications/Foo Bar.app/Contents/MacOS/foo", "Foo Bar", true, false,
+        {"dev.x", "/Applications/Foo Bar.app/Contents/MacOS/foo", "Foo Bar", StartupScope::user, true, false,
          false},
-        {StartupScope::user, "dev.x", "/usr/local/bin/foo", "dev.x", true, false, true},
-        {StartupScope::user, "dev.x", "/Applications/Foo.APP/x", "dev.x", true, false, false},
-        {StartupScope::user, "dev.x", "", "dev.x", true, false, true},
-        {StartupScope::user, "dev.x", "/Users/u/bin/sync.sh", "dev.x", true, false, true},
-        {StartupScope::user, "dev.x", "/Library/X.PrefPane/Contents/y", "dev.x", true, false, false},
-        {StartupScope::user, "com.example.loginhelper", "/usr/bin/h", "com.example.loginhelper", true, true,
+        {"dev.x", "/usr/local/bin/foo", "dev.x", StartupScope::user, true, false, true},
+        {"dev.x", "/Applications/Foo.APP/x", "dev.x", StartupScope::user, true, false, false},
+        {"dev.x", "", "dev.x", StartupScope::user, true, false, true},
+        {"dev.x", "/Users/u/bin/sync.sh", "dev.x", StartupScope::user, true, false, true},
+        {"dev.x", "/Library/X.PrefPane/Contents/y", "dev.x", StartupScope::user, true, false, false},
+        {"com.example.loginhelper", "/usr/bin/h", "com.example.loginhelper", StartupScope::user, true, true,
          true},
-        {StartupScope::user, "com.apple.x", "", "com.apple.x", false, false, false},
-        {StartupScope::systemAgent, "dev.y", "/Library/Application Support/Example/HIDManager", "dev.y",
+        {"com.apple.x", "", "com.apple.x", StartupScope::user, false, false, false},
+        {"dev.y", "/Library/Application Support/Example/HIDManager", "dev.y", StartupScope::systemAgent,
          false, true, false},
-        {StartupScope::systemDaemon, "dev.kext.loader", "", "dev.kext.loader", false, true, false},
+        {"dev.kext.loader", "", "dev.kext.loader", StartupScope::systemDaemon, false, true, false},
     };
     for (const auto& c : cases) {
         const StartupItem i = item(c.scope, c.label, c.program);
@@ -255,15 +255,17 @@ TEST(StartupToolsRules, SelfLoginStatus)
     for (const auto& c : cases)
         EXPECT_EQ(StartupTools::loginStatusText(c.status), QString::fromUtf8(c.text));
 
+    // The autostart entry named after the program's desktop id; an entry by another name is not it.
     TempTree t;
     EXPECT_EQ(LoginItem::status(t.root()), LoginItemStatus::notRegistered);
-    t.write(QStringLiteral("kelvaro.desktop"),
-            "[Desktop Entry]\nType=Application\nExec=kelvaro --menubar-only\n");
-    EXPECT_EQ(LoginItem::status(t.root()), LoginItemStatus::enabled);
-    t.write(QStringLiteral("kelvaro.desktop"),
-            "[Desktop Entry]\nExec=kelvaro\nX-GNOME-Autostart-enabled=false\n");
+    t.write(QStringLiteral("kelvaro.desktop"), "[Desktop Entry]\nType=Application\nExec=kelvaro\n");
     EXPECT_EQ(LoginItem::status(t.root()), LoginItemStatus::notRegistered);
-    t.write(QStringLiteral("kelvaro.desktop"), "[Desktop Entry]\nExec=kelvaro\nHidden=true\n");
+    const QString entry = QStringLiteral("net.dovrek.kelvaro.desktop");
+    t.write(entry, "[Desktop Entry]\nType=Application\nExec=kelvaro --menubar-only\n");
+    EXPECT_EQ(LoginItem::status(t.root()), LoginItemStatus::enabled);
+    t.write(entry, "[Desktop Entry]\nExec=kelvaro\nX-GNOME-Autostart-enabled=false\n");
+    EXPECT_EQ(LoginItem::status(t.root()), LoginItemStatus::notRegistered);
+    t.write(entry, "[Desktop Entry]\nExec=kelvaro\nHidden=true\n");
     EXPECT_EQ(LoginItem::status(t.root()), LoginItemStatus::notRegistered);
 }
 

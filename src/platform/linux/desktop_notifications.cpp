@@ -1,5 +1,7 @@
 #include "platform/desktop_notifications.h"
 
+#include "foundation/app_bundle.h"
+
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -79,8 +81,9 @@ void DesktopNotifications::send(const QString& key, const Notice& notice)
     slot.inFlight = true;
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     QVariantMap hints;
-    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("kelvaro"));
-    call << QCoreApplication::applicationName() << slot.id << QStringLiteral("kelvaro") << notice.summary
+    const QString id = QLatin1String(AppBundle::kId);
+    hints.insert(QStringLiteral("desktop-entry"), id);
+    call << QCoreApplication::applicationName() << slot.id << id << notice.summary
          << bodyFor(notice.body, *capabilities_) << QStringList() << hints << qint32(-1);
     auto* watcher = new QDBusPendingCallWatcher(bus_->asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, key](QDBusPendingCallWatcher* w) {

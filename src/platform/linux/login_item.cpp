@@ -1,5 +1,7 @@
 #include "platform/login_item.h"
 
+#include "foundation/app_bundle.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -12,18 +14,18 @@ QString defaultFolder()
            QStringLiteral("/autostart");
 }
 
-// The program's autostart entry: absent means not registered; an entry that the desktop is told to
-// ignore (Hidden, or switched off) is not registered either.
+// The program's autostart entry, named after its desktop id: absent means not registered; an entry
+// that the desktop is told to ignore (Hidden, or switched off) is not registered either.
 LoginItemStatus status(const QString& autostartFolder)
 {
-    QFile entry(autostartFolder + QStringLiteral("/kelvaro.desktop"));
+    QFile entry(autostartFolder + u'/' + QLatin1String(AppBundle::kId) + QStringLiteral(".desktop"));
     if (!entry.exists())
         return LoginItemStatus::notRegistered;
     if (!entry.open(QIODevice::ReadOnly))
         return LoginItemStatus::unknown;
     bool inMain = false;
     while (!entry.atEnd()) {
-        const QString line = QString::fromUtf8(entry.readLine(64 * 1024)).trimmed();
+        const QString line = QString::fromUtf8(entry.readLine(qint64{64} * 1024)).trimmed();
         if (line.startsWith(u'[')) {
             inMain = line == u"[Desktop Entry]";
             continue;

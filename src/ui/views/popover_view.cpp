@@ -45,11 +45,6 @@ Tone warnTone()
     return Tone::pair(QColor(199, 119, 0), QColor::fromRgbF(1.0f, 0.72f, 0.30f));
 }
 
-Tone messageTone()
-{
-    return Tone::pair(Theme::green(), QColor::fromRgbF(0.31f, 0.86f, 0.48f));
-}
-
 } // namespace
 
 PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& defaults, Actions actions,
@@ -128,7 +123,7 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     column->addLayout(buttons);
 
     // Last message.
-    TextStyle messageStyle{11, QFont::Normal, messageTone()};
+    TextStyle messageStyle{11, QFont::Normal, Tone::accent()};
     messageStyle.wrap = true;
     message_ = new TextLabel(QString(), messageStyle);
     message_->hide();
@@ -274,7 +269,7 @@ void PopoverView::showFigures(const DashboardFigures& d, const LiveFigures& live
 
     quickClean_->setTitle(PopoverRules::quickCleanTitle(d.cleaning, d.knownJunk));
     message_->setText(d.lastMessage);
-    message_->setTone(d.lastMessageRefuses ? warnTone() : messageTone());
+    message_->setTone(d.lastMessageRefuses ? warnTone() : Tone::accent());
     message_->setVisible(!d.lastMessage.isEmpty());
 }
 
