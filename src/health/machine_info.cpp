@@ -1,5 +1,6 @@
 #include "health/machine_info.h"
 
+#include "foundation/clean_org.h"
 #include "foundation/text_tools.h"
 
 QString MachineInfo::maskSerial(const QString& serial)
@@ -17,4 +18,11 @@ QString MachineInfo::macOSText(int major, int minor, int patch)
     if (patch >= 1)
         text += u'.' + QString::number(patch);
     return text;
+}
+
+QString MachineInfo::systemName(const SystemVersion& version)
+{
+    if (version.macOSMajor > 0)
+        return macOSText(version.macOSMajor, version.minor, version.patch);
+    return cleanOrg(version.name);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system_version.h"
+
 #include <QString>
 
 #include <optional>
@@ -11,6 +13,7 @@ struct MachineInfo {
     QString chip;
     QString memory;                             // e.g. "16 GB"
     QString macOS;                              // "macOS 14.5.1"; empty on other systems
+    QString system; // the running system's name as every text shows it (systemName); empty until read
     QString serialMasked = QStringLiteral("—"); // first 3 and last 4 characters around five bullets
     QString serial;
     std::optional<QString> activationLock; // the hardware report's raw status text
@@ -21,4 +24,7 @@ struct MachineInfo {
     static QString maskSerial(const QString& serial);
     // "macOS 14.5.1": the patch number only when it is at least 1.
     static QString macOSText(int major, int minor, int patch);
+    // The running system's name: the macOS text on a Mac, else the distribution's own name on one
+    // short line.
+    static QString systemName(const SystemVersion& version);
 };

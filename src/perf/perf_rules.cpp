@@ -11,6 +11,7 @@
 namespace {
 
 constexpr double kGiB = 1073741824.0;
+const QString kDash = QStringLiteral("—");
 
 DetailItem row(const QString& label, const QString& value, std::optional<Level> level, const QString& help)
 {
@@ -39,7 +40,20 @@ QString oneDecimal(double value)
 
 QString wholeSpeed(double mbs)
 {
-    return vnInt(std::isfinite(mbs) ? roundHalfAway(std::trunc(mbs)) : 0);
+    const std::optional<double> v = PerfStore::figure(mbs);
+    return v ? vnInt(roundHalfAway(std::trunc(*v))) : kDash;
+}
+
+QString storedGB(double gb)
+{
+    const std::optional<double> v = PerfStore::figure(gb);
+    return v ? oneDecimal(*v) : kDash;
+}
+
+QString storedCount(std::int64_t n)
+{
+    const std::optional<std::int64_t> v = PerfStore::count(n);
+    return v ? QString::number(*v) : kDash;
 }
 
 QString roundedSpeed(double mbs)
@@ -97,7 +111,7 @@ QString speedStatus(bool running, const SpeedProgress& prog, int sizeGB,
         return prog.phase == 2 ? L("Đang đọc file thử %@ GB…", sizeGB)
                                : L("Đang ghi file thử %@ GB…", sizeGB);
     if (last)
-        return L("Lần đo gần nhất: %@ · file %@ GB", dayAndTime(last->date), last->sizeGB);
+        return L("Lần đo gần nhất: %@ · file %@ GB", dayAndTime(last->date), storedCount(last->sizeGB));
     return QString();
 }
 
@@ -211,7 +225,8 @@ std::optional<ResultBlock> ramShown(bool running, const std::optional<RAMResult>
             b.note = L("Đã dừng sớm vì áp lực bộ nhớ tăng (để máy không bị chậm).");
         return b;
     }
-    if (last)
+    // A stored result whose count or size cannot be real says nothing.
+    if (last && PerfStore::count(last->errors) && PerfStore::figure(last->testedGB))
         return ResultBlock{last->errors,
                            last->testedGB,
                            last->writeGBs,
@@ -281,10 +296,10 @@ QString historyWhen(const QDateTime& date)
 QString historySummary(const PerfRecord& r)
 {
     if (r.kind == u"ssd")
-        return L("SSD %@ GB: ghi %@ MB/s · đọc %@ MB/s", r.sizeGB, wholeSpeed(r.writeMBs),
+        return L("SSD %@ GB: ghi %@ MB/s · đọc %@ MB/s", storedCount(r.sizeGB), wholeSpeed(r.writeMBs),
                  wholeSpeed(r.readMBs));
-    return L("RAM %@: %@ ô đọc sai · %@ lượt", oneDecimal(r.testedGB) + QStringLiteral(" GB"), r.errors,
-             r.passes);
+    return L("RAM %@: %@ ô đọc sai · %@ lượt", storedGB(r.testedGB) + QStringLiteral(" GB"),
+             storedCount(r.errors), storedCount(r.passes));
 }
 
 } // namespace PerfRules

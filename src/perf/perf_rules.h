@@ -19,8 +19,11 @@ namespace PerfRules {
 // --- Numbers: one rule each.
 // One decimal, printf rounding, no grouping, a comma unless English: "4,0".
 QString oneDecimal(double value);
-// A speed with its fraction dropped, grouped: 1234.9 → "1.234".
+// A stored speed with its fraction dropped, grouped: 1234.9 → "1.234"; "—" when it cannot be real.
 QString wholeSpeed(double mbs);
+// A stored size in GB with one decimal, and a stored count; "—" when it cannot be real.
+QString storedGB(double gb);
+QString storedCount(std::int64_t n);
 // A speed rounded half away from zero, grouped: 999.5 → "1.000".
 QString roundedSpeed(double mbs);
 // Bytes as GiB with one decimal and the unit: "15,5 GB".

@@ -161,4 +161,19 @@ std::optional<PerfRecord> lastRAM(const UserDefaults& store)
     return firstOfKind(store, QStringLiteral("ram"));
 }
 
+std::optional<double> figure(double value)
+{
+    constexpr double kLargest = 1e9;
+    if (!std::isfinite(value) || value < 0 || value > kLargest)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::int64_t> count(std::int64_t value)
+{
+    if (value < 0)
+        return std::nullopt;
+    return value;
+}
+
 } // namespace PerfStore

@@ -1,7 +1,8 @@
 #include "security/lock_status.h"
 
 #include "foundation/lang.h"
-#include "security/clean_org.h"
+#include "foundation/tool_runner.h"
+#include "foundation/clean_org.h"
 
 namespace {
 
@@ -117,10 +118,11 @@ QString LockStatus::mdmExplain() const
     case MDMVerdict::unreadable:
         break;
     }
-    // The tool's own words, made one short line: they may hold anything.
+    // Our own words when the tool could not start; else the tool's, made one short line: they may
+    // hold anything.
     return L(
         "Chưa đọc được trạng thái quản lý (%@). Bạn mở Cài đặt › Cài đặt chung › Quản lý thiết bị để xem.",
-        cleanOrg(mdmRaw));
+        cleanOrg(mdmLaunchError != 0 ? launchErrorText(mdmLaunchError) : mdmRaw));
 }
 
 QList<EvidenceRow> LockStatus::signalRows() const
@@ -194,4 +196,9 @@ bool showsManagement(const std::optional<LockStatus>& lock)
         return false;
     const MDMVerdict v = lock->verdict();
     return v != MDMVerdict::clean && v != MDMVerdict::unreadable;
+}
+
+bool mdmVerdictRead(const std::optional<LockStatus>& lock)
+{
+    return lock && lock->verdict() != MDMVerdict::unreadable;
 }

@@ -33,7 +33,7 @@ QString configLine(const HealthReport& report)
 {
     const MachineInfo& m = report.machine;
     return L("%@ · RAM %@ · SSD %@ · %@", orDash(m.chip), orDash(m.memory), fmtBytes(report.ssd.totalBytes),
-             orDash(m.macOS));
+             orDash(m.system));
 }
 
 QString serialLine(const HealthReport& report, bool fullSerial)

@@ -64,7 +64,7 @@ QList<Row> infoRows(const HealthReport& report)
         {QStringLiteral("SSD"), fmtBytes(ssd.totalBytes) + QStringLiteral(" · ") + orDash(ssd.model) +
                                     QStringLiteral(" · S.M.A.R.T. ") + smartVN(ssd.smartStatus)},
         {L("Pin"), battery},
-        {QStringLiteral("macOS"), orDash(m.macOS)},
+        {QStringLiteral("macOS"), orDash(m.system)},
         {L("Serial"), orDash(m.serial)},
     };
 }

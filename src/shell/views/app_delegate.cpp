@@ -20,7 +20,6 @@
 #include "shell/window_frame.h"
 #include "tools/tools_model.h"
 #include "tools/views/confirm_dialog.h"
-#include "ui/dashboard_figures.h"
 #include "ui/theme.h"
 #include "ui/views/aux_windows.h"
 #include "ui/views/themed.h"
@@ -533,9 +532,6 @@ void AppDelegate::unhideAll()
 
 QString AppDelegate::shareImage(const AppState& state)
 {
-    // No image of a score that nothing was read for.
-    if (!state.score())
-        return unreadHealthText();
     return ShareImage::save(state.report(), config_.desktopFolder(), config_.reveal);
 }
 

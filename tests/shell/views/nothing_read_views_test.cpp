@@ -1,0 +1,217 @@
+// The screens of a machine where nothing could be read, drawn in both looks and languages: no
+// good colour and no number where the reading is unknown.
+
+#include "test_support.h"
+#include "views_support.h"
+
+#include "report/views/report_card.h"
+#include "report/views/report_export.h"
+#include "security/lock_model.h"
+#include "security/security_model.h"
+#include "security/views/advisor_view.h"
+#include "security/views/lock_view.h"
+#include "security/views/security_view.h"
+#include "shell/views/share_image.h"
+#include "ui/sidebar_rules.h"
+#include "ui/theme.h"
+#include "ui/views/page_header.h"
+#include "ui/views/root_view.h"
+#include "ui/views/status_row.h"
+#include "ui/views/symbol_label.h"
+#include "ui/views/text_label.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+struct Look {
+    bool dark;
+    bool english;
+    QString name() const
+    {
+        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
+    }
+};
+const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// A virtual machine: a volume, no battery, no S.M.A.R.T. log, no model the tables know.
+HealthReport unreadReport()
+{
+    HealthReport r = HealthReport::placeholder(QDateTime(QDate(2026, 3, 9), QTime(9, 5)));
+    r.machine.chip = u8("Intel(R) Xeon(R) CPU");
+    r.machine.memory = u8("8 GB");
+    r.machine.system = u8("Debian GNU/Linux 12 (bookworm)");
+    r.ssd.totalBytes = 64'000'000'000;
+    r.ssd.freeBytes = 20'000'000'000;
+    return r;
+}
+
+// Neither tool could start: the enrolment tool is missing, no setting was read.
+LockStatus unreadLock()
+{
+    LockStatus s;
+    s.mdmLaunchError = ENOENT;
+    return s;
+}
+
+SecurityStatus unreadSecurity()
+{
+    SecurityStatus s;
+    s.macOS = u8("Debian GNU/Linux 12 (bookworm)");
+    s.readAt = QDateTime(QDate(2026, 3, 9), QTime(9, 5));
+    return s;
+}
+
+struct Models {
+    Models()
+        : state(
+              unreadReport(), nullptr, Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
+              [] { return unreadReport(); }, defaults)
+    {
+        Lang::setEn(english);
+        state.lock()->setStatus(unreadLock());
+        state.security()->setStatus(unreadSecurity());
+    }
+    bool english = Lang::en();
+    MemoryDefaults defaults;
+    AppState state;
+    Prefs prefs{defaults, nullptr, nullptr};
+    ScreenRegistry pages = programPages();
+    ScreenContext context{state, prefs, defaults, pages, {}};
+};
+
+// Pixels drawn in the colour of a good verdict, light or dark.
+int goodPixels(const QImage& image)
+{
+    const QColor good[] = {Theme::green(), Theme::green2()};
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            for (const QColor& g : good)
+                n += std::abs(c.red() - g.red()) + std::abs(c.green() - g.green()) +
+                             std::abs(c.blue() - g.blue()) <
+                         24
+                         ? 1
+                         : 0;
+        }
+    return n;
+}
+
+void expectNothingGood(QWidget* w, const QString& name)
+{
+    ASSERT_NE(w, nullptr) << name.toStdString();
+    EXPECT_EQ(goodPixels(renderAndSave(w, name)), 0) << name.toStdString();
+}
+
+bool hasDigit(const QString& text)
+{
+    return text.contains(QRegularExpression(QStringLiteral("\\d")));
+}
+
+} // namespace
+
+TEST(NothingReadScreens, TheCertificateAndItsExportsShowADashWithTheReason)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        Models m;
+        RootView root(m.context);
+        root.resize(RootView::kMinWidth, RootView::kMinHeight);
+        root.show();
+        m.state.go(Screen::report);
+        settle();
+        const QString name = QStringLiteral("nothing-read-certificate-") + look.name();
+        renderAndSave(&root, name);
+        auto* card = root.screenView()->findChild<ReportCard*>();
+        ASSERT_NE(card, nullptr);
+        ASSERT_FALSE(card->tiles().isEmpty());
+        EXPECT_EQ(card->tiles().first().value->text(), u8("—"));
+        for (const ReportCard::TileView& t : card->tiles()) {
+            EXPECT_FALSE(hasDigit(t.value->text())) << t.value->text().toStdString();
+            expectNothingGood(t.box, name + QStringLiteral("-tile-") + t.label->text());
+        }
+        EXPECT_EQ(card->unreadNote()->text(), HealthReport::unreadScoreText());
+        EXPECT_TRUE(card->unreadNote()->isVisibleTo(card));
+
+        // The exported page carries the same dash, and saving it still works.
+        const ReportCardModel model = Exporter::reportModel(m.state.report(), m.defaults);
+        const std::unique_ptr<QWidget> page = Exporter::reportView(model);
+        auto* exported = page->findChild<ReportCard*>();
+        ASSERT_NE(exported, nullptr);
+        EXPECT_EQ(exported->tiles().first().value->text(), u8("—"));
+        expectNothingGood(exported->tiles().first().box, name + QStringLiteral("-exported-tile"));
+        TempTree desktop;
+        const QString saved = Exporter::savePNGToDesktop(m.state.report(), model, desktop.root());
+        EXPECT_FALSE(saved.isEmpty());
+        EXPECT_EQ(QDir(desktop.root()).entryList(QDir::Files).size(), 1) << saved.toStdString();
+
+        // No share image of a score that nothing was read for.
+        TempTree shareFolder;
+        EXPECT_EQ(ShareImage::save(m.state.report(), shareFolder.root(), {}), HealthReport::unreadScoreText());
+        EXPECT_TRUE(QDir(shareFolder.root()).entryList(QDir::Files).isEmpty());
+    }
+    useLook(false, false);
+}
+
+TEST(NothingReadScreens, SecurityLockAndAdvisorClaimNothing)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        Models m;
+        RootView root(m.context);
+        root.resize(RootView::kMinWidth, RootView::kMinHeight);
+        root.show();
+
+        m.state.go(Screen::security);
+        settle();
+        QString name = QStringLiteral("nothing-read-security-") + look.name();
+        renderAndSave(&root, name);
+        auto* security = root.screenView()->findChild<SecurityView*>();
+        ASSERT_NE(security, nullptr);
+        EXPECT_EQ(security->headline()->text(), L("Không đọc được SIP và Gatekeeper"));
+        expectNothingGood(security->verdictIcon(), name + QStringLiteral("-verdict"));
+        for (StatusRow* row : security->protectionRows() + security->accountRows())
+            expectNothingGood(row, name + QStringLiteral("-row"));
+        // No "!" for a verdict that could not be made.
+        EXPECT_FALSE(SidebarFigures::read(m.state).securityWarn);
+
+        m.state.go(Screen::lock);
+        settle();
+        name = QStringLiteral("nothing-read-lock-") + look.name();
+        renderAndSave(&root, name);
+        auto* lock = root.screenView()->findChild<LockView*>();
+        ASSERT_NE(lock, nullptr);
+        EXPECT_EQ(lock->mdmHeadline()->text(), L("Không đọc được"));
+        expectNothingGood(lock->mdmHeadline(), name + QStringLiteral("-headline"));
+        expectNothingGood(lock->activationValue(), name + QStringLiteral("-activation"));
+        const QString errnoText = QString::fromLocal8Bit(std::strerror(ENOENT));
+        for (const TextLabel* label : lock->findChildren<TextLabel*>())
+            EXPECT_FALSE(label->text().contains(errnoText)) << label->text().toStdString();
+
+        m.state.go(Screen::advisor);
+        settle();
+        name = QStringLiteral("nothing-read-advisor-") + look.name();
+        renderAndSave(&root, name);
+        auto* advisor = root.screenView()->findChild<AdvisorView*>();
+        ASSERT_NE(advisor, nullptr);
+        EXPECT_FALSE(advisor->knownModelShown());
+        const QString text = advisor->unknownText()->text();
+        EXPECT_FALSE(text.contains(u8("—"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(u8("Debian GNU/Linux 12 (bookworm)"))) << text.toStdString();
+        for (const TextLabel* label : advisor->header()->findChildren<TextLabel*>())
+            EXPECT_FALSE(label->text().contains(u8("—"))) << label->text().toStdString();
+    }
+    useLook(false, false);
+}
