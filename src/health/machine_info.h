@@ -11,8 +11,8 @@ struct MachineInfo {
     QString modelIdentifier; // e.g. MacBookPro18,3; empty when unknown
     QString marketingName = QStringLiteral("Mac");
     QString chip;
-    QString memory;                             // e.g. "16 GB"
-    QString macOS;                              // "macOS 14.5.1"; empty on other systems
+    QString memory; // e.g. "16 GB"
+    QString macOS;  // "macOS 14.5.1"; empty on other systems
     QString system; // the running system's name as every text shows it (systemName); empty until read
     QString serialMasked = QStringLiteral("—"); // first 3 and last 4 characters around five bullets
     QString serial;

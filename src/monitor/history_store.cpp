@@ -75,7 +75,8 @@ std::optional<HistorySample> decodeSample(const QJsonValue& element)
     const auto boolean = [](const QJsonValue& v) {
         return v.isBool() ? std::optional<bool>(v.toBool()) : std::nullopt;
     };
-    if (!optionalKey(o, "score", s.score, integer) || !optionalKey(o, "batteryHealth", s.batteryHealth, integer) ||
+    if (!optionalKey(o, "score", s.score, integer) ||
+        !optionalKey(o, "batteryHealth", s.batteryHealth, integer) ||
         !optionalKey(o, "cycles", s.cycles, integer) ||
         !optionalKey(o, "ssdUsedPct", s.ssdUsedPct, integer) ||
         !optionalKey(o, "dataWrittenTB", s.dataWrittenTB, finiteNumber) ||

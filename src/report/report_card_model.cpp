@@ -123,12 +123,11 @@ ReportCardModel ReportCardModel::make(const HealthReport& r, const std::optional
         addRow(L("Dữ liệu SSD đã ghi"), plausible(tb) ? decimalText(tb, 1) + QStringLiteral(" TB") : kDash);
     }
     if (lastSSD)
-        addRow(L("Tốc độ SSD"),
-               L("ghi %@ · đọc %@ MB/s", PerfRules::wholeSpeed(lastSSD->writeMBs),
-                 PerfRules::wholeSpeed(lastSSD->readMBs)));
+        addRow(L("Tốc độ SSD"), L("ghi %@ · đọc %@ MB/s", PerfRules::wholeSpeed(lastSSD->writeMBs),
+                                  PerfRules::wholeSpeed(lastSSD->readMBs)));
     if (lastRAM)
         addRow(L("Kiểm tra RAM nhanh"), L("%@ lỗi · %@ GB", PerfRules::storedCount(lastRAM->errors),
-                                         PerfRules::storedGB(lastRAM->testedGB)));
+                                          PerfRules::storedGB(lastRAM->testedGB)));
 
     c.footerNote = L("Báo cáo do máy tự tạo, không phải chứng nhận của Quenmart.");
     c.downloadLead = L("Tải {app} tại ");

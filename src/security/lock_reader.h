@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/tool_runner.h"
 #include "foundation/clean_org.h"
+#include "foundation/tool_runner.h"
 #include "security/lock_status.h"
 
 #include <QByteArray>

@@ -45,7 +45,7 @@ struct LockStatus {
     TriState dep = TriState::unknown;
     TriState mdm = TriState::unknown;
     bool mdmUserApproved = false;
-    QString mdmRaw; // the enrolment tool's output (and error output when it failed), trimmed
+    QString mdmRaw;         // the enrolment tool's output (and error output when it failed), trimmed
     int mdmLaunchError = 0; // errno when the enrolment tool could not start
     MDMSignals sig;
     TriState activation = TriState::unknown;

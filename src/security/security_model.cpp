@@ -29,11 +29,11 @@ void SecurityModel::refresh(const std::optional<LockStatus>& lock)
             s.mdmRead = mdmRead;
             return s;
         },
-                [this](const SecurityStatus& status) {
-                    status_ = status;
-                    reading_ = false;
-                    Q_EMIT changed();
-                });
+        [this](const SecurityStatus& status) {
+            status_ = status;
+            reading_ = false;
+            Q_EMIT changed();
+        });
 }
 
 void SecurityModel::setStatus(std::optional<SecurityStatus> status)

@@ -222,7 +222,7 @@ TEST(SecurityRead, ThisMachinesFactsStandInForToolsThatCannotStart)
         EXPECT_EQ(s.iCloud, OnOff::unknown) << c.name;
         EXPECT_EQ(s.macOSMajor, 0) << c.name;
         EXPECT_FALSE(s.macOS.isEmpty()) << c.name;
-        EXPECT_EQ(s.level(), Level::ok) << c.name;
+        EXPECT_EQ(s.level(), std::nullopt) << c.name; // neither SIP nor Gatekeeper: no verdict
     }
 }
 

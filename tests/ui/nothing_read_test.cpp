@@ -260,9 +260,10 @@ TEST(NothingRead, TheAdvisorNamesWhatIsKnownWithoutAHole)
     };
     const Case cases[] = {
         {"model and system unknown", QString(), QString(), QString()},
-        {"model unknown", QString(), u8("Debian GNU/Linux 12 (bookworm)"), u8("Debian GNU/Linux 12 (bookworm)")},
-        {"model outside the table", u8("Standard PC (Q35 + ICH9, 2009)"), u8("Debian GNU/Linux 12 (bookworm)"),
+        {"model unknown", QString(), u8("Debian GNU/Linux 12 (bookworm)"),
          u8("Debian GNU/Linux 12 (bookworm)")},
+        {"model outside the table", u8("Standard PC (Q35 + ICH9, 2009)"),
+         u8("Debian GNU/Linux 12 (bookworm)"), u8("Debian GNU/Linux 12 (bookworm)")},
     };
     for (const bool english : {false, true}) {
         Lang::setEn(english);

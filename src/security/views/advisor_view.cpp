@@ -79,8 +79,7 @@ void UpgradeTile::setTile(const AdvisorRules::Tile& tile)
 
 AdvisorView::AdvisorView(AppState& state, RAMTestModel& rm, std::function<void()> openShopChat,
                          QWidget* parent)
-    : QWidget(parent), state_(state), rm_(rm),
-      refreshLater_(new CoalescedCall([this] { refresh(); }, this))
+    : QWidget(parent), state_(state), rm_(rm), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);

@@ -16,6 +16,7 @@
 #include "ui/theme.h"
 #include "ui/views/page_header.h"
 #include "ui/views/root_view.h"
+#include "ui/views/scroller.h"
 #include "ui/views/status_row.h"
 #include "ui/views/symbol_label.h"
 #include "ui/views/text_label.h"
@@ -101,18 +102,28 @@ int goodPixels(const QImage& image)
             const QColor c = image.pixelColor(x, y);
             for (const QColor& g : good)
                 n += std::abs(c.red() - g.red()) + std::abs(c.green() - g.green()) +
-                             std::abs(c.blue() - g.blue()) <
-                         24
+                                 std::abs(c.blue() - g.blue()) <
+                             24
                          ? 1
                          : 0;
         }
     return n;
 }
 
-void expectNothingGood(QWidget* w, const QString& name)
+// The part of a picture of root, drawn at scale 2, that one of its widgets covers: it has no pixel
+// of a good verdict's colour.
+void expectNothingGood(const QImage& whole, QWidget* root, QWidget* w, const QString& what)
 {
-    ASSERT_NE(w, nullptr) << name.toStdString();
-    EXPECT_EQ(goodPixels(renderAndSave(w, name)), 0) << name.toStdString();
+    ASSERT_NE(w, nullptr) << what.toStdString();
+    const QImage part = whole.copy(QRect(w->mapTo(root, QPoint(0, 0)) * 2, w->size() * 2));
+    EXPECT_FALSE(part.isNull()) << what.toStdString();
+    EXPECT_EQ(goodPixels(part), 0) << what.toStdString();
+}
+
+QWidget* scrollContent(QWidget* view)
+{
+    auto* scroller = view->findChild<Scroller*>();
+    return scroller ? scroller->area()->widget() : nullptr;
 }
 
 bool hasDigit(const QString& text)
@@ -138,9 +149,10 @@ TEST(NothingReadScreens, TheCertificateAndItsExportsShowADashWithTheReason)
         ASSERT_NE(card, nullptr);
         ASSERT_FALSE(card->tiles().isEmpty());
         EXPECT_EQ(card->tiles().first().value->text(), u8("—"));
+        const QImage cardImage = renderAndSave(card, name + QStringLiteral("-card"));
         for (const ReportCard::TileView& t : card->tiles()) {
             EXPECT_FALSE(hasDigit(t.value->text())) << t.value->text().toStdString();
-            expectNothingGood(t.box, name + QStringLiteral("-tile-") + t.label->text());
+            expectNothingGood(cardImage, card, t.box, name + QStringLiteral(" tile ") + t.label->text());
         }
         EXPECT_EQ(card->unreadNote()->text(), HealthReport::unreadScoreText());
         EXPECT_TRUE(card->unreadNote()->isVisibleTo(card));
@@ -151,7 +163,9 @@ TEST(NothingReadScreens, TheCertificateAndItsExportsShowADashWithTheReason)
         auto* exported = page->findChild<ReportCard*>();
         ASSERT_NE(exported, nullptr);
         EXPECT_EQ(exported->tiles().first().value->text(), u8("—"));
-        expectNothingGood(exported->tiles().first().box, name + QStringLiteral("-exported-tile"));
+        const QImage pageImage = renderAndSave(page.get(), name + QStringLiteral("-exported"));
+        expectNothingGood(pageImage, page.get(), exported->tiles().first().box,
+                          name + QStringLiteral(" exported"));
         TempTree desktop;
         const QString saved = Exporter::savePNGToDesktop(m.state.report(), model, desktop.root());
         EXPECT_FALSE(saved.isEmpty());
@@ -159,7 +173,8 @@ TEST(NothingReadScreens, TheCertificateAndItsExportsShowADashWithTheReason)
 
         // No share image of a score that nothing was read for.
         TempTree shareFolder;
-        EXPECT_EQ(ShareImage::save(m.state.report(), shareFolder.root(), {}), HealthReport::unreadScoreText());
+        EXPECT_EQ(ShareImage::save(m.state.report(), shareFolder.root(), {}),
+                  HealthReport::unreadScoreText());
         EXPECT_TRUE(QDir(shareFolder.root()).entryList(QDir::Files).isEmpty());
     }
     useLook(false, false);
@@ -181,9 +196,18 @@ TEST(NothingReadScreens, SecurityLockAndAdvisorClaimNothing)
         auto* security = root.screenView()->findChild<SecurityView*>();
         ASSERT_NE(security, nullptr);
         EXPECT_EQ(security->headline()->text(), L("Không đọc được SIP và Gatekeeper"));
-        expectNothingGood(security->verdictIcon(), name + QStringLiteral("-verdict"));
-        for (StatusRow* row : security->protectionRows() + security->accountRows())
-            expectNothingGood(row, name + QStringLiteral("-row"));
+        QWidget* content = scrollContent(security);
+        ASSERT_NE(content, nullptr);
+        QImage whole = renderAndSave(content, name + QStringLiteral("-whole"));
+        expectNothingGood(whole, content, security->verdictIcon(), name + QStringLiteral(" verdict"));
+        // Each row's value and mark (its symbol is in the screen's own green).
+        for (StatusRow* row : security->protectionRows() + security->accountRows()) {
+            const QString value = row->valueLabel()->text();
+            expectNothingGood(whole, content, row->valueLabel(), name + u' ' + value);
+            if (row->levelSymbol()->isVisibleTo(row))
+                expectNothingGood(whole, content, row->levelSymbol(),
+                                  name + QStringLiteral(" mark ") + value);
+        }
         // No "!" for a verdict that could not be made.
         EXPECT_FALSE(SidebarFigures::read(m.state).securityWarn);
 
@@ -194,8 +218,11 @@ TEST(NothingReadScreens, SecurityLockAndAdvisorClaimNothing)
         auto* lock = root.screenView()->findChild<LockView*>();
         ASSERT_NE(lock, nullptr);
         EXPECT_EQ(lock->mdmHeadline()->text(), L("Không đọc được"));
-        expectNothingGood(lock->mdmHeadline(), name + QStringLiteral("-headline"));
-        expectNothingGood(lock->activationValue(), name + QStringLiteral("-activation"));
+        content = scrollContent(lock);
+        ASSERT_NE(content, nullptr);
+        whole = renderAndSave(content, name + QStringLiteral("-whole"));
+        expectNothingGood(whole, content, lock->mdmHeadline(), name + QStringLiteral(" headline"));
+        expectNothingGood(whole, content, lock->activationValue(), name + QStringLiteral(" activation"));
         const QString errnoText = QString::fromLocal8Bit(std::strerror(ENOENT));
         for (const TextLabel* label : lock->findChildren<TextLabel*>())
             EXPECT_FALSE(label->text().contains(errnoText)) << label->text().toStdString();
