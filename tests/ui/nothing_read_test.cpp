@@ -278,8 +278,7 @@ TEST(NothingRead, TheAdvisorNamesWhatIsKnownWithoutAHole)
             EXPECT_FALSE(text.contains(u8("—"))) << text.toStdString();
             EXPECT_FALSE(subtitle.contains(u8("—"))) << subtitle.toStdString();
             EXPECT_TRUE(text.contains(c.mustHold)) << text.toStdString();
-            if (!c.identifier.isEmpty())
-                EXPECT_TRUE(text.contains(c.identifier)) << text.toStdString();
+            EXPECT_TRUE(text.contains(c.identifier)) << text.toStdString();
         }
     }
     Lang::setEn(false);

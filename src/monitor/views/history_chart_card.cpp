@@ -141,7 +141,7 @@ void HistoryChartCard::setChart(const HistoryChart& chart)
     latest_->setVisible(!chart.points.isEmpty());
 
     // Runs of readable days; a day without a value (NaN) ends a run and leaves a gap.
-    QList<QList<QPointF>> runs{{}};
+    QList<QList<QPointF>> runs(1);
     QList<QPointF> points;
     qint64 first = 0;
     qint64 last = 0;
@@ -151,7 +151,7 @@ void HistoryChartCard::setChart(const HistoryChart& chart)
         last = i == 0 ? ms : std::max(last, ms);
         if (!std::isfinite(value)) {
             if (!runs.last().isEmpty())
-                runs.append({});
+                runs.append(QList<QPointF>());
             continue;
         }
         points.append(QPointF(double(ms), value));
