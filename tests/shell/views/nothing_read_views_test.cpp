@@ -31,16 +31,6 @@
 
 namespace {
 
-struct Look {
-    bool dark;
-    bool english;
-    QString name() const
-    {
-        return QString::fromLatin1(dark ? "dark" : "light") + QString::fromLatin1(english ? "-en" : "-vi");
-    }
-};
-const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-
 QString u8(const char* s)
 {
     return QString::fromUtf8(s);
@@ -131,21 +121,39 @@ bool hasDigit(const QString& text)
     return text.contains(QRegularExpression(QStringLiteral("\\d")));
 }
 
+// Runs check on the main window at its minimum size once in each look: light and dark, Vietnamese
+// and English. check gets the models, the window and the look's name.
+template <typename Check> void inEveryLook(Check check)
+{
+    for (const bool dark : {false, true})
+        for (const bool english : {false, true}) {
+            useLook(dark, english);
+            Models m;
+            RootView root(m.context);
+            root.resize(RootView::kMinWidth, RootView::kMinHeight);
+            root.show();
+            check(m, root,
+                  QString::fromLatin1(dark ? "dark-" : "light-") + QLatin1String(english ? "en" : "vi"));
+        }
+    useLook(false, false);
+}
+
+// Shows screen in root, draws the window for review and finds the screen's view.
+template <typename View> View* shown(Models& m, RootView& root, Screen screen, const QString& name)
+{
+    m.state.go(screen);
+    settle();
+    renderAndSave(&root, name);
+    return root.screenView()->findChild<View*>();
+}
+
 } // namespace
 
 TEST(NothingReadScreens, TheCertificateAndItsExportsShowADashWithTheReason)
 {
-    for (const Look& look : kLooks) {
-        useLook(look.dark, look.english);
-        Models m;
-        RootView root(m.context);
-        root.resize(RootView::kMinWidth, RootView::kMinHeight);
-        root.show();
-        m.state.go(Screen::report);
-        settle();
-        const QString name = QStringLiteral("nothing-read-certificate-") + look.name();
-        renderAndSave(&root, name);
-        auto* card = root.screenView()->findChild<ReportCard*>();
+    inEveryLook([](Models& m, RootView& root, const QString& look) {
+        const QString name = QStringLiteral("nothing-read-certificate-") + look;
+        auto* card = shown<ReportCard>(m, root, Screen::report, name);
         ASSERT_NE(card, nullptr);
         ASSERT_FALSE(card->tiles().isEmpty());
         EXPECT_EQ(card->tiles().first().value->text(), u8("—"));
@@ -176,24 +184,14 @@ TEST(NothingReadScreens, TheCertificateAndItsExportsShowADashWithTheReason)
         EXPECT_EQ(ShareImage::save(m.state.report(), shareFolder.root(), {}),
                   HealthReport::unreadScoreText());
         EXPECT_TRUE(QDir(shareFolder.root()).entryList(QDir::Files).isEmpty());
-    }
-    useLook(false, false);
+    });
 }
 
 TEST(NothingReadScreens, SecurityLockAndAdvisorClaimNothing)
 {
-    for (const Look& look : kLooks) {
-        useLook(look.dark, look.english);
-        Models m;
-        RootView root(m.context);
-        root.resize(RootView::kMinWidth, RootView::kMinHeight);
-        root.show();
-
-        m.state.go(Screen::security);
-        settle();
-        QString name = QStringLiteral("nothing-read-security-") + look.name();
-        renderAndSave(&root, name);
-        auto* security = root.screenView()->findChild<SecurityView*>();
+    inEveryLook([](Models& m, RootView& root, const QString& look) {
+        QString name = QStringLiteral("nothing-read-security-") + look;
+        auto* security = shown<SecurityView>(m, root, Screen::security, name);
         ASSERT_NE(security, nullptr);
         EXPECT_EQ(security->headline()->text(), L("Không đọc được SIP và Gatekeeper"));
         QWidget* content = scrollContent(security);
@@ -211,11 +209,8 @@ TEST(NothingReadScreens, SecurityLockAndAdvisorClaimNothing)
         // No "!" for a verdict that could not be made.
         EXPECT_FALSE(SidebarFigures::read(m.state).securityWarn);
 
-        m.state.go(Screen::lock);
-        settle();
-        name = QStringLiteral("nothing-read-lock-") + look.name();
-        renderAndSave(&root, name);
-        auto* lock = root.screenView()->findChild<LockView*>();
+        name = QStringLiteral("nothing-read-lock-") + look;
+        auto* lock = shown<LockView>(m, root, Screen::lock, name);
         ASSERT_NE(lock, nullptr);
         EXPECT_EQ(lock->mdmHeadline()->text(), L("Không đọc được"));
         content = scrollContent(lock);
@@ -227,11 +222,8 @@ TEST(NothingReadScreens, SecurityLockAndAdvisorClaimNothing)
         for (const TextLabel* label : lock->findChildren<TextLabel*>())
             EXPECT_FALSE(label->text().contains(errnoText)) << label->text().toStdString();
 
-        m.state.go(Screen::advisor);
-        settle();
-        name = QStringLiteral("nothing-read-advisor-") + look.name();
-        renderAndSave(&root, name);
-        auto* advisor = root.screenView()->findChild<AdvisorView*>();
+        auto* advisor =
+            shown<AdvisorView>(m, root, Screen::advisor, QStringLiteral("nothing-read-advisor-") + look);
         ASSERT_NE(advisor, nullptr);
         EXPECT_FALSE(advisor->knownModelShown());
         const QString text = advisor->unknownText()->text();
@@ -239,6 +231,5 @@ TEST(NothingReadScreens, SecurityLockAndAdvisorClaimNothing)
         EXPECT_TRUE(text.contains(u8("Debian GNU/Linux 12 (bookworm)"))) << text.toStdString();
         for (const TextLabel* label : advisor->header()->findChildren<TextLabel*>())
             EXPECT_FALSE(label->text().contains(u8("—"))) << label->text().toStdString();
-    }
-    useLook(false, false);
+    });
 }
