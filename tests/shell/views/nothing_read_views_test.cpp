@@ -144,7 +144,10 @@ template <typename View> View* shown(Models& m, RootView& root, Screen screen, c
     m.state.go(screen);
     settle();
     renderAndSave(&root, name);
-    return root.screenView()->findChild<View*>();
+    QWidget* view = root.screenView();
+    if (auto* self = qobject_cast<View*>(view))
+        return self;
+    return view->findChild<View*>();
 }
 
 } // namespace
