@@ -257,5 +257,6 @@ TEST_F(UsedMacAutoRun, WhatThisSystemCannotReadGivesNotesNotResults)
     EXPECT_EQ(model.securityAuto()->sip, OnOff::unknown);
     EXPECT_EQ(model.securityAuto()->gatekeeper, OnOff::unknown);
     EXPECT_FALSE(model.securityAuto()->mdmSigns);
-    EXPECT_EQ(model.securityAuto()->level(), Level::ok);
+    EXPECT_FALSE(model.securityAuto()->mdmRead); // the lock verdict was unreadable
+    EXPECT_EQ(model.securityAuto()->level(), std::nullopt);
 }
