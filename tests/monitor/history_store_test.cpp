@@ -216,7 +216,8 @@ TEST(HistoryStore, DecodesStrictly)
 
 TEST(HistoryStore, AnUnreadableFileIsKeptAsideNotOverwritten)
 {
-    const std::vector<QByteArray> bad = {"", "[{\"day\":\"a\",\"ts\":1", R"([{"day":"a","ts":1,"score":"90"}])",
+    const std::vector<QByteArray> bad = {"", "[{\"day\":\"a\",\"ts\":1",
+                                         R"([{"day":"a","ts":1,"score":"90"}])",
                                          QByteArray(HistoryStore::kMaxFileBytes + 1, ' ') + fileOf(1)};
     for (const QByteArray& bytes : bad) {
         TempTree t;
