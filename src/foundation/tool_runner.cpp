@@ -154,6 +154,7 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
     for (const QString& a : args)
         argBytes.push_back(a.toLocal8Bit());
     std::vector<char*> argv;
+    argv.reserve(argBytes.size() + 1);
     for (QByteArray& a : argBytes)
         argv.push_back(a.data());
     argv.push_back(nullptr);

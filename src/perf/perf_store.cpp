@@ -122,7 +122,7 @@ std::optional<QList<PerfRecord>> decode(const QByteArray& json)
     if (error.error != QJsonParseError::NoError || !doc.isArray())
         return std::nullopt;
     QList<PerfRecord> out;
-    for (const QJsonValue& v : doc.array()) {
+    for (const auto& v : doc.array()) {
         auto r = fromJson(v);
         if (!r)
             return std::nullopt;

@@ -239,7 +239,7 @@ TEST_F(UsedMacAutoRun, WhatThisSystemCannotReadGivesNotesNotResults)
     // temperature, no Wi‑Fi card, Bluetooth unreadable.
     UsedMacReaders r = UsedMacReaders::system(QStringLiteral("/nonexistent-root"));
     r.bluetooth = [] { return BluetoothReading{BluetoothReading::State::unreadable, 0}; };
-    r.capture = [](QObject*, std::function<void(CapturePresence)> done) { done({}); };
+    r.capture = [](QObject*, const std::function<void(CapturePresence)>& done) { done({}); };
     UsedMacModel model(r);
     model.setReport(scanned(), true);
     model.runAuto();

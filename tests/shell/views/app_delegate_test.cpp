@@ -195,12 +195,11 @@ TEST_F(AppDelegateTest, ANormalStartLogsItsLinesInOrderAndStartsEverything)
     EXPECT_EQ(d.watchdogTimer()->interval(), 150);
 
     ASSERT_TRUE(waitForLine(QStringLiteral("ok: ")));
+    const QString noTray = QStringLiteral("no system tray here: no status item, popover or live figures; "
+                                          "closing the main window quits");
     EXPECT_EQ(withoutFrames(logLines()),
-              QStringList({"did finish launching",
-                           "no system tray here: no status item, popover or live figures; closing the main "
-                           "window quits",
-                           "window shown (visible=true", "window shown (visible=true", "monitor started",
-                           "ok: window visible after 3 s"}));
+              QStringList({"did finish launching", noTray, "window shown (visible=true",
+                           "window shown (visible=true", "monitor started", "ok: window visible after 3 s"}));
     EXPECT_TRUE(logLines().last().contains(
         QRegularExpression(QStringLiteral(R"(frame \{\{-?\d+, -?\d+\}, \{\d+, \d+\}\}$)"))));
     EXPECT_GE(d.monitor().tickCount(), 1);
