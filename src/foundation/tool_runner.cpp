@@ -1,5 +1,7 @@
 #include "foundation/tool_runner.h"
 
+#include "foundation/lang.h"
+
 #include <QByteArray>
 
 #include <cerrno>
@@ -129,6 +131,12 @@ int terminationCode(int status)
     return status;
 }
 
+// A tool that did not start: the system's text as its error output, and the errno.
+ToolResult failedStart(int error)
+{
+    return {-1, {}, QString::fromLocal8Bit(std::strerror(error)), error};
+}
+
 } // namespace
 
 ToolResult runTool(const QString& path, const QStringList& args, double timeout)
@@ -139,13 +147,14 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
     const QByteArray exe = path.toLocal8Bit();
     // A tool that is not there is not worth a process.
     if (::access(exe.constData(), X_OK) != 0)
-        return {-1, {}, QString::fromLocal8Bit(std::strerror(errno))};
+        return failedStart(errno);
     std::vector<QByteArray> argBytes;
     argBytes.reserve(args.size() + 1);
     argBytes.push_back(exe);
     for (const QString& a : args)
         argBytes.push_back(a.toLocal8Bit());
     std::vector<char*> argv;
+    argv.reserve(argBytes.size() + 1);
     for (QByteArray& a : argBytes)
         argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -156,7 +165,7 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
         out.close();
         err.close();
         report.close();
-        return {-1, {}, QString::fromLocal8Bit(std::strerror(e))};
+        return failedStart(e);
     }
 
     const pid_t pid = fork();
@@ -171,7 +180,7 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
         out.close();
         err.close();
         report.close();
-        return {-1, {}, QString::fromLocal8Bit(std::strerror(forkErr))};
+        return failedStart(forkErr);
     }
     setpgid(pid, pid); // also from this side, so the group exists before any signal
 
@@ -187,7 +196,7 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
         waitpid(pid, &status, 0);
         out.close();
         err.close();
-        return {-1, {}, QString::fromLocal8Bit(std::strerror(execErr))};
+        return failedStart(execErr);
     }
 
     fcntl(out.read, F_SETFL, O_NONBLOCK);
@@ -218,4 +227,25 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
     out.close();
     err.close();
     return result;
+}
+
+QString launchErrorText(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return L("không có công cụ này trên máy");
+    case EACCES:
+    case EPERM:
+        return L("không được phép chạy công cụ này");
+    case ENOEXEC:
+        return L("công cụ này không chạy được trên máy");
+    case ENOMEM:
+    case EAGAIN:
+    case EMFILE:
+    case ENFILE:
+        return L("máy đang thiếu tài nguyên để chạy công cụ");
+    default:
+        break;
+    }
+    return QString::fromLocal8Bit(std::strerror(error));
 }

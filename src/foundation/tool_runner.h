@@ -9,7 +9,12 @@ struct ToolResult {
     int code = -1; // termination status; -1 could not start; -2 timed out
     QString out;
     QString err;
+    int launchError = 0; // errno when the tool could not start (code -1), else 0
 };
+
+// Why a tool could not start, in the interface language: our own words for the common errno
+// values, the system's text for the rest.
+QString launchErrorText(int error);
 
 // Runs an executable by absolute path (no shell, no search path) and blocks until it ends or
 // `timeout` seconds pass. Call it from background work only.

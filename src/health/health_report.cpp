@@ -75,6 +75,23 @@ bool HealthReport::hasScoreReading() const
     return batteryScore().has_value() || ssd.smartStatus != u"—" || ssd.smart.ok == 1;
 }
 
+std::optional<std::int64_t> HealthReport::knownScore() const
+{
+    if (!hasScoreReading())
+        return std::nullopt;
+    return overallScore();
+}
+
+QString HealthReport::unreadScoreTitle()
+{
+    return L("Chưa chấm được điểm");
+}
+
+QString HealthReport::unreadScoreText()
+{
+    return L("Chưa đọc được sức khoẻ máy: không có pin và ổ đĩa không cho đọc S.M.A.R.T.");
+}
+
 ReportVerdict HealthReport::verdict() const
 {
     const std::int64_t overall = overallScore();

@@ -32,5 +32,10 @@ struct HealthReport {
     // Whether the scan read anything to score: a battery score or a drive reading beyond its size
     // (a S.M.A.R.T. status or record). Without one the overall score says nothing.
     bool hasScoreReading() const;
+    // The overall score as every screen, export and record shows it: absent without a reading.
+    std::optional<std::int64_t> knownScore() const;
+    // In place of an absent score: a short title and the reason.
+    static QString unreadScoreTitle();
+    static QString unreadScoreText();
     ReportVerdict verdict() const;
 };

@@ -10,6 +10,7 @@
 #include "platform/root_drive.h"
 #include "platform/sysfs.h"
 #include "platform/system_reports.h"
+#include "platform/system_version.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ MachineInfo readMachine(const ScanSources& src)
     m.modelIdentifier = sysctl(QStringLiteral("hw.model"), src.root);
     m.marketingName = MachineInfo::placeholderName(m.modelIdentifier);
     // `macOS` stays empty: the running system is not macOS.
+    m.system = MachineInfo::systemName(systemVersion(src.root));
 
     const auto hardware = report(QStringLiteral("SPHardwareDataType"), src,
                                  [&src] { return SystemReports::hardware(src.root); });

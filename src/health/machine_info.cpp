@@ -1,5 +1,6 @@
 #include "health/machine_info.h"
 
+#include "foundation/clean_org.h"
 #include "foundation/lang.h"
 #include "foundation/text_tools.h"
 #include "health/model_catalogs.h"
@@ -35,4 +36,11 @@ bool MachineInfo::isMacModel(const QString& modelIdentifier)
 QString MachineInfo::placeholderName(const QString& modelIdentifier)
 {
     return isMacModel(modelIdentifier) ? QStringLiteral("Mac") : L("Máy tính");
+}
+
+QString MachineInfo::systemName(const SystemVersion& version)
+{
+    if (version.macOSMajor > 0)
+        return macOSText(version.macOSMajor, version.minor, version.patch);
+    return cleanOrg(version.name);
 }

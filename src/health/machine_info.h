@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system_version.h"
+
 #include <QString>
 
 #include <optional>
@@ -9,8 +11,9 @@ struct MachineInfo {
     QString modelIdentifier; // e.g. MacBookPro18,3; empty when unknown
     QString marketingName = QStringLiteral("Mac");
     QString chip;
-    QString memory;                             // e.g. "16 GB"
-    QString macOS;                              // "macOS 14.5.1"; empty on other systems
+    QString memory; // e.g. "16 GB"
+    QString macOS;  // "macOS 14.5.1"; empty on other systems
+    QString system; // the running system's name as every text shows it (systemName); empty until read
     QString serialMasked = QStringLiteral("—"); // first 3 and last 4 characters around five bullets
     QString serial;
     std::optional<QString> activationLock; // the hardware report's raw status text
@@ -26,4 +29,7 @@ struct MachineInfo {
     // The name shown when the machine gives none: "Mac" for a Mac model, otherwise a neutral word in
     // the interface language.
     static QString placeholderName(const QString& modelIdentifier);
+    // The running system's name: the macOS text on a Mac, else the distribution's own name on one
+    // short line.
+    static QString systemName(const SystemVersion& version);
 };

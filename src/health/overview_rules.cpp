@@ -40,7 +40,7 @@ namespace OverviewRules {
 QString subLine(const HealthReport& r)
 {
     QStringList parts;
-    for (const QString& part : {r.machine.chip, r.machine.memory, r.machine.macOS})
+    for (const QString& part : {r.machine.chip, r.machine.memory, r.machine.system})
         if (!part.trimmed().isEmpty())
             parts << part;
     parts << L("Quét lúc %@", fmt(QStringLiteral("HH:mm"), QStringLiteral("jmm")).format(r.scannedAt));
@@ -56,11 +56,11 @@ Level scoreBand(std::int64_t score)
 
 ScoreCard scoreCard(const HealthReport& r)
 {
-    if (!r.hasScoreReading())
-        return {std::nullopt, L("Chưa chấm được điểm"),
-                L("Chưa đọc được sức khoẻ máy: không có pin và ổ đĩa không cho đọc S.M.A.R.T.")};
+    const std::optional<std::int64_t> score = r.knownScore();
+    if (!score)
+        return {std::nullopt, HealthReport::unreadScoreTitle(), HealthReport::unreadScoreText()};
     const ReportVerdict v = r.verdict();
-    return {r.overallScore(), v.title, v.detail};
+    return {score, v.title, v.detail};
 }
 
 BatteryCard batteryCard(const HealthReport& r)

@@ -21,6 +21,8 @@ QString HistoryChart::latest() const
     if (points.isEmpty())
         return {};
     const double v = points.last().second;
+    if (!std::isfinite(v))
+        return QStringLiteral("—");
     return QString::number(std::llround(v)) + unit;
 }
 
@@ -50,8 +52,9 @@ HistoryChart leftChart(const QList<HistorySample>& samples)
         c.title = L("Điểm sức khoẻ tổng");
         c.yMin = 0;
         c.yMax = 100;
+        // A day without a score is a gap in the line.
         for (const HistorySample& s : samples)
-            c.points.append({msOf(s), double(s.score)});
+            c.points.append({msOf(s), s.score ? double(*s.score) : std::nan("")});
     }
     return c;
 }
@@ -108,7 +111,7 @@ QList<QPair<QString, QString>> newestRows(const HistorySample& s)
         {L("SSD hao mòn"), s.ssdUsedPct ? QString::number(*s.ssdUsedPct) + u'%' : noDrive},
         {L("Dữ liệu đã ghi"),
          s.dataWrittenTB ? decimalText(*s.dataWrittenTB, 1) + QStringLiteral(" TB") : noDrive},
-        {L("Điểm tổng"), QString::number(s.score) + QStringLiteral("/100")},
+        {L("Điểm tổng"), s.score ? QString::number(*s.score) + QStringLiteral("/100") : QStringLiteral("—")},
     };
 }
 

@@ -14,7 +14,7 @@ struct HistoryChart {
 
     QString title;
     QString unit;                        // after the newest value
-    QList<QPair<qint64, double>> points; // milliseconds since 1970, value; oldest first
+    QList<QPair<qint64, double>> points; // milliseconds since 1970, value (NaN: a gap); oldest first
     Color color = Color::green;
     double yMin = 0;
     double yMax = 100;
@@ -22,7 +22,7 @@ struct HistoryChart {
 
     // Points this few are drawn as dots as well as a line.
     bool dots() const { return points.size() <= 2; }
-    // The newest value, rounded, with the unit; empty without points.
+    // The newest value, rounded, with the unit; "—" when the newest is a gap; empty without points.
     QString latest() const;
     // The threshold's label: "80%".
     QString ruleText() const;

@@ -68,16 +68,15 @@ std::optional<HistorySample> decodeSample(const QJsonValue& element)
     HistorySample s;
     const QJsonValue day = o.value(QLatin1String("day"));
     const std::optional<double> ts = finiteNumber(o.value(QLatin1String("ts")));
-    const std::optional<std::int64_t> score = integer(o.value(QLatin1String("score")));
-    if (!day.isString() || !ts || !score)
+    if (!day.isString() || !ts)
         return std::nullopt;
     s.day = day.toString();
     s.ts = *ts;
-    s.score = *score;
     const auto boolean = [](const QJsonValue& v) {
         return v.isBool() ? std::optional<bool>(v.toBool()) : std::nullopt;
     };
-    if (!optionalKey(o, "batteryHealth", s.batteryHealth, integer) ||
+    if (!optionalKey(o, "score", s.score, integer) ||
+        !optionalKey(o, "batteryHealth", s.batteryHealth, integer) ||
         !optionalKey(o, "cycles", s.cycles, integer) ||
         !optionalKey(o, "ssdUsedPct", s.ssdUsedPct, integer) ||
         !optionalKey(o, "dataWrittenTB", s.dataWrittenTB, finiteNumber) ||
@@ -123,14 +122,13 @@ void appendSample(QByteArray& out, const HistorySample& s)
     appendString(out, s.day);
     appendKey(out, "ts");
     appendNumber(out, s.ts);
-    appendKey(out, "score");
-    out.append(QByteArray::number(qint64(s.score)));
     const auto integer = [&out](const char* key, const std::optional<std::int64_t>& v) {
         if (v) {
             appendKey(out, key);
             out.append(QByteArray::number(qint64(*v)));
         }
     };
+    integer("score", s.score);
     integer("batteryHealth", s.batteryHealth);
     integer("cycles", s.cycles);
     integer("ssdUsedPct", s.ssdUsedPct);
@@ -175,7 +173,7 @@ HistorySample HistorySample::from(const HealthReport& r, const QDateTime& now)
     }
     if (r.ssd.totalBytes > 0)
         s.ssdFreePct = std::llround(double(r.ssd.freeBytes) / double(r.ssd.totalBytes) * 100.0);
-    s.score = r.overallScore();
+    s.score = r.knownScore();
     return s;
 }
 

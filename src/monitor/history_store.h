@@ -21,8 +21,8 @@ struct HistorySample {
     std::optional<std::int64_t> ssdUsedPct; // wear as the drive reports it
     std::optional<double> dataWrittenTB;    // 10^12 bytes
     std::optional<std::int64_t> ssdFreePct;
-    std::int64_t score = 0;
-    std::optional<bool> sample; // a demonstration row; never set by the program
+    std::optional<std::int64_t> score; // absent for a day whose scan read nothing to score
+    std::optional<bool> sample;        // a demonstration row; never set by the program
 
     // Today's sample of report, taken at now.
     static HistorySample from(const HealthReport& report, const QDateTime& now);

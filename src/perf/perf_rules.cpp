@@ -37,7 +37,20 @@ QString oneDecimal(double value)
 
 QString wholeSpeed(double mbs)
 {
-    return vnInt(std::isfinite(mbs) ? roundHalfAway(std::trunc(mbs)) : 0);
+    const std::optional<double> v = PerfStore::figure(mbs);
+    return v ? vnInt(roundHalfAway(std::trunc(*v))) : kDash;
+}
+
+QString storedGB(double gb)
+{
+    const std::optional<double> v = PerfStore::figure(gb);
+    return v ? oneDecimal(*v) : kDash;
+}
+
+QString storedCount(std::int64_t n)
+{
+    const std::optional<std::int64_t> v = PerfStore::count(n);
+    return v ? QString::number(*v) : kDash;
 }
 
 QString gibText(std::uint64_t bytes)
@@ -90,7 +103,7 @@ QString speedStatus(bool running, const SpeedProgress& prog, int sizeGB,
         return prog.phase == 2 ? L("Đang đọc file thử %@ GB…", sizeGB)
                                : L("Đang ghi file thử %@ GB…", sizeGB);
     if (last)
-        return L("Lần đo gần nhất: %@ · file %@ GB", dayAndTime(last->date), last->sizeGB);
+        return L("Lần đo gần nhất: %@ · file %@ GB", dayAndTime(last->date), storedCount(last->sizeGB));
     return QString();
 }
 
@@ -204,7 +217,8 @@ std::optional<ResultBlock> ramShown(bool running, const std::optional<RAMResult>
             b.note = L("Đã dừng sớm vì áp lực bộ nhớ tăng (để máy không bị chậm).");
         return b;
     }
-    if (last)
+    // A stored result whose count or size cannot be real says nothing.
+    if (last && PerfStore::count(last->errors) && PerfStore::figure(last->testedGB))
         return ResultBlock{last->errors,
                            last->testedGB,
                            last->writeGBs,
@@ -274,10 +288,10 @@ QString historyWhen(const QDateTime& date)
 QString historySummary(const PerfRecord& r)
 {
     if (r.kind == u"ssd")
-        return L("SSD %@ GB: ghi %@ MB/s · đọc %@ MB/s", r.sizeGB, wholeSpeed(r.writeMBs),
+        return L("SSD %@ GB: ghi %@ MB/s · đọc %@ MB/s", storedCount(r.sizeGB), wholeSpeed(r.writeMBs),
                  wholeSpeed(r.readMBs));
-    return L("RAM %@: %@ ô đọc sai · %@ lượt", oneDecimal(r.testedGB) + QStringLiteral(" GB"), r.errors,
-             r.passes);
+    return L("RAM %@: %@ ô đọc sai · %@ lượt", storedGB(r.testedGB) + QStringLiteral(" GB"),
+             storedCount(r.errors), storedCount(r.passes));
 }
 
 } // namespace PerfRules

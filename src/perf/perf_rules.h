@@ -22,6 +22,9 @@ QString oneDecimal(double value);
 // A speed with its fraction dropped, grouped: 1234.9 → "1.234". Every MB/s figure reads so, so a
 // run's result reads the same on the gauges, in the history and in the summary.
 QString wholeSpeed(double mbs);
+// A stored size in GB with one decimal, and a stored count; "—" when it cannot be real.
+QString storedGB(double gb);
+QString storedCount(std::int64_t n);
 // Bytes as GiB with one decimal and the unit: "15,5 GB".
 QString gibText(std::uint64_t bytes);
 

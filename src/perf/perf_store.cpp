@@ -122,7 +122,7 @@ std::optional<QList<PerfRecord>> decode(const QByteArray& json)
     if (error.error != QJsonParseError::NoError || !doc.isArray())
         return std::nullopt;
     QList<PerfRecord> out;
-    for (const QJsonValue& v : doc.array()) {
+    for (const auto& v : doc.array()) {
         auto r = fromJson(v);
         if (!r)
             return std::nullopt;
@@ -159,6 +159,21 @@ std::optional<PerfRecord> lastSSD(const UserDefaults& store)
 std::optional<PerfRecord> lastRAM(const UserDefaults& store)
 {
     return firstOfKind(store, QStringLiteral("ram"));
+}
+
+std::optional<double> figure(double value)
+{
+    constexpr double kLargest = 1e9;
+    if (!std::isfinite(value) || value < 0 || value > kLargest)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::int64_t> count(std::int64_t value)
+{
+    if (value < 0)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace PerfStore

@@ -50,4 +50,9 @@ void add(const PerfRecord& record, UserDefaults& store = UserDefaults::standard(
 std::optional<PerfRecord> lastSSD(const UserDefaults& store = UserDefaults::standard());
 std::optional<PerfRecord> lastRAM(const UserDefaults& store = UserDefaults::standard());
 
+// A stored figure as shown: absent when it cannot be real (not finite, negative or beyond any
+// machine), since the history may have been edited by hand.
+std::optional<double> figure(double value);
+std::optional<std::int64_t> count(std::int64_t value);
+
 } // namespace PerfStore

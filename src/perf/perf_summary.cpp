@@ -13,7 +13,8 @@ std::optional<QString> perfSummaryLine(const UserDefaults& store)
         parts << L("SSD ghi %@ / đọc %@ MB/s", PerfRules::wholeSpeed(ssd->writeMBs),
                    PerfRules::wholeSpeed(ssd->readMBs));
     if (const std::optional<PerfRecord> ram = PerfStore::lastRAM(store))
-        parts << L("RAM %@ lỗi (%@ GB)", ram->errors, PerfRules::oneDecimal(ram->testedGB));
+        parts << L("RAM %@ lỗi (%@ GB)", PerfRules::storedCount(ram->errors),
+                   PerfRules::storedGB(ram->testedGB));
     if (parts.isEmpty())
         return std::nullopt;
     return parts.join(QStringLiteral(" · "));

@@ -4,24 +4,17 @@
 #include "foundation/lang.h"
 #include "foundation/maker_links.h"
 #include "health/health_report.h"
+#include "perf/perf_rules.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 // Figures of a stored test come from a file the user may have edited: anything not finite, negative
 // or beyond any real machine reads as unknown.
-constexpr double kMaxFigure = 1e9;
-
 bool plausible(double v)
 {
-    return std::isfinite(v) && v >= 0 && v <= kMaxFigure;
-}
-
-QString speedText(double mbs)
-{
-    return plausible(mbs) ? vnInt(static_cast<long long>(mbs)) : kDash;
+    return PerfStore::figure(v).has_value();
 }
 
 enum class SmartState { verified, unknown, other };
@@ -92,8 +85,12 @@ ReportCardModel ReportCardModel::make(const HealthReport& r, const std::optional
     c.serialLine = L("Serial %@ · %@", m.serialMasked,
                      fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd")).format(r.scannedAt));
 
-    const std::int64_t overall = r.overallScore();
-    c.tiles.append({QString::number(overall), L("Điểm chung"), scoreLevel(overall)});
+    if (const std::optional<std::int64_t> overall = r.knownScore()) {
+        c.tiles.append({QString::number(*overall), L("Điểm chung"), scoreLevel(*overall)});
+    } else {
+        c.tiles.append({kDash, L("Điểm chung"), std::nullopt});
+        c.unreadNote = HealthReport::unreadScoreText();
+    }
     if (b.present) {
         const std::optional<std::int64_t> health = b.healthPercent();
         c.tiles.append({health ? QString::number(*health) + u'%' : kDash, L("Pin"), healthLevel(health)});
@@ -105,7 +102,7 @@ ReportCardModel ReportCardModel::make(const HealthReport& r, const std::optional
     };
     addRow(L("Mã đời máy"), orDash(m.modelIdentifier));
     addRow(L("Bộ xử lý"), orDash(m.chip));
-    addRow(L("Hệ điều hành"), orDash(m.macOS));
+    addRow(L("Hệ điều hành"), orDash(m.system));
     if (b.present)
         addRow(L("Số lần sạc"), b.cycleCount ? QString::number(*b.cycleCount) : kDash);
     else
@@ -120,13 +117,11 @@ ReportCardModel ReportCardModel::make(const HealthReport& r, const std::optional
         addRow(L("Dữ liệu SSD đã ghi"), plausible(tb) ? decimalText(tb, 1) + QStringLiteral(" TB") : kDash);
     }
     if (lastSSD)
-        addRow(L("Tốc độ SSD"),
-               L("ghi %@ · đọc %@ MB/s", speedText(lastSSD->writeMBs), speedText(lastSSD->readMBs)));
-    if (lastRAM) {
-        const QString errors = lastRAM->errors >= 0 ? QString::number(lastRAM->errors) : kDash;
-        const QString tested = plausible(lastRAM->testedGB) ? decimalText(lastRAM->testedGB, 1) : kDash;
-        addRow(L("Kiểm tra RAM nhanh"), L("%@ lỗi · %@ GB", errors, tested));
-    }
+        addRow(L("Tốc độ SSD"), L("ghi %@ · đọc %@ MB/s", PerfRules::wholeSpeed(lastSSD->writeMBs),
+                                  PerfRules::wholeSpeed(lastSSD->readMBs)));
+    if (lastRAM)
+        addRow(L("Kiểm tra RAM nhanh"), L("%@ lỗi · %@ GB", PerfRules::storedCount(lastRAM->errors),
+                                          PerfRules::storedGB(lastRAM->testedGB)));
 
     c.footerNote = L("Báo cáo do máy tự tạo, không phải chứng nhận của Quenmart.");
     c.downloadLead = L("Tải {app} tại ");

@@ -30,6 +30,7 @@ struct ReportCardModel {
     QString machineLine; // name · memory/capacity
     QString serialLine;  // masked serial · scan date
     QList<Tile> tiles;   // overall, battery (with a battery only), SSD
+    QString unreadNote;  // under the tiles when there is no score: why; empty otherwise
     QList<Row> rows;
     QString footerNote;
     QString downloadLead; // followed by the domain

@@ -165,6 +165,7 @@ LockStatus read(const std::optional<QString>& activationRaw, const Sources& sour
                                  Sysfs::at(sources.root, kHostsPath), sources.now());
     if (profiles.code != 0)
         status.mdmRaw = (profiles.out + profiles.err).trimmed();
+    status.mdmLaunchError = profiles.launchError;
     status.activationRaw = activationRaw;
     status.activation = parseActivation(activationRaw);
     status.checkedAt = sources.now();

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "foundation/clean_org.h"
 #include "foundation/tool_runner.h"
-#include "security/clean_org.h"
 #include "security/lock_status.h"
 
 #include <QByteArray>

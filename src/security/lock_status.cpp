@@ -1,7 +1,8 @@
 #include "security/lock_status.h"
 
+#include "foundation/clean_org.h"
 #include "foundation/lang.h"
-#include "security/clean_org.h"
+#include "foundation/tool_runner.h"
 
 namespace {
 
@@ -117,8 +118,10 @@ QString LockStatus::mdmExplain() const
     case MDMVerdict::unreadable:
         break;
     }
-    // The tool's own words, made one short line: they may hold anything.
-    return L("Chưa đọc được trạng thái quản lý (%@).", cleanOrg(mdmRaw));
+    // Our own words when the tool could not start; else the tool's, made one short line: they may
+    // hold anything.
+    return L("Chưa đọc được trạng thái quản lý (%@).",
+             cleanOrg(mdmLaunchError != 0 ? launchErrorText(mdmLaunchError) : mdmRaw));
 }
 
 QList<EvidenceRow> LockStatus::signalRows() const
@@ -192,4 +195,9 @@ bool showsManagement(const std::optional<LockStatus>& lock)
         return false;
     const MDMVerdict v = lock->verdict();
     return v != MDMVerdict::clean && v != MDMVerdict::unreadable;
+}
+
+bool mdmVerdictRead(const std::optional<LockStatus>& lock)
+{
+    return lock && lock->verdict() != MDMVerdict::unreadable;
 }

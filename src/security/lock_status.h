@@ -45,7 +45,8 @@ struct LockStatus {
     TriState dep = TriState::unknown;
     TriState mdm = TriState::unknown;
     bool mdmUserApproved = false;
-    QString mdmRaw; // the enrolment tool's output (and error output when it failed), trimmed
+    QString mdmRaw;         // the enrolment tool's output (and error output when it failed), trimmed
+    int mdmLaunchError = 0; // errno when the enrolment tool could not start
     MDMSignals sig;
     TriState activation = TriState::unknown;
     std::optional<QString> activationRaw; // the text the Activation Lock state came from
@@ -64,3 +65,5 @@ struct LockStatus {
 // A reading shows signs of management when there is one and its verdict is neither clean nor
 // unreadable.
 bool showsManagement(const std::optional<LockStatus>& lock);
+// There is a reading and its verdict is not unreadable: management was looked for.
+bool mdmVerdictRead(const std::optional<LockStatus>& lock);

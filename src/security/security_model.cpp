@@ -22,12 +22,18 @@ void SecurityModel::refresh(const std::optional<LockStatus>& lock)
     reading_ = true;
     Q_EMIT changed();
     const bool mdmSigns = showsManagement(lock);
-    read_.start([reader = reader_, mdmSigns, home = home_](JobControl&) { return reader(mdmSigns, home); },
-                [this](const SecurityStatus& status) {
-                    status_ = status;
-                    reading_ = false;
-                    Q_EMIT changed();
-                });
+    const bool mdmRead = mdmVerdictRead(lock);
+    read_.start(
+        [reader = reader_, mdmSigns, mdmRead, home = home_](JobControl&) {
+            SecurityStatus s = reader(mdmSigns, home);
+            s.mdmRead = mdmRead;
+            return s;
+        },
+        [this](const SecurityStatus& status) {
+            status_ = status;
+            reading_ = false;
+            Q_EMIT changed();
+        });
 }
 
 void SecurityModel::setStatus(std::optional<SecurityStatus> status)

@@ -5,7 +5,6 @@
 #include "platform/security_facts.h"
 #include "platform/sysfs.h"
 #include "platform/system_version.h"
-#include "security/clean_org.h"
 
 namespace SecurityReader {
 
@@ -68,7 +67,7 @@ SecurityStatus read(bool mdmSigns, const QString& home, const Sources& sources)
 
     const SystemVersion v = systemVersion(sources.root);
     s.macOSMajor = v.macOSMajor;
-    s.macOS = v.macOSMajor > 0 ? MachineInfo::macOSText(v.macOSMajor, v.minor, v.patch) : cleanOrg(v.name);
+    s.macOS = MachineInfo::systemName(v);
 
     s.mdmSigns = mdmSigns;
     s.readAt = sources.now();

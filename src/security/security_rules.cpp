@@ -77,13 +77,23 @@ QList<Row> accountRows(const SecurityStatus& s, const std::optional<UpgradeInfo>
         versionLevel = Level::warn;
     }
 
+    // Without a lock verdict behind the reading nothing was looked for.
+    QString mdm = L("Không đọc được");
+    std::optional<Level> mdmLevel;
+    if (s.mdmSigns) {
+        mdm = L("Có dấu hiệu");
+        mdmLevel = Level::bad;
+    } else if (s.mdmRead) {
+        mdm = L("Không thấy");
+        mdmLevel = Level::ok;
+    }
+
     QList<Row> rows = {
         {QStringLiteral("person.crop.circle"), L("iCloud (Tài khoản Apple)"), iCloud, std::nullopt,
          QString()},
         {QStringLiteral("location.fill"), L("Tìm Mac"), onOff(s.findMy), std::nullopt,
          L("Bật: mất máy tìm được. Khi bán máy phải tắt, nếu không người mua bị Khoá kích hoạt.")},
-        {QStringLiteral("building.2"), QStringLiteral("MDM"), s.mdmSigns ? L("Có dấu hiệu") : L("Không thấy"),
-         s.mdmSigns ? Level::bad : Level::ok, QString()},
+        {QStringLiteral("building.2"), QStringLiteral("MDM"), mdm, mdmLevel, QString()},
         {QStringLiteral("apple.logo"), s.macOS, version, versionLevel,
          L("Apple thường vá bảo mật cho 3 bản macOS gần nhất (hiện là macOS 26, 15, 14).")},
     };
@@ -93,9 +103,11 @@ QList<Row> accountRows(const SecurityStatus& s, const std::optional<UpgradeInfo>
     return rows;
 }
 
-QString verdictIcon(Level level)
+QString verdictIcon(const std::optional<Level>& level)
 {
-    switch (level) {
+    if (!level)
+        return QStringLiteral("shield.lefthalf.filled");
+    switch (*level) {
     case Level::ok:
         return QStringLiteral("checkmark.shield.fill");
     case Level::warn:

@@ -33,7 +33,8 @@ QList<Row> protectionRows(const SecurityStatus& s);
 // macOS it runs.
 QList<Row> accountRows(const SecurityStatus& s, const std::optional<UpgradeInfo>& upgrade);
 
-QString verdictIcon(Level level);
+// The verdict's shield; a half-filled one without a verdict.
+QString verdictIcon(const std::optional<Level>& level);
 // What the verdict means. The normal-Mac line is said only when SIP and Gatekeeper were both read as on.
 QString explanation(const SecurityStatus& s);
 

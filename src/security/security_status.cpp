@@ -14,9 +14,15 @@ bool oldMacOS(int major)
     return major >= 1 && major <= 13;
 }
 
+// Neither protection was read: no verdict can be made from them.
+bool unread(const SecurityStatus& s)
+{
+    return s.sip == OnOff::unknown && s.gatekeeper == OnOff::unknown;
+}
+
 } // namespace
 
-Level SecurityStatus::level() const
+std::optional<Level> SecurityStatus::level() const
 {
     if (sipOff(sip))
         return mdmSigns ? Level::bad : Level::warn;
@@ -24,6 +30,8 @@ Level SecurityStatus::level() const
         return Level::warn;
     if (oldMacOS(macOSMajor))
         return Level::warn;
+    if (unread(*this))
+        return std::nullopt;
     return Level::ok;
 }
 
@@ -35,6 +43,8 @@ QString SecurityStatus::headline() const
         return L("Gatekeeper đang tắt");
     if (oldMacOS(macOSMajor))
         return L("macOS đã cũ, không còn bản vá bảo mật");
+    if (unread(*this))
+        return L("Không đọc được SIP và Gatekeeper");
     return L("Không thấy dấu hiệu can thiệp");
 }
 

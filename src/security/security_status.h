@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // One setting's state; partial is a custom or incomplete configuration.
 enum class OnOff { on, off, partial, unknown };
 
@@ -20,10 +22,12 @@ struct SecurityStatus {
     int macOSMajor = 0;    // 0 when the running system is no macOS
     QString macOS;         // "macOS 14.5"; elsewhere the running system's name
     bool mdmSigns = false; // the caller's finding, carried along
+    bool mdmRead = false;  // the caller had a lock verdict to find it from (not unreadable)
     QDateTime readAt;
 
-    // ok, warn or bad: SIP off, then Gatekeeper off, then an old macOS.
-    Level level() const;
+    // ok, warn or bad: SIP off, then Gatekeeper off, then an old macOS; none when neither SIP nor
+    // Gatekeeper was read and nothing else speaks.
+    std::optional<Level> level() const;
     // The one-line verdict of the same cases.
     QString headline() const;
     // "Bảo mật: SIP … · Gatekeeper … · FileVault … · Tường lửa … — headline", for printed sheets.

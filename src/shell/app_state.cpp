@@ -93,9 +93,9 @@ void AppState::rescanHealth(std::function<void()> then)
 
 std::optional<std::int64_t> AppState::score() const
 {
-    if (!reportIsPlaceholder() && !report_.hasScoreReading())
-        return std::nullopt;
-    return report_.overallScore();
+    if (reportIsPlaceholder())
+        return report_.overallScore();
+    return report_.knownScore();
 }
 
 // A rescan that ends after a later-started one has been shown carries older readings: it is dropped.

@@ -5,14 +5,13 @@
 #include "health/health_report.h"
 #include "perf/ram_probe.h"
 
-AdvisorFacts AdvisorFacts::read(const HealthReport& report, const RAMInfo& memory,
-                                const QString& runningSystem)
+AdvisorFacts AdvisorFacts::read(const HealthReport& report, const RAMInfo& memory)
 {
     AdvisorFacts f;
     f.modelIdentifier = report.machine.modelIdentifier;
     f.marketingName = report.machine.marketingName;
     f.memory = report.machine.memory;
-    f.system = report.machine.macOS.isEmpty() ? runningSystem : report.machine.macOS;
+    f.system = report.machine.system;
     f.ssdTotal = report.ssd.totalBytes;
     f.slots = static_cast<int>(memory.slots.size());
     return f;
@@ -47,7 +46,9 @@ QString Tile::pillText() const
 
 QString subtitle(const AdvisorFacts& facts)
 {
-    return facts.marketingName + QStringLiteral(" · ") + orDash(facts.modelIdentifier);
+    if (facts.modelIdentifier.isEmpty())
+        return facts.marketingName;
+    return facts.marketingName + QStringLiteral(" · ") + facts.modelIdentifier;
 }
 
 Tile ramTile(const UpgradeInfo& info, const AdvisorFacts& facts)
@@ -111,10 +112,15 @@ QString advice(const UpgradeInfo& info)
         "SSD thay được (thường là loại riêng của Apple); RAM gắn liền nên giữ nguyên dung lượng hiện tại.");
 }
 
-QString unknownModelText(const QString& modelIdentifier)
+QString unknownModelText(const AdvisorFacts& facts)
 {
-    return L("Bảng của {app} chưa có %@. Nhắn Quenmart để được tư vấn đúng máy của bạn.",
-             orDash(modelIdentifier));
+    QString text = facts.modelIdentifier.isEmpty()
+                       ? L("Không đọc được đời máy. Nhắn Quenmart để được tư vấn đúng máy của bạn.")
+                       : L("Bảng của {app} chưa có %@. Nhắn Quenmart để được tư vấn đúng máy của bạn.",
+                           facts.modelIdentifier);
+    if (!facts.system.isEmpty())
+        text += u' ' + L("Máy đang chạy %@.", facts.system);
+    return text;
 }
 
 bool wantsMemoryFacts(const RAMInfo& memory)

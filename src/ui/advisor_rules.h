@@ -24,8 +24,7 @@ struct AdvisorFacts {
 
     bool operator==(const AdvisorFacts&) const = default;
 
-    // runningSystem stands in where the report has no macOS version.
-    static AdvisorFacts read(const HealthReport& report, const RAMInfo& memory, const QString& runningSystem);
+    static AdvisorFacts read(const HealthReport& report, const RAMInfo& memory);
 };
 
 // The advisor's texts and verdicts. Pure; texts in the interface language of the moment.
@@ -46,7 +45,7 @@ struct Tile {
     bool operator==(const Tile&) const = default;
 };
 
-// "Marketing name · model identifier", "—" for an unknown identifier; not translated.
+// "Marketing name · model identifier"; the name alone for an unknown identifier; not translated.
 QString subtitle(const AdvisorFacts& facts);
 
 Tile ramTile(const UpgradeInfo& info, const AdvisorFacts& facts);
@@ -56,8 +55,9 @@ Tile macOSTile(const UpgradeInfo& info, const AdvisorFacts& facts);
 // The one line of advice for the model.
 QString advice(const UpgradeInfo& info);
 
-// The unknown-model card's message, naming the identifier ("—" when empty).
-QString unknownModelText(const QString& modelIdentifier);
+// The unknown-model card's message: the identifier the table lacks, or that the model could not be
+// read; then the running system when it is known.
+QString unknownModelText(const AdvisorFacts& facts);
 
 // The memory facts have not been read yet, or the machine names neither a type nor slots.
 bool wantsMemoryFacts(const RAMInfo& memory);

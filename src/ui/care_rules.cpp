@@ -2,6 +2,7 @@
 
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
+#include "health/health_report.h"
 #include "shell/screen.h"
 
 #include <cmath>
@@ -45,9 +46,11 @@ QString progressText(double progress)
     return QString::number(std::lround(progress * 100)) + u'%';
 }
 
-QString resultsKicker(std::int64_t score)
+QString resultsKicker(const std::optional<std::int64_t>& score)
 {
-    return L("Kết quả · Điểm %@/100", score);
+    if (!score)
+        return L("Kết quả · %@", HealthReport::unreadScoreTitle());
+    return L("Kết quả · Điểm %@/100", *score);
 }
 
 QString resultsTitle(std::int64_t selectedBytes)

@@ -37,7 +37,8 @@ QList<Step> steps(const Figures& f);
 std::optional<int> current(const std::array<bool, 5>& done);
 QString progressText(double progress);
 
-QString resultsKicker(std::int64_t score);
+// "Kết quả · Điểm 87/100"; without a score it says none could be made.
+QString resultsKicker(const std::optional<std::int64_t>& score);
 QString resultsTitle(std::int64_t selectedBytes);
 QString cleanTitle(bool cleaning, std::int64_t selectedBytes);
 // The old-downloads line's value: "%@ file · %@" of the last scan's downloads, "—" without them.

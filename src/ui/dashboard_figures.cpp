@@ -2,6 +2,7 @@
 
 #include "clean/clean_log.h"
 #include "foundation/lang.h"
+#include "health/health_report.h"
 #include "monitor/monitor.h"
 #include "shell/app_state.h"
 #include "tools/tools_model.h"
@@ -36,7 +37,7 @@ DashboardFigures DashboardFigures::read(const AppState& state, const UserDefault
 
 QString unreadHealthText()
 {
-    return L("Chưa đọc được sức khoẻ máy: không có pin và ổ đĩa không cho đọc S.M.A.R.T.");
+    return HealthReport::unreadScoreText();
 }
 
 QString scoreText(const std::optional<std::int64_t>& score)

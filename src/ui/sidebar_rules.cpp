@@ -26,8 +26,11 @@ SidebarFigures SidebarFigures::read(const AppState& state)
         if (t->startupItems())
             f.activeStartup = int(t->activeStartup().size());
     }
-    if (const SecurityModel* security = state.security(); security && security->status())
-        f.securityWarn = security->status()->level() != Level::ok;
+    // A reading without a verdict is no warning.
+    if (const SecurityModel* security = state.security(); security && security->status()) {
+        const std::optional<Level> level = security->status()->level();
+        f.securityWarn = level && *level != Level::ok;
+    }
     if (const HistoryStore* history = state.history(); history && history->dayCount() > 0)
         f.historyDays = history->dayCount();
     if (const SellPrepModel* sellPrep = state.sellPrep())

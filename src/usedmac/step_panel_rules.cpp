@@ -58,7 +58,7 @@ QList<Row> infoRows(const HealthReport& report)
         {QStringLiteral("SSD"), fmtBytes(ssd.totalBytes) + QStringLiteral(" · ") + orDashIfBlank(ssd.model) +
                                     QStringLiteral(" · S.M.A.R.T. ") + smartVN(ssd.smartStatus)},
         {L("Pin"), battery},
-        {QStringLiteral("macOS"), orDashIfBlank(m.macOS)},
+        {QStringLiteral("macOS"), orDashIfBlank(m.system)},
         {L("Serial"), orDashIfBlank(m.serial)},
     };
 }

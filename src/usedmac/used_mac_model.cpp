@@ -317,8 +317,9 @@ void UsedMacModel::runAuto()
         [lock = readers_.lock, security = readers_.security, home = readers_.home,
          activation = report_.machine.activationLock](JobControl&) {
             const LockStatus l = lock(activation);
-            const bool mdmSigns = showsManagement(l);
-            return std::pair<LockStatus, SecurityStatus>(l, security(mdmSigns, home));
+            SecurityStatus s = security(showsManagement(l), home);
+            s.mdmRead = mdmVerdictRead(l);
+            return std::pair<LockStatus, SecurityStatus>(l, s);
         },
         [this](const std::pair<LockStatus, SecurityStatus>& r) {
             lockAuto_ = r.first;

@@ -162,7 +162,7 @@ ValSummary ValSummary::make(const HealthReport& report, const std::optional<Lock
     s.chip = m.chip;
     s.ram = m.memory;
     s.ssd = fmtBytes(report.ssd.totalBytes);
-    s.macOS = m.macOS;
+    s.macOS = m.system;
     s.serialMasked = m.serialMasked;
 
     const BatteryInfo& b = report.battery;

@@ -171,7 +171,7 @@ TEST(HistoryStore, DecodesStrictly)
         {"null", -1},
         {R"({"day":"a","ts":1,"score":90})", -1},
         {R"([{"day":"a","ts":1,"score":90},)", -1},
-        {R"([{"day":"a","ts":1}])", -1},
+        {R"([{"day":"a","ts":1}])", 1}, // a day without a score reading
         {R"([{"day":"a","ts":1,"score":91.5}])", -1},
         {R"([{"day":"a","ts":1,"score":1e30}])", -1},
         {R"([{"day":"a","ts":1,"score":"90"}])", -1},
@@ -211,7 +211,8 @@ TEST(HistoryStore, DecodesStrictly)
 
 TEST(HistoryStore, AnUnreadableFileIsKeptAsideNotOverwritten)
 {
-    const std::vector<QByteArray> bad = {"", "[{\"day\":\"a\",\"ts\":1", R"([{"day":"a","ts":1}])",
+    const std::vector<QByteArray> bad = {"", "[{\"day\":\"a\",\"ts\":1",
+                                         R"([{"day":"a","ts":1,"score":"90"}])",
                                          QByteArray(HistoryStore::kMaxFileBytes + 1, ' ') + fileOf(1)};
     for (const QByteArray& bytes : bad) {
         TempTree t;

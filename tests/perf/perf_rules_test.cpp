@@ -76,7 +76,7 @@ TEST(PerfRules, NumbersAndReadouts)
         const char *readoutVi, *readoutEn, *wholeVi;
     } cases[] = {
         {0, "—", "—", "0"},
-        {-3, "—", "—", "-3"},
+        {-3, "—", "—", "—"}, // a stored speed that cannot be real
         {999.4, "999", "999", "999"},
         {999.5, "999", "999", "999"},
         {1234.9, "1.234", "1,234", "1.234"},

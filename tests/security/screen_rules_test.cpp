@@ -45,7 +45,7 @@ TEST(SecurityScreenRules, ExplanationSaysNormalOnlyWhenBothWereReadOn)
     for (const Case& c : cases)
         EXPECT_TRUE(SecurityRules::explanation(c.s).startsWith(c.start)) << c.name;
     // Level and headline keep to their own rules.
-    EXPECT_EQ(reading(OnOff::unknown, OnOff::unknown, false, 0).level(), Level::ok);
+    EXPECT_EQ(reading(OnOff::unknown, OnOff::unknown, false, 0).level(), std::nullopt);
 }
 
 TEST(SecurityScreenRules, RowsValuesAndLevels)
@@ -87,8 +87,9 @@ TEST(SecurityScreenRules, RowsValuesAndLevels)
     const auto rows =
         SecurityRules::accountRows(thisMachine, UpgradeCatalog::lookup(QStringLiteral("Mac15,3")));
     ASSERT_EQ(rows.size(), 5);
-    EXPECT_EQ(rows[2].value, QStringLiteral("Không thấy"));
-    EXPECT_EQ(rows[2].level, Level::ok);
+    // No lock verdict behind it: management could not be looked for.
+    EXPECT_EQ(rows[2].value, QStringLiteral("Không đọc được"));
+    EXPECT_EQ(rows[2].level, std::nullopt);
     EXPECT_EQ(rows[3].title, QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
     EXPECT_EQ(rows[3].value, QStringLiteral("—"));
     EXPECT_EQ(rows[3].level, std::nullopt);

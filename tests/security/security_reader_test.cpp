@@ -29,7 +29,7 @@ QVariantMap dict(std::initializer_list<std::pair<QString, QVariant>> items)
 }
 
 // Tool outputs by executable; a tool not listed cannot be started, as on this machine.
-ToolRunner recorded(QHash<QString, ToolResult> outputs, QStringList* calls = nullptr)
+ToolRunner recorded(const QHash<QString, ToolResult>& outputs, QStringList* calls = nullptr)
 {
     return [outputs, calls](const QString& tool, const QStringList& args, double timeout) {
         EXPECT_EQ(timeout, 20.0);
@@ -158,10 +158,10 @@ TEST(SecurityRead, ThisMachinesFactsStandInForToolsThatCannotStart)
         const char* name;
         const char* machine; // a fixture machine under tests/fixtures/linux; else a tree with the files below
         QByteArray ufw;      // /etc/ufw/ufw.conf, when not empty
-        bool unattendedInstalled;
         ToolResult systemctl;
         ToolResult aptConfig;
         OnOff fileVault, firewall, autoUpdate;
+        bool unattendedInstalled;
     };
     const ToolResult noTool{-1, QString(), QStringLiteral("No such file or directory")};
     const ToolResult noSystemd{1, QString(), QStringLiteral("System has not been booted with systemd")};
@@ -172,36 +172,36 @@ TEST(SecurityRead, ThisMachinesFactsStandInForToolsThatCannotStart)
         {"root on dm-crypt, firewalld active, unattended setting without its package",
          "desktop_luks",
          {},
-         false,
          active,
          apt("apt_config_unattended.txt"),
          OnOff::on,
          OnOff::on,
-         OnOff::partial},
+         OnOff::partial,
+         false},
         {"plain disk, firewalld inactive and no ufw, checks only",
          "xps_nvme",
          {},
-         false,
          inactive,
          apt("apt_config_checks_only.txt"),
          OnOff::off,
          OnOff::unknown,
-         OnOff::partial},
-        {"ufw on, unattended upgrades installed", nullptr, "ENABLED=yes\n", true, noSystemd,
-         apt("apt_config_unattended.txt"), OnOff::unknown, OnOff::on, OnOff::on},
-        {"both firewalls off, APT's defaults", nullptr, "# comment\nENABLED=no\n", true, inactive,
-         apt("apt_config_default.txt"), OnOff::unknown, OnOff::off, OnOff::off},
-        {"ufw off, firewalld unknown, periodic work disabled", nullptr, "ENABLED=no\n", true, noSystemd,
-         apt("apt_config_periodic_disabled.txt"), OnOff::unknown, OnOff::unknown, OnOff::off},
+         OnOff::partial,
+         false},
+        {"ufw on, unattended upgrades installed", nullptr, "ENABLED=yes\n", noSystemd,
+         apt("apt_config_unattended.txt"), OnOff::unknown, OnOff::on, OnOff::on, true},
+        {"both firewalls off, APT's defaults", nullptr, "# comment\nENABLED=no\n", inactive,
+         apt("apt_config_default.txt"), OnOff::unknown, OnOff::off, OnOff::off, true},
+        {"ufw off, firewalld unknown, periodic work disabled", nullptr, "ENABLED=no\n", noSystemd,
+         apt("apt_config_periodic_disabled.txt"), OnOff::unknown, OnOff::unknown, OnOff::off, true},
         {"nothing to read",
          nullptr,
          {},
-         false,
          noTool,
          noTool,
          OnOff::unknown,
          OnOff::unknown,
-         OnOff::unknown},
+         OnOff::unknown,
+         false},
     };
     for (const Case& c : cases) {
         TempTree t;
@@ -225,7 +225,7 @@ TEST(SecurityRead, ThisMachinesFactsStandInForToolsThatCannotStart)
         EXPECT_EQ(s.iCloud, OnOff::unknown) << c.name;
         EXPECT_EQ(s.macOSMajor, 0) << c.name;
         EXPECT_FALSE(s.macOS.isEmpty()) << c.name;
-        EXPECT_EQ(s.level(), Level::ok) << c.name;
+        EXPECT_EQ(s.level(), std::nullopt) << c.name; // neither SIP nor Gatekeeper: no verdict
     }
 }
 

@@ -28,7 +28,7 @@ TEST(SecurityVerdict, LevelAndHeadlineFollowTheSameCases)
     struct Case {
         const char* name;
         SecurityStatus s;
-        Level level;
+        std::optional<Level> level;
         QString headline;
     };
     const Case cases[] = {
@@ -57,13 +57,13 @@ TEST(SecurityVerdict, LevelAndHeadlineFollowTheSameCases)
          QStringLiteral("Gatekeeper đang tắt")},
         {"macOS 13", allOn(13), Level::warn, QStringLiteral("macOS đã cũ, không còn bản vá bảo mật")},
         {"macOS 14", allOn(14), Level::ok, QStringLiteral("Không thấy dấu hiệu can thiệp")},
-        {"major 0, as on Linux",
+        {"major 0, as on Linux: nothing read gives no verdict",
          with(allOn(0),
               [](SecurityStatus& s) {
                   s.sip = OnOff::unknown;
                   s.gatekeeper = OnOff::unknown;
               }),
-         Level::ok, QStringLiteral("Không thấy dấu hiệu can thiệp")},
+         std::nullopt, QStringLiteral("Không đọc được SIP và Gatekeeper")},
         {"firewall and FileVault off change nothing",
          with(allOn(),
               [](SecurityStatus& s) {

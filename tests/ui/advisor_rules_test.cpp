@@ -159,12 +159,15 @@ TEST(AdvisorRules, CatalogueModelsAndTheUnknown)
     AdvisorFacts unknown = facts();
     unknown.modelIdentifier = QStringLiteral("ThinkPad T480");
     EXPECT_EQ(AdvisorRules::subtitle(unknown), QStringLiteral("iMac · ThinkPad T480"));
-    EXPECT_EQ(AdvisorRules::unknownModelText(unknown.modelIdentifier),
-              QStringLiteral(
-                  "Bảng của Kelvaro chưa có ThinkPad T480. Nhắn Quenmart để được tư vấn đúng máy của bạn."));
+    EXPECT_EQ(AdvisorRules::unknownModelText(unknown),
+              QStringLiteral("Bảng của Kelvaro chưa có ThinkPad T480. Nhắn Quenmart để được tư vấn đúng máy "
+                             "của bạn. Máy đang chạy macOS 14.5."));
     unknown.modelIdentifier.clear();
-    EXPECT_EQ(AdvisorRules::subtitle(unknown), QStringLiteral("iMac · —"));
-    EXPECT_TRUE(AdvisorRules::unknownModelText(QString()).contains(QStringLiteral(" chưa có —.")));
+    EXPECT_EQ(AdvisorRules::subtitle(unknown), QStringLiteral("iMac"));
+    EXPECT_EQ(
+        AdvisorRules::unknownModelText(unknown),
+        QStringLiteral("Không đọc được đời máy. Nhắn Quenmart để được tư vấn đúng máy của bạn. Máy đang "
+                       "chạy macOS 14.5."));
 }
 
 TEST(AdvisorRules, FactsFromTheReportAndTheMemoryFacts)
@@ -175,13 +178,11 @@ TEST(AdvisorRules, FactsFromTheReportAndTheMemoryFacts)
     r.ssd.totalBytes = 1'000'555'581'440;
     RAMInfo memory;
     memory.slots = {RAMSlot{}, RAMSlot{}};
-    const AdvisorFacts onLinux =
-        AdvisorFacts::read(r, memory, QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
+    r.machine.system = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
+    const AdvisorFacts onLinux = AdvisorFacts::read(r, memory);
     EXPECT_EQ(onLinux.system, QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
     EXPECT_EQ(onLinux.slots, 2);
     EXPECT_EQ(onLinux.ssdTotal, 1'000'555'581'440);
-    r.machine.macOS = QStringLiteral("macOS 15.3.1");
-    EXPECT_EQ(AdvisorFacts::read(r, memory, QStringLiteral("Debian")).system, QStringLiteral("macOS 15.3.1"));
 
     // Memory facts are asked for until a type or a slot is known.
     EXPECT_FALSE(AdvisorRules::wantsMemoryFacts(memory));

@@ -137,7 +137,7 @@ TEST(StepPanelRules, InfoRowsShowADashForWhatIsUnknown)
 {
     Lang::setEn(false);
     HealthReport known = macWith(plainBattery(100, 90, 312));
-    known.machine.macOS = QStringLiteral("macOS 14.5");
+    known.machine.system = QStringLiteral("macOS 14.5");
     const QList<StepPanelRules::Row> rows = StepPanelRules::infoRows(known);
     ASSERT_EQ(rows.size(), 7);
     EXPECT_EQ(rows[0].value, QStringLiteral("MacBook Pro · MacBookPro18,3"));

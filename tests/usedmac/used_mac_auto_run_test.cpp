@@ -239,7 +239,7 @@ TEST_F(UsedMacAutoRun, WhatThisSystemCannotReadGivesNotesNotResults)
     // temperature, no Wi‑Fi card, Bluetooth unreadable.
     UsedMacReaders r = UsedMacReaders::system(QStringLiteral("/nonexistent-root"));
     r.bluetooth = [] { return BluetoothReading{BluetoothReading::State::unreadable, 0}; };
-    r.capture = [](QObject*, std::function<void(CapturePresence)> done) { done({}); };
+    r.capture = [](QObject*, const std::function<void(CapturePresence)>& done) { done({}); };
     UsedMacModel model(r);
     model.setReport(scanned(), true);
     model.runAuto();
@@ -257,5 +257,6 @@ TEST_F(UsedMacAutoRun, WhatThisSystemCannotReadGivesNotesNotResults)
     EXPECT_EQ(model.securityAuto()->sip, OnOff::unknown);
     EXPECT_EQ(model.securityAuto()->gatekeeper, OnOff::unknown);
     EXPECT_FALSE(model.securityAuto()->mdmSigns);
-    EXPECT_EQ(model.securityAuto()->level(), Level::ok);
+    EXPECT_FALSE(model.securityAuto()->mdmRead); // the lock verdict was unreadable
+    EXPECT_EQ(model.securityAuto()->level(), std::nullopt);
 }

@@ -535,7 +535,7 @@ void CareView::refresh()
 
     // Results page.
     const std::int64_t picked = m.selectedBytes();
-    resultsKicker_->setText(CareRules::resultsKicker(state_.score().value_or(0)));
+    resultsKicker_->setText(CareRules::resultsKicker(state_.score()));
     resultsTitle_->setText(CareRules::resultsTitle(picked));
     const bool defaultsPicked =
         m.selectedKinds().contains(JunkKind::caches) || m.selectedKinds().contains(JunkKind::logs);

@@ -140,17 +140,46 @@ void HistoryChartCard::setChart(const HistoryChart& chart)
     latest_->setText(chart.latest());
     latest_->setVisible(!chart.points.isEmpty());
 
+    // Runs of readable days; a day without a value (NaN) ends a run and leaves a gap.
+    QList<QList<QPointF>> runs(1);
     QList<QPointF> points;
-    points.reserve(chart.points.size());
     qint64 first = 0;
     qint64 last = 0;
-    for (const auto& [ms, value] : chart.points) {
+    for (qsizetype i = 0; i < chart.points.size(); ++i) {
+        const auto& [ms, value] = chart.points[i];
+        first = i == 0 ? ms : std::min(first, ms);
+        last = i == 0 ? ms : std::max(last, ms);
+        if (!std::isfinite(value)) {
+            if (!runs.last().isEmpty())
+                runs.append(QList<QPointF>());
+            continue;
+        }
         points.append(QPointF(double(ms), value));
-        first = points.size() == 1 ? ms : std::min(first, ms);
-        last = points.size() == 1 ? ms : std::max(last, ms);
+        runs.last().append(points.last());
     }
-    line_->replace(drawn(points, first, last));
-    dots_->replace(chart.dots() ? points : QList<QPointF>());
+    if (runs.size() > 1 && runs.last().isEmpty())
+        runs.removeLast();
+    line_->replace(drawn(runs.first(), first, last));
+    while (moreLines_.size() > runs.size() - 1) {
+        QLineSeries* gone = moreLines_.takeLast();
+        qchart_->removeSeries(gone);
+        delete gone;
+    }
+    while (moreLines_.size() < runs.size() - 1) {
+        auto* more = new QLineSeries;
+        qchart_->addSeries(more);
+        more->attachAxis(x_);
+        more->attachAxis(y_);
+        moreLines_.append(more);
+    }
+    QList<QPointF> alone; // a day between two gaps draws no line: it gets a dot
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        if (i > 0)
+            moreLines_[i - 1]->replace(drawn(runs[i], first, last));
+        if (runs[i].size() == 1)
+            alone.append(runs[i].first());
+    }
+    dots_->replace(chart.dots() ? points : alone);
     // A day or two still get a span of days to sit in; marks are at least a day apart, so no date
     // shows twice.
     if (last - first < 2 * kDayMs) {
@@ -181,6 +210,8 @@ void HistoryChartCard::recolor()
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     line_->setPen(pen);
+    for (QLineSeries* more : std::as_const(moreLines_))
+        more->setPen(pen);
     dots_->setColor(color);
     dots_->setBorderColor(color);
     QPen rulePen(systemRed(0.5), 1);

@@ -25,7 +25,9 @@ public:
     TextLabel* titleLabel() const { return title_; }
     TextLabel* latestLabel() const { return latest_; }
     QChart* qchart() const { return qchart_; }
+    // The line up to the first gap; each later stretch has a series of its own.
     QLineSeries* line() const { return line_; }
+    const QList<QLineSeries*>& moreLines() const { return moreLines_; }
     QScatterSeries* dots() const { return dots_; }
     QLineSeries* ruleLine() const { return rule_; }
     QValueAxis* yAxis() const { return y_; }
@@ -41,6 +43,7 @@ private:
     QChartView* view_;
     QChart* qchart_;
     QLineSeries* line_;
+    QList<QLineSeries*> moreLines_;
     QScatterSeries* dots_;
     QLineSeries* rule_;
     QGraphicsSimpleTextItem* ruleLabel_;

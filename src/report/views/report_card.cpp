@@ -107,6 +107,11 @@ ReportCard::ReportCard(const ReportCardModel& model, QWidget* parent) : QWidget(
     tiles->setContentsMargins(0, 0, 0, 0);
     tiles->setSpacing(10);
     column->addWidget(tileRow_);
+    // Why the overall tile has no score.
+    unreadNote_ = text(model_.unreadNote, 11.5, QFont::Normal, Tone::mutedText(), true);
+    unreadNote_->setContentsMargins(0, 8, 0, 0);
+    unreadNote_->setVisible(!model_.unreadNote.isEmpty());
+    column->addWidget(unreadNote_);
     column->addSpacing(16);
 
     // Fact rows.
@@ -156,6 +161,8 @@ void ReportCard::setModel(const ReportCardModel& model)
     footerNote_->setText(model_.footerNote);
     downloadLead_->setText(model_.downloadLead.trimmed() + u' ');
     domain_->setText(model_.domain);
+    unreadNote_->setText(model_.unreadNote);
+    unreadNote_->setVisible(!model_.unreadNote.isEmpty());
     rebuildTiles();
     rebuildRows();
 }

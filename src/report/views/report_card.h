@@ -33,6 +33,8 @@ public:
     };
     const QList<TileView>& tiles() const { return tiles_; }
     const QList<RowView>& rows() const { return rows_; }
+    // Why there is no overall score; hidden when there is one.
+    TextLabel* unreadNote() const { return unreadNote_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -46,6 +48,7 @@ private:
     TextLabel* byLine_;
     TextLabel* machine_;
     TextLabel* serial_;
+    TextLabel* unreadNote_;
     TextLabel* footerBy_;
     TextLabel* footerNote_;
     TextLabel* downloadLead_;

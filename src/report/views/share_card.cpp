@@ -36,7 +36,8 @@ QColor ShareCard::ringColor(std::int64_t score)
 
 ShareCard::ShareCard(const HealthReport& r, QWidget* parent) : QWidget(parent)
 {
-    const std::int64_t score = r.overallScore();
+    // Never drawn without a score (the share action refuses); a dash in grey should it be.
+    const std::optional<std::int64_t> score = r.knownScore();
     setFixedWidth(kWidth);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(40, 40, 40, 40);
@@ -50,11 +51,13 @@ ShareCard::ShareCard(const HealthReport& r, QWidget* parent) : QWidget(parent)
     brandRow->addWidget(line(L("{app} · {by}"), 15, QFont::Bold, kText, false), 0, Qt::AlignVCenter);
     box->addWidget(brand, 0, Qt::AlignHCenter);
 
-    auto* figure = line(QString::number(score), 36, QFont::Bold, kText, false);
-    box->addWidget(new Ring(double(score) / 100.0, Tone(ringColor(score)), figure), 0, Qt::AlignHCenter);
+    auto* figure = line(score ? QString::number(*score) : QStringLiteral("—"), 36, QFont::Bold, kText, false);
+    const QColor ring = score ? ringColor(*score) : QColor(142, 142, 147);
+    box->addWidget(new Ring(double(score.value_or(0)) / 100.0, Tone(ring), figure), 0, Qt::AlignHCenter);
 
-    box->addWidget(
-        line(L("%@ của tôi được %@ điểm", r.machine.marketingName, score), 20, QFont::Bold, kText, true));
+    const QString caption = score ? L("%@ của tôi được %@ điểm", r.machine.marketingName, *score)
+                                  : HealthReport::unreadScoreTitle();
+    box->addWidget(line(caption, 20, QFont::Bold, kText, true));
     box->addWidget(line(L("Kiểm tra Mac cùng {app} · %@", MakerLinks::siteDomain()), 13, QFont::Normal,
                         Theme::green(), true));
 }

@@ -2,8 +2,6 @@
 
 #include "foundation/lang.h"
 #include "perf/ram_test_model.h"
-#include "platform/system_version.h"
-#include "security/clean_org.h"
 #include "shell/app_state.h"
 #include "shell/screen.h"
 #include "ui/advisor_rules.h"
@@ -21,17 +19,6 @@
 #include <QHBoxLayout>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-namespace {
-
-// The running system's name where the report has no macOS version.
-QString runningSystemName()
-{
-    const SystemVersion v = systemVersion();
-    return cleanOrg(v.name);
-}
-
-} // namespace
 
 UpgradeTile::UpgradeTile(const QString& icon, QWidget* parent) : QWidget(parent)
 {
@@ -82,8 +69,7 @@ void UpgradeTile::setTile(const AdvisorRules::Tile& tile)
 
 AdvisorView::AdvisorView(AppState& state, RAMTestModel& rm, std::function<void()> openShopChat,
                          QWidget* parent)
-    : QWidget(parent), state_(state), rm_(rm), runningSystem_(runningSystemName()),
-      refreshLater_(new CoalescedCall([this] { refresh(); }, this))
+    : QWidget(parent), state_(state), rm_(rm), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -155,14 +141,14 @@ void AdvisorView::showEvent(QShowEvent* event)
 
 void AdvisorView::refresh()
 {
-    const AdvisorFacts facts = AdvisorFacts::read(state_.report(), rm_.info(), runningSystem_);
+    const AdvisorFacts facts = AdvisorFacts::read(state_.report(), rm_.info());
     header_->setTexts(L("Nâng cấp máy"), AdvisorRules::subtitle(facts));
 
     const std::optional<UpgradeInfo> info = UpgradeCatalog::lookup(facts.modelIdentifier);
     known_->setVisible(info.has_value());
     unknown_->setVisible(!info);
     if (!info) {
-        unknownText_->setText(AdvisorRules::unknownModelText(facts.modelIdentifier));
+        unknownText_->setText(AdvisorRules::unknownModelText(facts));
         return;
     }
     tiles_[0]->setTile(AdvisorRules::ramTile(*info, facts));

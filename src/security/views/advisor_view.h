@@ -71,7 +71,6 @@ protected:
 private:
     AppState& state_;
     RAMTestModel& rm_;
-    QString runningSystem_;
     CoalescedCall* refreshLater_;
 
     PageHeader* header_;

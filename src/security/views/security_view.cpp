@@ -22,17 +22,19 @@
 
 namespace {
 
-QColor verdictColor(Level level)
+Tone verdictTone(const std::optional<Level>& level)
 {
-    switch (level) {
+    if (!level)
+        return Tone::mutedText();
+    switch (*level) {
     case Level::ok:
-        return Theme::green2();
+        return Tone(Theme::green2());
     case Level::warn:
-        return Theme::orange();
+        return Tone(Theme::orange());
     case Level::bad:
         break;
     }
-    return QColor::fromRgbF(1.0f, 0.23f, 0.19f);
+    return Tone(QColor::fromRgbF(1.0f, 0.23f, 0.19f));
 }
 
 } // namespace
@@ -159,9 +161,9 @@ void SecurityView::refresh()
         return;
     const SecurityStatus& s = *status;
 
-    const Level level = s.level();
+    const std::optional<Level> level = s.level();
     verdictIcon_->setSymbol(SecurityRules::verdictIcon(level));
-    verdictIcon_->setTone(verdictColor(level));
+    verdictIcon_->setTone(verdictTone(level));
     headline_->setTone(level == Level::bad ? Tone::pair(Theme::red(), QColor::fromRgbF(1.0f, 0.478f, 0.451f))
                                            : Tone::primaryText());
     headline_->setText(s.headline());

@@ -533,9 +533,6 @@ void AppDelegate::unhideAll()
 
 QString AppDelegate::shareImage(const AppState& state)
 {
-    // No image of a score that nothing was read for.
-    if (!state.score())
-        return unreadHealthText();
     return ShareImage::save(state.report(), config_.desktopFolder(), config_.reveal);
 }
 

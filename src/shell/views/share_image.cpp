@@ -30,10 +30,13 @@ QString desktopFolder(const XdgDirs& places)
 QString save(const HealthReport& report, const QString& folder,
              const std::function<void(const QString& path)>& reveal)
 {
+    // No image of a score that nothing was read for.
+    const std::optional<std::int64_t> score = report.knownScore();
+    if (!score)
+        return HealthReport::unreadScoreText();
     if (folder.isEmpty())
         return {};
-    const QString target =
-        Exporter::uniqueURL(folder, baseName(report.overallScore()), QStringLiteral("png"));
+    const QString target = Exporter::uniqueURL(folder, baseName(*score), QStringLiteral("png"));
     ShareCard card(report);
     if (target.isEmpty() || !Exporter::writePNG(card, target, 2.0, true, true))
         return L("Không tạo được ảnh");

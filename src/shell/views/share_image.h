@@ -22,7 +22,8 @@ QString desktopFolder(const XdgDirs& places);
 
 // Renders the share card of report, light, at scale 2 to a new PNG file in folder (never over an
 // existing one: the next numbered name is used), then reveals it. Returns "Đã lưu ảnh ra Desktop",
-// "Không tạo được ảnh", or an empty text when folder is empty.
+// "Không tạo được ảnh", an empty text when folder is empty, or the unread reason (and no file) when
+// the report has no score.
 QString save(const HealthReport& report, const QString& folder,
              const std::function<void(const QString& path)>& reveal);
 

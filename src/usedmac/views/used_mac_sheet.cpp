@@ -175,11 +175,12 @@ UsedMacSheet::UsedMacSheet(const Content& c, QWidget* parent) : QWidget(parent)
         body->addWidget(box);
     }
     if (c.security) {
-        const Level lv = c.security->level();
+        // Only a warning stands out; ok and no verdict are plain.
+        const std::optional<Level> lv = c.security->level();
+        const bool plain = !lv || *lv == Level::ok;
         body->addSpacing(2);
-        body->addWidget(textLabel(c.security->sheetLine(), 11.5,
-                                  lv == Level::ok ? QFont::Normal : QFont::DemiBold,
-                                  lv == Level::ok ? subtle() : Tone(kLight.color(lv)), true));
+        body->addWidget(textLabel(c.security->sheetLine(), 11.5, plain ? QFont::Normal : QFont::DemiBold,
+                                  plain ? subtle() : Tone(kLight.color(*lv)), true));
     }
     if (c.perf) {
         body->addSpacing(2);

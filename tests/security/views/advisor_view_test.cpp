@@ -156,13 +156,13 @@ TEST(AdvisorView, WhatEachModelShows)
     EXPECT_NE(view.tiles()[2]->detail()->text(), QStringLiteral("Đang chạy "));
     EXPECT_TRUE(view.advice()->text().startsWith(QStringLiteral("Nâng RAM được; SSD gắn liền")));
 
-    // A new report redraws in place: an empty identifier is unknown, named "—".
+    // A new report redraws in place: an empty identifier is unknown, and said so without a hole.
     intel.rescanHealth();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !intel.reportIsPlaceholder(); }, 5000));
     settle();
     EXPECT_FALSE(view.knownModelShown());
-    EXPECT_EQ(view.header()->subLabel()->text(), QStringLiteral("Mac · —"));
-    EXPECT_TRUE(view.unknownText()->text().contains(QStringLiteral("chưa có —.")));
+    EXPECT_EQ(view.header()->subLabel()->text(), QStringLiteral("Mac"));
+    EXPECT_TRUE(view.unknownText()->text().startsWith(QStringLiteral("Không đọc được đời máy.")));
     EXPECT_EQ(view.contactCard()->button()->title(), QStringLiteral("Nhắn Zalo Quenmart"));
 }
 

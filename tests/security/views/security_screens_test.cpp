@@ -162,6 +162,7 @@ ScreenScenario thisMachine()
     ScreenScenario s{QStringLiteral("this-machine"), HealthReport::placeholder(),
                      LockReader::read(std::nullopt), SecurityReader::read(false, QDir::homePath())};
     s.security.mdmSigns = showsManagement(s.lock);
+    s.security.mdmRead = mdmVerdictRead(s.lock);
     return s;
 }
 

@@ -60,6 +60,9 @@ protected:
         Lang::setEn(false);
     }
 
+    // What each rescan reads: nothing to score unless a test says otherwise.
+    std::function<HealthReport()> scan = [] { return HealthReport::placeholder(); };
+
     AppDelegate& make(LaunchOptions options = {}, bool tray = false)
     {
         AppDelegate::Config c;
@@ -71,7 +74,7 @@ protected:
         c.defaults = &store;
         c.junkLayout = JunkLayout::forMacHome(home.root());
         ShellServices& s = c.services;
-        s.scan = [] { return HealthReport::placeholder(); };
+        s.scan = [this] { return scan(); };
         s.cleanupSpeedTests = [this] {
             if (cleanup)
                 cleanup();
@@ -192,12 +195,11 @@ TEST_F(AppDelegateTest, ANormalStartLogsItsLinesInOrderAndStartsEverything)
     EXPECT_EQ(d.watchdogTimer()->interval(), 150);
 
     ASSERT_TRUE(waitForLine(QStringLiteral("ok: ")));
+    const QString noTray = QStringLiteral("no system tray here: no status item, popover or live figures; "
+                                          "closing the main window quits");
     EXPECT_EQ(withoutFrames(logLines()),
-              QStringList({"did finish launching",
-                           ("no system tray here: no status item, popover or live figures; closing the main "
-                            "window quits"),
-                           "window shown (visible=true", "window shown (visible=true", "monitor started",
-                           "ok: window visible after 3 s"}));
+              QStringList({"did finish launching", noTray, "window shown (visible=true",
+                           "window shown (visible=true", "monitor started", "ok: window visible after 3 s"}));
     EXPECT_TRUE(logLines().last().contains(
         QRegularExpression(QStringLiteral(R"(frame \{\{-?\d+, -?\d+\}, \{\d+, \d+\}\}$)"))));
     EXPECT_GE(d.monitor().tickCount(), 1);
@@ -496,10 +498,16 @@ TEST_F(AppDelegateTest, TheShareImageIsANewLightFileEveryTime)
 {
     TempTree folder;
     desktop = folder.root();
+    scan = [] {
+        HealthReport r = HealthReport::placeholder();
+        r.ssd.smartStatus = QStringLiteral("Verified");
+        return r;
+    };
     AppDelegate& d = make();
     d.didFinishLaunching();
     AppState& state = *d.state();
-    const QString score = QString::number(state.report().overallScore());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.reportIsPlaceholder(); }, 5000));
+    const QString score = QString::number(*state.report().knownScore());
 
     Ink::setDark(true);
     EXPECT_EQ(state.shareImage(), QStringLiteral("Đã lưu ảnh ra Desktop"));

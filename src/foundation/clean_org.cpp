@@ -1,4 +1,4 @@
-#include "security/clean_org.h"
+#include "foundation/clean_org.h"
 
 #include "foundation/text_tools.h"
 

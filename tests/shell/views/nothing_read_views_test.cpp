@@ -1,0 +1,238 @@
+// The screens of a machine where nothing could be read, drawn in both looks and languages: no
+// good colour and no number where the reading is unknown.
+
+#include "test_support.h"
+#include "views_support.h"
+
+#include "report/views/report_card.h"
+#include "report/views/report_export.h"
+#include "security/lock_model.h"
+#include "security/security_model.h"
+#include "security/views/advisor_view.h"
+#include "security/views/lock_view.h"
+#include "security/views/security_view.h"
+#include "shell/views/share_image.h"
+#include "ui/sidebar_rules.h"
+#include "ui/theme.h"
+#include "ui/views/page_header.h"
+#include "ui/views/root_view.h"
+#include "ui/views/scroller.h"
+#include "ui/views/status_row.h"
+#include "ui/views/symbol_label.h"
+#include "ui/views/text_label.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// A virtual machine: a volume, no battery, no S.M.A.R.T. log, no model the tables know.
+HealthReport unreadReport()
+{
+    HealthReport r = HealthReport::placeholder(QDateTime(QDate(2026, 3, 9), QTime(9, 5)));
+    r.machine.chip = u8("Intel(R) Xeon(R) CPU");
+    r.machine.memory = u8("8 GB");
+    r.machine.system = u8("Debian GNU/Linux 12 (bookworm)");
+    r.ssd.totalBytes = 64'000'000'000;
+    r.ssd.freeBytes = 20'000'000'000;
+    return r;
+}
+
+// Neither tool could start: the enrolment tool is missing, no setting was read.
+LockStatus unreadLock()
+{
+    LockStatus s;
+    s.mdmLaunchError = ENOENT;
+    return s;
+}
+
+SecurityStatus unreadSecurity()
+{
+    SecurityStatus s;
+    s.macOS = u8("Debian GNU/Linux 12 (bookworm)");
+    s.readAt = QDateTime(QDate(2026, 3, 9), QTime(9, 5));
+    return s;
+}
+
+struct Models {
+    Models()
+        : state(
+              unreadReport(), nullptr, Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
+              [] { return unreadReport(); }, defaults)
+    {
+        Lang::setEn(english);
+        state.lock()->setStatus(unreadLock());
+        state.security()->setStatus(unreadSecurity());
+    }
+    bool english = Lang::en();
+    MemoryDefaults defaults;
+    AppState state;
+    Prefs prefs{defaults, nullptr, nullptr};
+    ScreenRegistry pages = programPages();
+    ScreenContext context{state, prefs, defaults, pages, {}};
+};
+
+// Pixels drawn in the colour of a good verdict, light or dark.
+int goodPixels(const QImage& image)
+{
+    const QColor good[] = {Theme::green(), Theme::green2()};
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            for (const QColor& g : good)
+                n += std::abs(c.red() - g.red()) + std::abs(c.green() - g.green()) +
+                                 std::abs(c.blue() - g.blue()) <
+                             24
+                         ? 1
+                         : 0;
+        }
+    return n;
+}
+
+// The part of a picture of root, drawn at scale 2, that one of its widgets covers: it has no pixel
+// of a good verdict's colour.
+void expectNothingGood(const QImage& whole, QWidget* root, QWidget* w, const QString& what)
+{
+    ASSERT_NE(w, nullptr) << what.toStdString();
+    const QImage part = whole.copy(QRect(w->mapTo(root, QPoint(0, 0)) * 2, w->size() * 2));
+    EXPECT_FALSE(part.isNull()) << what.toStdString();
+    EXPECT_EQ(goodPixels(part), 0) << what.toStdString();
+}
+
+QWidget* scrollContent(QWidget* view)
+{
+    auto* scroller = view->findChild<Scroller*>();
+    return scroller ? scroller->area()->widget() : nullptr;
+}
+
+bool hasDigit(const QString& text)
+{
+    return text.contains(QRegularExpression(QStringLiteral("\\d")));
+}
+
+// Runs check on the main window at its minimum size once in each look: light and dark, Vietnamese
+// and English. check gets the models, the window and the look's name.
+template <typename Check> void inEveryLook(Check check)
+{
+    for (const bool dark : {false, true})
+        for (const bool english : {false, true}) {
+            useLook(dark, english);
+            Models m;
+            RootView root(m.context);
+            root.resize(RootView::kMinWidth, RootView::kMinHeight);
+            root.show();
+            check(m, root,
+                  QString::fromLatin1(dark ? "dark-" : "light-") + QLatin1String(english ? "en" : "vi"));
+        }
+    useLook(false, false);
+}
+
+// Shows screen in root, draws the window for review and finds the screen's view.
+template <typename View> View* shown(Models& m, RootView& root, Screen screen, const QString& name)
+{
+    m.state.go(screen);
+    settle();
+    renderAndSave(&root, name);
+    QWidget* view = root.screenView();
+    if (auto* self = qobject_cast<View*>(view))
+        return self;
+    return view->findChild<View*>();
+}
+
+} // namespace
+
+TEST(NothingReadScreens, TheCertificateAndItsExportsShowADashWithTheReason)
+{
+    inEveryLook([](Models& m, RootView& root, const QString& look) {
+        const QString name = QStringLiteral("nothing-read-certificate-") + look;
+        auto* card = shown<ReportCard>(m, root, Screen::report, name);
+        ASSERT_NE(card, nullptr);
+        ASSERT_FALSE(card->tiles().isEmpty());
+        EXPECT_EQ(card->tiles().first().value->text(), u8("—"));
+        const QImage cardImage = renderAndSave(card, name + QStringLiteral("-card"));
+        for (const ReportCard::TileView& t : card->tiles()) {
+            EXPECT_FALSE(hasDigit(t.value->text())) << t.value->text().toStdString();
+            expectNothingGood(cardImage, card, t.box, name + QStringLiteral(" tile ") + t.label->text());
+        }
+        EXPECT_EQ(card->unreadNote()->text(), HealthReport::unreadScoreText());
+        EXPECT_TRUE(card->unreadNote()->isVisibleTo(card));
+
+        // The exported page carries the same dash, and saving it still works.
+        const ReportCardModel model = Exporter::reportModel(m.state.report(), m.defaults);
+        const std::unique_ptr<QWidget> page = Exporter::reportView(model);
+        auto* exported = page->findChild<ReportCard*>();
+        ASSERT_NE(exported, nullptr);
+        EXPECT_EQ(exported->tiles().first().value->text(), u8("—"));
+        const QImage pageImage = renderAndSave(page.get(), name + QStringLiteral("-exported"));
+        expectNothingGood(pageImage, page.get(), exported->tiles().first().box,
+                          name + QStringLiteral(" exported"));
+        TempTree desktop;
+        const QString saved = Exporter::savePNGToDesktop(m.state.report(), model, desktop.root());
+        EXPECT_FALSE(saved.isEmpty());
+        EXPECT_EQ(QDir(desktop.root()).entryList(QDir::Files).size(), 1) << saved.toStdString();
+
+        // No share image of a score that nothing was read for.
+        TempTree shareFolder;
+        EXPECT_EQ(ShareImage::save(m.state.report(), shareFolder.root(), {}),
+                  HealthReport::unreadScoreText());
+        EXPECT_TRUE(QDir(shareFolder.root()).entryList(QDir::Files).isEmpty());
+    });
+}
+
+TEST(NothingReadScreens, SecurityLockAndAdvisorClaimNothing)
+{
+    inEveryLook([](Models& m, RootView& root, const QString& look) {
+        QString name = QStringLiteral("nothing-read-security-") + look;
+        auto* security = shown<SecurityView>(m, root, Screen::security, name);
+        ASSERT_NE(security, nullptr);
+        EXPECT_EQ(security->headline()->text(), L("Không đọc được SIP và Gatekeeper"));
+        QWidget* content = scrollContent(security);
+        ASSERT_NE(content, nullptr);
+        QImage whole = renderAndSave(content, name + QStringLiteral("-whole"));
+        expectNothingGood(whole, content, security->verdictIcon(), name + QStringLiteral(" verdict"));
+        // Each row's value and mark (its symbol is in the screen's own green).
+        for (StatusRow* row : security->protectionRows() + security->accountRows()) {
+            const QString value = row->valueLabel()->text();
+            expectNothingGood(whole, content, row->valueLabel(), name + u' ' + value);
+            if (row->levelSymbol()->isVisibleTo(row))
+                expectNothingGood(whole, content, row->levelSymbol(),
+                                  name + QStringLiteral(" mark ") + value);
+        }
+        // No "!" for a verdict that could not be made.
+        EXPECT_FALSE(SidebarFigures::read(m.state).securityWarn);
+
+        name = QStringLiteral("nothing-read-lock-") + look;
+        auto* lock = shown<LockView>(m, root, Screen::lock, name);
+        ASSERT_NE(lock, nullptr);
+        EXPECT_EQ(lock->mdmHeadline()->text(), L("Không đọc được"));
+        content = scrollContent(lock);
+        ASSERT_NE(content, nullptr);
+        whole = renderAndSave(content, name + QStringLiteral("-whole"));
+        expectNothingGood(whole, content, lock->mdmHeadline(), name + QStringLiteral(" headline"));
+        expectNothingGood(whole, content, lock->activationValue(), name + QStringLiteral(" activation"));
+        const QString errnoText = QString::fromLocal8Bit(std::strerror(ENOENT));
+        for (const TextLabel* label : lock->findChildren<TextLabel*>())
+            EXPECT_FALSE(label->text().contains(errnoText)) << label->text().toStdString();
+
+        auto* advisor =
+            shown<AdvisorView>(m, root, Screen::advisor, QStringLiteral("nothing-read-advisor-") + look);
+        ASSERT_NE(advisor, nullptr);
+        EXPECT_FALSE(advisor->knownModelShown());
+        const QString text = advisor->unknownText()->text();
+        EXPECT_FALSE(text.contains(u8("—"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(u8("Debian GNU/Linux 12 (bookworm)"))) << text.toStdString();
+        for (const TextLabel* label : advisor->header()->findChildren<TextLabel*>())
+            EXPECT_FALSE(label->text().contains(u8("—"))) << label->text().toStdString();
+    });
+}
