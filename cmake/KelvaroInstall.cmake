@@ -8,7 +8,7 @@ set(KELVARO_APP_ID net.dovrek.kelvaro)
 # The day PROJECT_VERSION was released; change both together.
 set(KELVARO_RELEASE_DATE 2026-12-14)
 
-target_compile_definitions(kelvaro_core PUBLIC KELVARO_APP_ID="${KELVARO_APP_ID}")
+target_compile_definitions(kelvaro_core_objects PUBLIC KELVARO_APP_ID="${KELVARO_APP_ID}")
 set(kelvaro_resources ${CMAKE_INSTALL_DATADIR}/kelvaro)
 file(RELATIVE_PATH kelvaro_resources_from_bin
     ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/kelvaro)
