@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kTable = QStringLiteral(KELVARO_SOURCE_DIR "/resources/translations/en.strings");
+const QString kEnglishTable = QStringLiteral(KELVARO_SOURCE_DIR "/resources/translations/en.strings");
 
 // Mac applications, keys and settings that this desktop does not have.
 const QStringList kMacNames = {
@@ -112,7 +112,7 @@ TEST(DesktopTexts, LiteralsSplitOverLinesAreReadWhole)
 
 TEST(DesktopTexts, NoShownTextNamesAMacApplicationKeyOrSetting)
 {
-    const TranslationTable table = Lang::load(kTable);
+    const TranslationTable table = Lang::load(kEnglishTable);
     ASSERT_FALSE(table.isEmpty());
     for (auto i = table.cbegin(); i != table.cend(); ++i)
         EXPECT_EQ(unallowedMacNames(i.key(), i.key() + u'\n' + i.value()), QStringList())
@@ -135,7 +135,7 @@ TEST(DesktopTexts, NoShownTextNamesAMacApplicationKeyOrSetting)
 
 TEST(DesktopTexts, EveryAllowedTextStillNamesAMacThing)
 {
-    const TranslationTable table = Lang::load(kTable);
+    const TranslationTable table = Lang::load(kEnglishTable);
     QHash<QString, QString> byComposedKey;
     for (auto i = table.cbegin(); i != table.cend(); ++i)
         byComposedKey.insert(composed(i.key()), i.value());

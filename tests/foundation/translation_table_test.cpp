@@ -193,7 +193,7 @@ TEST(TranslationTable, EveryLiteralTextHasAnEnglishEntry)
 
 TEST(TranslationTable, TextsThatNameAResultButtonNameItAsItIsTitled)
 {
-    const TranslationTable table = Lang::load(kTable);
+    const TranslationTable table = Lang::load(kTablePath);
     const QString buttons[] = {QStringLiteral("Đạt"), QStringLiteral("Lỗi"), QStringLiteral("Bỏ qua")};
     int checked = 0;
     for (const QString& button : buttons) {

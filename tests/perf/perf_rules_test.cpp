@@ -104,10 +104,10 @@ TEST(PerfRules, AStoredSpeedReadsTheSameOnTheGaugesInTheHistoryAndTheSummary)
     const PerfRecord run = ssd(548.6, 942.7);
     PerfStore::add(run, store);
     const PerfRules::Gauges g = PerfRules::gauges(false, {}, run);
-    EXPECT_EQ(PerfRules::gaugeReadout(g.write), s("548"));
-    EXPECT_EQ(PerfRules::gaugeReadout(g.read), s("942"));
-    EXPECT_EQ(PerfRules::historySummary(run), s("SSD 2 GB: ghi 548 MB/s · đọc 942 MB/s"));
-    EXPECT_EQ(perfSummaryLine(store), s("SSD ghi 548 / đọc 942 MB/s"));
+    EXPECT_EQ(PerfRules::gaugeReadout(g.write), u8("548"));
+    EXPECT_EQ(PerfRules::gaugeReadout(g.read), u8("942"));
+    EXPECT_EQ(PerfRules::historySummary(run), u8("SSD 2 GB: ghi 548 MB/s · đọc 942 MB/s"));
+    EXPECT_EQ(perfSummaryLine(store), u8("SSD ghi 548 / đọc 942 MB/s"));
 }
 
 TEST(PerfRules, SummaryLine)

@@ -34,11 +34,6 @@ namespace {
 
 constexpr std::int64_t kGB = 1'000'000'000;
 
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 bool hasDigit(const QString& text)
 {
     return text.contains(QRegularExpression(QStringLiteral("\\d")));

@@ -108,7 +108,7 @@ ReportCard::ReportCard(const ReportCardModel& model, QWidget* parent) : QWidget(
     tiles->setSpacing(10);
     column->addWidget(tileRow_);
     // Why the overall tile has no score.
-    unreadNote_ = text(model_.unreadNote, 11.5, QFont::Normal, Tone::mutedText(), true);
+    unreadNote_ = textLabel(model_.unreadNote, 11.5, QFont::Normal, Tone::mutedText(), true);
     unreadNote_->setContentsMargins(0, 8, 0, 0);
     unreadNote_->setVisible(!model_.unreadNote.isEmpty());
     column->addWidget(unreadNote_);

@@ -31,11 +31,6 @@
 
 namespace {
 
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 // A virtual machine: a volume, no battery, no S.M.A.R.T. log, no model the tables know.
 HealthReport unreadReport()
 {
@@ -108,12 +103,6 @@ void expectNothingGood(const QImage& whole, QWidget* root, QWidget* w, const QSt
     const QImage part = whole.copy(QRect(w->mapTo(root, QPoint(0, 0)) * 2, w->size() * 2));
     EXPECT_FALSE(part.isNull()) << what.toStdString();
     EXPECT_EQ(goodPixels(part), 0) << what.toStdString();
-}
-
-QWidget* scrollContent(QWidget* view)
-{
-    auto* scroller = view->findChild<Scroller*>();
-    return scroller ? scroller->area()->widget() : nullptr;
 }
 
 bool hasDigit(const QString& text)
