@@ -13,7 +13,7 @@ QString TempTree::path(const QString& rel) const
 
 QString TempTree::write(const QString& rel, const QByteArray& bytes) const
 {
-    const QString p = path(rel);
+    QString p = path(rel);
     QDir().mkpath(QFileInfo(p).path());
     QFile f(p);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -23,7 +23,7 @@ QString TempTree::write(const QString& rel, const QByteArray& bytes) const
 
 QString TempTree::mkdir(const QString& rel) const
 {
-    const QString p = path(rel);
+    QString p = path(rel);
     QDir().mkpath(p);
     return p;
 }

@@ -110,7 +110,7 @@ struct Converter {
                 std::free(it);
                 return std::nullopt;
             }
-            map.insert(k, std::move(*v));
+            map.insert(k, *v);
         }
         std::free(it);
         return QVariant(map);
@@ -364,7 +364,7 @@ PlistValueRead parse(const QByteArray& bytes)
     ParseJob job{&bytes, {}};
     pthread_attr_t attr;
     pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, static_cast<size_t>(8 * 1024 * 1024 + 16 * bytes.size()));
+    pthread_attr_setstacksize(&attr, size_t(8) * 1024 * 1024 + 16 * size_t(bytes.size()));
     pthread_t thread;
     const int rc = pthread_create(&thread, &attr, parseJob, &job);
     pthread_attr_destroy(&attr);

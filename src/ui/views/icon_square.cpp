@@ -30,7 +30,7 @@ constexpr qreal kTiltDegrees = -7;
 IconSquare::IconSquare(const QString& icon, const QColor& tint, qreal size, QWidget* parent)
     : QWidget(parent), icon_(icon), tint_(tint), size_(size), tilt_(new Motion(Motions::iconTilt(), 0, this))
 {
-    setFixedSize(sizeHint());
+    setFixedSize(IconSquare::sizeHint());
     setAttribute(Qt::WA_TransparentForMouseEvents);
     underlay_ = new Underlay(
         this,

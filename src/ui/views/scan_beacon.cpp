@@ -31,7 +31,7 @@ QColor green(qreal opacity)
 ScanBeacon::ScanBeacon(qreal size, const QString& icon, QWidget* parent)
     : QWidget(parent), size_(size), icon_(icon), frames_(new QTimer(this))
 {
-    setFixedSize(sizeHint());
+    setFixedSize(ScanBeacon::sizeHint());
     setAccessibleName(L("Đang quét"));
     frames_->setInterval(1000 / 30);
     connect(frames_, &QTimer::timeout, this, [this] {

@@ -28,7 +28,7 @@ TextStyle wrapping(qreal size, QFont::Weight weight, const Tone& tone)
 
 } // namespace
 
-ScanPanel::ScanPanel(const QString& title, const ScanProgress& progress, std::function<void()> onCancel,
+ScanPanel::ScanPanel(const QString& title, const ScanProgress& progress, const std::function<void()>& onCancel,
                      QWidget* parent)
     : QWidget(parent), clock_(new QTimer(this))
 {

@@ -22,7 +22,7 @@ class ScanPanel : public QWidget {
     Q_OBJECT
 public:
     // Without onCancel there is no cancel button.
-    ScanPanel(const QString& title, const ScanProgress& progress, std::function<void()> onCancel = {},
+    ScanPanel(const QString& title, const ScanProgress& progress, const std::function<void()>& onCancel = {},
               QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
