@@ -15,10 +15,11 @@
 
 OnboardingWindow::OnboardingWindow(Prefs& prefs, UserDefaults& defaults, QString major,
                                    std::function<void()> showMainWindow, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       defaults_(defaults), major_(std::move(major)), showMainWindow_(std::move(showMainWindow))
 {
-    // Titled and closable only: the customising hint keeps the window manager's other buttons away.
+    // Titled and closable only. The customising hint takes the buttons off the Motif hints, which
+    // some window managers ignore; the dialog type and the fixed size are what they all honour.
     setObjectName(QStringLiteral("kelvaro.onboarding"));
     setWindowTitle(L("Giới thiệu tính năng"));
     auto* box = new QVBoxLayout(this);

@@ -96,8 +96,10 @@ TEST_F(OnboardingTest, ClosingFromTheTitleBarRecordsButDoesNotOpenTheMainWindow)
 
 TEST_F(OnboardingTest, TheWindowIsTitledAndClosableOnly)
 {
-    // Without the customising hint a window manager adds its own minimise and maximise buttons.
+    // Without the customising hint a window manager adds its own minimise and maximise buttons; some
+    // ignore that hint and go by the window's type and fixed size.
     const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_EQ(window->windowType(), Qt::Dialog);
     EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
