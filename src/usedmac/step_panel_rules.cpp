@@ -113,7 +113,7 @@ QString activationValue(const std::optional<LockStatus>& status)
     case TriState::unknown:
         break;
     }
-    return L("Không đọc được — tự xem Cài đặt › iCloud");
+    return L("Không đọc được trên máy này");
 }
 
 QString serialText(const MachineInfo& machine)

@@ -20,6 +20,7 @@ const QStringList kMacNames = {
     QStringLiteral("Apple Diagnostics"),
     QStringLiteral("System Settings"),
     QStringLiteral("Cài đặt hệ thống"),
+    QStringLiteral("Cài đặt ›"),
 };
 
 // Texts that keep a Mac name, by their Vietnamese text, and why.
@@ -44,6 +45,10 @@ const QHash<QString, QString> kAllowed = {
      QStringLiteral("the share method, shown only where a share sheet exists")},
     {QStringLiteral("Chọn AirDrop, Tin nhắn hoặc app khác trong bảng chia sẻ."),
      QStringLiteral("the share method, shown only where a share sheet exists")},
+    {QStringLiteral("Chưa có quyền micro — bật tại Cài đặt › Quyền riêng tư & Bảo mật › Micrô."),
+     QStringLiteral("said only where the system asks before a capture; this desktop never refuses")},
+    {QStringLiteral("Chưa có quyền camera — bật tại Cài đặt › Quyền riêng tư & Bảo mật › Camera."),
+     QStringLiteral("said only where the system asks before a capture; this desktop never refuses")},
 };
 
 QString composed(const QString& text)

@@ -195,7 +195,7 @@ TEST(StepPanelRules, LockValuesByVerdictAndActivation)
     EXPECT_EQ(StepPanelRules::activationValue(lockWith(TriState::no, MDMVerdict::clean)),
               QStringLiteral("Tắt"));
     EXPECT_EQ(StepPanelRules::activationValue(lockWith(TriState::unknown, MDMVerdict::clean)),
-              QStringLiteral("Không đọc được — tự xem Cài đặt › iCloud"));
+              QStringLiteral("Không đọc được trên máy này"));
 }
 
 TEST(StepPanelRules, ThermalFiguresRoundHalvesAwayFromZero)
