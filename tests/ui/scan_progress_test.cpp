@@ -55,7 +55,8 @@ TEST(ScanProgress, FractionWeighsFinishedPhasesOrTakesTheClampedOverride)
         {"override below zero", {phase("a", 1, true)}, -0.2, 0.0},
         {"override wins over phases", {phase("a", 1, true), phase("b", 1, true)}, 0.42, 0.42},
         {"NaN override counts as zero", {phase("a", 1, true)}, std::nan(""), 0.0},
-        {"infinite override counts as zero", {phase("a", 1, true)}, HUGE_VAL, 0.0},
+        {"infinite override clamps to one", {phase("a", 1)}, HUGE_VAL, 1.0},
+        {"negative infinite override clamps to zero", {phase("a", 1, true)}, -HUGE_VAL, 0.0},
     };
     for (const Case& c : cases) {
         ScanProgress p;
