@@ -149,18 +149,31 @@ TEST(AutoRules, SecurityTracesFailTheLockStepOnce)
                   {S::pass, kUserNote + QStringLiteral(" · ") + headline}},
              });
 
-    // The whole lock rule twice over: the headline is not added again.
-    StepRecords records;
+    // The whole lock rule twice over, in one language or across a switch: the headline is not added
+    // again.
     const LockStatus lock = lockWith(TriState::no, MDMVerdict::corporateSigns);
     SecurityStatus s;
     s.mdmSigns = true;
     s.sip = OnOff::partial;
-    for (int run = 0; run < 2; ++run) {
-        AutoRules::lock(records, lock);
-        AutoRules::security(records, s);
+    const struct {
+        bool first, second;
+        const char* note;
+    } runs[] = {
+        {false, false, "MDM: có dấu hiệu máy doanh nghiệp · Có dấu hiệu máy đã bị can thiệp"},
+        {false, true, "MDM: có dấu hiệu máy doanh nghiệp · Có dấu hiệu máy đã bị can thiệp"},
+        {true, false, "MDM: signs of a company Mac · Signs that the Mac was tampered with"},
+    };
+    for (const auto& r : runs) {
+        StepRecords records;
+        for (bool english : {r.first, r.second}) {
+            Lang::setEn(english);
+            AutoRules::lock(records, lock);
+            AutoRules::security(records, s);
+        }
+        EXPECT_EQ(AutoRules::rec(records, UsedStep::lock), (StepRecord{S::fail, QString::fromUtf8(r.note)}))
+            << r.first << r.second;
     }
-    EXPECT_EQ(AutoRules::rec(records, UsedStep::lock),
-              (StepRecord{S::fail, QStringLiteral("MDM: có dấu hiệu máy doanh nghiệp · ") + headline}));
+    Lang::setEn(false);
 }
 
 TEST(AutoRules, BatteryThresholdsAndVerdicts)
