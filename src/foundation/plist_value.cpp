@@ -76,7 +76,7 @@ PlistValue PlistValue::fromJson(const QJsonValue& json)
         Array out;
         const QJsonArray in = json.toArray();
         out.reserve(in.size());
-        for (const QJsonValue& item : in)
+        for (const auto& item : in)
             out.append(fromJson(item));
         return out;
     }

@@ -170,13 +170,13 @@ void MemoryDefaults::setValue(const QString& key, const QVariant& value)
         remove(key);
         return;
     }
-    QVariant n = normalized(value);
+    const QVariant n = normalized(value);
     if (!n.isValid()) {
         qCWarning(lcDefaults) << "not stored, unsupported type" << value.typeName() << "for" << key;
         return;
     }
     std::lock_guard guard(lock_);
-    values_.insert(key, std::move(n));
+    values_.insert(key, n);
     persist(values_);
 }
 
