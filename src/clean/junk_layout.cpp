@@ -39,7 +39,7 @@ constexpr std::array<const char*, 8> kXdgProtectedDotFolders = {
 // A path written on the home as given, moved onto the resolved home.
 QString rebase(const QString& path, const QString& givenHome, const QString& home)
 {
-    const QString p = npath(path);
+    QString p = npath(path);
     const QString given = npath(givenHome);
     if (p == given)
         return home;
@@ -118,7 +118,8 @@ JunkLayout JunkLayout::forXdg(const XdgDirs& dirs)
     // Roots must not lie inside or above one another: a cache folder in the Trash would list the
     // user's trashed files as caches, and a clean would "move" them inside the Trash, where a purge
     // then deletes them for good; a cache folder holding the downloads would offer them past their
-    // age rules. The lower-ranked root of an overlapping pair is refused.
+    // age rules. The lower-ranked root of an overlapping pair is refused. A root refused already
+    // protects nothing (downloads set to home would otherwise refuse the caches for good).
     struct Area {
         JunkKind kind;
         QStringList folders; // resolved
@@ -142,6 +143,8 @@ JunkLayout JunkLayout::forXdg(const XdgDirs& dirs)
             continue;
         const QString& mine = ranked[low].folders.first();
         for (std::size_t high = 0; high < low && root.overlaps.isEmpty(); ++high) {
+            if (l.root(ranked[high].kind).state != JunkRoot::State::ok)
+                continue;
             for (const QString& other : ranked[high].folders) {
                 if (within(mine, other) || within(other, mine)) {
                     root.state = JunkRoot::State::unsafe;

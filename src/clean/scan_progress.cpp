@@ -18,8 +18,8 @@ void ScanProgress::finish(const QString& id)
 double ScanProgress::fraction() const
 {
     if (fractionOverride) {
-        // A NaN would pass the clamp and reach the time-left arithmetic.
-        if (!std::isfinite(*fractionOverride))
+        // A NaN would pass the clamp and reach the time-left arithmetic; infinities clamp.
+        if (std::isnan(*fractionOverride))
             return 0.0;
         return std::max(std::min(*fractionOverride, 1.0), 0.0);
     }

@@ -8,10 +8,13 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace {
 
 std::atomic<bool> g_english{false};
+thread_local std::optional<bool> t_english; // set only within inLanguage
 
 const QString kApp = QStringLiteral("Kelvaro");
 const QString kBy = QStringLiteral("by Quenmart");
@@ -132,11 +135,20 @@ namespace Lang {
 
 bool en()
 {
-    return g_english.load(std::memory_order_relaxed);
+    return t_english ? *t_english : g_english.load(std::memory_order_relaxed);
 }
 void setEn(bool english)
 {
     g_english.store(english, std::memory_order_relaxed);
+}
+
+QString inLanguage(bool english, const std::function<QString()>& make)
+{
+    struct Restore {
+        std::optional<bool> saved;
+        ~Restore() { t_english = saved; }
+    } restore{std::exchange(t_english, english)};
+    return make();
 }
 
 QString tablePath()

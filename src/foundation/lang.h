@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <concepts>
+#include <functional>
 
 // One argument of L: a text, or an integer shown in plain decimal digits.
 class LArg {
@@ -30,6 +31,8 @@ namespace Lang {
 // True while the interface is English. Read from any thread.
 bool en();
 void setEn(bool english);
+// What make gives with L in the given language; other threads keep the interface language.
+QString inLanguage(bool english, const std::function<QString()>& make);
 
 // The English table, loaded once from the program's files (AppBundle) at first use.
 const TranslationTable& table();

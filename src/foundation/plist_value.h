@@ -51,8 +51,6 @@ public:
     static PlistValue fromJson(const QJsonValue& json);
     // The whole text parsed as JSON; null when it does not parse.
     static PlistValue parseJson(const QByteArray& text);
-    // An XML or binary property list; null when it does not parse.
-    static PlistValue parsePlist(const QByteArray& data);
 
 private:
     std::variant<std::monostate, bool, std::int64_t, double, QString, QByteArray, Array, Dict> v_;

@@ -121,7 +121,8 @@ QString batteryValue(std::optional<int> percent, bool charging, std::optional<in
 QList<Row> readings(const MonitorFigures& f)
 {
     return {
-        {L("SSD còn trống"), fmtGB(f.ssdFree) + QStringLiteral(" / ") + fmtBytes(f.ssdTotal)},
+        {L("SSD còn trống"),
+         f.ssdTotal > 0 ? fmtGB(f.ssdFree) + QStringLiteral(" / ") + fmtBytes(f.ssdTotal) : kDash},
         {L("Pin"), batteryValue(f.batteryPercent, f.batteryCharging, f.batteryMinutesLeft)},
         {L("Cảm biến nhiệt"), f.tempC ? f.tempSource : L("Không đọc được")},
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/plist_value.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -33,5 +35,7 @@ PlistRead readDict(const QString& path);
 PlistRead parseDict(const QByteArray& bytes);
 // Parses bytes whose top-level object may be of any kind, within the same bounds.
 PlistValueRead parse(const QByteArray& bytes);
+// The same, as a PlistValue (dates and UIDs become null); null when nothing could be read.
+PlistValue parseValue(const QByteArray& bytes);
 
 } // namespace PlistReader

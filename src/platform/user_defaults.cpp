@@ -95,8 +95,8 @@ std::optional<qint64> UserDefaults::intValue(const QString& key) const
         return v.toLongLong();
     if (v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
-        // Out of range or not a number: not an integer.
-        if (!(d > -9.2e18 && d < 9.2e18))
+        // Out of range, not a number or not whole: not an integer.
+        if (!(d > -9.2e18 && d < 9.2e18) || d != std::trunc(d))
             return std::nullopt;
         return static_cast<qint64>(d);
     }
@@ -170,13 +170,13 @@ void MemoryDefaults::setValue(const QString& key, const QVariant& value)
         remove(key);
         return;
     }
-    QVariant n = normalized(value);
+    const QVariant n = normalized(value);
     if (!n.isValid()) {
         qCWarning(lcDefaults) << "not stored, unsupported type" << value.typeName() << "for" << key;
         return;
     }
     std::lock_guard guard(lock_);
-    values_.insert(key, std::move(n));
+    values_.insert(key, n);
     persist(values_);
 }
 

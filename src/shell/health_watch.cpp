@@ -81,7 +81,11 @@ int HealthWatch::ssdBand() const
 {
     if (!persist_)
         return memBand_;
-    return narrow(store_.intValue(kBandKey)).value_or(0);
+    // A band the program never writes (a hand edit) counts as unread, so it cannot silence alerts.
+    const std::optional<qint64> band = store_.intValue(kBandKey);
+    if (!band || *band < 0 || *band > AlertEngine::wearBands.back())
+        return 0;
+    return int(*band);
 }
 
 void HealthWatch::setSsdBand(int band)

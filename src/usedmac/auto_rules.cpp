@@ -1,5 +1,7 @@
 #include "usedmac/auto_rules.h"
 
+#include "foundation/lang.h"
+
 #include <QStringList>
 
 namespace AutoRules {
@@ -50,8 +52,11 @@ void security(StepRecords& records, const SecurityStatus& reading)
     autoSet(records, UsedStep::lock, StepResult::fail);
     const QString headline = reading.headline();
     const QString note = rec(records, UsedStep::lock).note;
-    if (note.contains(headline))
-        return;
+    // A run before a language switch wrote the reading's headline in the other language.
+    for (bool english : {false, true}) {
+        if (note.contains(Lang::inLanguage(english, [&] { return reading.headline(); })))
+            return;
+    }
     QStringList parts;
     for (const QString& p : {note, headline}) {
         if (!p.isEmpty())

@@ -1,6 +1,7 @@
 #include "usedmac/used_mac_model.h"
 
 #include "foundation/lang.h"
+#include "security/lock_reader.h"
 #include "usedmac/hands_on_tests.h"
 #include "usedmac/key_map.h"
 #include "usedmac/step_filters.h"
@@ -380,6 +381,13 @@ void UsedMacModel::partDone(Part part)
 
 void UsedMacModel::applyAuto()
 {
+    // A scan may have finished while the readings ran: the Activation Lock text is the report's now.
+    if (lockAuto_ && lockAuto_->activationRaw != report_.machine.activationLock) {
+        lockAuto_->activationRaw = report_.machine.activationLock;
+        lockAuto_->activation = LockReader::parseActivation(lockAuto_->activationRaw);
+        if (onLock)
+            onLock(*lockAuto_);
+    }
     StepRecords records = records_;
     if (lockAuto_)
         AutoRules::lock(records, *lockAuto_);

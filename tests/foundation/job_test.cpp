@@ -48,7 +48,7 @@ struct Owner : QObject {
         job.start([gate, value](JobControl& c) { return gate->wait(c) ? value : -value; },
                   [this](int r) {
                       results.append(r);
-                      onMainThread.append(QThread::currentThread() == qApp->thread());
+                      onMainThread.append(QThread::currentThread() == QCoreApplication::instance()->thread());
                   });
     }
 };

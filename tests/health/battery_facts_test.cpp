@@ -1,5 +1,6 @@
 #include "health/battery_facts.h"
 #include "health_test_support.h"
+#include "platform/plist_reader.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -289,7 +290,7 @@ TEST(BatteryFacts, ProfilerReport)
 TEST(BatteryFacts, RecordedAppleSiliconBattery)
 {
     const PlistValue registry =
-        PlistValue::parsePlist(readAll(fixturePath("battery/apple_silicon_registry.plist")));
+        PlistReader::parseValue(readAll(fixturePath("battery/apple_silicon_registry.plist")));
     const PlistValue report = PlistValue::parseJson(readAll(fixturePath("battery/power_report.json")));
     ASSERT_TRUE(registry.dict());
     ASSERT_TRUE(report.dict());
@@ -325,7 +326,7 @@ TEST(BatteryFacts, RecordedAppleSiliconBattery)
 
 TEST(BatteryFacts, RecordedIntelBattery)
 {
-    const PlistValue registry = PlistValue::parsePlist(readAll(fixturePath("battery/intel_registry.plist")));
+    const PlistValue registry = PlistReader::parseValue(readAll(fixturePath("battery/intel_registry.plist")));
     ASSERT_TRUE(registry.dict());
     const BatteryFacts f = BatteryTruth::parse(registry, std::nullopt);
     EXPECT_FALSE(f.appleSilicon);

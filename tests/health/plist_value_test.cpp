@@ -51,30 +51,3 @@ TEST(PlistValue, FromJson)
     EXPECT_TRUE(PlistValue::parseJson("{not json").isNull());
     EXPECT_TRUE(PlistValue::parseJson("").isNull());
 }
-
-TEST(PlistValue, FromPropertyList)
-{
-    const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-  <key>CycleCount</key><integer>312</integer>
-  <key>Amperage</key><integer>-1520</integer>
-  <key>Wrapped</key><integer>18446744073709550116</integer>
-  <key>IsCharging</key><false/>
-  <key>Ratio</key><real>0.5</real>
-  <key>Serial</key><data>RjVEMTIzAA==</data>
-  <key>Qmax</key><array><integer>4900</integer><integer>4890</integer></array>
-  <key>BatteryData</key><dict><key>DesignCapacity</key><integer>5103</integer></dict>
-</dict></plist>)";
-    const PlistValue v = PlistValue::parsePlist(xml);
-    EXPECT_EQ(v["CycleCount"].integer(), 312);
-    EXPECT_EQ(v["Amperage"].integer(), -1520);
-    EXPECT_EQ(v["Wrapped"].integer(), -1500); // an unsigned registry number read as signed
-    EXPECT_EQ(v["IsCharging"].boolean(), false);
-    EXPECT_EQ(v["Ratio"].real(), 0.5);
-    EXPECT_EQ(*v["Serial"].data(), QByteArray("F5D123\0", 7));
-    EXPECT_EQ(v["Qmax"].array()->size(), 2);
-    EXPECT_EQ(v["BatteryData"]["DesignCapacity"].integer(), 5103);
-    EXPECT_TRUE(PlistValue::parsePlist("garbage").isNull());
-    EXPECT_TRUE(PlistValue::parsePlist({}).isNull());
-}

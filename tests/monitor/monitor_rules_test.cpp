@@ -1,3 +1,4 @@
+#include "foundation/formatting.h"
 #include "foundation/lang.h"
 #include "monitor/monitor_rules.h"
 #include "test_support.h"
@@ -87,8 +88,8 @@ TEST(MonitorRules, Readings)
     f.tempC = 48;
     EXPECT_EQ(MonitorRules::readings(f)[2].value, QStringLiteral("coretemp Package id 0"));
 
-    // A disk total of 0 still reads.
+    // A disk whose size could not be read is unknown, not an empty disk.
     f.ssdTotal = 0;
     f.ssdFree = 0;
-    EXPECT_FALSE(MonitorRules::readings(f)[0].value.isEmpty());
+    EXPECT_EQ(MonitorRules::readings(f)[0].value, kDash);
 }

@@ -37,38 +37,6 @@ void expectEveryType(const PlistRead& r)
               QVariant(QStringLiteral("8080")));
 }
 
-// A binary list of `depth` arrays, each holding the next, written by hand because the library's own
-// writer cannot nest this deep.
-QByteArray nestedBinary(int depth)
-{
-    const int objects = depth + 1;
-    const int refSize = 3;
-    const int offSize = 3;
-    QByteArray b("bplist00");
-    auto put = [&b](quint64 v, int n) {
-        for (int i = n - 1; i >= 0; --i)
-            b.append(static_cast<char>((v >> (8 * i)) & 0xff));
-    };
-    QList<quint64> offsets;
-    for (int i = 0; i < depth; ++i) {
-        offsets.append(static_cast<quint64>(b.size()));
-        b.append(static_cast<char>(0xA1));
-        put(static_cast<quint64>(i + 1), refSize);
-    }
-    offsets.append(static_cast<quint64>(b.size()));
-    b.append(static_cast<char>(0xA0));
-    const quint64 table = static_cast<quint64>(b.size());
-    for (quint64 o : offsets)
-        put(o, offSize);
-    b.append(QByteArray(6, '\0'));
-    put(offSize, 1);
-    put(refSize, 1);
-    put(static_cast<quint64>(objects), 8);
-    put(0, 8);
-    put(table, 8);
-    return b;
-}
-
 QString nestedDicts(int depth)
 {
     QString s;
@@ -117,11 +85,7 @@ TEST(PlistReader, MalformedInputIsSkippedWithAReason)
         {"array holding itself", QByteArray("bplist00\xa1\x00\x08\0\0\0\0\0\0\x01\x01"
                                             "\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x0a",
                                             8 + 3 + 32)},
-        // {"a" U+0000 (UTF-16): "x"}; the library asserts that no key holds a NUL.
-        {"key holding U+0000", QByteArray("bplist00\xd1\x01\x02\x62\0a\0\0\x51x\x08\x0b\x10"
-                                          "\0\0\0\0\0\0\x01\x01\0\0\0\0\0\0\0\x03"
-                                          "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x12",
-                                          8 + 3 + 5 + 2 + 3 + 32)},
+        {"key holding U+0000", keyHoldingNul()},
     };
     for (const auto& c : cases) {
         const PlistRead r = PlistReader::parseDict(c.bytes);
@@ -138,6 +102,55 @@ TEST(PlistReader, MalformedInputIsSkippedWithAReason)
         nestedDicts(PlistReader::kMaxDepth - 1)));
     ASSERT_TRUE(commented.dict.has_value()) << qPrintable(commented.skip);
     EXPECT_EQ(commented.dict->value(QStringLiteral("A")).toString(), QStringLiteral("</dict><dict>"));
+}
+
+TEST(PlistReader, ValuesKeepTheirKinds)
+{
+    const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0"><dict>
+  <key>CycleCount</key><integer>312</integer>
+  <key>Amperage</key><integer>-1520</integer>
+  <key>Wrapped</key><integer>18446744073709550116</integer>
+  <key>IsCharging</key><false/>
+  <key>Ratio</key><real>0.5</real>
+  <key>Serial</key><data>RjVEMTIzAA==</data>
+  <key>Since</key><date>2024-03-01T12:00:00Z</date>
+  <key>Qmax</key><array><integer>4900</integer><integer>4890</integer></array>
+  <key>BatteryData</key><dict><key>DesignCapacity</key><integer>5103</integer></dict>
+</dict></plist>)";
+    for (const QByteArray& bytes : {xml, binaryPlist(xml)}) {
+        const PlistValue v = PlistReader::parseValue(bytes);
+        EXPECT_EQ(v["CycleCount"].integer(), 312);
+        EXPECT_EQ(v["Amperage"].integer(), -1520);
+        EXPECT_EQ(v["Wrapped"].integer(), -1500); // an unsigned registry number read as signed
+        EXPECT_EQ(v["IsCharging"].boolean(), false);
+        EXPECT_EQ(v["Ratio"].real(), 0.5);
+        ASSERT_NE(v["Serial"].data(), nullptr);
+        EXPECT_EQ(*v["Serial"].data(), QByteArray("F5D123\0", 7));
+        EXPECT_TRUE(v["Since"].isNull());
+        ASSERT_NE(v["Qmax"].array(), nullptr);
+        EXPECT_EQ(v["Qmax"].array()->size(), 2);
+        EXPECT_EQ(v["BatteryData"]["DesignCapacity"].integer(), 5103);
+    }
+}
+
+TEST(PlistReader, ValuesSurviveWhatStopsTheLibrary)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        PlistValue::Kind kind;
+    } cases[] = {
+        {"garbage", QByteArray("garbage"), PlistValue::Kind::null},
+        {"empty", QByteArray(), PlistValue::Kind::null},
+        {"text holding U+0000", textHoldingNul(), PlistValue::Kind::text},
+        // Freeing a tree this deep overflows the stack inside the library.
+        {"200000 nested arrays", nestedBinary(200000), PlistValue::Kind::null},
+        {"key holding U+0000", keyHoldingNul(), PlistValue::Kind::null},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlistReader::parseValue(c.bytes).kind(), c.kind) << c.name;
 }
 
 TEST(PlistReader, OnlyRegularFilesWithinTheSizeBoundAreRead)

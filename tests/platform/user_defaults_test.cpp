@@ -78,10 +78,12 @@ TEST(UserDefaults, TypedReadsRefuseOtherTypes)
     EXPECT_EQ(d.dateValue(QStringLiteral("alerts.last.heat")), std::nullopt);
     EXPECT_EQ(d.stringListValue(QStringLiteral("cleanLog")), std::nullopt); // not only texts
     EXPECT_EQ(d.boolValue(QStringLiteral("absent")), std::nullopt);
-    // Numbers read either way; a double read as an integer is truncated.
+    // Numbers read either way; a double reads as an integer only when it is whole.
     EXPECT_EQ(d.doubleValue(QStringLiteral("alerts.ssdBand")), 30.0);
-    d.setValue(QStringLiteral("lastJunkBytes"), 1234.9);
+    d.setValue(QStringLiteral("lastJunkBytes"), 1234.0);
     EXPECT_EQ(d.intValue(QStringLiteral("lastJunkBytes")), 1234);
+    d.setValue(QStringLiteral("lastJunkBytes"), 1234.9);
+    EXPECT_EQ(d.intValue(QStringLiteral("lastJunkBytes")), std::nullopt);
 }
 
 TEST(UserDefaults, RemovingAndRefusingValues)

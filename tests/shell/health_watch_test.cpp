@@ -214,6 +214,14 @@ TEST_F(HealthWatchTest, WronglyTypedSettingsFallBack)
         {QVariant(false), QVariant(qint64(50)), false, 50},
         {QVariant(QStringLiteral("no")), QVariant(QStringLiteral("90")), true, 0},
         {QVariant(qint64(0)), QVariant(QVariantList{qint64(50)}), true, 0},
+        // Only bands the program writes (0 to 90) are read; a higher one would silence wear alerts.
+        {QVariant(), QVariant(qint64(90)), true, 90},
+        {QVariant(), QVariant(qint64(91)), true, 0},
+        {QVariant(), QVariant(qint64(1000)), true, 0},
+        {QVariant(), QVariant(qint64(-30)), true, 0},
+        {QVariant(), QVariant(70.0), true, 70},
+        {QVariant(), QVariant(2.5), true, 0},
+        {QVariant(), QVariant(89.5), true, 0},
     };
     for (const Case& c : cases) {
         store.setValue(QStringLiteral("alerts.notify"), c.notify);
@@ -222,6 +230,22 @@ TEST_F(HealthWatchTest, WronglyTypedSettingsFallBack)
         EXPECT_EQ(watch->notify(), c.notifyOn) << c.notify.toString().toStdString();
         EXPECT_EQ(watch->ssdBand(), c.bandRead) << c.band.toString().toStdString();
     }
+}
+
+TEST_F(HealthWatchTest, AHandEditedBandAboveTheLastStillLetsTheWearAlertThrough)
+{
+    store.setValue(QStringLiteral("alerts.ssdBand"), qint64(95));
+    makeWatch();
+    next.ssd.smart.ok = 1;
+    next.ssd.smart.percent_used = 91;
+    state->rescanHealth();
+    QSignalSpy published(state.get(), &Observable::changed);
+    ASSERT_TRUE(published.wait(10000));
+
+    watch->evaluate(*state);
+    ASSERT_EQ(watch->alerts().size(), 2); // disk and SSD
+    EXPECT_EQ(watch->alerts()[1], alertOf(AlertKind::ssd, Level::bad, 91));
+    EXPECT_EQ(store.intValue(QStringLiteral("alerts.ssdBand")), 90);
 }
 
 TEST_F(HealthWatchTest, HeatOverTickSequences)
@@ -243,14 +267,14 @@ TEST_F(HealthWatchTest, HeatOverTickSequences)
     for (const Case& c : cases) {
         makeWatch();
         for (int i = 0; i < c.readings.size(); ++i)
-            watch->tempTick(c.readings[i], kStart.addSecs(60 * i));
+            watch->tempTick(c.readings[i], kStart.addSecs(qint64{60} * i));
         EXPECT_DOUBLE_EQ(watch->hotMinutes(), c.hotMinutes) << c.what;
     }
 
     // Twelve minutes hot: the next evaluation lists a heat alert.
     makeWatch();
     watch->tempTick(96, kStart);
-    watch->tempTick(95, kStart.addSecs(12 * 60));
+    watch->tempTick(95, kStart.addSecs(qint64{12} * 60));
     EXPECT_DOUBLE_EQ(watch->hotMinutes(), 12.0);
     EXPECT_DOUBLE_EQ(watch->input(*state).hotMinutes, 12.0);
     watch->evaluate(*state);

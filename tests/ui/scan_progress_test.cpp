@@ -55,7 +55,8 @@ TEST(ScanProgress, FractionWeighsFinishedPhasesOrTakesTheClampedOverride)
         {"override below zero", {phase("a", 1, true)}, -0.2, 0.0},
         {"override wins over phases", {phase("a", 1, true), phase("b", 1, true)}, 0.42, 0.42},
         {"NaN override counts as zero", {phase("a", 1, true)}, std::nan(""), 0.0},
-        {"infinite override counts as zero", {phase("a", 1, true)}, HUGE_VAL, 0.0},
+        {"infinite override clamps to one", {phase("a", 1)}, HUGE_VAL, 1.0},
+        {"negative infinite override clamps to zero", {phase("a", 1, true)}, -HUGE_VAL, 0.0},
     };
     for (const Case& c : cases) {
         ScanProgress p;
@@ -172,6 +173,7 @@ TEST(UIThrottle, ManyThreadsGetOneTrueAnswerPerInterval)
         1.0, [&ticks] { return UIThrottle::Clock::time_point(std::chrono::milliseconds(ticks.load())); });
     std::atomic<int> trues{0};
     std::vector<std::thread> threads;
+    threads.reserve(8);
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&] {
             for (int i = 0; i < 1000; ++i) {

@@ -11,7 +11,7 @@ namespace {
 
 const QString kUserNote = QStringLiteral("người bán nói đã thay pin");
 
-StepRecords withRecord(UsedStep step, StepRecord r)
+StepRecords withRecord(UsedStep step, const StepRecord& r)
 {
     StepRecords records;
     if (r != StepRecord{})
@@ -41,7 +41,7 @@ void runTable(UsedStep step, std::initializer_list<RuleCase> cases)
 }
 
 std::function<void(StepRecords&)> lockRule(TriState activation, MDMVerdict verdict,
-                                           std::optional<QString> org = {})
+                                           const std::optional<QString>& org = {})
 {
     return [=](StepRecords& r) { AutoRules::lock(r, lockWith(activation, verdict, org)); };
 }
@@ -68,7 +68,7 @@ BatteryInfo analysed(std::optional<std::int64_t> truePct, std::optional<std::int
     return b;
 }
 
-std::function<void(StepRecords&)> batteryRule(BatteryInfo b)
+std::function<void(StepRecords&)> batteryRule(const BatteryInfo& b)
 {
     return [b](StepRecords& r) { AutoRules::battery(r, b); };
 }
@@ -149,18 +149,31 @@ TEST(AutoRules, SecurityTracesFailTheLockStepOnce)
                   {S::pass, kUserNote + QStringLiteral(" · ") + headline}},
              });
 
-    // The whole lock rule twice over: the headline is not added again.
-    StepRecords records;
+    // The whole lock rule twice over, in one language or across a switch: the headline is not added
+    // again.
     const LockStatus lock = lockWith(TriState::no, MDMVerdict::corporateSigns);
     SecurityStatus s;
     s.mdmSigns = true;
     s.sip = OnOff::partial;
-    for (int run = 0; run < 2; ++run) {
-        AutoRules::lock(records, lock);
-        AutoRules::security(records, s);
+    const struct {
+        bool first, second;
+        const char* note;
+    } runs[] = {
+        {false, false, "MDM: có dấu hiệu máy doanh nghiệp · Có dấu hiệu máy đã bị can thiệp"},
+        {false, true, "MDM: có dấu hiệu máy doanh nghiệp · Có dấu hiệu máy đã bị can thiệp"},
+        {true, false, "MDM: signs of a company Mac · Signs that the Mac was tampered with"},
+    };
+    for (const auto& r : runs) {
+        StepRecords records;
+        for (bool english : {r.first, r.second}) {
+            Lang::setEn(english);
+            AutoRules::lock(records, lock);
+            AutoRules::security(records, s);
+        }
+        EXPECT_EQ(AutoRules::rec(records, UsedStep::lock), (StepRecord{S::fail, QString::fromUtf8(r.note)}))
+            << r.first << r.second;
     }
-    EXPECT_EQ(AutoRules::rec(records, UsedStep::lock),
-              (StepRecord{S::fail, QStringLiteral("MDM: có dấu hiệu máy doanh nghiệp · ") + headline}));
+    Lang::setEn(false);
 }
 
 TEST(AutoRules, BatteryThresholdsAndVerdicts)
@@ -200,7 +213,7 @@ TEST(AutoRules, InfoThermalAndWirelessInBothLanguages)
 {
     MachineInfo known;
     known.chip = QStringLiteral("Apple M1 Pro");
-    const auto info = [](MachineInfo m) { return [m](StepRecords& r) { AutoRules::info(r, m); }; };
+    const auto info = [](const MachineInfo& m) { return [m](StepRecords& r) { AutoRules::info(r, m); }; };
     runTable(UsedStep::info, {
                                  {"chip known", {}, info(known), {S::pass, {}}},
                                  {"chip unread", {}, info(MachineInfo{}), {}},

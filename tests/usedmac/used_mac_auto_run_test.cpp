@@ -140,6 +140,32 @@ TEST_F(UsedMacAutoRun, TheReadingsReachTheLockAndSecurityModels)
               QStringLiteral("MDM: có dấu hiệu máy doanh nghiệp · Có dấu hiệu máy đã bị can thiệp"));
 }
 
+TEST_F(UsedMacAutoRun, TheLockStepTakesTheActivationLockTextOfTheReportWhenApplied)
+{
+    machine.lock = lockWith(TriState::unknown, MDMVerdict::clean);
+    machine.closeGates();
+    ModelRig rig(machine);
+    std::optional<LockStatus> toLockModel;
+    rig.model.onLock = [&](const LockStatus& s) { toLockModel = s; };
+    HealthReport before = scanned();
+    before.machine.activationLock = QStringLiteral("Disabled");
+    rig.model.setReport(before, true);
+
+    rig.model.runAuto();
+    // A scan finishes while the readings run.
+    HealthReport after = scanned();
+    after.machine.activationLock = QStringLiteral("Enabled");
+    rig.model.setReport(after, true);
+    machine.releaseAll();
+    ASSERT_TRUE(processUntil([&] { return !rig.model.autoRunning(); }));
+
+    EXPECT_EQ(rig.model.rec(UsedStep::lock).result, StepResult::fail);
+    ASSERT_TRUE(rig.model.lockAuto());
+    EXPECT_EQ(rig.model.lockAuto()->activation, TriState::yes);
+    EXPECT_EQ(rig.model.lockAuto()->activationRaw, QStringLiteral("Enabled"));
+    EXPECT_EQ(toLockModel, rig.model.lockAuto());
+}
+
 TEST_F(UsedMacAutoRun, ReportRulesWaitForTheFirstScannedReport)
 {
     ModelRig rig(machine);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "security/lock_reader.h"
 #include "usedmac/step_filters.h"
 #include "usedmac/step_tests.h"
 #include "usedmac/used_mac_model.h"
@@ -148,10 +149,16 @@ struct FakeMachine {
     UsedMacReaders readers()
     {
         UsedMacReaders r;
-        r.lock = [this](const std::optional<QString>&) {
+        // Like the real reader, the Activation Lock state comes from the text handed in, when there is one.
+        r.lock = [this](const std::optional<QString>& activationRaw) {
             ++lockReads;
             lockGate.pass();
-            return lock;
+            LockStatus s = lock;
+            if (activationRaw) {
+                s.activationRaw = activationRaw;
+                s.activation = LockReader::parseActivation(activationRaw);
+            }
+            return s;
         };
         r.security = [this](bool mdmSigns, const QString&) {
             securityAskedWithSigns = mdmSigns;

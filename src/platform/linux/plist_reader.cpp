@@ -338,6 +338,39 @@ void* parseJob(void* arg)
     return nullptr;
 }
 
+PlistValue toPlistValue(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::LongLong:
+        return v.toLongLong();
+    case QMetaType::Double:
+        return v.toDouble();
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::QByteArray:
+        return PlistValue::bytes(v.toByteArray());
+    case QMetaType::QVariantList: {
+        PlistValue::Array out;
+        const QVariantList list = v.toList();
+        out.reserve(list.size());
+        for (const QVariant& item : list)
+            out.append(toPlistValue(item));
+        return out;
+    }
+    case QMetaType::QVariantMap: {
+        PlistValue::Dict out;
+        const QVariantMap map = v.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            out.insert(it.key(), toPlistValue(it.value()));
+        return out;
+    }
+    default:
+        return {}; // dates, UIDs: no reader needs them
+    }
+}
+
 } // namespace
 
 namespace PlistReader {
@@ -372,6 +405,12 @@ PlistValueRead parse(const QByteArray& bytes)
         return {std::nullopt, QStringLiteral("no thread for the parser")};
     pthread_join(thread, nullptr);
     return job.result;
+}
+
+PlistValue parseValue(const QByteArray& bytes)
+{
+    const PlistValueRead read = parse(bytes);
+    return read.value ? toPlistValue(*read.value) : PlistValue();
 }
 
 PlistRead parseDict(const QByteArray& bytes)

@@ -139,10 +139,13 @@ ReportScreen::ReportScreen(AppState& state, const UserDefaults& store, Exports e
 
     // Right: the certificate, with its shadow on the scroller's content.
     preview_ = new ReportCard(model_);
+    // The underlay lives as long as the card and may be asked for its area while the screen is being
+    // destroyed: it holds the card, never the screen.
+    QWidget* preview = preview_;
     new Underlay(
-        preview_, [this] { return QRectF(preview_->rect()).adjusted(-20, -20, 20, 30); },
-        [this](QPainter& p) {
-            Shadow::paintRounded(p, QRectF(preview_->rect()), kCardRadius, kPreviewShadow);
+        preview, [preview] { return QRectF(preview->rect()).adjusted(-20, -20, 20, 30); },
+        [preview](QPainter& p) {
+            Shadow::paintRounded(p, QRectF(preview->rect()), kCardRadius, kPreviewShadow);
         });
     auto* previewColumn = new QVBoxLayout;
     previewColumn->setContentsMargins(0, 0, 0, 24); // room for the shadow below

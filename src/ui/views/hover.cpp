@@ -164,6 +164,12 @@ HoverLift::HoverLift(QWidget* target, const QString& id, qreal radius, bool poin
         });
 }
 
+HoverLift::~HoverLift()
+{
+    delete shadow_;
+    delete overlay_;
+}
+
 void HoverLift::repaint()
 {
     overlay_->update();
@@ -210,6 +216,11 @@ HoverGlow::HoverGlow(QWidget* target, const QString& id, bool strong, qreal radi
                          stepped(lerp(0, strong_ ? 22 : 10, t), 1), QPointF(0, 4 * t)};
             Shadow::paintRounded(p, r, radius_ < 0 ? r.height() / 2 : radius_, s);
         });
+}
+
+HoverGlow::~HoverGlow()
+{
+    delete glow_;
 }
 
 void HoverGlow::repaint()

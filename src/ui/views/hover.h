@@ -57,14 +57,16 @@ class HoverLift : public HoverRegion {
     Q_OBJECT
 public:
     HoverLift(QWidget* target, const QString& id, qreal radius, bool pointer);
+    ~HoverLift() override;
     qreal radius() const { return radius_; }
 
 private:
     void repaint() override;
 
     qreal radius_;
-    QWidget* overlay_;
-    Underlay* shadow_;
+    // Children of the target that paint from this effect: they go with it.
+    QPointer<QWidget> overlay_;
+    QPointer<Underlay> shadow_;
 };
 
 // List rows: a grey rounded highlight behind the content.
@@ -85,13 +87,14 @@ class HoverGlow : public HoverEffect {
 public:
     // radius < 0: a capsule (half the height).
     HoverGlow(QWidget* target, const QString& id, bool strong, qreal radius = -1);
+    ~HoverGlow() override;
 
 private:
     void repaint() override;
 
     bool strong_;
     qreal radius_;
-    Underlay* glow_;
+    QPointer<Underlay> glow_; // a child of the target that paints from this effect: it goes with it
 };
 
 // Attaching, as views apply them.
