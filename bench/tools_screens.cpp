@@ -33,7 +33,7 @@ struct Bench {
         scan.scannedFiles = 400'000;
         for (int i = 0; i < 2000; ++i)
             scan.large.append(BigFile{QStringLiteral("/home/someone/Movies/clip-%1.mov").arg(i),
-                                      std::int64_t(9'000'000'000) - i * 4'000'000,
+                                      std::int64_t(9'000'000'000) - std::int64_t(i) * 4'000'000,
                                       {},
                                       {},
                                       {}});
