@@ -55,7 +55,7 @@ bool writeDownloads(const QString& folder, int count)
 {
     if (!QDir().mkpath(folder))
         return false;
-    const timespec old{std::time(nullptr) - 400 * 86'400, 0};
+    const timespec old{std::time(nullptr) - std::time_t(400) * 86'400, 0};
     const timespec times[2] = {old, old};
     const QByteArray body(4096, 'd');
     for (int i = 0; i < count; ++i) {
@@ -107,8 +107,7 @@ int main(int argc, char** argv)
                    [] { return HealthReport::placeholder(); }, defaults};
     // The files were just written: the model's clock runs 400 days ahead, so that they are old
     // downloads by their change time too, which no program can set back.
-    const QDateTime later = QDateTime::currentDateTime().addDays(400);
-    state.junkModel().system().now = [later] { return later; };
+    state.junkModel().system().now = [later = QDateTime::currentDateTime().addDays(400)] { return later; };
     bool scanned = false;
     state.scanJunk([&] { scanned = true; });
     if (!waitFor([&] { return scanned; })) {

@@ -74,14 +74,14 @@ Bench& bench()
 
 void openLargeTab(benchmark::State& st)
 {
-    for (auto _ : st)
+    for ([[maybe_unused]] auto _ : st)
         bench().open(0);
 }
 BENCHMARK(openLargeTab)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void openDuplicateTab(benchmark::State& st)
 {
-    for (auto _ : st)
+    for ([[maybe_unused]] auto _ : st)
         bench().open(1);
 }
 BENCHMARK(openDuplicateTab)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -96,7 +96,7 @@ void tickOneFile(benchmark::State& st, int tab)
     QCoreApplication::processEvents();
     const BigFile file = m.largeList()[3];
     const DupGroup group = (*m.dupGroups())[2];
-    for (auto _ : st) {
+    for ([[maybe_unused]] auto _ : st) {
         if (tab == 0)
             m.toggleLarge(file);
         else
