@@ -57,10 +57,11 @@ struct Bench {
         QCoreApplication::processEvents();
     }
 
+    // Never destroyed: at exit its widgets would go after the application object.
     static Bench& get()
     {
-        static Bench b;
-        return b;
+        static Bench* const b = new Bench;
+        return *b;
     }
 };
 
