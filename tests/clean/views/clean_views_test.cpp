@@ -223,7 +223,8 @@ TEST(CleanDetail, TicksWriteExclusionsAndPickedDownloads)
     CleanScreens s;
     const QString setup = s.home.root() + QStringLiteral("/Downloads/old-setup.dmg");
     s.home.write(QStringLiteral("Downloads/old-setup.dmg"), QByteArray(250'000, 'd'));
-    ASSERT_TRUE(setModified(setup, QDateTime::currentDateTime().addDays(-400)));
+    // A download is old by its change time too, which no test can set back: the clock runs ahead.
+    s.state.junkModel().system().now = [later = QDateTime::currentDateTime().addDays(400)] { return later; };
     s.scan();
     CleanDetail d(s.state);
     ItemListModel& m = *d.listModel();
