@@ -83,7 +83,7 @@ void paint(QWidget* w, QImage& canvas)
 void monitorRefresh(benchmark::State& st)
 {
     Bench& b = Bench::get();
-    for (auto _ : st)
+    for ([[maybe_unused]] auto _ : st)
         b.view->refresh();
 }
 BENCHMARK(monitorRefresh)->Unit(benchmark::kMicrosecond);
@@ -93,7 +93,7 @@ void monitorChangedFigures(benchmark::State& st)
 {
     Bench& b = Bench::get();
     int i = 0;
-    for (auto _ : st)
+    for ([[maybe_unused]] auto _ : st)
         b.view->showFigures(figures(++i));
 }
 BENCHMARK(monitorChangedFigures)->Unit(benchmark::kMicrosecond);
@@ -102,7 +102,7 @@ void monitorChangedFiguresAndPaint(benchmark::State& st)
 {
     Bench& b = Bench::get();
     int i = 0;
-    for (auto _ : st) {
+    for ([[maybe_unused]] auto _ : st) {
         b.view->showFigures(figures(++i));
         QCoreApplication::sendPostedEvents();
         paint(b.view.get(), b.canvas);
