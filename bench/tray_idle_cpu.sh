@@ -138,9 +138,12 @@ for n in "${names[@]}"; do
     med[$n]=$(median <<<"${results[$n]}")
     awk -v n="$n" -v c="${med[$n]}" -v w="$window" 'BEGIN { printf "%-10s %16.2f %14.3f\n", n, c, 100 * c / w }'
 done
+# A window's figure is a few clock ticks: the totals over all windows say the ratio more finely.
+total() { tr ' ' '\n' | awk '{ s += $1 } END { printf "%.2f", s }'; }
 for n in "${names[@]}"; do
     [ "$n" = btop ] && continue
-    awk -v n="$n" -v a="${med[$n]}" -v b="${med[btop]}" \
-        'BEGIN { if (b > 0) printf "%s / btop = %.3f (target <= 0.1)\n", n, a / b }'
+    awk -v n="$n" -v a="${med[$n]}" -v b="${med[btop]}" -v ta="$(total <<<"${results[$n]}")" \
+        -v tb="$(total <<<"${results[btop]}")" \
+        'BEGIN { if (b > 0 && tb > 0) printf "%s / btop = %.3f by the medians, %.3f by the totals (%s s / %s s) (target <= 0.1)\n", n, a / b, ta / tb, ta, tb }'
 done
 printf 'window: %s s, %s rounds, clock ticks of %s Hz\n' "$window" "$rounds" "$hz"
