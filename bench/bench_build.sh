@@ -7,4 +7,4 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake -S . -B "$build" -DKELVARO_BENCH=ON >/dev/null
 # shellcheck disable=SC2086
-cmake --build "$build" --target $targets --parallel 4 >/dev/null
+cmake --build "$build" --target $targets --parallel "${KELVARO_JOBS:-4}" >/dev/null

@@ -4,10 +4,11 @@
     compare.py --runs N [--drop-caches] [--label TEXT] NAME=COMMAND ... -- RATIO ...
 
 Each round runs every command once, in turn, so that all of them meet the same cache state and the
-same load; the first round only warms up. A command that prints "elapsed_ms: X" is timed by what it
-says (the work alone, without starting the process); CPU time and peak memory are always the whole
-process's. A RATIO is "ours/peer<=limit" (wall time) or
-"cpu:ours/peer<=limit", "mem:ours/peer<=limit". With --drop-caches the page cache is dropped before
+same load; the first round only warms up. Every command is timed as a whole process, as a user runs
+it; one that prints "elapsed_ms: X" is also timed by what it says (the work alone, without starting
+the process), shown beside. CPU time and peak memory are always the whole process's. A RATIO is
+"ours/peer<=limit" (wall time, whole processes), "work:ours/peer<=limit" (the work alone where a
+command says it, else the whole process), "cpu:ours/peer<=limit" or "mem:ours/peer<=limit". With --drop-caches the page cache is dropped before
 each run (root only; skipped with a line otherwise). Prints the load average before and after.
 """
 import os, statistics, subprocess, sys, tempfile, time
@@ -28,10 +29,11 @@ def run(cmd, drop):
         if p.returncode != 0:
             sys.exit(f"failed: {cmd}")
         user, system, peak = usage.read().split()[-3:]
+    work = wall
     for line in p.stdout.decode(errors="replace").splitlines():
         if line.startswith("elapsed_ms: "):
-            wall = float(line.split()[1]) / 1000.0
-    return wall, float(user) + float(system), float(peak) / 1024.0
+            work = float(line.split()[1]) / 1000.0
+    return wall, float(user) + float(system), float(peak) / 1024.0, work
 
 
 def main():
@@ -67,20 +69,21 @@ def main():
     med = {}
     for name, _ in commands:
         ms = results[name]
-        med[name] = tuple(statistics.median(m[i] for m in ms) for i in range(3))
-        w, c, k = med[name]
-        print(f"  {name:<14} wall {w * 1000:9.0f} ms   cpu {c * 1000:9.0f} ms   peak {k:7.1f} MB   "
+        med[name] = tuple(statistics.median(m[i] for m in ms) for i in range(4))
+        w, c, k, work = med[name]
+        alone = f"   work alone {work * 1000:7.0f} ms" if work != w else ""
+        print(f"  {name:<14} wall {w * 1000:9.0f} ms   cpu {c * 1000:9.0f} ms   peak {k:7.1f} MB{alone}   "
               f"(walls {', '.join(f'{m[0] * 1000:.0f}' for m in ms)})")
     ok = True
     for spec in ratios:
         kind, _, rest = spec.rpartition(":") if ":" in spec else ("", "", spec)
         pair, limit = rest.split("<=")
         a, b = pair.split("/")
-        i = {"": 0, "cpu": 1, "mem": 2}[kind]
+        i = {"": 0, "cpu": 1, "mem": 2, "work": 3}[kind]
         value = med[a][i] / med[b][i]
         good = value <= float(limit)
         ok = ok and good
-        what = {"": "wall", "cpu": "cpu", "mem": "peak memory"}[kind]
+        what = {"": "wall (whole processes)", "cpu": "cpu", "mem": "peak memory", "work": "wall (work alone)"}[kind]
         print(f"  {what} {a}/{b} = {value:.2f} (target <= {limit}) {'met' if good else 'NOT MET'}")
     print(f"  load average after {open('/proc/loadavg').read().split()[:3]}")
     return 0

@@ -57,10 +57,11 @@ struct Bench {
         QCoreApplication::processEvents();
     }
 
+    // Never destroyed: at exit its widgets would go after the application object.
     static Bench& get()
     {
-        static Bench b;
-        return b;
+        static Bench* const b = new Bench;
+        return *b;
     }
 };
 
@@ -89,7 +90,7 @@ void paint(QWidget* w, QImage& canvas)
 void homeRefresh(benchmark::State& st)
 {
     Bench& b = Bench::get();
-    for (auto _ : st)
+    for ([[maybe_unused]] auto _ : st)
         b.home->refresh();
 }
 BENCHMARK(homeRefresh)->Unit(benchmark::kMicrosecond);
@@ -97,7 +98,7 @@ BENCHMARK(homeRefresh)->Unit(benchmark::kMicrosecond);
 void homeRefreshAndPaint(benchmark::State& st)
 {
     Bench& b = Bench::get();
-    for (auto _ : st) {
+    for ([[maybe_unused]] auto _ : st) {
         b.home->refresh();
         paint(b.home.get(), b.canvas);
     }
@@ -107,7 +108,7 @@ BENCHMARK(homeRefreshAndPaint)->Unit(benchmark::kMicrosecond);
 void popoverRefresh(benchmark::State& st)
 {
     Bench& b = Bench::get();
-    for (auto _ : st)
+    for ([[maybe_unused]] auto _ : st)
         b.popover->refresh();
 }
 BENCHMARK(popoverRefresh)->Unit(benchmark::kMicrosecond);
@@ -118,7 +119,7 @@ void popoverChangedFigures(benchmark::State& st)
     Bench& b = Bench::get();
     const DashboardFigures d = DashboardFigures::read(b.state, b.defaults);
     int i = 0;
-    for (auto _ : st)
+    for ([[maybe_unused]] auto _ : st)
         b.popover->showFigures(d, live(++i));
 }
 BENCHMARK(popoverChangedFigures)->Unit(benchmark::kMicrosecond);
@@ -128,7 +129,7 @@ void popoverChangedFiguresAndPaint(benchmark::State& st)
     Bench& b = Bench::get();
     const DashboardFigures d = DashboardFigures::read(b.state, b.defaults);
     int i = 0;
-    for (auto _ : st) {
+    for ([[maybe_unused]] auto _ : st) {
         b.popover->showFigures(d, live(++i));
         QCoreApplication::sendPostedEvents(); // the layout requests a figure change causes
         paint(b.popover.get(), b.canvas);

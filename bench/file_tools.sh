@@ -90,13 +90,13 @@ sys.exit(0 if ours == theirs else 1)
 PY
 
 python3 bench/compare.py --runs "$runs" --label "large-file walk, scale $scale" \
-    "ours=$ours --walk" "find=find $tree -type f -size +99999999c" -- "ours/find<=0.5"
+    "ours=$ours --walk" "find=find $tree -type f -size +99999999c" -- "ours/find<=0.5" "work:ours/find<=0.5"
 for cache in warm cold; do
     drop=()
     [ "$cache" = cold ] && drop=(--drop-caches)
     python3 bench/compare.py --runs "$runs" "${drop[@]}" --label "duplicate search, scale $scale, $cache" \
         "ours=$ours --groups $out/ours.txt" "jdupes=$jdupes" \
-        -- "ours/jdupes<=0.5" "cpu:ours/jdupes<=1.5" "mem:ours/jdupes<=1.5"
+        -- "ours/jdupes<=0.5" "work:ours/jdupes<=0.5" "cpu:ours/jdupes<=1.5" "mem:ours/jdupes<=1.5"
 done
 mkdir -p "$out/empty"
 base=$( { /usr/bin/time -f '%M' env KELVARO_BENCH_TREE="$out/empty" "$build/bin/bench_file_tools" --walk >/dev/null; } 2>&1)

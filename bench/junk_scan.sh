@@ -36,4 +36,4 @@ python3 bench/compare.py --runs "$runs" --label "junk scan of a $files-file cach
     "ours=env KELVARO_BENCH_HOME=$home $build/bin/bench_junk_scan --once" \
     "du=du -s $home/.cache" \
     "gdu=gdu -np $home/.cache" \
-    -- "ours/du<=0.5" "ours/gdu<=1.0"
+    -- "ours/du<=0.5" "ours/gdu<=1.0" "work:ours/du<=0.5" "work:ours/gdu<=1.0"

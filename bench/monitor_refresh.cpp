@@ -38,10 +38,11 @@ struct Bench {
         QCoreApplication::processEvents();
     }
 
+    // Never destroyed: at exit its widgets would go after the application object.
     static Bench& get()
     {
-        static Bench b;
-        return b;
+        static Bench* const b = new Bench;
+        return *b;
     }
 };
 
@@ -82,7 +83,7 @@ void paint(QWidget* w, QImage& canvas)
 void monitorRefresh(benchmark::State& st)
 {
     Bench& b = Bench::get();
-    for (auto _ : st)
+    for ([[maybe_unused]] auto _ : st)
         b.view->refresh();
 }
 BENCHMARK(monitorRefresh)->Unit(benchmark::kMicrosecond);
@@ -92,7 +93,7 @@ void monitorChangedFigures(benchmark::State& st)
 {
     Bench& b = Bench::get();
     int i = 0;
-    for (auto _ : st)
+    for ([[maybe_unused]] auto _ : st)
         b.view->showFigures(figures(++i));
 }
 BENCHMARK(monitorChangedFigures)->Unit(benchmark::kMicrosecond);
@@ -101,7 +102,7 @@ void monitorChangedFiguresAndPaint(benchmark::State& st)
 {
     Bench& b = Bench::get();
     int i = 0;
-    for (auto _ : st) {
+    for ([[maybe_unused]] auto _ : st) {
         b.view->showFigures(figures(++i));
         QCoreApplication::sendPostedEvents();
         paint(b.view.get(), b.canvas);

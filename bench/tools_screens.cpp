@@ -33,7 +33,7 @@ struct Bench {
         scan.scannedFiles = 400'000;
         for (int i = 0; i < 2000; ++i)
             scan.large.append(BigFile{QStringLiteral("/home/someone/Movies/clip-%1.mov").arg(i),
-                                      std::int64_t(9'000'000'000) - i * 4'000'000,
+                                      std::int64_t(9'000'000'000) - std::int64_t(i) * 4'000'000,
                                       {},
                                       {},
                                       {}});
@@ -74,14 +74,14 @@ Bench& bench()
 
 void openLargeTab(benchmark::State& st)
 {
-    for (auto _ : st)
+    for ([[maybe_unused]] auto _ : st)
         bench().open(0);
 }
 BENCHMARK(openLargeTab)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void openDuplicateTab(benchmark::State& st)
 {
-    for (auto _ : st)
+    for ([[maybe_unused]] auto _ : st)
         bench().open(1);
 }
 BENCHMARK(openDuplicateTab)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -96,7 +96,7 @@ void tickOneFile(benchmark::State& st, int tab)
     QCoreApplication::processEvents();
     const BigFile file = m.largeList()[3];
     const DupGroup group = (*m.dupGroups())[2];
-    for (auto _ : st) {
+    for ([[maybe_unused]] auto _ : st) {
         if (tab == 0)
             m.toggleLarge(file);
         else

@@ -57,6 +57,28 @@ void JunkModel::setPickedDownloads(QSet<QString> items)
     set(pickedDownloads_, std::move(items));
 }
 
+bool JunkModel::setMember(QSet<QString>& set, const QString& path, bool in)
+{
+    if (set.contains(path) == in)
+        return false;
+    if (in)
+        set.insert(path);
+    else
+        set.remove(path);
+    Q_EMIT changed();
+    return true;
+}
+
+bool JunkModel::setExcluded(const QString& item, bool excluded)
+{
+    return setMember(excludedItems_, item, excluded);
+}
+
+bool JunkModel::setPicked(const QString& download, bool picked)
+{
+    return setMember(pickedDownloads_, download, picked);
+}
+
 void JunkModel::setShowDetail(bool show)
 {
     set(showDetail_, show);
@@ -136,9 +158,18 @@ QList<JunkPick> JunkModel::picks() const
 
 std::int64_t JunkModel::selectedBytes() const
 {
+    // The sizes of picks(), without making the list.
     std::int64_t sum = 0;
-    for (const JunkPick& p : picks())
-        sum += p.item.size;
+    for (const JunkCategory& c : junk_) {
+        if (c.kind == JunkKind::iosBackup)
+            continue;
+        const bool downloads = c.kind == JunkKind::downloads;
+        if (downloads ? pickedDownloads_.isEmpty() : !selectedKinds_.contains(c.kind))
+            continue;
+        for (const JunkItem& item : c.items)
+            if (downloads ? pickedDownloads_.contains(item.url) : !excludedItems_.contains(item.url))
+                sum += item.size;
+    }
     return sum;
 }
 

@@ -70,6 +70,9 @@ public:
     void setExcludedItems(QSet<QString> items);
     const QSet<QString>& pickedDownloads() const { return pickedDownloads_; }
     void setPickedDownloads(QSet<QString> items);
+    // One path into or out of its set, in place; true when that changed it.
+    bool setExcluded(const QString& item, bool excluded);
+    bool setPicked(const QString& download, bool picked);
     QString purgeMsg() const { return purgeMsg_.text(); }
     const std::optional<std::int64_t>& freeAfterPurge() const { return freeAfterPurge_; }
     bool cleaning() const { return cleaning_; }
@@ -127,6 +130,7 @@ public:
 
 private:
     template <typename T> bool set(T& field, T value);
+    bool setMember(QSet<QString>& set, const QString& path, bool in);
     QDateTime now() const;
     std::int64_t monotonicMs() const;
     bool ask(const Question& q);

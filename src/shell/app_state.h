@@ -107,6 +107,8 @@ public:
     void setExcludedItems(QSet<QString> items) { junk_->setExcludedItems(std::move(items)); }
     const QSet<QString>& pickedDownloads() const { return junk_->pickedDownloads(); }
     void setPickedDownloads(QSet<QString> items) { junk_->setPickedDownloads(std::move(items)); }
+    bool setExcluded(const QString& item, bool excluded) { return junk_->setExcluded(item, excluded); }
+    bool setPicked(const QString& download, bool picked) { return junk_->setPicked(download, picked); }
     QString purgeMsg() const { return junk_->purgeMsg(); }
     const std::optional<std::int64_t>& freeAfterPurge() const { return junk_->freeAfterPurge(); }
     bool cleaning() const { return junk_->cleaning(); }

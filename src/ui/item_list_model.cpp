@@ -99,7 +99,7 @@ void ItemListModel::setItems(QList<ListItem> items)
         placesChanged();
     }
     if (tickChanges_ != before)
-        Q_EMIT tickedChanged();
+        Q_EMIT tickedChanged({});
 }
 
 void ItemListModel::updateLevel(QList<ListItem>& old, const QList<ListItem>& fresh, const QModelIndex& parent)
@@ -319,6 +319,8 @@ void ItemListModel::setTicked(const QString& id, bool on)
     ListItem* item = findMutable(id);
     if (!item)
         return;
+    // A copy: a receiver may replace the lines, and id may be one of theirs.
+    const QString row = item->kind == ListItem::Kind::group ? QString() : id;
     bool changed = false;
     const QModelIndex at = indexOf(id);
     if (item->kind == ListItem::Kind::group) {
@@ -335,7 +337,7 @@ void ItemListModel::setTicked(const QString& id, bool on)
     Q_EMIT dataChanged(at, at, {Qt::CheckStateRole});
     if (at.parent().isValid())
         Q_EMIT dataChanged(at.parent(), at.parent(), {Qt::CheckStateRole});
-    Q_EMIT tickedChanged();
+    Q_EMIT tickedChanged(row);
 }
 
 void ItemListModel::setTicked(const QSet<QString>& ids)
@@ -375,7 +377,7 @@ void ItemListModel::announceTicks()
             }
         }
     }
-    Q_EMIT tickedChanged();
+    Q_EMIT tickedChanged({});
 }
 
 Qt::CheckState ItemListModel::tickState(const QModelIndex& index) const

@@ -77,7 +77,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 Q_SIGNALS:
-    void tickedChanged();
+    // row is the one row whose tick changed; empty when several may have.
+    void tickedChanged(const QString& row);
 
 private:
     const ListItem* itemAt(const QModelIndex& index) const;

@@ -119,8 +119,9 @@ TEST(ItemListModel, TicksFollowRowsAndGroups)
         std::function<void()> act;
         QSet<QString> expected;
         Qt::CheckState group;
+        const char* row = ""; // what the notice names: the one row ticked, else nothing
     } steps[] = {
-        {"one child", [&] { m.setTicked(QStringLiteral("g2"), true); }, {"g2"}, Qt::PartiallyChecked},
+        {"one child", [&] { m.setTicked(QStringLiteral("g2"), true); }, {"g2"}, Qt::PartiallyChecked, "g2"},
         {"the group", [&] { m.setTicked(QStringLiteral("g"), true); }, {"g1", "g2", "g3"}, Qt::Checked},
         {"a header, disabled and fixed rows take no tick",
          [&] {
@@ -134,7 +135,8 @@ TEST(ItemListModel, TicksFollowRowsAndGroups)
         {"through setData",
          [&] { m.setData(m.indexOf(QStringLiteral("g1")), Qt::Unchecked, Qt::CheckStateRole); },
          {"a", "g2", "g3"},
-         Qt::PartiallyChecked},
+         Qt::PartiallyChecked,
+         "g1"},
         {"a set, with unknown ids dropped",
          [&] {
              m.setTicked(QSet<QString>{"a", "zz", "h"});
@@ -146,6 +148,9 @@ TEST(ItemListModel, TicksFollowRowsAndGroups)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.act();
+        if (!ticked.isEmpty()) {
+            EXPECT_EQ(ticked.last().value(0).toString(), QString::fromUtf8(step.row));
+        }
         EXPECT_EQ(m.ticked(), step.expected);
         EXPECT_EQ(m.tickState(g), step.group);
         EXPECT_EQ(g.data(Qt::CheckStateRole).toInt(), int(step.group));

@@ -69,7 +69,7 @@ CleanDetail::CleanDetail(AppState& state, QWidget* parent)
     column->addWidget(list_, 1);
     list_->setMinimumHeight(300);
 
-    connect(model_, &ItemListModel::tickedChanged, this, &CleanDetail::writeTicks);
+    connect(model_, &ItemListModel::tickedChanged, this, &CleanDetail::writeTick);
     connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& at) {
                 const QString id = at.data(ItemListModel::IdRole).toString();
@@ -91,9 +91,15 @@ void CleanDetail::refresh()
         return;
     const JunkModel& m = state_.junkModel();
     const DateFormatter dates = fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd"));
+    qsizetype lines = 0;
+    for (const JunkCategory& c : m.junk())
+        lines += 3 + c.skipped.size() + CleanRules::shownRows(c);
     QList<ListItem> items;
+    items.reserve(lines);
     QSet<QString> ticked;
-    for (const JunkCategory& c : m.junk()) {
+    spans_.clear();
+    for (qsizetype ci = 0; ci < m.junk().size(); ++ci) {
+        const JunkCategory& c = m.junk()[ci];
         ListItem head = ListItem::header(rawValue(c.kind), title(c.kind) + QStringLiteral(" · ") +
                                                                CleanRules::categoryFigure(c));
         items.append(head);
@@ -108,6 +114,10 @@ void CleanDetail::refresh()
                 note(rawValue(c.kind) + QString::number(i), c.skipped[i], QStringLiteral("info.circle")));
         const bool kindPicked = m.selectedKinds().contains(c.kind);
         const int shown = CleanRules::shownRows(c);
+        // Items of a kind that is not picked have no box here: the kind is picked on the screen.
+        const bool checkable = boxed(c.kind) && (c.kind == JunkKind::downloads || kindPicked);
+        if (checkable)
+            spans_.append({ci, int(items.size()), shown});
         for (int i = 0; i < shown; ++i) {
             const JunkItem& item = c.items[i];
             ListItem row;
@@ -117,15 +127,14 @@ void CleanDetail::refresh()
                 row.subtitle = dates.format(*item.date);
             row.size = fmtGB(item.size);
             row.filePath = item.url;
-            // Items of a kind that is not picked have no box here: the kind is picked on the screen.
-            row.checkable = boxed(c.kind) && (c.kind == JunkKind::downloads || kindPicked);
+            row.checkable = checkable;
             const bool on = c.kind == JunkKind::downloads
                                 ? m.pickedDownloads().contains(item.url)
                                 : kindPicked && !m.excludedItems().contains(item.url);
             row.ticked = row.checkable && on;
             if (row.ticked)
                 ticked.insert(row.id);
-            items.append(row);
+            items.append(std::move(row));
         }
         if (shown < c.items.size())
             items.append(note(rawValue(c.kind) + QStringLiteral(":more"),
@@ -135,7 +144,44 @@ void CleanDetail::refresh()
     model_->setItems(std::move(items));
     model_->setTicked(ticked);
     writing_ = false;
-    total_->setText(L("Đã chọn %@", fmtGB(m.selectedBytes())));
+    showTotal(m.selectedBytes());
+}
+
+void CleanDetail::showTotal(std::int64_t bytes)
+{
+    selected_ = bytes;
+    total_->setText(L("Đã chọn %@", fmtGB(bytes)));
+}
+
+// One box: its path into or out of its set, and the total moved by its size.
+void CleanDetail::writeTick(const QString& row)
+{
+    if (writing_)
+        return;
+    const JunkModel& m = state_.junkModel();
+    const QModelIndex at = model_->indexOf(row);
+    const JunkItem* item = nullptr;
+    JunkKind kind = JunkKind::downloads;
+    for (const Span& span : std::as_const(spans_)) {
+        const int i = at.row() - span.first;
+        if (at.isValid() && !at.parent().isValid() && i >= 0 && i < span.count &&
+            span.category < m.junk().size()) {
+            kind = m.junk()[span.category].kind;
+            item = &m.junk()[span.category].items[i];
+            break;
+        }
+    }
+    if (!item || item->url != row) {
+        writeTicks();
+        return;
+    }
+    const bool on = model_->isTicked(row);
+    const std::int64_t size = item->size;
+    writing_ = true;
+    const bool moved = kind == JunkKind::downloads ? state_.setPicked(row, on) : state_.setExcluded(row, !on);
+    writing_ = false;
+    if (moved)
+        showTotal(selected_ + (on ? size : -size));
 }
 
 // The boxes say what is picked: an unticked item of a picked kind is excluded, a ticked download
@@ -170,7 +216,7 @@ void CleanDetail::writeTicks()
     state_.setExcludedItems(excluded);
     state_.setPickedDownloads(picked);
     writing_ = false;
-    total_->setText(L("Đã chọn %@", fmtGB(m.selectedBytes())));
+    showTotal(m.selectedBytes());
 }
 
 void CleanDetail::present(AppState& state, QWidget* parent, std::function<void()> closed)
@@ -181,9 +227,12 @@ void CleanDetail::present(AppState& state, QWidget* parent, std::function<void()
                             parent ? parent->window() : nullptr);
     sheet->resize(640, 520);
     const QPointer<AppState> alive(&state);
-    sheet->present([alive, closed = std::move(closed)](const QString&) {
-        if (alive)
+    sheet->present([alive, detail, closed = std::move(closed)](const QString&) {
+        if (alive) {
+            // A closing sheet follows the model no more: it would rebuild every row only to go.
+            QObject::disconnect(&alive->junkModel(), nullptr, detail, nullptr);
             alive->setShowDetail(false);
+        }
         if (closed)
             closed();
     });

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
+
+#include <cstdint>
 
 #include <functional>
 
@@ -26,7 +29,9 @@ public:
     TextLabel* total() const { return total_; }
 
 private:
+    void writeTick(const QString& row);
     void writeTicks();
+    void showTotal(std::int64_t bytes);
 
     AppState& state_;
     ItemListModel* model_;
@@ -34,4 +39,13 @@ private:
     TextLabel* total_;
     GreenButton* reveal_;
     bool writing_ = false;
+    // Where the rows with a box lie in the list: rows first … first + count - 1 show the items of
+    // the category at that index in the model's junk, in order.
+    struct Span {
+        qsizetype category;
+        int first;
+        int count;
+    };
+    QList<Span> spans_;
+    std::int64_t selected_ = 0;
 };

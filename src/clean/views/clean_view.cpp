@@ -268,7 +268,7 @@ void CleanView::refresh()
         r.sub->setTone(c && c->denied ? Tone::level(Level::warn) : Tone::mutedText());
         r.size->setText(CleanRules::kindSize(c));
         int pickedDownloads = 0;
-        if (kind == JunkKind::downloads && c)
+        if (kind == JunkKind::downloads && c && !m.pickedDownloads().isEmpty())
             for (const JunkItem& i : c->items)
                 pickedDownloads += m.pickedDownloads().contains(i.url) ? 1 : 0;
         r.badge->setText(pickedDownloads > 0 ? L("đã chọn %@", pickedDownloads) : QString());

@@ -1,5 +1,7 @@
 #include "shell/views/popover_host.h"
 
+#include "ui/views/popover_view.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -21,6 +23,9 @@ void PopoverHost::showBelow(const QRect& anchor)
     QScreen* screen = QGuiApplication::screenAt(anchor.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
+    // The content does no work while hidden: it catches up before it is measured.
+    if (auto* view = qobject_cast<PopoverView*>(themed_->content()))
+        view->refreshIfStale();
     // As tall as the content asks at its width (the alert lines wrap), within the screen: adjustSize
     // would stop at two thirds of it.
     const int w = sizeHint().width();

@@ -176,13 +176,34 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     quitShortcut->setContext(Qt::WidgetWithChildrenShortcut);
     connect(quitShortcut, &QShortcut::activated, quit, &QAbstractButton::click);
 
-    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
-    connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&state_, &Observable::changed, this, &PopoverView::changed);
+    connect(&state_.junkModel(), &Observable::changed, this, &PopoverView::changed);
     if (state_.tools())
-        connect(state_.tools(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+        connect(state_.tools(), &Observable::changed, this, &PopoverView::changed);
     if (monitor_)
-        connect(monitor_, &Monitor::changed, refreshLater_, &CoalescedCall::request);
+        connect(monitor_, &Monitor::changed, this, &PopoverView::changed);
     refresh();
+}
+
+void PopoverView::changed()
+{
+    // Hidden, the popover only remembers that it is behind; it catches up when shown.
+    if (isVisible())
+        refreshLater_->request();
+    else
+        stale_ = true;
+}
+
+void PopoverView::refreshIfStale()
+{
+    if (stale_)
+        refresh();
+}
+
+void PopoverView::showEvent(QShowEvent* event)
+{
+    refreshIfStale();
+    QWidget::showEvent(event);
 }
 
 QWidget* PopoverView::makeMini()
@@ -229,6 +250,7 @@ void PopoverView::runAction(const std::function<void()>& action)
 
 void PopoverView::refresh()
 {
+    stale_ = false;
     showFigures(DashboardFigures::read(state_, defaults_),
                 monitor_ ? LiveFigures::read(*monitor_) : LiveFigures());
 }

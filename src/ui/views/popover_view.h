@@ -22,7 +22,8 @@ class UserDefaults;
 
 // The menu-bar popover: the score with a verdict, live figures, a short status list, the quick
 // clean and open buttons, the last message and a footer with settings, the maker's site and quit.
-// It observes the application state and the live monitor and refreshes its pieces in place.
+// It observes the application state and the live monitor and refreshes its pieces in place while
+// shown; hidden, it does no work until it is shown again.
 class PopoverView : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +40,8 @@ public:
                 HealthWatch* watch = nullptr, QWidget* parent = nullptr);
 
     void refresh();
+    // Refreshes when a change came while hidden; the host calls it before measuring the popover.
+    void refreshIfStale();
     void showFigures(const DashboardFigures& d, const LiveFigures& live);
 
     // One small figure card and one status line, as the view lays them out.
@@ -62,8 +65,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void changed();
     QWidget* makeMini();
     StatusRow makeRow(QWidget* list);
     void runAction(const std::function<void()>& action);
@@ -73,6 +78,7 @@ private:
     const UserDefaults& defaults_;
     Actions actions_;
     CoalescedCall* refreshLater_;
+    bool stale_ = false;
 
     BigRing* ring_;
     TextLabel* verdict_;

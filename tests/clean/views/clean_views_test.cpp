@@ -221,19 +221,51 @@ TEST(CleanDetail, TicksWriteExclusionsAndPickedDownloads)
 {
     useLook(false, false);
     CleanScreens s;
+    const QString setup = s.home.root() + QStringLiteral("/Downloads/old-setup.dmg");
+    s.home.write(QStringLiteral("Downloads/old-setup.dmg"), QByteArray(250'000, 'd'));
+    // A download is old by its change time too, which no test can set back: the clock runs ahead.
+    s.state.junkModel().system().now = [later = QDateTime::currentDateTime().addDays(400)] { return later; };
     s.scan();
     CleanDetail d(s.state);
     ItemListModel& m = *d.listModel();
     const QString blob = s.home.root() + QStringLiteral("/Library/Caches/com.example.browser");
     ASSERT_TRUE(m.find(blob));
+    ASSERT_TRUE(m.find(setup));
+    std::int64_t cache = 0, download = 0; // as scanned (allocated sizes)
+    for (const JunkCategory& c : s.state.junk())
+        for (const JunkItem& item : c.items) {
+            if (item.url == blob)
+                cache = item.size;
+            if (item.url == setup)
+                download = item.size;
+        }
+    ASSERT_GT(download, 0);
     EXPECT_TRUE(m.isTicked(blob));
+    EXPECT_FALSE(m.isTicked(setup)); // downloads are never picked for the user
+
+    // One box at a time, and all of them at once: the sets and the total follow.
     const std::int64_t all = s.state.junkModel().selectedBytes();
-    m.setTicked(blob, false);
-    EXPECT_TRUE(s.state.excludedItems().contains(blob));
-    EXPECT_LT(s.state.junkModel().selectedBytes(), all);
-    EXPECT_EQ(d.total()->text(), L("Đã chọn %@", fmtGB(s.state.junkModel().selectedBytes())));
-    m.setTicked(blob, true);
-    EXPECT_FALSE(s.state.excludedItems().contains(blob));
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool excluded, picked;
+        std::int64_t selected;
+    } steps[] = {
+        {"a cache unticked", [&] { m.setTicked(blob, false); }, true, false, all - cache},
+        {"a download ticked", [&] { m.setTicked(setup, true); }, true, true, all - cache + download},
+        {"the same tick again", [&] { m.setTicked(setup, true); }, true, true, all - cache + download},
+        {"the cache ticked back", [&] { m.setTicked(blob, true); }, false, true, all + download},
+        {"all unticked", [&] { m.tickAll(false); }, true, false, 0},
+        {"all ticked", [&] { m.tickAll(true); }, false, true, all + download},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(s.state.excludedItems().contains(blob), step.excluded);
+        EXPECT_EQ(s.state.pickedDownloads().contains(setup), step.picked);
+        EXPECT_EQ(s.state.junkModel().selectedBytes(), step.selected);
+        EXPECT_EQ(d.total()->text(), L("Đã chọn %@", fmtGB(step.selected)));
+    }
     // The Trash is not picked: its rows have no box.
     const ListItem* trash = m.find(s.home.root() + QStringLiteral("/.Trash/old-installer.dmg"));
     ASSERT_TRUE(trash);

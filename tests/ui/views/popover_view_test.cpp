@@ -1,6 +1,7 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "monitor/monitor.h"
 #include "popover_test_support.h"
 #include "ui/views/green_button.h"
 #include "ui/views/hairline.h"
@@ -147,4 +148,48 @@ TEST(PopoverView, TheQuitButtonNamesItsShortcutAndIsNeverCut)
                       english ? QStringLiteral("popover-footer-en") : QStringLiteral("popover-footer-vi"));
     }
     useLook(false, false);
+}
+
+TEST(PopoverView, HiddenItDoesNoWorkAndCatchesUpWhenShown)
+{
+    useLook(false, false);
+    ViewModels m;
+    TempTree machine;
+    Monitor monitor(Monitor::Sources{machine.root(), machine.root(), nullptr, [] { return 0.0; }});
+    QStringList todos;
+    int reads = 0; // every refresh reads the to-do list once
+    m.state.setTodosHook([&](const AppState&) {
+        ++reads;
+        return todos;
+    });
+    PopoverView v(m.state, &monitor, m.defaults, {});
+    const QString calm = v.verdictLabel()->text();
+    auto sample = [&](const QStringList& next) {
+        todos = next;
+        reads = 0;
+        monitor.tick();
+        settle();
+    };
+
+    // Hidden: sampler ticks leave the popover alone, as they find it.
+    sample({QStringLiteral("Ổ sắp đầy")});
+    sample({QStringLiteral("Ổ sắp đầy")});
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(v.verdictLabel()->text(), calm);
+
+    // Shown, it is current at once and follows each tick.
+    v.show();
+    EXPECT_NE(v.verdictLabel()->text(), calm);
+    sample({});
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(v.verdictLabel()->text(), calm);
+
+    // Hidden again; the host brings it up to date before measuring it, once.
+    v.hide();
+    sample({QStringLiteral("Ổ sắp đầy")});
+    EXPECT_EQ(reads, 0);
+    v.refreshIfStale();
+    v.refreshIfStale();
+    EXPECT_EQ(reads, 1);
+    EXPECT_NE(v.verdictLabel()->text(), calm);
 }
