@@ -7,9 +7,11 @@
 #include "ui/views/scroller.h"
 #include "ui/views/text_label.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QLayout>
@@ -17,6 +19,7 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 void useLook(bool dark, bool english)
@@ -192,12 +195,35 @@ QStringList vietnameseTexts(QWidget* root)
     return out;
 }
 
-QImage renderAndSave(QWidget* widget, const QString& name)
+namespace {
+
+// Whether an animation under w still runs; endless ones (spinners, beacons) never come to rest.
+bool animating(const QWidget* w)
 {
+    const auto animations = w->findChildren<QAbstractAnimation*>();
+    return std::any_of(animations.begin(), animations.end(), [](const QAbstractAnimation* a) {
+        return a->state() == QAbstractAnimation::Running && a->loopCount() >= 0;
+    });
+}
+
+} // namespace
+
+void settleDrawing(QWidget* widget)
+{
+    // The look turns motion off, so figures and rings take their values at once; an animation that
+    // still runs (a glide of its own) is waited for, never longer than its longest curve.
+    settle();
+    QDeadlineTimer deadline(2000);
+    while (animating(widget) && !deadline.hasExpired())
+        QTest::qWait(10);
     if (widget->layout())
         widget->layout()->activate();
-    // Rolling figures and the ring's sweep come to rest.
-    QTest::qWait(900);
+    settle();
+}
+
+QImage renderAndSave(QWidget* widget, const QString& name)
+{
+    settleDrawing(widget);
     const qreal scale = 2;
     QImage image(widget->size() * scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);

@@ -51,6 +51,9 @@ QWidget* scrollContent(QWidget* view);
 // Lets queued refreshes and routing run.
 void settle();
 
+// Settles the widget for a picture: queued refreshes run, animations under it end, layouts are set.
+void settleDrawing(QWidget* widget);
+
 // Texts of visible kit labels and buttons that are cut (elided, shrunk past their limit, lower
 // than a line, or reaching outside the window), each described with its text.
 QStringList clippedTexts(QWidget* root);

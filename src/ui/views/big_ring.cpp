@@ -1,5 +1,6 @@
 #include "ui/views/big_ring.h"
 
+#include "platform/accessibility.h"
 #include "ui/motion.h"
 #include "ui/theme.h"
 #include "ui/views/text_label.h"
@@ -62,7 +63,10 @@ void BigRing::setValue(double value)
     if (value == value_ || (std::isnan(value) && std::isnan(value_)))
         return;
     value_ = value;
-    arc_->setTarget(arcTarget(value));
+    if (Accessibility::reduceMotion())
+        arc_->jump(arcTarget(value));
+    else
+        arc_->setTarget(arcTarget(value));
 }
 
 void BigRing::setTexts(const QString& big, const QString& small)
