@@ -175,7 +175,14 @@ void expectEverythingFits(RootView& root, const QString& what, bool english, con
     auto* area = root.screenView()->findChild<Scroller*>()->area();
     EXPECT_LE(content->width(), area->viewport()->width()) << what.toStdString();
     EXPECT_LE(content->minimumSizeHint().width(), area->viewport()->width()) << what.toStdString();
-    EXPECT_EQ(clippedTexts(content), QStringList()) << what.toStdString();
+    // An evidence value keeps to two lines; the copied report holds it whole.
+    QStringList cut = clippedTexts(content);
+    for (TextLabel* value : content->findChildren<TextLabel*>(QStringLiteral("evidenceValue")))
+        cut.removeAll(QStringLiteral("more lines than it may show \"%1\" (TextLabel, %2×%3)")
+                          .arg(value->text())
+                          .arg(value->width())
+                          .arg(value->height()));
+    EXPECT_EQ(cut, QStringList()) << what.toStdString();
     EXPECT_EQ(overlappingTexts(content), QStringList()) << what.toStdString();
     EXPECT_EQ(clippedTexts(root.sidebar()), QStringList()) << what.toStdString();
     EXPECT_EQ(clippedTexts(root.toolbar()), QStringList()) << what.toStdString();
