@@ -171,7 +171,7 @@ QStringList clippedTexts(QWidget* root)
 namespace {
 
 // Why w cannot be brought wholly into view inside root; empty when it can.
-QString unreachable(const QWidget* w, const QWidget* root)
+QString unreachable(const QWidget* w, const QWidget* root, Reach reach)
 {
     QRect r = areaIn(w, root);
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
@@ -185,6 +185,8 @@ QString unreachable(const QWidget* w, const QWidget* root)
                              r.width(), view.width()}}) {
                 if (!before && !after)
                     continue;
+                if (reach == Reach::inView)
+                    return QStringLiteral("scrolled out of view");
                 if (!bar->isVisible() || bar->maximum() <= bar->minimum())
                     return QStringLiteral("outside a view that does not scroll");
                 if (onScreen(bar, root) != areaIn(bar, root))
@@ -206,7 +208,7 @@ QString unreachable(const QWidget* w, const QWidget* root)
 
 } // namespace
 
-QStringList unreachableActions(QWidget* root, const QStringList& titles)
+QStringList unreachableActions(QWidget* root, const QStringList& titles, Reach reach)
 {
     QStringList out;
     const auto buttons = root->findChildren<QAbstractButton*>();
@@ -224,7 +226,7 @@ QStringList unreachableActions(QWidget* root, const QStringList& titles)
             out.append(QStringLiteral("\"%1\" not shown").arg(title));
             continue;
         }
-        if (const QString why = unreachable(*found, root); !why.isEmpty())
+        if (const QString why = unreachable(*found, root, reach); !why.isEmpty())
             out.append(QStringLiteral("\"%1\" %2").arg(title, why));
     }
     return out;

@@ -68,8 +68,10 @@ void settleDrawing(QWidget* widget);
 QStringList clippedTexts(QWidget* root);
 
 // The primary actions, by title, that the user cannot reach: each must be shown and either in view
-// or inside a scroll area whose scroll bar is on screen and can bring it wholly into view.
-QStringList unreachableActions(QWidget* root, const QStringList& titles);
+// or (byScrolling) inside a scroll area whose scroll bar is on screen and can bring it wholly into
+// view.
+enum class Reach { inView, byScrolling };
+QStringList unreachableActions(QWidget* root, const QStringList& titles, Reach reach = Reach::byScrolling);
 
 // Pairs of visible kit labels and buttons whose areas overlap (neither inside the other), each
 // described with both texts.
