@@ -110,19 +110,18 @@ bool hasDigit(const QString& text)
     return text.contains(QRegularExpression(QStringLiteral("\\d")));
 }
 
-// Runs check on the main window at its minimum size once in each look: light and dark, Vietnamese
-// and English. check gets the models, the window and the look's name.
+// Runs check on the main window at every size once in each look: light and dark, Vietnamese and
+// English. check gets the models, the window and the look's and size's name.
 template <typename Check> void inEveryLook(Check check)
 {
-    for (const bool dark : {false, true})
-        for (const bool english : {false, true}) {
-            useLook(dark, english);
+    for (const WindowSize& size : kSizes)
+        for (const Look& look : kLooks) {
+            useLook(look.dark, look.english);
             Models m;
             RootView root(m.context);
-            root.resize(RootView::kMinWidth, RootView::kMinHeight);
+            root.resize(size.width, size.height);
             root.show();
-            check(m, root,
-                  QString::fromLatin1(dark ? "dark-" : "light-") + QLatin1String(english ? "en" : "vi"));
+            check(m, root, look.name() + QLatin1Char('-') + size.name());
         }
     useLook(false, false);
 }
