@@ -316,6 +316,17 @@ void settleDrawing(QWidget* widget)
 
 QImage renderAndSave(QWidget* widget, const QString& name)
 {
+    // Without a folder to save in nobody looks at the picture: the screen is settled, not drawn
+    // again (showing it has drawn it already).
+    if (qEnvironmentVariable("KELVARO_RENDER_DIR").isEmpty()) {
+        settleDrawing(widget);
+        return QImage();
+    }
+    return renderImage(widget, name);
+}
+
+QImage renderImage(QWidget* widget, const QString& name)
+{
     settleDrawing(widget);
     const qreal scale = 2;
     QImage image(widget->size() * scale, QImage::Format_ARGB32_Premultiplied);

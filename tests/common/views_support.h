@@ -82,4 +82,7 @@ QStringList vietnameseTexts(QWidget* root);
 
 // Lays the widget out at its size and draws it at scale 2; when KELVARO_RENDER_DIR is set the
 // picture is also saved there under name.png, for a person to look at.
+QImage renderImage(QWidget* widget, const QString& name);
+// The same for review only: settles the widget, and draws and saves it only when
+// KELVARO_RENDER_DIR is set (a null image otherwise).
 QImage renderAndSave(QWidget* widget, const QString& name);
