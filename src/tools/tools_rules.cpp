@@ -106,7 +106,9 @@ QString emptyList(bool loading, bool filterUnused, qsizetype apps, const QString
         return L("Không có app nào lâu không dùng (> 90 ngày).");
     if (folders.isEmpty())
         return L("Không tìm thấy ứng dụng nào.");
-    return L("Không tìm thấy ứng dụng nào. {app} tìm trong: %@.", folders.join(QStringLiteral(", ")));
+    // The folders on a line of their own.
+    return L("Không tìm thấy ứng dụng nào.") + u'\n' +
+           L("{app} tìm trong: %@.", folders.join(QStringLiteral(", ")));
 }
 
 QList<AppEntry> shownApps(const QList<AppEntry>& apps, bool filterUnused, const QDateTime& now)
