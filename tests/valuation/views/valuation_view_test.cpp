@@ -198,41 +198,43 @@ TEST(ValuationView, EveryPageFitsEveryWindowSize)
     useLook(false, false);
 }
 
-// The sent page with a method picked, at the size the window gives the screen.
+// The sent page with a method picked, at the sizes the window gives the screen.
 TEST(ValuationView, SentPageWithAMethodPickedFits)
 {
-    for (const Look& look : kLooks) {
-        useLook(look.dark, look.english);
-        Models m;
-        TempTree tree;
-        QString clipboard;
-        auto vm = scratchModel(tree.mkdir(QStringLiteral("Desktop")), &clipboard);
-        answerAll(*vm);
-        addPhotos(*vm, 3);
-        vm->setStep(3);
-        Outside outside;
-        QSize area;
-        {
-            RootView root(m.context);
-            root.resize(RootView::kMinWidth, RootView::kMinHeight);
-            root.show();
+    for (const WindowSize& size : kSizes) {
+        for (const Look& look : kLooks) {
+            useLook(look.dark, look.english);
+            Models m;
+            TempTree tree;
+            QString clipboard;
+            auto vm = scratchModel(tree.mkdir(QStringLiteral("Desktop")), &clipboard);
+            answerAll(*vm);
+            addPhotos(*vm, 3);
+            vm->setStep(3);
+            Outside outside;
+            QSize area;
+            {
+                RootView root(m.context);
+                root.resize(size.width, size.height);
+                root.show();
+                settle();
+                area = root.screenView()->size();
+            }
+            ValuationView view(m.state, *vm, *m.state.lock(), outside.view(tree.root(), false));
+            view.resize(area);
+            view.show();
             settle();
-            area = root.screenView()->size();
+            QTest::mouseClick(view.sendButton(), Qt::LeftButton);
+            settle();
+            ASSERT_TRUE(vm->output());
+            ASSERT_NE(view.hub(), nullptr);
+            EXPECT_FALSE(view.navigationBar()->isVisible());
+            view.hub()->run(SendMethod::zalo);
+            settle();
+            const QString name = QStringLiteral("valuation-sent-%1-%2").arg(look.name(), size.name());
+            renderAndSave(&view, name);
+            expectFits(scrollContent(&view), name, look.english);
         }
-        ValuationView view(m.state, *vm, *m.state.lock(), outside.view(tree.root(), false));
-        view.resize(area);
-        view.show();
-        settle();
-        QTest::mouseClick(view.sendButton(), Qt::LeftButton);
-        settle();
-        ASSERT_TRUE(vm->output());
-        ASSERT_NE(view.hub(), nullptr);
-        EXPECT_FALSE(view.navigationBar()->isVisible());
-        view.hub()->run(SendMethod::zalo);
-        settle();
-        const QString name = QStringLiteral("valuation-sent-") + look.name();
-        renderAndSave(&view, name);
-        expectFits(scrollContent(&view), name, look.english);
     }
     useLook(false, false);
 }
