@@ -98,6 +98,19 @@ QString subtitle(bool loading, qsizetype apps, qsizetype unused)
     return L("%@ ứng dụng · %@ app lâu không dùng (> 90 ngày) · gỡ sạch cả file đi kèm", apps, unused);
 }
 
+QString emptyList(bool loading, bool filterUnused, qsizetype apps, const QStringList& folders)
+{
+    if (loading)
+        return QString();
+    if (filterUnused && apps > 0)
+        return L("Không có app nào lâu không dùng (> 90 ngày).");
+    if (folders.isEmpty())
+        return L("Không tìm thấy ứng dụng nào.");
+    // The folders on a line of their own.
+    return L("Không tìm thấy ứng dụng nào.") + u'\n' +
+           L("{app} tìm trong: %@.", folders.join(QStringLiteral(", ")));
+}
+
 QList<AppEntry> shownApps(const QList<AppEntry>& apps, bool filterUnused, const QDateTime& now)
 {
     if (!filterUnused)

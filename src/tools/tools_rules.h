@@ -56,6 +56,9 @@ namespace UninstallRules {
 QString subtitle(bool loading, qsizetype apps, qsizetype unused);
 // All applications, or those unused for at least 91 whole days (no removal rule consulted).
 QList<AppEntry> shownApps(const QList<AppEntry>& apps, bool filterUnused, const QDateTime& now);
+// What the empty list says: nothing while loading; none unused under the filter; else that no
+// application was found in the folders searched (shown as given).
+QString emptyList(bool loading, bool filterUnused, qsizetype apps, const QStringList& folders);
 
 struct Status {
     QString text;

@@ -7,17 +7,22 @@
 #include "ui/views/scroller.h"
 #include "ui/views/text_label.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 void useLook(bool dark, bool english)
 {
@@ -52,22 +57,32 @@ bool shownIn(const QWidget* w, const QWidget* root)
     return true;
 }
 
-// Whether p is the viewport of a scroll area: what it cuts off is scrolled away, not cut.
-bool isViewport(const QWidget* p)
+// The scroll area whose viewport p is; null for other widgets.
+const QAbstractScrollArea* viewportOf(const QWidget* p)
 {
     const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
-    return area && area->viewport() == p;
+    return area && area->viewport() == p ? area : nullptr;
+}
+
+QRect areaIn(const QWidget* w, const QWidget* root)
+{
+    return QRect(w->mapTo(root, QPoint(0, 0)), w->size());
 }
 
 // The part of w that the window shows: cut by every ancestor up to root. Inside a scroll area the
-// content scrolled out of view counts as shown; what the scroll area itself shows is cut as usual.
+// content scrolled out of view counts as shown in the directions it scrolls; sideways, with
+// horizontal scrolling off, the view's edges cut it.
 QRect visiblePart(const QWidget* w, const QWidget* root)
 {
-    QRect r(w->mapTo(root, QPoint(0, 0)), w->size());
+    QRect r = areaIn(w, root);
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-        if (isViewport(p))
+        const QRect bounds = areaIn(p, root);
+        if (const QAbstractScrollArea* area = viewportOf(p)) {
+            if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+                r &= QRect(bounds.left(), r.top(), bounds.width(), r.height());
             return r;
-        r &= QRect(p->mapTo(root, QPoint(0, 0)), p->size());
+        }
+        r &= bounds;
         if (p == root)
             break;
     }
@@ -121,6 +136,12 @@ QStringList clippedTexts(QWidget* root)
                 out.append(describe(label, label->text(), "too low"));
         } else if (label->height() < label->heightForWidth(label->width())) {
             out.append(describe(label, label->text(), "wrapped text cut"));
+        } else if (s.maxLines > 0) {
+            TextStyle unbounded = s;
+            unbounded.maxLines = 0;
+            const TextLabel whole(label->text(), unbounded);
+            if (whole.heightForWidth(label->width()) > label->heightForWidth(label->width()))
+                out.append(describe(label, label->text(), "more lines than it may show"));
         }
         if (visiblePart(label, root) != QRect(label->mapTo(root, QPoint(0, 0)), label->size()))
             out.append(describe(label, label->text(), "outside its container"));
@@ -132,6 +153,81 @@ QStringList clippedTexts(QWidget* root)
             out.append(describe(b, buttonTitle(b), "button cut"));
         if (visiblePart(b, root) != QRect(b->mapTo(root, QPoint(0, 0)), b->size()))
             out.append(describe(b, buttonTitle(b), "button outside its container"));
+    }
+    // Content wider than a view that does not scroll sideways is cut at the view's edge.
+    for (QScrollArea* area : root->findChildren<QScrollArea*>()) {
+        QWidget* content = area->widget();
+        if (!content || !shownIn(area, root) || area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            continue;
+        if (content->width() > area->viewport()->width())
+            out.append(QStringLiteral("content %1 px wide in a view of %2 px (%3)")
+                           .arg(content->width())
+                           .arg(area->viewport()->width())
+                           .arg(QString::fromLatin1(content->metaObject()->className())));
+    }
+    return out;
+}
+
+namespace {
+
+// Why w cannot be brought wholly into view inside root; empty when it can.
+QString unreachable(const QWidget* w, const QWidget* root, Reach reach)
+{
+    QRect r = areaIn(w, root);
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        const QRect view = areaIn(p, root);
+        if (const QAbstractScrollArea* area = viewportOf(p)) {
+            // Scrolled out of view: a scroll bar the user sees must bring it in.
+            for (const auto& [bar, before, after, length, room] :
+                 {std::tuple{area->verticalScrollBar(), r.top() < view.top(), r.bottom() > view.bottom(),
+                             r.height(), view.height()},
+                  std::tuple{area->horizontalScrollBar(), r.left() < view.left(), r.right() > view.right(),
+                             r.width(), view.width()}}) {
+                if (!before && !after)
+                    continue;
+                if (reach == Reach::inView)
+                    return QStringLiteral("scrolled out of view");
+                if (!bar->isVisible() || bar->maximum() <= bar->minimum())
+                    return QStringLiteral("outside a view that does not scroll");
+                if (onScreen(bar, root) != areaIn(bar, root))
+                    return QStringLiteral("in a view whose scroll bar is cut off");
+                if (length > room)
+                    return QStringLiteral("larger than the view it scrolls in");
+            }
+            // Scrolled into view.
+            r.moveTop(std::clamp(r.top(), view.top(), view.bottom() - r.height() + 1));
+            r.moveLeft(std::clamp(r.left(), view.left(), view.right() - r.width() + 1));
+        } else if (!view.contains(r)) {
+            return QStringLiteral("cut off by %1").arg(QString::fromLatin1(p->metaObject()->className()));
+        }
+        if (p == root)
+            break;
+    }
+    return QString();
+}
+
+} // namespace
+
+QStringList unreachableActions(QWidget* root, const QStringList& titles, Reach reach)
+{
+    QStringList out;
+    const auto buttons = root->findChildren<QAbstractButton*>();
+    for (const QString& title : titles) {
+        // A button by its own title or the text it holds.
+        const auto found = std::find_if(buttons.begin(), buttons.end(), [&](const QAbstractButton* b) {
+            if (!shownIn(b, root))
+                return false;
+            const auto labels = b->findChildren<TextLabel*>();
+            return buttonTitle(b) == title ||
+                   std::any_of(labels.begin(), labels.end(),
+                               [&](const TextLabel* l) { return l->text() == title; });
+        });
+        if (found == buttons.end()) {
+            out.append(QStringLiteral("\"%1\" not shown").arg(title));
+            continue;
+        }
+        if (const QString why = unreachable(*found, root, reach); !why.isEmpty())
+            out.append(QStringLiteral("\"%1\" %2").arg(title, why));
     }
     return out;
 }
@@ -192,12 +288,46 @@ QStringList vietnameseTexts(QWidget* root)
     return out;
 }
 
-QImage renderAndSave(QWidget* widget, const QString& name)
+namespace {
+
+// Whether an animation under w still runs; endless ones (spinners, beacons) never come to rest.
+bool animating(const QWidget* w)
 {
+    const auto animations = w->findChildren<QAbstractAnimation*>();
+    return std::any_of(animations.begin(), animations.end(), [](const QAbstractAnimation* a) {
+        return a->state() == QAbstractAnimation::Running && a->loopCount() >= 0;
+    });
+}
+
+} // namespace
+
+void settleDrawing(QWidget* widget)
+{
+    // The look turns motion off, so figures and rings take their values at once; an animation that
+    // still runs (a glide of its own) is waited for, never longer than its longest curve.
+    settle();
+    QDeadlineTimer deadline(2000);
+    while (animating(widget) && !deadline.hasExpired())
+        QTest::qWait(10);
     if (widget->layout())
         widget->layout()->activate();
-    // Rolling figures and the ring's sweep come to rest.
-    QTest::qWait(900);
+    settle();
+}
+
+QImage renderAndSave(QWidget* widget, const QString& name)
+{
+    // Without a folder to save in nobody looks at the picture: the screen is settled, not drawn
+    // again (showing it has drawn it already).
+    if (qEnvironmentVariable("KELVARO_RENDER_DIR").isEmpty()) {
+        settleDrawing(widget);
+        return QImage();
+    }
+    return renderImage(widget, name);
+}
+
+QImage renderImage(QWidget* widget, const QString& name)
+{
+    settleDrawing(widget);
     const qreal scale = 2;
     QImage image(widget->size() * scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);

@@ -42,6 +42,14 @@ struct Look {
 };
 inline const Look kLooks[] = {{false, false}, {true, false}, {false, true}, {true, true}};
 
+// The window sizes the screens are drawn at: the least, the first and a wide one.
+struct WindowSize {
+    int width;
+    int height;
+    QString name() const { return QString::number(width) + QLatin1Char('x') + QString::number(height); }
+};
+inline const WindowSize kSizes[] = {{980, 640}, {1120, 700}, {1440, 900}};
+
 // The look the tests draw in: the kit's font, no motion, the given theme and language.
 void useLook(bool dark, bool english);
 
@@ -51,9 +59,19 @@ QWidget* scrollContent(QWidget* view);
 // Lets queued refreshes and routing run.
 void settle();
 
+// Settles the widget for a picture: queued refreshes run, animations under it end, layouts are set.
+void settleDrawing(QWidget* widget);
+
 // Texts of visible kit labels and buttons that are cut (elided, shrunk past their limit, lower
-// than a line, or reaching outside the window), each described with its text.
+// than a line, needing more lines than they may show, or reaching outside the window), each
+// described with its text; and scrolled contents wider than a view that does not scroll sideways.
 QStringList clippedTexts(QWidget* root);
+
+// The primary actions, by title, that the user cannot reach: each must be shown and either in view
+// or (byScrolling) inside a scroll area whose scroll bar is on screen and can bring it wholly into
+// view.
+enum class Reach { inView, byScrolling };
+QStringList unreachableActions(QWidget* root, const QStringList& titles, Reach reach = Reach::byScrolling);
 
 // Pairs of visible kit labels and buttons whose areas overlap (neither inside the other), each
 // described with both texts.
@@ -64,4 +82,7 @@ QStringList vietnameseTexts(QWidget* root);
 
 // Lays the widget out at its size and draws it at scale 2; when KELVARO_RENDER_DIR is set the
 // picture is also saved there under name.png, for a person to look at.
+QImage renderImage(QWidget* widget, const QString& name);
+// The same for review only: settles the widget, and draws and saves it only when
+// KELVARO_RENDER_DIR is set (a null image otherwise).
 QImage renderAndSave(QWidget* widget, const QString& name);

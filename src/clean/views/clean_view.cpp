@@ -181,6 +181,8 @@ QWidget* CleanView::makeKinds()
     for (JunkKind kind : kAllJunkKinds) {
         KindRow& r = rows_[std::size_t(kind)];
         auto* button = new PlainButton;
+        // As tall as its texts need at the card's width: the explanation may take two lines.
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
         r.button = button;
         auto* line = new QHBoxLayout(button);
         line->setContentsMargins(0, 8, 0, 8);

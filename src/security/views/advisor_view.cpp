@@ -32,11 +32,13 @@ UpgradeTile::UpgradeTile(const QString& icon, QWidget* parent) : QWidget(parent)
     top->setSpacing(8);
     icon_ = new IconSquare(icon, Screens::tint(Screen::advisor), 30);
     top->addWidget(icon_, 0, Qt::AlignVCenter);
+    // The title keeps its width; a long pill shrinks its text beside it.
     title_ = new TextLabel(QString(), 13, QFont::DemiBold, Tone::mutedText());
+    title_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     top->addWidget(title_, 0, Qt::AlignVCenter);
     top->addStretch(1);
     pill_ = new Pill(QString(), Level::ok);
-    pill_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    pill_->setMinScale(0.8);
     top->addWidget(pill_, 0, Qt::AlignVCenter);
     card->addLayout(top);
     card->addSpacing(8);

@@ -48,6 +48,7 @@ public:
         valueStyle.wrap = true;
         valueStyle.maxLines = 2;
         value_ = new TextLabel(QString(), valueStyle);
+        value_->setObjectName(QStringLiteral("evidenceValue")); // cut at two lines by design
         texts->addWidget(label_);
         texts->addWidget(value_);
         row->addLayout(texts, 1);

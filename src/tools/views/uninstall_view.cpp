@@ -39,6 +39,8 @@ class AppRow : public PlainButton {
 public:
     AppRow()
     {
+        // As wide as the list: a long name is shortened, never widens the row.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(10, 6, 16, 6);
         row->setSpacing(10);
@@ -49,6 +51,7 @@ public:
         TextStyle nameStyle{13, QFont::Normal, Tone::primaryText()};
         nameStyle.elide = Qt::ElideMiddle;
         name = new TextLabel(QString(), nameStyle);
+        name->setObjectName(QStringLiteral("appName")); // shortened in the middle by design
         name->setMinimumWidth(40);
         column->addWidget(name);
         status = new TextLabel(QString(), TextStyle{11, QFont::Normal, Tone::mutedText()});
@@ -153,8 +156,16 @@ UninstallView::UninstallView(ToolsModel& tools, QWidget* parent) : QWidget(paren
     auto* body = new QHBoxLayout;
     body->setSpacing(14);
     auto* listCard = new Card(6);
-    listCard->setFixedWidth(360);
-    listCard->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    // 360 wide, narrower only when the pane beside it would cut the uninstall button.
+    listCard->setMinimumWidth(280);
+    listCard->setMaximumWidth(360);
+    listCard->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    TextStyle emptyStyle{12.5, QFont::Normal, Tone::mutedText()};
+    emptyStyle.wrap = true;
+    emptyStyle.align = Qt::AlignHCenter;
+    emptyList_ = new TextLabel(QString(), emptyStyle);
+    emptyList_->setContentsMargins(16, 24, 16, 8);
+    listCard->addWidget(emptyList_);
     appRows_ = new RowStack(0, Qt::AlignTop, true);
     listCard->addWidget(new Scroller(0, appRows_), 1);
     fillHeight(listCard);
@@ -265,6 +276,13 @@ void UninstallView::refreshList()
     QStringList paths;
     for (const AppEntry& a : shown)
         paths.append(a.url);
+    QStringList folders;
+    for (const QString& dir : m_.apps().appDirs())
+        folders.append(m_.homeRel(dir));
+    // Nothing is said before the list has been read.
+    emptyList_->setText(UninstallRules::emptyList(m_.appsLoading() || !m_.appList(), m_.appFilterUnused(),
+                                                  m_.appList().value_or(QList<AppEntry>()).size(), folders));
+    emptyList_->setVisible(paths.isEmpty() && !emptyList_->text().isEmpty());
     if (paths != shownPaths_) {
         shownPaths_ = paths;
         appRows_->setRows(

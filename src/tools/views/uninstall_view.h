@@ -30,6 +30,7 @@ public:
     Segmented* filter() const { return filter_; }
     GreenButton* reloadButton() const { return reload_; }
     RowStack* appRows() const { return appRows_; }
+    TextLabel* emptyList() const { return emptyList_; }
     Card* emptyPane() const { return empty_; }
     Notice* emptyNotice() const { return emptyNotice_; }
     Card* detailPane() const { return detail_; }
@@ -52,6 +53,7 @@ private:
     PageHeader* header_;
     Segmented* filter_;
     GreenButton* reload_;
+    TextLabel* emptyList_ = nullptr;
     RowStack* appRows_;
     QStringList shownPaths_;
     Card* empty_;

@@ -33,7 +33,11 @@ void AdaptiveGrid::setGeometry(const QRect& rect)
 
 int AdaptiveGrid::arrange(const QRect& rect, bool place) const
 {
-    const AdaptiveColumns cols = AdaptiveColumns::fit(rect.width(), minColumn_, columnSpacing_);
+    AdaptiveColumns cols = AdaptiveColumns::fit(rect.width(), minColumn_, columnSpacing_);
+    if (maxColumns_ > 0 && cols.count > maxColumns_) {
+        cols.count = maxColumns_;
+        cols.width = qreal(rect.width() - (cols.count - 1) * columnSpacing_) / cols.count;
+    }
     const int cellW = int(std::floor(cols.width));
     int y = rect.y(), rowHeight = 0, column = 0;
     bool any = false;

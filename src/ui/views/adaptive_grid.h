@@ -9,6 +9,9 @@ class AdaptiveGrid : public ItemListLayout {
 public:
     AdaptiveGrid(qreal minColumn, int columnSpacing, int rowSpacing, QWidget* parent = nullptr);
 
+    // At most this many columns, sharing the width; 0 for as many as fit.
+    void setMaxColumns(int columns) { maxColumns_ = columns; }
+
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
@@ -21,4 +24,5 @@ private:
     qreal minColumn_;
     int columnSpacing_;
     int rowSpacing_;
+    int maxColumns_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "ui/views/big_ring.h"
 
+#include "platform/accessibility.h"
 #include "ui/motion.h"
 #include "ui/theme.h"
 #include "ui/views/text_label.h"
@@ -26,7 +27,7 @@ BigRing::BigRing(double value, qreal size, qreal line, const QString& big, const
     : QWidget(parent), value_(value), size_(size), line_(line),
       arc_(new Motion(Motions::bigRing(), arcTarget(value), this))
 {
-    setFixedSize(sizeHint());
+    setFixedSize(BigRing::sizeHint());
     connect(arc_, &Motion::changed, this, qOverload<>(&QWidget::update));
 
     TextStyle bigStyle{0.3 * size, QFont::Bold, Tone::grey(0.1, 0.896), -1.5};
@@ -62,7 +63,10 @@ void BigRing::setValue(double value)
     if (value == value_ || (std::isnan(value) && std::isnan(value_)))
         return;
     value_ = value;
-    arc_->setTarget(arcTarget(value));
+    if (Accessibility::reduceMotion())
+        arc_->jump(arcTarget(value));
+    else
+        arc_->setTarget(arcTarget(value));
 }
 
 void BigRing::setTexts(const QString& big, const QString& small)

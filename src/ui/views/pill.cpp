@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,18 +39,30 @@ void Pill::setLevel(Level lv)
     update();
 }
 
+void Pill::setMinScale(qreal scale)
+{
+    minScale_ = std::clamp(scale, 0.5, 1.0);
+    updateGeometry();
+    update();
+}
+
+qreal Pill::textWidth() const
+{
+    return QFontMetricsF(font(), this).horizontalAdvance(KitText::oneLine(text_));
+}
+
 QSize Pill::sizeHint() const
 {
     const QFontMetricsF fm(font(), this);
-    return QSize(int(std::ceil(fm.horizontalAdvance(KitText::oneLine(text_)) + 2 * kPillPadX)),
-                 int(std::ceil(fm.height() + 2 * kPadY)));
+    return QSize(int(std::ceil(textWidth() + 2 * kPillPadX)), int(std::ceil(fm.height() + 2 * kPadY)));
 }
 
 QSize Pill::minimumSizeHint() const
 {
     const QFontMetricsF fm(font(), this);
-    const int least = int(std::ceil(fm.horizontalAdvance(QStringLiteral("…")) * 2 + 2 * kPillPadX));
-    return QSize(std::min(least, sizeHint().width()), sizeHint().height());
+    const qreal cut = fm.horizontalAdvance(QStringLiteral("…")) * 2;
+    const qreal text = minScale_ < 1 ? textWidth() * minScale_ : cut;
+    return QSize(std::min(int(std::ceil(text + 2 * kPillPadX)), sizeHint().width()), sizeHint().height());
 }
 
 void Pill::paintEvent(QPaintEvent*)
@@ -62,8 +75,13 @@ void Pill::paintEvent(QPaintEvent*)
     p.setBrush(theme.pillBg(lv_));
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     const QRectF textArea = r.adjusted(kPillPadX, kPadY, -kPillPadX, -kPadY);
+    QFont f = font();
+    const qreal natural = textWidth();
+    if (natural > textArea.width() && natural > 0)
+        f.setPointSizeF(f.pointSizeF() * std::max(minScale_, textArea.width() / natural));
     const QString shown =
-        QFontMetricsF(font(), this).elidedText(KitText::oneLine(text_), Qt::ElideRight, textArea.width());
+        QFontMetricsF(f, this).elidedText(KitText::oneLine(text_), Qt::ElideRight, textArea.width());
+    p.setFont(f);
     p.setPen(theme.color(lv_));
     p.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }

@@ -4,7 +4,8 @@
 
 #include <QWidget>
 
-// A one-line capsule in a severity's colours; cut with an ellipsis when it has too little room.
+// A one-line capsule in a severity's colours. With too little room its text shrinks, down to a
+// minimum scale (1: not at all), and is then cut with an ellipsis.
 class Pill : public QWidget {
     Q_OBJECT
 public:
@@ -12,6 +13,9 @@ public:
 
     void setText(const QString& text);
     void setLevel(Level lv);
+    // Lets the text shrink to this share of its size before it is cut; the least width follows.
+    void setMinScale(qreal scale);
+    qreal minScale() const { return minScale_; }
     const QString& text() const { return text_; }
     Level level() const { return lv_; }
 
@@ -22,6 +26,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    qreal textWidth() const;
+
     QString text_;
     Level lv_;
+    qreal minScale_ = 1;
 };

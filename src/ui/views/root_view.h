@@ -34,6 +34,11 @@ public:
     // Builds the view for the state's screen now if it is not the one shown.
     void route();
 
+    // The window gives the root its size; a screen taller than that scrolls inside itself, so a
+    // window's scroll area never grows the root to the screen's preferred height.
+    bool hasHeightForWidth() const override { return false; }
+    int heightForWidth(int) const override { return -1; }
+
 private:
     ScreenContext context_;
     Sidebar* sidebar_;

@@ -102,10 +102,22 @@ void Scroller::place()
     QWidget* host = parentWidget() ? parentWidget() : this;
     if (area_->parentWidget() != host)
         area_->setParent(host);
-    if (host == this)
+    int left = bleed_;
+    int right = bleed_;
+    if (host == this) {
         area_->setGeometry(rect());
-    else
-        area_->setGeometry(geometry().adjusted(-bleed_, 0, bleed_, 0));
+    } else {
+        // The bleed reaches no further than the host shows: past its edges the scroll bar would
+        // be cut away. The content keeps its place.
+        const QRect wanted = geometry().adjusted(-bleed_, 0, bleed_, 0);
+        const int from = std::max(wanted.left(), 0);
+        const int to = std::max(from, std::min(wanted.right(), host->width() - 1));
+        left -= from - wanted.left();
+        right -= wanted.right() - to;
+        area_->setGeometry(QRect(QPoint(from, wanted.top()), QPoint(to, wanted.bottom())));
+    }
+    if (QLayout* column = area_->widget() ? area_->widget()->layout() : nullptr)
+        column->setContentsMargins(std::max(0, left), 4, std::max(0, right), 4);
     area_->setVisible(!isHidden());
     if (host != this)
         area_->stackUnder(this);

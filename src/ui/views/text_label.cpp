@@ -1,5 +1,6 @@
 #include "ui/views/text_label.h"
 
+#include "platform/accessibility.h"
 #include "ui/motion.h"
 #include "ui/numeric_roll.h"
 #include "ui/views/kit_text.h"
@@ -94,7 +95,7 @@ void TextLabel::setText(const QString& text)
 {
     if (text == text_)
         return;
-    if (style_.rolling && !style_.wrap && isVisible()) {
+    if (style_.rolling && !style_.wrap && isVisible() && !Accessibility::reduceMotion()) {
         if (!roll_) {
             roll_ = new Motion(Motions::digits(), 1, this);
             connect(roll_, &Motion::changed, this, qOverload<>(&QWidget::update));

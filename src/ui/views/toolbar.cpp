@@ -52,10 +52,14 @@ public:
         adjustSize();
         const QPoint bottom = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
         QPoint origin(bottom.x() - width() / 2, bottom.y() + 6);
-        if (QScreen* screen = QGuiApplication::screenAt(bottom)) {
-            const QRect area = screen->availableGeometry();
-            origin.setX(std::clamp(origin.x(), area.left(), std::max(area.left(), area.right() - width())));
-        }
+        // Inside the window when it is wide enough, else inside the screen; never off the gear.
+        QRect area(anchor->window()->mapToGlobal(QPoint(0, 0)), anchor->window()->size());
+        if (area.width() < width())
+            if (QScreen* screen = QGuiApplication::screenAt(bottom))
+                area = screen->availableGeometry();
+        const int least = std::max(area.left(), bottom.x() - width() + 1);
+        const int most = std::min(area.right() + 1 - width(), bottom.x());
+        origin.setX(std::clamp(origin.x(), least, std::max(least, most)));
         move(origin);
         show();
     }

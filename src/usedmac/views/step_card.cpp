@@ -103,7 +103,7 @@ StepCard::StepCard(AppState& state, UsedMacModel& um, UsedStep step, UrlOpener o
     auto* card = new Card(16);
     panel_ = stepPanel(step, PanelContext{state, um, std::move(open)});
     if (panel_)
-        card->addWidget(new Scroller(4, panel_), 1);
+        card->addFilling(new Scroller(4, panel_));
     else
         card->content()->addStretch(1);
     column->addWidget(card, 1);

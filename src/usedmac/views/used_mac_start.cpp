@@ -30,8 +30,9 @@ namespace {
 // The automatic rows take two columns once each can be this wide.
 constexpr qreal kRowColumn = 270;
 constexpr int kRowColumnGap = 14;
-// The tiles of the hands-on tests.
-constexpr qreal kTileColumn = 170;
+// The tiles of the hands-on tests: wide enough for each title on one line, at most three a row.
+constexpr qreal kTileColumn = 190;
+constexpr int kTileColumns = 3;
 
 } // namespace
 
@@ -237,6 +238,7 @@ QWidget* UsedMacStart::makeManualCard()
 
     auto* tiles = new QWidget;
     auto* grid = new AdaptiveGrid(kTileColumn, 8, 8, tiles);
+    grid->setMaxColumns(kTileColumns);
     grid->setContentsMargins(0, 0, 0, 0);
     for (UsedStep step : UsedMacStartRules::manual()) {
         auto* tile = new ManualTile(step);

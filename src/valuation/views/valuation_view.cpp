@@ -105,11 +105,13 @@ ValuationView::ValuationView(AppState& state, ValuationModel& vm, LockModel& lm,
     auto* card = new Card(16);
     cardColumn_ = card->content();
     column->addWidget(card, 1);
-    column->addWidget(makeNavigationBar());
 
+    // The navigation bar stays in view below the scrolled page.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new Scroller(8, content, this));
+    outer->setSpacing(12);
+    outer->addWidget(new Scroller(8, content, this), 1);
+    outer->addWidget(makeNavigationBar());
 
     connect(&vm_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     connect(&lm_, &Observable::changed, refreshLater_, &CoalescedCall::request);

@@ -65,10 +65,24 @@ struct CleanScreens {
     }
 };
 
+// The clean screen's primary buttons, as shown now; none on the care pages.
+QStringList cleanActions(RootView& root)
+{
+    auto* clean = qobject_cast<CleanView*>(root.screenView());
+    if (!clean)
+        return {};
+    if (clean->scanButton()->isVisibleTo(clean))
+        return {clean->scanButton()->title()};
+    if (clean->cleanButton()->isVisibleTo(clean))
+        return {clean->cleanButton()->title(), clean->detailButton()->title()};
+    return {};
+}
+
 void expectClean(RootView& root, const QString& name, bool english)
 {
     renderAndSave(&root, name);
     EXPECT_EQ(clippedTexts(&root), QStringList()) << name.toStdString();
+    EXPECT_EQ(unreachableActions(&root, cleanActions(root)), QStringList()) << name.toStdString();
     EXPECT_EQ(overlappingTexts(&root), QStringList()) << name.toStdString();
     if (english) {
         QStringList missing = vietnameseTexts(root.screenView());
@@ -79,43 +93,46 @@ void expectClean(RootView& root, const QString& name, bool english)
 
 } // namespace
 
-TEST(CleanScreensRender, CleanAndCarePagesAtTheMinimumSizeInEveryLook)
+TEST(CleanScreensRender, CleanAndCarePagesAtEverySizeInEveryLook)
 {
-    for (const Look& look : kLooks) {
-        useLook(look.dark, look.english);
-        CleanScreens s;
-        RootView root(s.context);
-        root.resize(RootView::kMinWidth, RootView::kMinHeight);
-        root.show();
-        s.state.go(Screen::clean);
-        settle();
-        expectClean(root, QStringLiteral("clean-fresh-") + look.name(), look.english);
+    for (const WindowSize& size : kSizes) {
+        for (const Look& look : kLooks) {
+            useLook(look.dark, look.english);
+            const QString suffix = look.name() + QLatin1Char('-') + size.name();
+            CleanScreens s;
+            RootView root(s.context);
+            root.resize(size.width, size.height);
+            root.show();
+            s.state.go(Screen::clean);
+            settle();
+            expectClean(root, QStringLiteral("clean-fresh-") + suffix, look.english);
 
-        s.state.scanJunk();
-        settle();
-        expectClean(root, QStringLiteral("clean-scanning-") + look.name(), look.english);
-        ASSERT_TRUE(waitFor([&] { return !s.state.scanning(); }));
-        settle();
-        expectClean(root, QStringLiteral("clean-scanned-") + look.name(), look.english);
+            s.state.scanJunk();
+            settle();
+            expectClean(root, QStringLiteral("clean-scanning-") + suffix, look.english);
+            ASSERT_TRUE(waitFor([&] { return !s.state.scanning(); }));
+            settle();
+            expectClean(root, QStringLiteral("clean-scanned-") + suffix, look.english);
 
-        // The care pages: scanning before any run, the results, the done page after a clean.
-        s.state.go(Screen::care);
-        settle();
-        expectClean(root, QStringLiteral("care-scanning-") + look.name(), look.english);
-        s.state.junkModel().startCare();
-        s.state.junkModel().setCareDone(0);
-        s.state.junkModel().setCareDone(1);
-        settle();
-        expectClean(root, QStringLiteral("care-steps-") + look.name(), look.english);
-        s.state.junkModel().showCareResults();
-        settle();
-        expectClean(root, QStringLiteral("care-results-") + look.name(), look.english);
-        s.state.junkModel().setConfirm([](const JunkModel::Question&) { return true; });
-        s.state.cleanSelected(true);
-        ASSERT_TRUE(waitFor([&] { return !s.state.cleaning() && !s.state.scanning(); }));
-        settle();
-        EXPECT_EQ(s.state.careStage(), CareStage::done);
-        expectClean(root, QStringLiteral("care-done-") + look.name(), look.english);
+            // The care pages: scanning before any run, the results, the done page after a clean.
+            s.state.go(Screen::care);
+            settle();
+            expectClean(root, QStringLiteral("care-scanning-") + suffix, look.english);
+            s.state.junkModel().startCare();
+            s.state.junkModel().setCareDone(0);
+            s.state.junkModel().setCareDone(1);
+            settle();
+            expectClean(root, QStringLiteral("care-steps-") + suffix, look.english);
+            s.state.junkModel().showCareResults();
+            settle();
+            expectClean(root, QStringLiteral("care-results-") + suffix, look.english);
+            s.state.junkModel().setConfirm([](const JunkModel::Question&) { return true; });
+            s.state.cleanSelected(true);
+            ASSERT_TRUE(waitFor([&] { return !s.state.cleaning() && !s.state.scanning(); }));
+            settle();
+            EXPECT_EQ(s.state.careStage(), CareStage::done);
+            expectClean(root, QStringLiteral("care-done-") + suffix, look.english);
+        }
     }
     useLook(false, false);
 }

@@ -149,48 +149,51 @@ const char* tabName(HealthTab tab)
     return "perf";
 }
 
-// The three tabs of one report in every look at the window's minimum size: nothing cut, overlapping
+// The three tabs of one report in every look at every window size: nothing cut, overlapping
 // or outside its card, over each tab's whole scrolled content.
 void expectTabsFit(const QString& scenario, HealthReport (*makeReport)(), bool techOpen = false)
 {
-    for (const Look& look : kLooks) {
-        useLook(look.dark, look.english);
-        // Made in the language of the look: the analysis keeps its texts.
-        const HealthReport report = makeReport();
-        Models m(report);
-        RootView root(m.context);
-        root.resize(RootView::kMinWidth, RootView::kMinHeight);
-        root.show();
-        m.state.go(Screen::health);
-        for (const HealthTab tab : {HealthTab::overview, HealthTab::battery, HealthTab::ssd}) {
-            m.state.setHealthTab(tab);
-            settle();
-            auto* screen = qobject_cast<HealthScreen*>(root.screenView());
-            ASSERT_NE(screen, nullptr);
-            QWidget* page = screen->tabContent();
-            if (auto* battery = qobject_cast<BatteryView*>(page); battery && techOpen) {
-                battery->toggleTech();
+    for (const WindowSize& size : kSizes) {
+        for (const Look& look : kLooks) {
+            useLook(look.dark, look.english);
+            // Made in the language of the look: the analysis keeps its texts.
+            const HealthReport report = makeReport();
+            Models m(report);
+            RootView root(m.context);
+            root.resize(size.width, size.height);
+            root.show();
+            m.state.go(Screen::health);
+            for (const HealthTab tab : {HealthTab::overview, HealthTab::battery, HealthTab::ssd}) {
+                m.state.setHealthTab(tab);
                 settle();
-            }
-            const std::string what = QStringLiteral("%1-%2-%3")
-                                         .arg(QString::fromLatin1(tabName(tab)), scenario, look.name())
-                                         .toStdString();
-            QWidget* content = scrollContent(page);
-            ASSERT_NE(content, nullptr) << what;
-            auto* area = page->findChild<Scroller*>()->area();
-            // The tab gets at least 700 points and nothing asks for more than it has.
-            EXPECT_GE(area->viewport()->width(), 690) << what;
-            EXPECT_LE(content->width(), area->viewport()->width()) << what;
-            renderAndSave(&root, QString::fromStdString(what));
-            renderAndSave(content, QString::fromStdString(what) + QStringLiteral("-whole"));
-            EXPECT_EQ(clippedTexts(content), QStringList()) << what;
-            EXPECT_EQ(overlappingTexts(content), QStringList()) << what;
-            if (look.english) {
-                QStringList untranslated = vietnameseTexts(content);
-                // Outside texts (names, the drive model) stand as written.
-                untranslated.removeIf(
-                    [&](const QString& t) { return t.contains(report.machine.marketingName); });
-                EXPECT_EQ(untranslated, QStringList()) << what;
+                auto* screen = qobject_cast<HealthScreen*>(root.screenView());
+                ASSERT_NE(screen, nullptr);
+                QWidget* page = screen->tabContent();
+                if (auto* battery = qobject_cast<BatteryView*>(page); battery && techOpen) {
+                    battery->toggleTech();
+                    settle();
+                }
+                const std::string what =
+                    QStringLiteral("%1-%2-%3-%4")
+                        .arg(QString::fromLatin1(tabName(tab)), scenario, look.name(), size.name())
+                        .toStdString();
+                QWidget* content = scrollContent(page);
+                ASSERT_NE(content, nullptr) << what;
+                auto* area = page->findChild<Scroller*>()->area();
+                // The tab gets at least 700 points and nothing asks for more than it has.
+                EXPECT_GE(area->viewport()->width(), 690) << what;
+                EXPECT_LE(content->width(), area->viewport()->width()) << what;
+                renderAndSave(&root, QString::fromStdString(what));
+                renderAndSave(content, QString::fromStdString(what) + QStringLiteral("-whole"));
+                EXPECT_EQ(clippedTexts(content), QStringList()) << what;
+                EXPECT_EQ(overlappingTexts(content), QStringList()) << what;
+                if (look.english) {
+                    QStringList untranslated = vietnameseTexts(content);
+                    // Outside texts (names, the drive model) stand as written.
+                    untranslated.removeIf(
+                        [&](const QString& t) { return t.contains(report.machine.marketingName); });
+                    EXPECT_EQ(untranslated, QStringList()) << what;
+                }
             }
         }
     }

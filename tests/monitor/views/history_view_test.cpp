@@ -180,32 +180,34 @@ TEST(Render, HistoryScreenAtTheMinimumSize)
                                      {"one", history(1, true, false)},
                                      {"year", history(365, true, true)},
                                      {"desktop", history(40, false, false)}};
-    for (const Look& look : kLooks) {
-        useLook(look.dark, look.english);
-        for (const Case& c : cases) {
-            Models models(c.file);
-            RootView root(models.context);
-            root.resize(RootView::kMinWidth, RootView::kMinHeight);
-            root.show();
-            models.state.go(Screen::history);
-            settle();
-            auto* view = qobject_cast<HistoryView*>(root.screenView());
-            ASSERT_NE(view, nullptr);
-            const QString name = u8("history-%1-%2").arg(look.name(), u8(c.name));
-            renderAndSave(&root, name);
-            const std::string what = name.toStdString();
-            // What is in view is not cut (the newest sample's last row may be scrolled away).
-            QStringList cut = clippedTexts(&root);
-            cut.removeIf([&](const QString& line) { return line.contains(u8("outside its container")); });
-            EXPECT_EQ(cut, QStringList()) << what;
-            if (look.english) {
-                EXPECT_EQ(vietnameseTexts(view), QStringList()) << what;
+    for (const WindowSize& size : kSizes) {
+        for (const Look& look : kLooks) {
+            useLook(look.dark, look.english);
+            for (const Case& c : cases) {
+                Models models(c.file);
+                RootView root(models.context);
+                root.resize(size.width, size.height);
+                root.show();
+                models.state.go(Screen::history);
+                settle();
+                auto* view = qobject_cast<HistoryView*>(root.screenView());
+                ASSERT_NE(view, nullptr);
+                const QString name = u8("history-%1-%2-%3").arg(look.name(), u8(c.name), size.name());
+                renderAndSave(&root, name);
+                const std::string what = name.toStdString();
+                // What is in view is not cut (the newest sample's last row may be scrolled away).
+                QStringList cut = clippedTexts(&root);
+                cut.removeIf([&](const QString& line) { return line.contains(u8("outside its container")); });
+                EXPECT_EQ(cut, QStringList()) << what;
+                if (look.english) {
+                    EXPECT_EQ(vietnameseTexts(view), QStringList()) << what;
+                }
+                // At the same width with room for all of it, nothing is cut or overlaps.
+                root.resize(size.width, std::max(size.height, 1000));
+                settle();
+                EXPECT_EQ(clippedTexts(&root), QStringList()) << what;
+                EXPECT_EQ(overlappingTexts(view), QStringList()) << what;
             }
-            // At the same width with room for all of it, nothing is cut or overlaps.
-            root.resize(RootView::kMinWidth, 1000);
-            settle();
-            EXPECT_EQ(clippedTexts(&root), QStringList()) << what;
-            EXPECT_EQ(overlappingTexts(view), QStringList()) << what;
         }
     }
     useLook(false, false);

@@ -3,12 +3,16 @@
 
 #include "monitor/monitor.h"
 #include "monitor/views/monitor_view.h"
+#include "shell/views/shell_window.h"
 #include "ui/theme.h"
 #include "ui/views/card.h"
 #include "ui/views/root_view.h"
 #include "ui/views/rows.h"
 #include "ui/views/spark.h"
 #include "ui/views/text_label.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -124,28 +128,38 @@ TEST(MonitorView, EachTickRefreshesInPlace)
     EXPECT_TRUE(v.ramCard().value->text().endsWith(QStringLiteral(" / 16 GB"))); // installed, not MemTotal
 }
 
-TEST(Render, MonitorScreenAtTheMinimumSize)
+// In the main window at every size: the screen fits, the window itself never scrolls.
+TEST(Render, MonitorScreenAtEverySize)
 {
-    for (const Look& look : kLooks) {
-        useLook(look.dark, look.english);
-        ViewModels m;
-        RootView root(m.context);
-        root.resize(RootView::kMinWidth, RootView::kMinHeight);
-        root.show();
-        m.state.go(Screen::monitor);
-        settle();
-        auto* view = qobject_cast<MonitorView*>(root.screenView());
-        ASSERT_NE(view, nullptr);
-        for (const auto& [name, figures] :
-             {std::pair{QStringLiteral("busy"), busy()}, std::pair{QStringLiteral("bare"), bare()}}) {
-            view->showFigures(figures);
+    for (const WindowSize& size : kSizes) {
+        for (const Look& look : kLooks) {
+            useLook(look.dark, look.english);
+            ViewModels m;
+            ShellWindow window(QStringLiteral("main"));
+            auto* root = new RootView(m.context);
+            window.setScrolledContent(root, QSize(RootView::kMinWidth, RootView::kMinHeight));
+            window.resize(size.width, size.height);
+            window.show();
+            m.state.go(Screen::monitor);
             settle();
-            renderAndSave(&root, QStringLiteral("monitor-%1-%2").arg(look.name(), name));
-            const std::string what = look.name().toStdString() + " " + name.toStdString();
-            EXPECT_EQ(clippedTexts(&root), QStringList()) << what;
-            EXPECT_EQ(overlappingTexts(view), QStringList()) << what;
-            if (look.english) {
-                EXPECT_EQ(vietnameseTexts(view), QStringList()) << what;
+            auto* view = qobject_cast<MonitorView*>(root->screenView());
+            ASSERT_NE(view, nullptr);
+            for (const auto& [name, figures] :
+                 {std::pair{QStringLiteral("busy"), busy()}, std::pair{QStringLiteral("bare"), bare()}}) {
+                view->showFigures(figures);
+                settle();
+                renderAndSave(&window,
+                              QStringLiteral("monitor-%1-%2-%3").arg(look.name(), name, size.name()));
+                const std::string what =
+                    look.name().toStdString() + " " + name.toStdString() + " " + size.name().toStdString();
+                EXPECT_EQ(root->size(), QSize(size.width, size.height)) << what;
+                EXPECT_FALSE(window.contentArea()->verticalScrollBar()->isVisible()) << what;
+                EXPECT_FALSE(window.contentArea()->horizontalScrollBar()->isVisible()) << what;
+                EXPECT_EQ(clippedTexts(&window), QStringList()) << what;
+                EXPECT_EQ(overlappingTexts(view), QStringList()) << what;
+                if (look.english) {
+                    EXPECT_EQ(vietnameseTexts(view), QStringList()) << what;
+                }
             }
         }
     }

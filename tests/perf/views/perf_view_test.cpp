@@ -138,10 +138,10 @@ struct PerfScreen {
         rm->waitForThread(10s);
     }
 
-    PerfView* show()
+    PerfView* show(const WindowSize& size)
     {
         root = std::make_unique<RootView>(context);
-        root->resize(RootView::kMinWidth, RootView::kMinHeight);
+        root->resize(size.width, size.height);
         root->show();
         state.go(Screen::health);
         state.setHealthTab(HealthTab::perf);
@@ -183,18 +183,21 @@ void expectFits(PerfScreen& s, const QString& name, bool english)
     }
 }
 
-// Each state of the tab that the test drives, at the window's minimum size in every look.
+// Each state of the tab that the test drives, at every window size in every look.
 using Drive = void (*)(PerfScreen&);
 
 void expectStateFits(const char* state, Drive drive, const QList<PerfRecord>& history = {})
 {
-    for (const Look& look : kLooks) {
-        useLook(look.dark, look.english);
-        PerfScreen s(history);
-        ASSERT_NE(s.show(), nullptr);
-        drive(s);
-        expectFits(s, QStringLiteral("perf-%1-%2").arg(QString::fromLatin1(state), look.name()),
-                   look.english);
+    for (const WindowSize& size : kSizes) {
+        for (const Look& look : kLooks) {
+            useLook(look.dark, look.english);
+            PerfScreen s(history);
+            ASSERT_NE(s.show(size), nullptr);
+            drive(s);
+            expectFits(
+                s, QStringLiteral("perf-%1-%2-%3").arg(QString::fromLatin1(state), look.name(), size.name()),
+                look.english);
+        }
     }
     useLook(false, false);
 }
@@ -313,7 +316,7 @@ TEST(PerfView, ProgressRefreshesInPlaceAndShowingReloadsTheFacts)
 {
     useLook(false, false);
     PerfScreen s;
-    ASSERT_NE(s.show(), nullptr);
+    ASSERT_NE(s.show(kSizes[0]), nullptr);
     EXPECT_GE(s.fakes.reads, 1);
     SpeedGauge* gauge = s.view->writeGauge();
     DetailRow* firstFact = s.view->memoryGrid()->rows().first();
@@ -338,7 +341,7 @@ TEST(PerfView, RAMStartNeedsABudgetAndNoSpeedTest)
     useLook(false, false);
     PerfScreen s;
     s.fakes.available = 400ULL << 20; // half of it is under 256 MiB
-    ASSERT_NE(s.show(), nullptr);
+    ASSERT_NE(s.show(kSizes[0]), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.rm->info().availableBytes == (400ULL << 20); }, 10'000));
     settle();
     EXPECT_FALSE(s.view->ramStart()->isEnabled());

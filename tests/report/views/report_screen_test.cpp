@@ -289,41 +289,45 @@ TEST(ReportScreen, ContentsButtonsAndStatus)
     EXPECT_EQ(screen.preview()->rows().last().value->text(), u8("0 lỗi · 24,0 GB"));
 }
 
-TEST(Render, ReportScreenAtTheMinimumSize)
+TEST(Render, ReportScreenAtEverySize)
 {
-    for (const Look& look : kLooks) {
-        useLook(look.dark, look.english);
-        for (const bool battery : {true, false}) {
-            Fixture s(scanned(battery));
-            storeTests(s.m.defaults);
-            RootView root(s.context);
-            root.resize(RootView::kMinWidth, RootView::kMinHeight);
-            root.show();
-            s.state.go(Screen::report);
-            settle();
-            auto* view = qobject_cast<ReportScreen*>(root.screenView());
-            ASSERT_NE(view, nullptr);
-            const QString name = u8("report-%1-%2").arg(look.name(), battery ? u8("battery") : u8("desktop"));
-            renderAndSave(&root, name);
-            const std::string what = name.toStdString();
-            // The preview is the width of the card and the screen scrolls rather than cutting it;
-            // it follows the interface's look (the files are always light).
-            EXPECT_EQ(view->preview()->width(), ReportCard::kWidth) << what;
-            const QColor paper = view->preview()->grab().toImage().pixelColor(8, 60);
-            EXPECT_EQ(paper.lightness() < 128, look.dark) << what;
-            EXPECT_EQ(clippedTexts(view->preview()), QStringList()) << what;
-            if (look.english) {
-                EXPECT_EQ(vietnameseTexts(view), QStringList()) << what;
+    for (const WindowSize& size : kSizes) {
+        for (const Look& look : kLooks) {
+            useLook(look.dark, look.english);
+            for (const bool battery : {true, false}) {
+                Fixture s(scanned(battery));
+                storeTests(s.m.defaults);
+                RootView root(s.context);
+                root.resize(size.width, size.height);
+                root.show();
+                s.state.go(Screen::report);
+                settle();
+                auto* view = qobject_cast<ReportScreen*>(root.screenView());
+                ASSERT_NE(view, nullptr);
+                const QString name =
+                    u8("report-%1-%2-%3")
+                        .arg(look.name(), battery ? u8("battery") : u8("desktop"), size.name());
+                renderAndSave(&root, name);
+                const std::string what = name.toStdString();
+                // The preview is the width of the card and the screen scrolls rather than cutting it;
+                // it follows the interface's look (the files are always light).
+                EXPECT_EQ(view->preview()->width(), ReportCard::kWidth) << what;
+                const QColor paper = view->preview()->grab().toImage().pixelColor(8, 60);
+                EXPECT_EQ(paper.lightness() < 128, look.dark) << what;
+                EXPECT_EQ(clippedTexts(view->preview()), QStringList()) << what;
+                if (look.english) {
+                    EXPECT_EQ(vietnameseTexts(view), QStringList()) << what;
+                }
+                // What is in view is not cut either (the rest is scrolled away, not cut).
+                QStringList cut = clippedTexts(&root);
+                cut.removeIf([&](const QString& line) { return line.contains(u8("outside its container")); });
+                EXPECT_EQ(cut, QStringList()) << what;
+                // At the same width with room for all of it, nothing overlaps.
+                root.resize(size.width, 1400);
+                settle();
+                EXPECT_EQ(overlappingTexts(view), QStringList()) << what;
+                EXPECT_EQ(clippedTexts(&root), QStringList()) << what;
             }
-            // What is in view is not cut either (the rest is scrolled away, not cut).
-            QStringList cut = clippedTexts(&root);
-            cut.removeIf([&](const QString& line) { return line.contains(u8("outside its container")); });
-            EXPECT_EQ(cut, QStringList()) << what;
-            // At the same width with room for all of it, nothing overlaps.
-            root.resize(RootView::kMinWidth, 1400);
-            settle();
-            EXPECT_EQ(overlappingTexts(view), QStringList()) << what;
-            EXPECT_EQ(clippedTexts(&root), QStringList()) << what;
         }
     }
     useLook(false, false);

@@ -64,11 +64,13 @@ struct Scenario {
     int slots;
 };
 
+// Pills narrower than their text shrunk as far as it may.
 QStringList cutPills(QWidget* root)
 {
     QStringList out;
     for (Pill* p : root->findChildren<Pill*>())
-        if (p->isVisibleTo(root) && p->width() < p->sizeHint().width())
+        if (p->isVisibleTo(root) &&
+            p->width() < (p->minScale() < 1 ? p->minimumSizeHint() : p->sizeHint()).width())
             out.append(p->text());
     return out;
 }
@@ -86,39 +88,48 @@ TEST(AdvisorView, ThreeKindsOfModelKeepEveryText)
          reportOf(QStringLiteral("iMac20,1"), QStringLiteral("iMac (Retina 5K, 27 inch, 2020)"),
                   QStringLiteral("16 GB"), 512'110'190'592, QStringLiteral("macOS 14.7.2")),
          2},
+        // An older Intel model at its last macOS: the longer pill beside the title.
+        {QStringLiteral("intel-last"),
+         reportOf(QStringLiteral("MacBookPro14,1"),
+                  QStringLiteral("MacBook Pro (13-inch, 2017, Two Thunderbolt 3 ports)"),
+                  QStringLiteral("8 GB"), 256'000'000'000, QStringLiteral("macOS 13.7.4")),
+         0},
         {QStringLiteral("unknown"),
          reportOf(QStringLiteral("20L50001US"), QStringLiteral("Mac"), QString(), 0, QString()), 0},
     };
-    for (const Scenario& sc : scenarios) {
-        for (const Look& look : kLooks) {
-            useLook(look.dark, look.english);
-            ViewModels m;
-            Memory memory(sc.slots, sc.slots > 0);
-            memory.model->refresh();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return memory.reads.load() == 1; }, 5000));
-            settle();
-            AppState state(
-                sc.report, nullptr, m.state.cleaner(), [r = sc.report] { return r; }, m.defaults);
-            ScreenContext context{state, m.prefs, m.defaults, m.pages, {}};
-            m.pages.addScreen(Screen::advisor, [&memory](const ScreenContext& c) {
-                return new AdvisorView(c.state, *memory.model, c.openShopChat);
-            });
-            RootView root(context);
-            root.resize(RootView::kMinWidth, RootView::kMinHeight);
-            root.show();
-            state.go(Screen::advisor);
-            settle();
-            ASSERT_EQ(root.builtScreen(), Screen::advisor);
-            const QString name = QStringLiteral("advisor-%1-%2").arg(sc.name, look.name());
-            renderAndSave(&root, name);
-            QWidget* content = scrollContent(root.screenView());
-            ASSERT_NE(content, nullptr);
-            renderAndSave(content, name + QStringLiteral("-whole"));
-            EXPECT_EQ(clippedTexts(content), QStringList()) << name.toStdString();
-            EXPECT_EQ(overlappingTexts(content), QStringList()) << name.toStdString();
-            EXPECT_EQ(cutPills(content), QStringList()) << name.toStdString();
-            if (look.english) {
-                EXPECT_EQ(vietnameseTexts(content), QStringList()) << name.toStdString();
+    for (const WindowSize& size : kSizes) {
+        for (const Scenario& sc : scenarios) {
+            for (const Look& look : kLooks) {
+                useLook(look.dark, look.english);
+                ViewModels m;
+                Memory memory(sc.slots, sc.slots > 0);
+                memory.model->refresh();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return memory.reads.load() == 1; }, 5000));
+                settle();
+                AppState state(
+                    sc.report, nullptr, m.state.cleaner(), [r = sc.report] { return r; }, m.defaults);
+                ScreenContext context{state, m.prefs, m.defaults, m.pages, {}};
+                m.pages.addScreen(Screen::advisor, [&memory](const ScreenContext& c) {
+                    return new AdvisorView(c.state, *memory.model, c.openShopChat);
+                });
+                RootView root(context);
+                root.resize(size.width, size.height);
+                root.show();
+                state.go(Screen::advisor);
+                settle();
+                ASSERT_EQ(root.builtScreen(), Screen::advisor);
+                const QString name =
+                    QStringLiteral("advisor-%1-%2-%3").arg(sc.name, look.name(), size.name());
+                renderAndSave(&root, name);
+                QWidget* content = scrollContent(root.screenView());
+                ASSERT_NE(content, nullptr);
+                renderAndSave(content, name + QStringLiteral("-whole"));
+                EXPECT_EQ(clippedTexts(content), QStringList()) << name.toStdString();
+                EXPECT_EQ(overlappingTexts(content), QStringList()) << name.toStdString();
+                EXPECT_EQ(cutPills(content), QStringList()) << name.toStdString();
+                if (look.english) {
+                    EXPECT_EQ(vietnameseTexts(content), QStringList()) << name.toStdString();
+                }
             }
         }
     }

@@ -175,7 +175,14 @@ void expectEverythingFits(RootView& root, const QString& what, bool english, con
     auto* area = root.screenView()->findChild<Scroller*>()->area();
     EXPECT_LE(content->width(), area->viewport()->width()) << what.toStdString();
     EXPECT_LE(content->minimumSizeHint().width(), area->viewport()->width()) << what.toStdString();
-    EXPECT_EQ(clippedTexts(content), QStringList()) << what.toStdString();
+    // An evidence value keeps to two lines; the copied report holds it whole.
+    QStringList cut = clippedTexts(content);
+    for (TextLabel* value : content->findChildren<TextLabel*>(QStringLiteral("evidenceValue")))
+        cut.removeAll(QStringLiteral("more lines than it may show \"%1\" (TextLabel, %2×%3)")
+                          .arg(value->text())
+                          .arg(value->width())
+                          .arg(value->height()));
+    EXPECT_EQ(cut, QStringList()) << what.toStdString();
     EXPECT_EQ(overlappingTexts(content), QStringList()) << what.toStdString();
     EXPECT_EQ(clippedTexts(root.sidebar()), QStringList()) << what.toStdString();
     EXPECT_EQ(clippedTexts(root.toolbar()), QStringList()) << what.toStdString();
@@ -190,31 +197,33 @@ void expectEverythingFits(RootView& root, const QString& what, bool english, con
 
 } // namespace
 
-// Both screens of one machine in both looks and languages, at the window's minimum size.
+// Both screens of one machine in both looks and languages, at every window size.
 void expectScenarioFits(const ScreenScenario& sc)
 {
-    for (const Look& look : kLooks) {
-        useLook(look.dark, look.english);
-        Models m(sc.report);
-        m.state.lock()->setStatus(sc.lock);
-        m.state.security()->setStatus(sc.security);
-        RootView root(m.context);
-        root.resize(RootView::kMinWidth, RootView::kMinHeight);
-        root.show();
-        for (const Screen screen : {Screen::lock, Screen::security}) {
-            m.state.go(screen);
-            settle();
-            ASSERT_EQ(root.builtScreen(), screen);
-            const QString name =
-                QStringLiteral("%1-%2-%3")
-                    .arg(screen == Screen::lock ? QStringLiteral("lock") : QStringLiteral("security"),
-                         sc.name, look.name());
-            renderAndSave(&root, name);
-            renderAndSave(scrollContent(root.screenView()), name + QStringLiteral("-whole"));
-            expectEverythingFits(root, name, look.english, sc.lock.sig.org.value_or(QString()));
-            // A reading was there: showing the screens read nothing again.
-            EXPECT_FALSE(m.state.lock()->loading()) << name.toStdString();
-            EXPECT_FALSE(m.state.security()->reading()) << name.toStdString();
+    for (const WindowSize& size : kSizes) {
+        for (const Look& look : kLooks) {
+            useLook(look.dark, look.english);
+            Models m(sc.report);
+            m.state.lock()->setStatus(sc.lock);
+            m.state.security()->setStatus(sc.security);
+            RootView root(m.context);
+            root.resize(size.width, size.height);
+            root.show();
+            for (const Screen screen : {Screen::lock, Screen::security}) {
+                m.state.go(screen);
+                settle();
+                ASSERT_EQ(root.builtScreen(), screen);
+                const QString name =
+                    QStringLiteral("%1-%2-%3-%4")
+                        .arg(screen == Screen::lock ? QStringLiteral("lock") : QStringLiteral("security"),
+                             sc.name, look.name(), size.name());
+                renderAndSave(&root, name);
+                renderAndSave(scrollContent(root.screenView()), name + QStringLiteral("-whole"));
+                expectEverythingFits(root, name, look.english, sc.lock.sig.org.value_or(QString()));
+                // A reading was there: showing the screens read nothing again.
+                EXPECT_FALSE(m.state.lock()->loading()) << name.toStdString();
+                EXPECT_FALSE(m.state.security()->reading()) << name.toStdString();
+            }
         }
     }
     useLook(false, false);

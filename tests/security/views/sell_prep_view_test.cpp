@@ -61,31 +61,33 @@ QStringList cutOrUntranslatedPills(QWidget* root, bool english)
     return out;
 }
 
-// The checklist as the main window shows it at its least size, with a model of the test's.
+// The checklist as the main window shows it at every size, with a model of the test's.
 void expectChecklistFits(SellPrepModel& sp, const QString& scenario)
 {
-    for (const Look& look : kLooks) {
-        useLook(look.dark, look.english);
-        ViewModels m;
-        m.pages.addScreen(Screen::sellprep,
-                          [&sp](const ScreenContext& c) { return new SellPrepView(c.state, sp); });
-        RootView root(m.context);
-        root.resize(RootView::kMinWidth, RootView::kMinHeight);
-        root.show();
-        m.state.go(Screen::sellprep);
-        settle();
-        ASSERT_EQ(root.builtScreen(), Screen::sellprep);
-        const QString name = QStringLiteral("sellprep-%1-%2").arg(scenario, look.name());
-        renderAndSave(&root, name);
-        QWidget* content = scrollContent(root.screenView());
-        ASSERT_NE(content, nullptr);
-        renderAndSave(content, name + QStringLiteral("-whole"));
-        EXPECT_EQ(clippedTexts(content), QStringList()) << name.toStdString();
-        EXPECT_EQ(overlappingTexts(content), QStringList()) << name.toStdString();
-        EXPECT_EQ(cutOrUntranslatedPills(content, look.english), QStringList()) << name.toStdString();
-        EXPECT_EQ(clippedTexts(root.sidebar()), QStringList()) << name.toStdString();
-        if (look.english) {
-            EXPECT_EQ(vietnameseTexts(content), QStringList()) << name.toStdString();
+    for (const WindowSize& size : kSizes) {
+        for (const Look& look : kLooks) {
+            useLook(look.dark, look.english);
+            ViewModels m;
+            m.pages.addScreen(Screen::sellprep,
+                              [&sp](const ScreenContext& c) { return new SellPrepView(c.state, sp); });
+            RootView root(m.context);
+            root.resize(size.width, size.height);
+            root.show();
+            m.state.go(Screen::sellprep);
+            settle();
+            ASSERT_EQ(root.builtScreen(), Screen::sellprep);
+            const QString name = QStringLiteral("sellprep-%1-%2-%3").arg(scenario, look.name(), size.name());
+            renderAndSave(&root, name);
+            QWidget* content = scrollContent(root.screenView());
+            ASSERT_NE(content, nullptr);
+            renderAndSave(content, name + QStringLiteral("-whole"));
+            EXPECT_EQ(clippedTexts(content), QStringList()) << name.toStdString();
+            EXPECT_EQ(overlappingTexts(content), QStringList()) << name.toStdString();
+            EXPECT_EQ(cutOrUntranslatedPills(content, look.english), QStringList()) << name.toStdString();
+            EXPECT_EQ(clippedTexts(root.sidebar()), QStringList()) << name.toStdString();
+            if (look.english) {
+                EXPECT_EQ(vietnameseTexts(content), QStringList()) << name.toStdString();
+            }
         }
     }
     useLook(false, false);

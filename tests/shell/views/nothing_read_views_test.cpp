@@ -110,19 +110,18 @@ bool hasDigit(const QString& text)
     return text.contains(QRegularExpression(QStringLiteral("\\d")));
 }
 
-// Runs check on the main window at its minimum size once in each look: light and dark, Vietnamese
-// and English. check gets the models, the window and the look's name.
+// Runs check on the main window at every size once in each look: light and dark, Vietnamese and
+// English. check gets the models, the window and the look's and size's name.
 template <typename Check> void inEveryLook(Check check)
 {
-    for (const bool dark : {false, true})
-        for (const bool english : {false, true}) {
-            useLook(dark, english);
+    for (const WindowSize& size : kSizes)
+        for (const Look& look : kLooks) {
+            useLook(look.dark, look.english);
             Models m;
             RootView root(m.context);
-            root.resize(RootView::kMinWidth, RootView::kMinHeight);
+            root.resize(size.width, size.height);
             root.show();
-            check(m, root,
-                  QString::fromLatin1(dark ? "dark-" : "light-") + QLatin1String(english ? "en" : "vi"));
+            check(m, root, look.name() + QLatin1Char('-') + size.name());
         }
     useLook(false, false);
 }
@@ -149,7 +148,7 @@ TEST(NothingReadScreens, TheCertificateAndItsExportsShowADashWithTheReason)
         ASSERT_NE(card, nullptr);
         ASSERT_FALSE(card->tiles().isEmpty());
         EXPECT_EQ(card->tiles().first().value->text(), u8("—"));
-        const QImage cardImage = renderAndSave(card, name + QStringLiteral("-card"));
+        const QImage cardImage = renderImage(card, name + QStringLiteral("-card"));
         for (const ReportCard::TileView& t : card->tiles()) {
             EXPECT_FALSE(hasDigit(t.value->text())) << t.value->text().toStdString();
             expectNothingGood(cardImage, card, t.box, name + QStringLiteral(" tile ") + t.label->text());
@@ -163,7 +162,7 @@ TEST(NothingReadScreens, TheCertificateAndItsExportsShowADashWithTheReason)
         auto* exported = page->findChild<ReportCard*>();
         ASSERT_NE(exported, nullptr);
         EXPECT_EQ(exported->tiles().first().value->text(), u8("—"));
-        const QImage pageImage = renderAndSave(page.get(), name + QStringLiteral("-exported"));
+        const QImage pageImage = renderImage(page.get(), name + QStringLiteral("-exported"));
         expectNothingGood(pageImage, page.get(), exported->tiles().first().box,
                           name + QStringLiteral(" exported"));
         TempTree desktop;
@@ -188,7 +187,7 @@ TEST(NothingReadScreens, SecurityLockAndAdvisorClaimNothing)
         EXPECT_EQ(security->headline()->text(), L("Không đọc được SIP và Gatekeeper"));
         QWidget* content = scrollContent(security);
         ASSERT_NE(content, nullptr);
-        QImage whole = renderAndSave(content, name + QStringLiteral("-whole"));
+        QImage whole = renderImage(content, name + QStringLiteral("-whole"));
         expectNothingGood(whole, content, security->verdictIcon(), name + QStringLiteral(" verdict"));
         // Each row's value and mark (its symbol is in the screen's own green).
         for (StatusRow* row : security->protectionRows() + security->accountRows()) {
@@ -207,7 +206,7 @@ TEST(NothingReadScreens, SecurityLockAndAdvisorClaimNothing)
         EXPECT_EQ(lock->mdmHeadline()->text(), L("Không đọc được"));
         content = scrollContent(lock);
         ASSERT_NE(content, nullptr);
-        whole = renderAndSave(content, name + QStringLiteral("-whole"));
+        whole = renderImage(content, name + QStringLiteral("-whole"));
         expectNothingGood(whole, content, lock->mdmHeadline(), name + QStringLiteral(" headline"));
         expectNothingGood(whole, content, lock->activationValue(), name + QStringLiteral(" activation"));
         const QString errnoText = QString::fromLocal8Bit(std::strerror(ENOENT));

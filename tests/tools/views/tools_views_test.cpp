@@ -23,47 +23,69 @@ namespace {
 
 } // namespace
 
-TEST(ToolsScreensRender, EveryScreenAtTheMinimumSizeInEveryLook)
+TEST(ToolsScreensRender, EveryScreenAtEverySizeInEveryLook)
 {
-    for (const Look& look : kLooks) {
-        useLook(look.dark, look.english);
-        ToolsScreens s;
-        s.fillFiles();
-        s.fillApps();
-        s.fillStartup();
-        RootView root(s.context);
-        root.resize(RootView::kMinWidth, RootView::kMinHeight);
-        root.show();
-        const struct {
-            Screen screen;
-            int tab;
-            const char* name;
-        } screens[] = {
-            {Screen::bigfiles, 0, "bigfiles"},
-            {Screen::bigfiles, 1, "duplicates"},
-            {Screen::uninstall, 0, "uninstall"},
-            {Screen::startup, 0, "startup"},
-        };
-        for (const auto& sc : screens) {
-            s.tools().setFileTab(sc.tab);
-            s.state.go(sc.screen);
-            settle();
-            const QString name = QStringLiteral("tools-%1-%2").arg(QString::fromLatin1(sc.name), look.name());
-            renderAndSave(&root, name);
-            EXPECT_EQ(clippedTexts(&root), QStringList()) << name.toStdString();
-            EXPECT_EQ(overlappingTexts(&root), QStringList()) << name.toStdString();
-            if (look.english) {
-                // Names of the user's files and apps stay as they are.
-                QStringList missing = vietnameseTexts(root.screenView());
-                missing.removeIf([](const QString& t) {
-                    for (const char* n :
-                         {"Đám cưới", "Ảnh gia đình", "Quay màn hình", "Bài thu âm", "Phim tốt nghiệp",
-                          "Hợp đồng", "Trình chỉnh ảnh", "Ghi chú nhanh", "Trò chơi", "sao-luu"})
-                        if (t.contains(QString::fromUtf8(n)))
-                            return true;
-                    return false;
-                });
-                EXPECT_EQ(missing, QStringList()) << name.toStdString();
+    for (const WindowSize& size : kSizes) {
+        for (const Look& look : kLooks) {
+            useLook(look.dark, look.english);
+            ToolsScreens s;
+            s.fillFiles();
+            // A forty-character name beside the others, chosen: shortened in the middle in the list,
+            // to 28 characters in the button.
+            s.bundle(QStringLiteral("Professional Audio Workstation Suite Pro"),
+                     QStringLiteral("dev.sample.long"));
+            s.fillApps();
+            for (const AppEntry& a : *s.tools().appList())
+                if (a.bundleId == QLatin1String("dev.sample.long"))
+                    s.tools().select(a);
+            s.fillStartup();
+            RootView root(s.context);
+            root.resize(size.width, size.height);
+            root.show();
+            const struct {
+                Screen screen;
+                int tab;
+                const char* name;
+            } screens[] = {
+                {Screen::bigfiles, 0, "bigfiles"},
+                {Screen::bigfiles, 1, "duplicates"},
+                {Screen::uninstall, 0, "uninstall"},
+                {Screen::startup, 0, "startup"},
+            };
+            for (const auto& sc : screens) {
+                s.tools().setFileTab(sc.tab);
+                s.state.go(sc.screen);
+                settle();
+                const QString name = QStringLiteral("tools-%1-%2-%3")
+                                         .arg(QString::fromLatin1(sc.name), look.name(), size.name());
+                renderAndSave(&root, name);
+                // The list shortens long application names in the middle; the tooltip holds them.
+                QStringList cut = clippedTexts(&root);
+                for (TextLabel* app : root.findChildren<TextLabel*>(QStringLiteral("appName")))
+                    cut.removeIf([&](const QString& line) {
+                        return line.startsWith(QStringLiteral("cut \"%1\"").arg(app->text()));
+                    });
+                EXPECT_EQ(cut, QStringList()) << name.toStdString();
+                EXPECT_EQ(overlappingTexts(&root), QStringList()) << name.toStdString();
+                if (auto* uninstall = qobject_cast<UninstallView*>(root.screenView())) {
+                    EXPECT_EQ(
+                        unreachableActions(&root, {L("Làm mới"), uninstall->uninstallButton()->title()}),
+                        QStringList())
+                        << name.toStdString();
+                }
+                if (look.english) {
+                    // Names of the user's files and apps stay as they are.
+                    QStringList missing = vietnameseTexts(root.screenView());
+                    missing.removeIf([](const QString& t) {
+                        for (const char* n :
+                             {"Đám cưới", "Ảnh gia đình", "Quay màn hình", "Bài thu âm", "Phim tốt nghiệp",
+                              "Hợp đồng", "Trình chỉnh ảnh", "Ghi chú nhanh", "Trò chơi", "sao-luu"})
+                            if (t.contains(QString::fromUtf8(n)))
+                                return true;
+                        return false;
+                    });
+                    EXPECT_EQ(missing, QStringList()) << name.toStdString();
+                }
             }
         }
     }
@@ -72,21 +94,24 @@ TEST(ToolsScreensRender, EveryScreenAtTheMinimumSizeInEveryLook)
 
 TEST(ToolsScreensRender, EmptyAndBusyStatesKeepEveryText)
 {
-    for (const Look& look : kLooks) {
-        useLook(look.dark, look.english);
-        ToolsScreens s;
-        RootView root(s.context);
-        root.resize(RootView::kMinWidth, RootView::kMinHeight);
-        root.show();
-        // Nothing scanned or listed yet; a search running; an empty listing.
-        for (const Screen screen : {Screen::bigfiles, Screen::uninstall, Screen::startup}) {
-            s.state.go(screen);
-            settle();
-            const QString name =
-                QStringLiteral("tools-empty-%1-%2").arg(Screens::rawValue(screen), look.name());
-            renderAndSave(&root, name);
-            EXPECT_EQ(clippedTexts(&root), QStringList()) << name.toStdString();
-            EXPECT_EQ(overlappingTexts(&root), QStringList()) << name.toStdString();
+    for (const WindowSize& size : kSizes) {
+        for (const Look& look : kLooks) {
+            useLook(look.dark, look.english);
+            ToolsScreens s;
+            s.tools().setAppList(QList<AppEntry>());
+            RootView root(s.context);
+            root.resize(size.width, size.height);
+            root.show();
+            // Nothing scanned yet; no application found.
+            for (const Screen screen : {Screen::bigfiles, Screen::uninstall, Screen::startup}) {
+                s.state.go(screen);
+                settle();
+                const QString name = QStringLiteral("tools-empty-%1-%2-%3")
+                                         .arg(Screens::rawValue(screen), look.name(), size.name());
+                renderAndSave(&root, name);
+                EXPECT_EQ(clippedTexts(&root), QStringList()) << name.toStdString();
+                EXPECT_EQ(overlappingTexts(&root), QStringList()) << name.toStdString();
+            }
         }
     }
     useLook(false, false);
@@ -180,6 +205,37 @@ TEST(UninstallView, ChosenAppWithLeftoversAndTheFilter)
     EXPECT_TRUE(v.detailPane()->isVisible());
     // The header counts only what may be removed: the puzzle, not Safari.
     EXPECT_EQ(v.header()->subLabel()->text(), UninstallRules::subtitle(false, 4, 1));
+}
+
+TEST(UninstallView, AnEmptyListSaysWhereItLooked)
+{
+    useLook(false, false);
+    ToolsScreens s;
+    UninstallView v(s.tools());
+    v.resize(700, 580);
+    v.show();
+    settle();
+    // Not read yet: nothing to say.
+    EXPECT_FALSE(v.emptyList()->isVisible());
+
+    s.tools().setAppList(QList<AppEntry>());
+    settle();
+    ASSERT_TRUE(v.emptyList()->isVisible());
+    EXPECT_TRUE(v.emptyList()->text().contains(QStringLiteral("~/Applications")))
+        << v.emptyList()->text().toStdString();
+
+    // Applications listed, none unused for long: the filter says so.
+    s.fillApps();
+    settle();
+    EXPECT_FALSE(v.emptyList()->isVisible());
+    QList<AppEntry> recent = *s.tools().appList();
+    for (AppEntry& a : recent)
+        a.lastUsed = QDateTime::currentDateTime();
+    s.tools().setAppList(recent);
+    v.filter()->segment(1)->click();
+    settle();
+    EXPECT_TRUE(v.emptyList()->isVisible());
+    EXPECT_EQ(v.emptyList()->text(), L("Không có app nào lâu không dùng (> 90 ngày)."));
 }
 
 TEST(StartupView, SectionsAndTheLoginCardWithoutAPane)

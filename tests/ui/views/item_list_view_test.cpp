@@ -86,8 +86,8 @@ TEST(ItemListView, RendersInBothLooksAtTheLeastWindowSize)
     for (const bool dark : {false, true}) {
         useLook(dark, false);
         ListScreen s;
-        const QImage image = renderAndSave(&s.root, dark ? QStringLiteral("item_list_dark")
-                                                         : QStringLiteral("item_list_light"));
+        const QImage image =
+            renderImage(&s.root, dark ? QStringLiteral("item_list_dark") : QStringLiteral("item_list_light"));
         ASSERT_FALSE(image.isNull());
         if (dark)
             EXPECT_NE(image, light);

@@ -61,52 +61,55 @@ LiveFigures busyLive()
 
 } // namespace
 
-TEST(Render, MainWindowAtItsMinimumSizeKeepsEveryText)
+TEST(Render, MainWindowAtEverySizeKeepsEveryText)
 {
-    for (const Look& look : kLooks) {
-        useLook(look.dark, look.english);
-        ViewModels m;
-        RootView root(m.context);
-        root.resize(RootView::kMinWidth, RootView::kMinHeight);
-        root.show();
-        settle();
-        auto* home = qobject_cast<HomeView*>(root.screenView());
-        ASSERT_NE(home, nullptr);
+    for (const WindowSize& size : kSizes) {
+        for (const Look& look : kLooks) {
+            useLook(look.dark, look.english);
+            ViewModels m;
+            RootView root(m.context);
+            root.resize(size.width, size.height);
+            root.show();
+            settle();
+            auto* home = qobject_cast<HomeView*>(root.screenView());
+            ASSERT_NE(home, nullptr);
 
-        // At the minimum size the screen gets 980 − 232 − 2 × 24 points.
-        EXPECT_EQ(root.sidebar()->width(), Sidebar::kWidth);
-        EXPECT_EQ(home->width(), 700);
+            // The screen gets the width less the sidebar and 2 × 24 points: 700 at the minimum size.
+            EXPECT_EQ(root.sidebar()->width(), Sidebar::kWidth);
+            EXPECT_EQ(home->width(), size.width - Sidebar::kWidth - 2 * 24);
 
-        for (const bool busy : {false, true}) {
-            home->showFigures(busy ? busyFigures() : DashboardFigures::read(m.state, m.defaults));
-            renderAndSave(
-                &root,
-                QStringLiteral("main-%1%2").arg(look.name(), busy ? QStringLiteral("-busy") : QString()));
-            EXPECT_EQ(clippedTexts(&root), QStringList()) << look.name().toStdString() << " busy " << busy;
-            if (look.english) {
-                EXPECT_EQ(vietnameseTexts(&root), QStringList()) << look.name().toStdString();
+            for (const bool busy : {false, true}) {
+                home->showFigures(busy ? busyFigures() : DashboardFigures::read(m.state, m.defaults));
+                renderAndSave(&root,
+                              QStringLiteral("main-%1-%2%3")
+                                  .arg(look.name(), size.name(), busy ? QStringLiteral("-busy") : QString()));
+                EXPECT_EQ(clippedTexts(&root), QStringList())
+                    << look.name().toStdString() << " busy " << busy;
+                if (look.english) {
+                    EXPECT_EQ(vietnameseTexts(&root), QStringList()) << look.name().toStdString();
+                }
             }
+
+            // No health reading: a dash in the ring and the reason under it.
+            DashboardFigures unread = DashboardFigures::read(m.state, m.defaults);
+            unread.score.reset();
+            home->showFigures(unread);
+            renderAndSave(&root, QStringLiteral("main-%1-%2-unread").arg(look.name(), size.name()));
+            EXPECT_EQ(clippedTexts(&root), QStringList()) << look.name().toStdString() << " unread";
+
+            // The health screen with its tab picker over the overview, whose content scrolls: the
+            // window's frame as placed, the tab's content whole.
+            m.state.go(Screen::health);
+            m.state.setHealthTab(HealthTab::overview);
+            settle();
+            renderAndSave(&root, QStringLiteral("main-%1-%2-health").arg(look.name(), size.name()));
+            auto* scroller = root.screenView()->findChild<Scroller*>();
+            ASSERT_NE(scroller, nullptr);
+            EXPECT_EQ(clippedTexts(scroller->area()->widget()), QStringList())
+                << look.name().toStdString() << " health";
+            EXPECT_EQ(clippedTexts(root.sidebar()), QStringList()) << look.name().toStdString() << " health";
+            EXPECT_EQ(clippedTexts(root.toolbar()), QStringList()) << look.name().toStdString() << " health";
         }
-
-        // No health reading: a dash in the ring and the reason under it.
-        DashboardFigures unread = DashboardFigures::read(m.state, m.defaults);
-        unread.score.reset();
-        home->showFigures(unread);
-        renderAndSave(&root, QStringLiteral("main-%1-unread").arg(look.name()));
-        EXPECT_EQ(clippedTexts(&root), QStringList()) << look.name().toStdString() << " unread";
-
-        // The health screen with its tab picker over the overview, whose content scrolls: the
-        // window's frame as placed, the tab's content whole.
-        m.state.go(Screen::health);
-        m.state.setHealthTab(HealthTab::overview);
-        settle();
-        renderAndSave(&root, QStringLiteral("main-%1-health").arg(look.name()));
-        auto* scroller = root.screenView()->findChild<Scroller*>();
-        ASSERT_NE(scroller, nullptr);
-        EXPECT_EQ(clippedTexts(scroller->area()->widget()), QStringList())
-            << look.name().toStdString() << " health";
-        EXPECT_EQ(clippedTexts(root.sidebar()), QStringList()) << look.name().toStdString() << " health";
-        EXPECT_EQ(clippedTexts(root.toolbar()), QStringList()) << look.name().toStdString() << " health";
     }
     useLook(false, false);
 }

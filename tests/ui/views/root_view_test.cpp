@@ -238,6 +238,11 @@ TEST_F(RootViewTest, GearOpensTheSettingsBelowItAndClosingClearsThePreference)
     EXPECT_NE(popover->findChild<SettingsPanel*>(), nullptr);
     const QPoint gearBottom = toolbarButton(Toolbar::settings)->mapToGlobal(QPoint(15, 30));
     EXPECT_GE(popover->geometry().top(), gearBottom.y());
+    // Inside the window, under the gear.
+    const QRect window(root->mapToGlobal(QPoint(0, 0)), root->size());
+    EXPECT_TRUE(window.contains(popover->geometry())) << popover->geometry().right() << " " << window.right();
+    EXPECT_LE(popover->geometry().left(), gearBottom.x());
+    EXPECT_GE(popover->geometry().right(), gearBottom.x());
 
     // The gear again: closed.
     toolbarButton(Toolbar::settings)->click();

@@ -26,6 +26,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -67,12 +68,14 @@ QStringList outside(QStringList findings, QWidget* inside)
 }
 
 // Texts that come from outside (names, notes) and stay as written; anything that contains one.
-void expectEverythingFits(RootView& root, const QString& what, bool english,
+// The actions are the page's primary buttons, which the user must be able to reach.
+void expectEverythingFits(RootView& root, const QString& what, bool english, const QStringList& actions,
                           const QStringList& userTexts = {})
 {
     auto* view = qobject_cast<UsedMacView*>(root.screenView());
     ASSERT_NE(view, nullptr) << what.toStdString();
     renderAndSave(&root, what);
+    EXPECT_EQ(unreachableActions(&root, actions), QStringList()) << what.toStdString();
     QWidget* pane = paneContent(view);
     if (pane != view->paneWidget())
         renderAndSave(pane, what + QStringLiteral("-whole"));
@@ -109,55 +112,68 @@ LockStatus managedLock()
 
 } // namespace
 
-TEST(UsedMacScreens, EveryStateFitsTheSmallestWindowInBothLooksAndLanguages)
+TEST(UsedMacScreens, EveryStateFitsEveryWindowSizeInBothLooksAndLanguages)
 {
     const QString longNote =
         QStringLiteral("Người bán nói đã thay màn hình ở tiệm ngoài, không có hoá đơn, viền "
                        "dưới hơi hở và có vết keo");
-    for (const Look& look : kLooks) {
-        useLook(look.dark, look.english);
-        Rig s(macWith(analysedBattery(78, 92, BatteryVerdict::tampered, 312)));
-        s.machine.lock = managedLock();
-        s.machine.usb = {QStringLiteral("USB Receiver"), QStringLiteral("Ultra Fit")};
-        s.machine.adapter = AdapterReading{true, 96};
-        s.machine.closeGates();
-        s.state.lock()->setStatus(managedLock());
-        RootView root(s.context);
-        root.resize(RootView::kMinWidth, RootView::kMinHeight);
-        root.show();
-        s.state.go(Screen::usedmac);
-        settle();
-        ASSERT_EQ(root.builtScreen(), Screen::usedmac);
-
-        // Before the scan and the readings.
-        ASSERT_TRUE(s.um.autoRunning());
-        expectEverythingFits(root, QStringLiteral("usedmac-start-pending-") + look.name(), look.english);
-
-        // Everything in.
-        s.machine.releaseAll();
-        ASSERT_TRUE(processUntil([&] { return !s.um.autoRunning(); }));
-        s.scan();
-        const QString org = managedLock().sig.org.value_or(QString());
-        expectEverythingFits(root, QStringLiteral("usedmac-start-complete-") + look.name(), look.english,
-                             {org});
-
-        for (UsedStep step : {UsedStep::info, UsedStep::lock, UsedStep::battery, UsedStep::serial}) {
-            s.um.go(step);
+    for (const WindowSize& size : kSizes) {
+        for (const Look& look : kLooks) {
+            useLook(look.dark, look.english);
+            const QString suffix = look.name() + QLatin1Char('-') + size.name();
+            Rig s(macWith(analysedBattery(78, 92, BatteryVerdict::tampered, 312)));
+            s.machine.lock = managedLock();
+            s.machine.usb = {QStringLiteral("USB Receiver"), QStringLiteral("Ultra Fit")};
+            s.machine.adapter = AdapterReading{true, 96};
+            s.machine.closeGates();
+            s.state.lock()->setStatus(managedLock());
+            RootView root(s.context);
+            root.resize(size.width, size.height);
+            root.show();
+            s.state.go(Screen::usedmac);
             settle();
-            expectEverythingFits(root,
-                                 QStringLiteral("usedmac-step%1-").arg(rawValue(step) + 1) + look.name(),
-                                 look.english, {org});
-        }
+            ASSERT_EQ(root.builtScreen(), Screen::usedmac);
 
-        s.um.setRecord(UsedStep::lock, {StepResult::fail, s.um.note(UsedStep::lock)});
-        s.um.setRecord(UsedStep::display, {StepResult::fail, longNote});
-        s.um.setRecord(UsedStep::keyboard, {StepResult::skip, QStringLiteral("<b>phím K</b>\nhơi kẹt")});
-        s.um.setShowSummary(true);
-        settle();
-        QStringList notes{org};
-        for (UsedStep step : UsedSteps::allCases())
-            notes << s.um.note(step);
-        expectEverythingFits(root, QStringLiteral("usedmac-summary-") + look.name(), look.english, notes);
+            // Before the scan and the readings.
+            ASSERT_TRUE(s.um.autoRunning());
+            expectEverythingFits(root, QStringLiteral("usedmac-start-pending-") + suffix, look.english,
+                                 {L("Tuỳ chọn: đo tốc độ SSD & kiểm tra RAM →")});
+
+            // Everything in.
+            s.machine.releaseAll();
+            ASSERT_TRUE(processUntil([&] { return !s.um.autoRunning(); }));
+            s.scan();
+            const QString org = managedLock().sig.org.value_or(QString());
+            expectEverythingFits(root, QStringLiteral("usedmac-start-complete-") + suffix, look.english,
+                                 {L("Chạy kiểm tra tự động"), L("Tuỳ chọn: đo tốc độ SSD & kiểm tra RAM →")},
+                                 {org});
+
+            for (UsedStep step : {UsedStep::info, UsedStep::lock, UsedStep::battery, UsedStep::serial}) {
+                s.um.go(step);
+                settle();
+                const QString what = QStringLiteral("usedmac-step%1-").arg(rawValue(step) + 1) + suffix;
+                expectEverythingFits(root, what, look.english, {L("Tiếp →")}, {org});
+                // The facts scroll inside their card only when the card is too low for them.
+                if (step == UsedStep::info && size.height >= 700) {
+                    auto* card =
+                        qobject_cast<StepCard*>(qobject_cast<UsedMacView*>(root.screenView())->paneWidget());
+                    ASSERT_NE(card, nullptr);
+                    EXPECT_FALSE(card->findChild<Scroller*>()->area()->verticalScrollBar()->isVisible())
+                        << what.toStdString();
+                }
+            }
+
+            s.um.setRecord(UsedStep::lock, {StepResult::fail, s.um.note(UsedStep::lock)});
+            s.um.setRecord(UsedStep::display, {StepResult::fail, longNote});
+            s.um.setRecord(UsedStep::keyboard, {StepResult::skip, QStringLiteral("<b>phím K</b>\nhơi kẹt")});
+            s.um.setShowSummary(true);
+            settle();
+            QStringList notes{org};
+            for (UsedStep step : UsedSteps::allCases())
+                notes << s.um.note(step);
+            expectEverythingFits(root, QStringLiteral("usedmac-summary-") + suffix, look.english,
+                                 {L("Xuất PDF"), L("Định giá máy này →"), L("Làm lại từ đầu")}, notes);
+        }
     }
     useLook(false, false);
 }

@@ -143,84 +143,98 @@ void expectFits(QWidget* content, const QString& what, bool english)
 
 } // namespace
 
-// Every page of the wizard at the window's minimum size, in both languages and looks.
-TEST(ValuationView, EveryPageFitsTheSmallestWindow)
+// Every page of the wizard at every window size, in both languages and looks; the navigation bar's
+// buttons stay reachable.
+TEST(ValuationView, EveryPageFitsEveryWindowSize)
 {
-    for (const Look& look : kLooks) {
-        useLook(look.dark, look.english);
-        Models m;
-        ValuationModel& vm = *m.state.valuation();
-        m.state.usedMac()->setRecord(UsedStep::keyboard, {StepResult::pass, {}});
-        m.state.usedMac()->setRecord(UsedStep::speakers, {StepResult::fail, {}});
-        m.state.usedMac()->setRecord(UsedStep::camera, {StepResult::fail, {}});
-        RootView root(m.context);
-        root.resize(RootView::kMinWidth, RootView::kMinHeight);
-        root.show();
-        m.state.go(Screen::valuation);
-        settle();
-        ASSERT_EQ(root.builtScreen(), Screen::valuation);
-        struct Page {
-            const char* name;
-            std::function<void()> set;
-        };
-        const Page pages[] = {
-            {"info", [&] { vm.setStep(0); }},
-            {"condition",
-             [&] {
-                 answerAll(vm);
-                 vm.setStep(1);
-             }},
-            {"photos-empty", [&] { vm.setStep(2); }},
-            {"photos", [&] { addPhotos(vm, 5); }},
-            {"ready", [&] { vm.setStep(3); }},
-        };
-        for (const Page& page : pages) {
-            page.set();
+    for (const WindowSize& size : kSizes) {
+        for (const Look& look : kLooks) {
+            useLook(look.dark, look.english);
+            Models m;
+            ValuationModel& vm = *m.state.valuation();
+            m.state.usedMac()->setRecord(UsedStep::keyboard, {StepResult::pass, {}});
+            m.state.usedMac()->setRecord(UsedStep::speakers, {StepResult::fail, {}});
+            m.state.usedMac()->setRecord(UsedStep::camera, {StepResult::fail, {}});
+            RootView root(m.context);
+            root.resize(size.width, size.height);
+            root.show();
+            m.state.go(Screen::valuation);
             settle();
-            const QString name =
-                QStringLiteral("valuation-%1-%2").arg(QString::fromLatin1(page.name), look.name());
-            renderAndSave(&root, name);
-            expectFits(scrollContent(root.screenView()), name, look.english);
+            ASSERT_EQ(root.builtScreen(), Screen::valuation);
+            // The navigation bar is always in view; the page's own buttons may need a scroll.
+            struct Page {
+                const char* name;
+                std::function<void()> set;
+                QStringList navigation;
+                QStringList actions;
+            };
+            const QStringList both{L("← Lùi"), L("Tiếp →")};
+            const Page pages[] = {
+                {"info", [&] { vm.setStep(0); }, both, {}},
+                {"condition",
+                 [&] {
+                     answerAll(vm);
+                     vm.setStep(1);
+                 },
+                 both,
+                 {}},
+                {"photos-empty", [&] { vm.setStep(2); }, both, {L("Chọn ảnh…")}},
+                {"photos", [&] { addPhotos(vm, 5); }, both, {L("Chọn ảnh…")}},
+                {"ready", [&] { vm.setStep(3); }, {L("← Lùi")}, {L("Gửi Quenmart định giá")}},
+            };
+            for (const Page& page : pages) {
+                page.set();
+                settle();
+                const QString name = QStringLiteral("valuation-%1-%2-%3")
+                                         .arg(QString::fromLatin1(page.name), look.name(), size.name());
+                renderAndSave(&root, name);
+                expectFits(scrollContent(root.screenView()), name, look.english);
+                EXPECT_EQ(unreachableActions(&root, page.navigation, Reach::inView), QStringList())
+                    << name.toStdString();
+                EXPECT_EQ(unreachableActions(&root, page.actions), QStringList()) << name.toStdString();
+            }
         }
     }
     useLook(false, false);
 }
 
-// The sent page with a method picked, at the size the window gives the screen.
+// The sent page with a method picked, at the sizes the window gives the screen.
 TEST(ValuationView, SentPageWithAMethodPickedFits)
 {
-    for (const Look& look : kLooks) {
-        useLook(look.dark, look.english);
-        Models m;
-        TempTree tree;
-        QString clipboard;
-        auto vm = scratchModel(tree.mkdir(QStringLiteral("Desktop")), &clipboard);
-        answerAll(*vm);
-        addPhotos(*vm, 3);
-        vm->setStep(3);
-        Outside outside;
-        QSize area;
-        {
-            RootView root(m.context);
-            root.resize(RootView::kMinWidth, RootView::kMinHeight);
-            root.show();
+    for (const WindowSize& size : kSizes) {
+        for (const Look& look : kLooks) {
+            useLook(look.dark, look.english);
+            Models m;
+            TempTree tree;
+            QString clipboard;
+            auto vm = scratchModel(tree.mkdir(QStringLiteral("Desktop")), &clipboard);
+            answerAll(*vm);
+            addPhotos(*vm, 3);
+            vm->setStep(3);
+            Outside outside;
+            QSize area;
+            {
+                RootView root(m.context);
+                root.resize(size.width, size.height);
+                root.show();
+                settle();
+                area = root.screenView()->size();
+            }
+            ValuationView view(m.state, *vm, *m.state.lock(), outside.view(tree.root(), false));
+            view.resize(area);
+            view.show();
             settle();
-            area = root.screenView()->size();
+            QTest::mouseClick(view.sendButton(), Qt::LeftButton);
+            settle();
+            ASSERT_TRUE(vm->output());
+            ASSERT_NE(view.hub(), nullptr);
+            EXPECT_FALSE(view.navigationBar()->isVisible());
+            view.hub()->run(SendMethod::zalo);
+            settle();
+            const QString name = QStringLiteral("valuation-sent-%1-%2").arg(look.name(), size.name());
+            renderAndSave(&view, name);
+            expectFits(scrollContent(&view), name, look.english);
         }
-        ValuationView view(m.state, *vm, *m.state.lock(), outside.view(tree.root(), false));
-        view.resize(area);
-        view.show();
-        settle();
-        QTest::mouseClick(view.sendButton(), Qt::LeftButton);
-        settle();
-        ASSERT_TRUE(vm->output());
-        ASSERT_NE(view.hub(), nullptr);
-        EXPECT_FALSE(view.navigationBar()->isVisible());
-        view.hub()->run(SendMethod::zalo);
-        settle();
-        const QString name = QStringLiteral("valuation-sent-") + look.name();
-        renderAndSave(&view, name);
-        expectFits(scrollContent(&view), name, look.english);
     }
     useLook(false, false);
 }
