@@ -33,16 +33,20 @@ public:
     void setDone(std::int64_t done) { done_.store(done, std::memory_order_relaxed); }
     void advance(std::int64_t by = 1) { done_.fetch_add(by, std::memory_order_relaxed); }
     void setPhase(int phase) { phase_.store(phase, std::memory_order_relaxed); }
+    // Bytes met so far, for jobs that count them beside their items.
+    void addBytes(std::int64_t by) { bytes_.fetch_add(by, std::memory_order_relaxed); }
 
     std::int64_t done() const { return done_.load(std::memory_order_relaxed); }
     std::int64_t total() const { return total_.load(std::memory_order_relaxed); }
     int phase() const { return phase_.load(std::memory_order_relaxed); }
+    std::int64_t bytes() const { return bytes_.load(std::memory_order_relaxed); }
 
 private:
     const std::uint64_t generation_;
     std::atomic<std::int64_t> done_{0};
     std::atomic<std::int64_t> total_{0};
     std::atomic<int> phase_{0};
+    std::atomic<std::int64_t> bytes_{0};
 };
 
 using JobControlPtr = std::shared_ptr<JobControl>;
@@ -53,6 +57,7 @@ struct JobProgress {
     std::int64_t total = 0;
     int phase = 0;
     std::uint64_t generation = 0;
+    std::int64_t bytes = 0;
 
     // done / total in [0, 1]; 0 while the total is unknown.
     double fraction() const;
@@ -191,7 +196,8 @@ public:
     {
         if (!current_)
             return {};
-        return {current_->done(), current_->total(), current_->phase(), current_->generation()};
+        return {current_->done(), current_->total(), current_->phase(), current_->generation(),
+                current_->bytes()};
     }
 
     // Calls `tick` every `interval` while a run is going, with its counters, on the owner's thread.

@@ -429,6 +429,7 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(JobControl* control) c
         bool operator==(const Linked&) const = default;
     };
     struct PerThread {
+        int met = 0;                // files met since this thread last advanced the control
         int singles = 0;            // small files with one link
         std::vector<Linked> linked; // small files with several links, counted once each
         std::vector<Found> found;   // candidates; one reached twice (links, mounts) is listed once
@@ -436,7 +437,6 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(JobControl* control) c
     WalkOptions options;
     options.cancel = cancel;
     std::vector<PerThread> per(static_cast<std::size_t>(walkThreads(options)));
-    std::atomic<int> met{0};
     std::mutex deniedLock;
     std::vector<std::pair<WalkPos, QString>> denied;
     const bool walked = walkTree(
@@ -454,10 +454,12 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(JobControl* control) c
             // placeholders to leave out.)
             if (!e.isFile())
                 return TreeStep::skip;
-            if (const int n = met.fetch_add(1, std::memory_order_relaxed) + 1;
-                control && n % kProgressEvery == 0)
-                control->setDone(n);
             PerThread& mine = per[static_cast<std::size_t>(e.worker)];
+            if (++mine.met == kProgressEvery) {
+                mine.met = 0;
+                if (control)
+                    control->advance(kProgressEvery);
+            }
             const auto size = static_cast<std::int64_t>(e.st.stx_size);
             if (size >= kCandidateFloor)
                 mine.found.push_back(
