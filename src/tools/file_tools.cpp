@@ -4,6 +4,7 @@
 #include "foundation/path_tools.h"
 #include "foundation/sha256.h"
 #include "foundation/tree_walk.h"
+#include "foundation/unique_fd.h"
 #include "platform/file_guard.h"
 #include "platform/file_guard_text.h"
 #include "platform/xdg_dirs.h"
@@ -76,21 +77,14 @@ public:
     explicit OpenFile(const QString& path)
         : fd_(open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))
     {
-        if (fd_ >= 0 && (fstat(fd_, &st_) != 0 || !S_ISREG(st_.st_mode))) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~OpenFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (fd_ && (fstat(fd_.get(), &st_) != 0 || !S_ISREG(st_.st_mode)))
+            fd_.reset();
     }
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
 
-    bool ok() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
+    bool ok() const { return fd_.valid(); }
+    int fd() const { return fd_.get(); }
     const struct stat& st() const { return st_; }
     bool sameFileAs(const OpenFile& o) const
     {
@@ -98,7 +92,7 @@ public:
     }
 
 private:
-    int fd_;
+    UniqueFd fd_;
     struct stat st_ {};
 };
 

@@ -1,5 +1,7 @@
 #include "platform/file_write.h"
 
+#include "foundation/unique_fd.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -20,46 +22,45 @@ public:
     explicit TempBeside(const QString& target)
     {
         const QString dir = QFileInfo(target).absolutePath();
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        for (int attempt = 0; attempt < 100 && !fd_; ++attempt) {
             pattern_ = QFile::encodeName(dir + QStringLiteral("/.kelvaro-") +
                                          QString::number(QRandomGenerator::system()->generate64(), 36));
-            fd_ = ::open(pattern_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno != EEXIST)
+            fd_.reset(
+                ::open(pattern_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+            if (!fd_ && errno != EEXIST)
                 break;
         }
-        created_ = fd_ >= 0;
+        created_ = fd_.valid();
     }
     ~TempBeside()
     {
-        if (fd_ >= 0)
-            ::close(fd_);
+        fd_.reset();
         if (created_ && !moved_)
             ::unlink(pattern_.constData());
     }
     bool write(const QByteArray& bytes)
     {
-        if (fd_ < 0)
+        if (!fd_)
             return false;
         qsizetype done = 0;
         while (done < bytes.size()) {
             const ssize_t n =
-                ::write(fd_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+                ::write(fd_.get(), bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
                 return false;
             done += n;
         }
-        const bool ok = ::fsync(fd_) == 0 && ::close(fd_) == 0;
-        fd_ = -1;
-        return ok;
+        const bool synced = ::fsync(fd_.get()) == 0;
+        return fd_.close() == 0 && synced;
     }
     const char* path() const { return pattern_.constData(); }
     void markMoved() { moved_ = true; }
 
 private:
     QByteArray pattern_;
-    int fd_ = -1;
+    UniqueFd fd_;
     bool created_ = false;
     bool moved_ = false;
 };
