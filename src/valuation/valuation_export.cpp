@@ -111,8 +111,10 @@ std::variant<ValOutput, ValError> write(const ValSummary& summary, const QList<V
     QList<QImage> thumbs;
     for (const ValPhoto& p : photos)
         thumbs.append(p.thumb);
-    if (!io.sheet || !io.sheet(summary, thumbs, out.sheet))
+    if (!io.sheet)
         return ValError{L("Không tạo được ảnh phiếu.")};
+    if (const WriteResult written = io.sheet(summary, thumbs, out.sheet); !written)
+        return ValError{L("Không tạo được ảnh phiếu: %@", written.error)};
 
     out.messageFile = QDir(folder).filePath(QStringLiteral("TinNhan.txt"));
     if (const std::optional<QString> e = io.writeAtomic(out.messageFile, summary.message().toUtf8()))

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +32,8 @@ public:
                 break;
         }
         created_ = fd_.valid();
+        if (!created_)
+            error_ = errno;
     }
     ~TempBeside()
     {
@@ -38,10 +41,11 @@ public:
         if (created_ && !moved_)
             ::unlink(pattern_.constData());
     }
-    bool write(const QByteArray& bytes)
+    // 0, or the error number of the step that failed.
+    int write(const QByteArray& bytes)
     {
         if (!fd_)
-            return false;
+            return error_;
         qsizetype done = 0;
         while (done < bytes.size()) {
             const ssize_t n =
@@ -49,11 +53,12 @@ public:
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
-                return false;
+                return n < 0 ? errno : EIO;
             done += n;
         }
-        const bool synced = ::fsync(fd_.get()) == 0;
-        return fd_.close() == 0 && synced;
+        const int synced = ::fsync(fd_.get()) == 0 ? 0 : errno;
+        const int closed = fd_.close();
+        return synced != 0 ? synced : closed;
     }
     const char* path() const { return pattern_.constData(); }
     void markMoved() { moved_ = true; }
@@ -63,35 +68,49 @@ private:
     UniqueFd fd_;
     bool created_ = false;
     bool moved_ = false;
+    int error_ = 0; // why the file could not be created
 };
 
 } // namespace
 
+WriteResult WriteResult::failed(int code)
+{
+    return failed(QString::fromStdString(std::generic_category().message(code)));
+}
+
+WriteResult WriteResult::failed(const QString& reason)
+{
+    return {reason.isEmpty() ? QString::fromStdString(std::generic_category().message(EIO)) : reason};
+}
+
 namespace FileWrite {
 
-bool writeNew(const QString& path, const QByteArray& bytes)
+WriteResult writeNew(const QString& path, const QByteArray& bytes)
 {
     TempBeside temp(path);
-    if (!temp.write(bytes))
-        return false;
+    if (const int err = temp.write(bytes); err != 0)
+        return WriteResult::failed(err);
     const QByteArray target = QFile::encodeName(path);
     // renameat2 with RENAME_NOREPLACE moves the finished file in only when the name is free.
     if (renameat2(AT_FDCWD, temp.path(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0)
-        return false;
+        return WriteResult::failed(errno);
     temp.markMoved();
-    return true;
+    return {};
 }
 
-bool writeReplacing(const QString& path, const QByteArray& bytes)
+WriteResult writeReplacing(const QString& path, const QByteArray& bytes)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        return false;
+        return WriteResult::failed(f.errorString());
     if (f.write(bytes) != bytes.size()) {
+        const QString why = f.errorString();
         f.cancelWriting();
-        return false;
+        return WriteResult::failed(why);
     }
-    return f.commit();
+    if (!f.commit())
+        return WriteResult::failed(f.errorString());
+    return {};
 }
 
 } // namespace FileWrite

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace {
 
 class Page : public QWidget {
@@ -72,8 +74,10 @@ TEST(PdfSavePanel, AFailedWriteSaysSoAndLeavesNothing)
             nullptr, QStringLiteral("a"), page(),
             [&](QWidget*, const QString&, const QString&) { return target; },
             [&](const QString& path) { revealed.append(path); });
-        EXPECT_EQ(status,
-                  english ? QStringLiteral("Couldn't save the PDF.") : QStringLiteral("Không lưu được PDF."));
+        // The reason is the system's own text.
+        EXPECT_EQ(status, (english ? QStringLiteral("Couldn't save the PDF: ")
+                                   : QStringLiteral("Không lưu được PDF: ")) +
+                              WriteResult::failed(ENOENT).error);
     }
     Lang::setEn(false);
     EXPECT_FALSE(QFileInfo::exists(target));

@@ -1,6 +1,7 @@
 #include "foundation/lang.h"
 #include "foundation/launch_log.h"
 #include "foundation/maker_links.h"
+#include "platform/file_write.h"
 #include "platform/user_defaults.h"
 #include "shell/app_state.h"
 #include "shell/prefs.h"
@@ -14,6 +15,8 @@
 #include "usedmac/color_test_window.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <QAction>
 #include <QImage>
@@ -526,7 +529,8 @@ TEST_F(AppDelegateTest, TheShareImageIsANewLightFileEveryTime)
 
     // A folder that cannot take the file: failure, and nothing left behind.
     desktop = folder.write(QStringLiteral("not-a-folder"), "x");
-    EXPECT_EQ(state.shareImage(), QStringLiteral("Không tạo được ảnh"));
+    EXPECT_EQ(state.shareImage(),
+              QStringLiteral("Không tạo được ảnh: ") + WriteResult::failed(ENOTDIR).error);
     EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files | QDir::Hidden).size(), 3);
     EXPECT_EQ(calls.revealed.size(), 2);
 }
