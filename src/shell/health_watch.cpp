@@ -15,7 +15,7 @@ namespace {
 
 // Notifications are on unless the stored value is a Boolean false.
 const UserSetting<bool> kNotify{"alerts.notify", true};
-const QString kBandKey = QStringLiteral("alerts.ssdBand");
+const UserSetting<qint64> kBand{"alerts.ssdBand", 0};
 const QString kLastPrefix = QStringLiteral("alerts.last.");
 
 HealthWatch* sharedWatch = nullptr;
@@ -81,13 +81,13 @@ int HealthWatch::ssdBand() const
 {
     if (!persist_)
         return memBand_;
-    return narrow(store_.intValue(kBandKey)).value_or(0);
+    return narrow(kBand.stored(store_)).value_or(0);
 }
 
 void HealthWatch::setSsdBand(int band)
 {
     if (persist_)
-        store_.setValue(kBandKey, band);
+        kBand.write(store_, band);
     else
         memBand_ = band;
 }
