@@ -3,8 +3,10 @@
 #include "foundation/cancel_flag.h"
 
 #include <QFutureWatcher>
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 #include <utility>
 
@@ -41,7 +44,18 @@ public:
     int phase() const { return phase_.load(std::memory_order_relaxed); }
     std::int64_t bytes() const { return bytes_.load(std::memory_order_relaxed); }
 
+    // Runs `fn` on the owner's thread, in order with the run's other posts and before its result,
+    // unless by then the owner or the job is gone or (latestWins) a newer run has started. For
+    // work that streams what it measures; `fn` may touch the owner.
+    void post(std::function<void()> fn) const
+    {
+        if (post_)
+            post_(std::move(fn));
+    }
+
 private:
+    template <typename> friend class Job;
+    std::function<void(std::function<void()>)> post_;
     const std::uint64_t generation_;
     std::atomic<std::int64_t> done_{0};
     std::atomic<std::int64_t> total_{0};
@@ -82,6 +96,11 @@ namespace Jobs {
 // never queue behind each other. Never waited for at exit; jobs that must end go through drain.
 QThreadPool* pool();
 
+// A pool of one thread of its own, made on first use under this name and kept for the whole run
+// (never waited for at exit): for work that must run one at a time and never queue behind other
+// jobs, as the sensor reads and the speed and RAM tests.
+QThreadPool* lane(const char* name, QThread::Priority priority = QThread::InheritPriority);
+
 // Registers a draining run until `finished`; both are called by Job, from any thread.
 void enlist(const JobControlPtr& control);
 void finished(const JobControl* control);
@@ -119,9 +138,14 @@ public:
                  JobOverlap overlap = JobOverlap::latestWins)
         : owner_(owner), atQuit_(atQuit), overlap_(overlap), state_(std::make_shared<State>())
     {
+        state_->postTo = owner;
     }
     ~Job()
     {
+        {
+            std::lock_guard guard(state_->postLock);
+            state_->postTo = nullptr;
+        }
         state_->alive = false;
         delete state_->timer.data();
         cancel();
@@ -136,6 +160,20 @@ public:
             current_->cancel();
         const std::uint64_t generation = ++state_->generation;
         auto control = std::make_shared<JobControl>(generation);
+        const bool latest = overlap_ == JobOverlap::latestWins;
+        control->post_ = [state = state_, generation, latest](std::function<void()> fn) {
+            // Under the lock, so the job cannot go between the check and the queueing.
+            std::lock_guard guard(state->postLock);
+            if (!state->postTo)
+                return;
+            QMetaObject::invokeMethod(
+                state->postTo,
+                [state, generation, latest, fn = std::move(fn)] {
+                    if (state->alive && (!latest || generation == state->generation))
+                        fn();
+                },
+                Qt::QueuedConnection);
+        };
         current_ = control;
         ++state_->running;
         if (atQuit_ == JobAtQuit::drain)
@@ -190,6 +228,8 @@ public:
     }
 
     bool running() const { return state_->running > 0; }
+    // The newest run's control (a screen may hold its cancel flag); empty before the first start.
+    const JobControlPtr& current() const { return current_; }
     std::uint64_t generation() const { return state_->generation; }
     // The newest run's counters; all zero before the first start.
     JobProgress progress() const
@@ -222,6 +262,8 @@ private:
         int running = 0;
         bool alive = true;
         QPointer<QTimer> timer;
+        std::mutex postLock;
+        QObject* postTo = nullptr; // the owner, until the job goes
     };
 
     void startTimer()

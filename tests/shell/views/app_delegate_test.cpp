@@ -43,7 +43,6 @@ struct VietnameseStore : MemoryDefaults {
 struct Calls {
     QStringList order;
     std::optional<bool> scanFiles;
-    int stopSpeedTest = 0;
     int terminate = 0;
     QList<QUrl> opened;
     QStringList revealed;
@@ -92,11 +91,6 @@ protected:
         };
         s.startAlerts = [this](AppState&) { calls.order << QStringLiteral("startAlerts"); };
         s.alerts = [this] { return alerts; };
-        s.stopSpeedTest = [this] {
-            ++calls.stopSpeedTest;
-            calls.order << QStringLiteral("stopSpeedTest");
-        };
-        s.endTests = [this] { calls.order << QStringLiteral("endTests"); };
         s.notify = [] { return false; };
         s.loginStatus = [] { return QStringLiteral("Đang bật"); };
         c.contents = [this](AppState&, Monitor&, const ShellActions&) {
@@ -211,10 +205,6 @@ TEST_F(AppDelegateTest, ANormalStartLogsItsLinesInOrderAndStartsEverything)
     d.willTerminate(); // the quit sequence runs once
     EXPECT_EQ(logLines().last(), QStringLiteral("quit"));
     EXPECT_EQ(logLines().count(QStringLiteral("quit")), 1);
-    EXPECT_EQ(calls.stopSpeedTest, 1);
-    // The speed test's file goes first, then both tests' threads are waited for.
-    EXPECT_EQ(calls.order.mid(calls.order.indexOf(QStringLiteral("stopSpeedTest"))),
-              QStringList({"stopSpeedTest", "endTests"}));
 }
 
 TEST_F(AppDelegateTest, TheQuitWaitsForTheSpeedTestCleanUp)
