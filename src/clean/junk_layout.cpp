@@ -39,7 +39,7 @@ constexpr std::array<const char*, 8> kXdgProtectedDotFolders = {
 // A path written on the home as given, moved onto the resolved home.
 QString rebase(const QString& path, const QString& givenHome, const QString& home)
 {
-    const QString p = npath(path);
+    QString p = npath(path);
     const QString given = npath(givenHome);
     if (p == given)
         return home;

@@ -64,7 +64,7 @@ QString demangled(const char* name)
 {
     int status = 0;
     char* d = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-    const QString out = QString::fromUtf8(status == 0 && d ? d : name);
+    QString out = QString::fromUtf8(status == 0 && d ? d : name);
     std::free(d);
     return out;
 }

@@ -82,7 +82,7 @@ PlistValue PlistValue::fromJson(const QJsonValue& json)
         Array out;
         const QJsonArray in = json.toArray();
         out.reserve(in.size());
-        for (const QJsonValue& item : in)
+        for (const QJsonValue item : in)
             out.append(fromJson(item));
         return out;
     }

@@ -186,7 +186,7 @@ void MemoryDefaults::setValue(const QString& key, const QVariant& value)
         return;
     }
     std::lock_guard guard(lock_);
-    values_.insert(key, std::move(n));
+    values_.insert(key, n);
     persist(values_);
 }
 

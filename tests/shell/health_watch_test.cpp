@@ -243,14 +243,14 @@ TEST_F(HealthWatchTest, HeatOverTickSequences)
     for (const Case& c : cases) {
         makeWatch();
         for (int i = 0; i < c.readings.size(); ++i)
-            watch->tempTick(c.readings[i], kStart.addSecs(60 * i));
+            watch->tempTick(c.readings[i], kStart.addSecs(qint64{60} * i));
         EXPECT_DOUBLE_EQ(watch->hotMinutes(), c.hotMinutes) << c.what;
     }
 
     // Twelve minutes hot: the next evaluation lists a heat alert.
     makeWatch();
     watch->tempTick(96, kStart);
-    watch->tempTick(95, kStart.addSecs(12 * 60));
+    watch->tempTick(95, kStart.addSecs(qint64{12} * 60));
     EXPECT_DOUBLE_EQ(watch->hotMinutes(), 12.0);
     EXPECT_DOUBLE_EQ(watch->input(*state).hotMinutes, 12.0);
     watch->evaluate(*state);

@@ -172,6 +172,7 @@ TEST(UIThrottle, ManyThreadsGetOneTrueAnswerPerInterval)
         1.0, [&ticks] { return UIThrottle::Clock::time_point(std::chrono::milliseconds(ticks.load())); });
     std::atomic<int> trues{0};
     std::vector<std::thread> threads;
+    threads.reserve(8);
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&] {
             for (int i = 0; i < 1000; ++i) {

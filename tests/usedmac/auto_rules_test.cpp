@@ -11,7 +11,7 @@ namespace {
 
 const QString kUserNote = QStringLiteral("người bán nói đã thay pin");
 
-StepRecords withRecord(UsedStep step, StepRecord r)
+StepRecords withRecord(UsedStep step, const StepRecord& r)
 {
     StepRecords records;
     if (r != StepRecord{})
@@ -41,7 +41,7 @@ void runTable(UsedStep step, std::initializer_list<RuleCase> cases)
 }
 
 std::function<void(StepRecords&)> lockRule(TriState activation, MDMVerdict verdict,
-                                           std::optional<QString> org = {})
+                                           const std::optional<QString>& org = {})
 {
     return [=](StepRecords& r) { AutoRules::lock(r, lockWith(activation, verdict, org)); };
 }
@@ -68,7 +68,7 @@ BatteryInfo analysed(std::optional<std::int64_t> truePct, std::optional<std::int
     return b;
 }
 
-std::function<void(StepRecords&)> batteryRule(BatteryInfo b)
+std::function<void(StepRecords&)> batteryRule(const BatteryInfo& b)
 {
     return [b](StepRecords& r) { AutoRules::battery(r, b); };
 }
@@ -200,7 +200,7 @@ TEST(AutoRules, InfoThermalAndWirelessInBothLanguages)
 {
     MachineInfo known;
     known.chip = QStringLiteral("Apple M1 Pro");
-    const auto info = [](MachineInfo m) { return [m](StepRecords& r) { AutoRules::info(r, m); }; };
+    const auto info = [](const MachineInfo& m) { return [m](StepRecords& r) { AutoRules::info(r, m); }; };
     runTable(UsedStep::info, {
                                  {"chip known", {}, info(known), {S::pass, {}}},
                                  {"chip unread", {}, info(MachineInfo{}), {}},

@@ -26,7 +26,7 @@ BigRing::BigRing(double value, qreal size, qreal line, const QString& big, const
     : QWidget(parent), value_(value), size_(size), line_(line),
       arc_(new Motion(Motions::bigRing(), arcTarget(value), this))
 {
-    setFixedSize(sizeHint());
+    setFixedSize(BigRing::sizeHint());
     connect(arc_, &Motion::changed, this, qOverload<>(&QWidget::update));
 
     TextStyle bigStyle{0.3 * size, QFont::Bold, Tone::grey(0.1, 0.896), -1.5};

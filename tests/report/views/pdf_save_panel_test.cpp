@@ -1,6 +1,7 @@
 #include "report/views/pdf_save_panel.h"
 
 #include "foundation/lang.h"
+#include "platform/file_write.h"
 #include "test_support.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 #include "views_support.h"
 
 #include "perf/perf_store.h"
+#include "platform/file_write.h"
 #include "report/export_names.h"
 #include "report/views/report_card.h"
 #include "report/views/report_export.h"
