@@ -1,10 +1,10 @@
 #include "foundation/tool_runner.h"
 
+#include "foundation/lang.h"
 #include "foundation/unique_fd.h"
 
-#include "foundation/lang.h"
-
 #include <QByteArray>
+#include <QFile>
 
 #include <cerrno>
 #include <chrono>
@@ -150,7 +150,7 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                              std::chrono::duration<double>(std::max(0.0, timeout)));
 
-    const QByteArray exe = path.toLocal8Bit();
+    const QByteArray exe = QFile::encodeName(path);
     // A tool that is not there is not worth a process.
     if (::access(exe.constData(), X_OK) != 0)
         return failedStart(errno);
