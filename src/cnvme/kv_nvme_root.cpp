@@ -15,5 +15,6 @@ extern "C" void kv_read_nvme_smart(kv_nvme_smart* out)
         std::memset(out, 0, sizeof *out);
         return;
     }
-    kv_read_nvme_smart_device(QFile::encodeName(QStringLiteral("/dev/%1").arg(drive.controller)).constData(), out);
+    kv_read_nvme_smart_device(QFile::encodeName(QStringLiteral("/dev/%1").arg(drive.controller)).constData(),
+                              out);
 }
