@@ -28,8 +28,8 @@ TextStyle wrapping(qreal size, QFont::Weight weight, const Tone& tone)
 
 } // namespace
 
-ScanPanel::ScanPanel(const QString& title, const ScanProgress& progress, const std::function<void()>& onCancel,
-                     QWidget* parent)
+ScanPanel::ScanPanel(const QString& title, const ScanProgress& progress,
+                     const std::function<void()>& onCancel, QWidget* parent)
     : QWidget(parent), clock_(new QTimer(this))
 {
     const Tone accent = Tone::green();
