@@ -1,5 +1,7 @@
 #include "clean/clean_log.h"
 
+#include "platform/user_setting.h"
+
 #include <QList>
 #include <QTimeZone>
 #include <QVariantList>
@@ -11,9 +13,10 @@
 namespace CleanLog {
 namespace {
 
-const QString kLogKey = QStringLiteral("cleanLog");
-const QString kLastJunkKey = QStringLiteral("lastJunkBytes");
-const QString kLastCareKey = QStringLiteral("lastCare");
+// Rows of [seconds since 1970, bytes].
+const UserSetting<QVariantList> kLog{"cleanLog", {}};
+const UserSetting<double> kLastJunk{"lastJunkBytes", 0};
+const UserSetting<QDateTime> kLastCare{"lastCare", {}};
 
 bool isNumber(const QVariant& v)
 {
@@ -50,11 +53,10 @@ std::int64_t toBytes(double v)
 QList<Entry> readLog(const Store& store)
 {
     QList<Entry> out;
-    const QVariant stored = store.value(kLogKey);
-    if (stored.typeId() != QMetaType::QVariantList)
+    const std::optional<QVariantList> rows = kLog.stored(store);
+    if (!rows)
         return out;
-    const QVariantList rows = stored.toList();
-    for (const QVariant& row : rows) {
+    for (const QVariant& row : *rows) {
         if (row.typeId() != QMetaType::QVariantList)
             return {};
         const QVariantList numbers = row.toList();
@@ -82,7 +84,7 @@ void record(Store& store, std::int64_t bytes, const QDateTime& now)
         if (e.first > nowSeconds - static_cast<double>(kRetentionSeconds))
             kept.append(QVariant(QVariantList{e.first, e.second}));
     }
-    store.setValue(kLogKey, kept);
+    kLog.write(store, kept);
 }
 
 std::int64_t thisWeek(const Store& store, const QDateTime& now)
@@ -103,29 +105,26 @@ std::int64_t thisWeek(const Store& store, const QDateTime& now)
 
 std::int64_t lastJunk(const Store& store)
 {
-    const QVariant v = store.value(kLastJunkKey);
-    return isNumber(v) ? toBytes(v.toDouble()) : 0;
+    const std::optional<double> v = kLastJunk.stored(store);
+    return v ? toBytes(*v) : 0;
 }
 
 void setLastJunk(Store& store, std::int64_t bytes)
 {
-    store.setValue(kLastJunkKey, static_cast<double>(bytes));
+    kLastJunk.write(store, static_cast<double>(bytes));
 }
 
 std::optional<QDateTime> lastCare(const Store& store)
 {
-    const QVariant v = store.value(kLastCareKey);
-    if (v.typeId() != QMetaType::QDateTime)
-        return std::nullopt;
-    return v.toDateTime();
+    return kLastCare.stored(store);
 }
 
 void setLastCare(Store& store, const std::optional<QDateTime>& when)
 {
     if (when)
-        store.setValue(kLastCareKey, *when);
+        kLastCare.write(store, *when);
     else
-        store.remove(kLastCareKey);
+        kLastCare.remove(store);
 }
 
 } // namespace CleanLog

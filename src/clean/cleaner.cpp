@@ -39,6 +39,11 @@ JunkCategory Cleaner::scan(JunkKind kind, const QDateTime& now) const
     return JunkScanner::scan(layout, kind, now);
 }
 
+QList<JunkCategory> Cleaner::scanAll(const QDateTime& now, JobControl& control) const
+{
+    return JunkScanner::scanAll(layout, now, control);
+}
+
 bool Cleaner::isAllowed(const QString& url, JunkKind kind) const
 {
     return JunkRules::isAllowed(layout, url, kind);

@@ -2,6 +2,7 @@
 
 #include "clean/junk_category.h"
 #include "clean/junk_layout.h"
+#include "foundation/job.h"
 #include "platform/file_identity.h"
 
 #include <QDateTime>
@@ -47,6 +48,8 @@ struct Cleaner {
 
     const QString& home() const { return layout.home; }
     JunkCategory scan(JunkKind kind, const QDateTime& now) const;
+    // Every kind, reporting through and stopping at the control (JunkScanner::scanAll).
+    QList<JunkCategory> scanAll(const QDateTime& now, JobControl& control) const;
     bool isAllowed(const QString& url, JunkKind kind) const;
 
     // Empties the picked Trash entries for good, then moves every other pick to the Trash.

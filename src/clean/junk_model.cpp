@@ -217,54 +217,37 @@ void JunkModel::scanJunk(Then then)
     if (scanning_)
         return;
     scanning_ = true;
-    const QUuid token = QUuid::createUuid();
-    junkToken_ = token;
     junkProgress_ = ScanProgress{junkPhases(), now(), std::nullopt, scanCounter(0, 0)};
-    counters_ = std::make_shared<ScanCounters>();
     phasesShown_ = 0;
     Q_EMIT changed();
     scanJob_.start(
-        [cleaner = cleaner_, counters = counters_, at = now()](JobControl& control) {
-            QList<JunkCategory> out;
-            for (JunkKind kind : kAllJunkKinds) {
-                if (control.cancelled())
-                    break;
-                JunkCategory c = cleaner.scan(kind, at);
-                std::int64_t bytes = 0;
-                for (const JunkItem& item : c.items)
-                    bytes += item.size;
-                counters->bytes += bytes;
-                counters->files += c.items.size();
-                out.append(std::move(c));
-                ++counters->kinds;
-            }
-            return out;
-        },
-        [this, token, then = std::move(then)](QList<JunkCategory> junk) {
-            finishScan(token, std::move(junk), then);
-        });
+        [cleaner = cleaner_, at = now()](JobControl& control) { return cleaner.scanAll(at, control); },
+        [this, then = std::move(then)](QList<JunkCategory> junk) { finishScan(std::move(junk), then); });
 }
 
 // Marks the kinds the running scan has finished; a run that is no longer the scan changes nothing.
 void JunkModel::applyPhases(std::uint64_t run)
 {
-    if (!scanning_ || !counters_ || run != scanJob_.generation())
+    if (!scanning_ || run != scanJob_.generation())
         return;
-    const int kinds = counters_->kinds;
-    if (kinds == phasesShown_)
+    const JobProgress p = scanJob_.progress();
+    if (p.phase == phasesShown_)
         return;
-    for (int i = phasesShown_; i < kinds && i < int(kAllJunkKinds.size()); ++i)
+    for (int i = phasesShown_; i < p.phase && i < int(kAllJunkKinds.size()); ++i)
         junkProgress_.finish(rawValue(kAllJunkKinds[i]));
-    phasesShown_ = kinds;
-    junkProgress_.counter = scanCounter(counters_->bytes, counters_->files);
+    phasesShown_ = p.phase;
+    // The counters are written before the phase, but read without order until the run has ended.
+    junkProgress_.counter = scanCounter(p.bytes, p.done);
     Q_EMIT changed();
 }
 
-void JunkModel::finishScan(const QUuid& token, QList<JunkCategory> junk, const Then& then)
+void JunkModel::finishScan(QList<JunkCategory> junk, const Then& then)
 {
-    if (token != junkToken_ || !scanning_)
-        return; // cancelled or superseded: nothing of it is applied
+    if (!scanning_)
+        return; // cancelled: nothing of it is applied (a superseded run never gets here)
     applyPhases(scanJob_.generation());
+    const JobProgress last = scanJob_.progress(); // final once the run has ended
+    junkProgress_.counter = scanCounter(last.bytes, last.done);
     junk_ = std::move(junk);
     junkScannedAt_ = now();
     scannedAtMs_ = monotonicMs();
@@ -294,7 +277,6 @@ void JunkModel::cancelJunkScan()
 {
     if (!scanning_)
         return;
-    junkToken_ = QUuid::createUuid();
     scanJob_.cancel();
     scanning_ = false;
     tell(ShownText([] { return L("Đã huỷ quét. Chưa có gì bị xoá."); }));

@@ -11,10 +11,8 @@
 #include <QList>
 #include <QSet>
 #include <QString>
-#include <QUuid>
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -93,7 +91,6 @@ public:
     double careProgress() const;
     const std::optional<CleanResult>& lastClean() const { return lastClean_; }
     const ScanProgress& junkProgress() const { return junkProgress_; }
-    const QUuid& junkToken() const { return junkToken_; }
 
     // --- Derived values, computed on each read
     const JunkCategory* category(JunkKind kind) const;
@@ -139,7 +136,7 @@ private:
     void refuse(ShownText why);
     void tell(ShownText message);
     void applyPhases(std::uint64_t run);
-    void finishScan(const QUuid& token, QList<JunkCategory> junk, const Then& then);
+    void finishScan(QList<JunkCategory> junk, const Then& then);
     void endWaits(bool finished);
     void finishClean(const CleanResult& result);
     void defaultClean();
@@ -169,21 +166,15 @@ private:
     std::optional<CleanResult> lastClean_;
     std::uint64_t cleanSerial_ = 0; // goes up whenever lastClean is replaced or cleared
     ScanProgress junkProgress_;
-    QUuid junkToken_ = QUuid::createUuid();
 
     bool asking_ = false;       // a question is open
     bool quickWaiting_ = false; // a quick clean waits for a scan
     bool rescanDue_ = false;    // a clean ended during a scan that may still list what it moved
     QList<std::function<void(bool)>> scanWaits_;
 
-    // The kinds a scan has finished, its bytes and files, read on the progress timer.
-    struct ScanCounters {
-        std::atomic<int> kinds{0};
-        std::atomic<std::int64_t> bytes{0};
-        std::atomic<std::int64_t> files{0};
-    };
-    std::shared_ptr<ScanCounters> counters_;
     int phasesShown_ = 0;
+    // Its run's phase counts the kinds finished, done the items and bytes their size; a cancelled
+    // or superseded run publishes nothing.
     Job<QList<JunkCategory>> scanJob_{this};
     Job<CleanResult> cleanJob_{this, JobAtQuit::drain};
     Job<std::pair<PurgeResult, std::pair<std::int64_t, std::int64_t>>> purgeJob_{this, JobAtQuit::drain};

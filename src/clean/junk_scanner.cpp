@@ -1,14 +1,14 @@
 #include "clean/junk_scanner.h"
 
 #include "clean/junk_rules.h"
+#include "foundation/dir_names.h"
 #include "foundation/lang.h"
 #include "foundation/path_tools.h"
 
 #include <QFile>
 
-#include <dirent.h>
-
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace JunkScanner {
@@ -52,7 +52,7 @@ AllocatedSize allocatedSize(const QString& path, bool isSymlink)
     return {s.bytes, s.unreadable};
 }
 
-JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now)
+JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now, const CancelFlag* cancel)
 {
     const JunkRoot& root = layout.root(kind);
     if (root.state == JunkRoot::State::unavailable)
@@ -72,17 +72,11 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now)
     if (probe.state == RootProbe::State::missing)
         return nothingThere(kind);
 
-    DIR* dir = opendir(QFile::encodeName(root.path).constData());
+    const UniqueFd dir = DirNames::open(root.path, DirNames::noLinks);
     if (!dir)
         return withLine(kind, deniedLine(), true);
-    std::vector<QByteArray> raws;
-    while (dirent* e = readdir(dir)) {
-        const QByteArray raw(e->d_name);
-        if (raw != "." && raw != "..")
-            raws.push_back(raw);
-    }
-    closedir(dir);
-    std::sort(raws.begin(), raws.end());
+    DirNames raws = DirNames::read(dir.get());
+    raws.sortBytes();
 
     // First what each entry's name and status say, then one walk measures every entry that needs it,
     // then the entries in name order.
@@ -97,7 +91,10 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now)
     JunkCategory c;
     c.kind = kind;
     int protectedCount = 0;
-    for (const QByteArray& raw : raws) {
+    for (std::size_t i = 0; i < raws.size(); ++i) {
+        if (cancel && cancel->isSet())
+            return c;
+        const QByteArray raw = QByteArray::fromRawData(raws.at(i), qsizetype(std::strlen(raws.at(i))));
         Entry entry;
         entry.name = QFile::decodeName(raw);
         // A name that does not survive the round trip would be acted on as another entry's name.
@@ -124,7 +121,9 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now)
         }
         entries.push_back(entry);
     }
-    const std::vector<TreeStats> stats = treeStatsOfEach(root.path, measured);
+    const std::vector<TreeStats> stats = treeStatsOfEach(root.path, measured, cancel);
+    if (cancel && cancel->isSet())
+        return c;
 
     const QDateTime cutoff = JunkRules::downloadsCutoff(now);
     std::size_t next = 0;
@@ -173,6 +172,26 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now)
     std::stable_sort(c.items.begin(), c.items.end(),
                      [](const JunkItem& a, const JunkItem& b) { return a.size > b.size; });
     return c;
+}
+
+QList<JunkCategory> scanAll(const JunkLayout& layout, const QDateTime& now, JobControl& control)
+{
+    QList<JunkCategory> out;
+    for (JunkKind kind : kAllJunkKinds) {
+        if (control.cancelled())
+            break;
+        JunkCategory c = scan(layout, kind, now, &control);
+        if (control.cancelled())
+            break;
+        std::int64_t bytes = 0;
+        for (const JunkItem& item : c.items)
+            bytes += item.size;
+        control.addBytes(bytes);
+        control.advance(c.items.size());
+        out.append(std::move(c));
+        control.setPhase(int(out.size()));
+    }
+    return out;
 }
 
 } // namespace JunkScanner

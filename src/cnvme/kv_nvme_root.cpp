@@ -4,6 +4,8 @@
 
 #include "platform/root_drive.h"
 
+#include <QFile>
+
 #include <cstring>
 
 extern "C" void kv_read_nvme_smart(kv_nvme_smart* out)
@@ -13,5 +15,6 @@ extern "C" void kv_read_nvme_smart(kv_nvme_smart* out)
         std::memset(out, 0, sizeof *out);
         return;
     }
-    kv_read_nvme_smart_device(QStringLiteral("/dev/%1").arg(drive.controller).toLocal8Bit().constData(), out);
+    kv_read_nvme_smart_device(QFile::encodeName(QStringLiteral("/dev/%1").arg(drive.controller)).constData(),
+                              out);
 }

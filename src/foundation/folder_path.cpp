@@ -5,18 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 FolderPath::FolderPath(int topFd, std::size_t heldLevels) : held_(heldLevels < 1 ? 1 : heldLevels)
 {
     down(topFd);
-}
-
-FolderPath::~FolderPath()
-{
-    for (const Level& level : levels_) {
-        if (level.fd >= 0)
-            ::close(level.fd);
-    }
 }
 
 bool FolderPath::down(int subFd)
@@ -26,7 +19,7 @@ bool FolderPath::down(int subFd)
         return false;
     if (fstat(subFd, &st) != 0) {
         const int err = errno;
-        ::close(subFd);
+        UniqueFd(subFd).reset();
         errno = err;
         return false;
     }
@@ -36,11 +29,9 @@ bool FolderPath::down(int subFd)
 
 void FolderPath::down(int subFd, dev_t dev, ino_t ino)
 {
-    if (levels_.size() >= held_) {
-        ::close(levels_.back().fd);
-        levels_.back().fd = -1;
-    }
-    levels_.push_back({subFd, dev, ino});
+    if (levels_.size() >= held_)
+        levels_.back().fd.reset();
+    levels_.push_back({UniqueFd(subFd), dev, ino});
 }
 
 bool FolderPath::up()
@@ -48,17 +39,13 @@ bool FolderPath::up()
     if (levels_.size() < 2)
         return false;
     Level& above = levels_[levels_.size() - 2];
-    if (above.fd < 0) {
-        const int fd = openat(levels_.back().fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!above.fd) {
+        UniqueFd fd(openat(levels_.back().fd.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct stat st {};
-        if (fd < 0 || fstat(fd, &st) != 0 || st.st_dev != above.dev || st.st_ino != above.ino) {
-            if (fd >= 0)
-                ::close(fd);
+        if (!fd || fstat(fd.get(), &st) != 0 || st.st_dev != above.dev || st.st_ino != above.ino)
             return false;
-        }
-        above.fd = fd;
+        above.fd = std::move(fd);
     }
-    ::close(levels_.back().fd);
     levels_.pop_back();
     return true;
 }

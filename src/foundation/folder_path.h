@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/unique_fd.h"
+
 #include <sys/types.h>
 
 #include <cstddef>
@@ -13,14 +15,13 @@ class FolderPath {
 public:
     // Takes the descriptor; at most `heldLevels` levels stay open.
     explicit FolderPath(int topFd, std::size_t heldLevels = kHeldLevels);
-    ~FolderPath();
     FolderPath(const FolderPath&) = delete;
     FolderPath& operator=(const FolderPath&) = delete;
 
     // False when the top could not be read; nothing else may be called then.
     bool ok() const { return !levels_.empty(); }
     // The folder being worked on, and how deep it lies (1 at the top).
-    int fd() const { return levels_.back().fd; }
+    int fd() const { return levels_.back().fd.get(); }
     std::size_t depth() const { return levels_.size(); }
 
     // Goes into a sub-folder opened from fd() (takes the descriptor); false, with errno set and
@@ -36,7 +37,7 @@ public:
 
 private:
     struct Level {
-        int fd;
+        UniqueFd fd; // closed for the deeper levels
         dev_t dev;
         ino_t ino;
     };

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,6 +42,22 @@ QThreadPool* pool()
         return pool;
     }();
     return p;
+}
+
+QThreadPool* lane(const char* name, QThread::Priority priority)
+{
+    static std::mutex lock;
+    static auto* const lanes = new std::map<std::string, QThreadPool*>; // kept for the whole run
+    std::lock_guard guard(lock);
+    QThreadPool*& pool = (*lanes)[name];
+    if (!pool) {
+        pool = new QThreadPool; // never waited for at exit, as pool()
+        pool->setObjectName(QString::fromLatin1(name));
+        pool->setMaxThreadCount(1);
+        pool->setExpiryTimeout(-1);
+        pool->setThreadPriority(priority);
+    }
+    return pool;
 }
 
 void enlist(const JobControlPtr& control)

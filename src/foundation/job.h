@@ -3,8 +3,10 @@
 #include "foundation/cancel_flag.h"
 
 #include <QFutureWatcher>
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 #include <utility>
 
@@ -33,16 +36,31 @@ public:
     void setDone(std::int64_t done) { done_.store(done, std::memory_order_relaxed); }
     void advance(std::int64_t by = 1) { done_.fetch_add(by, std::memory_order_relaxed); }
     void setPhase(int phase) { phase_.store(phase, std::memory_order_relaxed); }
+    // Bytes met so far, for jobs that count them beside their items.
+    void addBytes(std::int64_t by) { bytes_.fetch_add(by, std::memory_order_relaxed); }
 
     std::int64_t done() const { return done_.load(std::memory_order_relaxed); }
     std::int64_t total() const { return total_.load(std::memory_order_relaxed); }
     int phase() const { return phase_.load(std::memory_order_relaxed); }
+    std::int64_t bytes() const { return bytes_.load(std::memory_order_relaxed); }
+
+    // Runs `fn` on the owner's thread, in order with the run's other posts and before its result,
+    // unless by then the owner or the job is gone or (latestWins) a newer run has started. For
+    // work that streams what it measures; `fn` may touch the owner.
+    void post(std::function<void()> fn) const
+    {
+        if (post_)
+            post_(std::move(fn));
+    }
 
 private:
+    template <typename> friend class Job;
+    std::function<void(std::function<void()>)> post_;
     const std::uint64_t generation_;
     std::atomic<std::int64_t> done_{0};
     std::atomic<std::int64_t> total_{0};
     std::atomic<int> phase_{0};
+    std::atomic<std::int64_t> bytes_{0};
 };
 
 using JobControlPtr = std::shared_ptr<JobControl>;
@@ -53,6 +71,7 @@ struct JobProgress {
     std::int64_t total = 0;
     int phase = 0;
     std::uint64_t generation = 0;
+    std::int64_t bytes = 0;
 
     // done / total in [0, 1]; 0 while the total is unknown.
     double fraction() const;
@@ -76,6 +95,11 @@ namespace Jobs {
 // The pool jobs run on: wide enough that jobs which block for long (external tools, hardware)
 // never queue behind each other. Never waited for at exit; jobs that must end go through drain.
 QThreadPool* pool();
+
+// A pool of one thread of its own, made on first use under this name and kept for the whole run
+// (never waited for at exit): for work that must run one at a time and never queue behind other
+// jobs, as the sensor reads and the speed and RAM tests.
+QThreadPool* lane(const char* name, QThread::Priority priority = QThread::InheritPriority);
 
 // Registers a draining run until `finished`; both are called by Job, from any thread.
 void enlist(const JobControlPtr& control);
@@ -114,9 +138,14 @@ public:
                  JobOverlap overlap = JobOverlap::latestWins)
         : owner_(owner), atQuit_(atQuit), overlap_(overlap), state_(std::make_shared<State>())
     {
+        state_->postTo = owner;
     }
     ~Job()
     {
+        {
+            std::lock_guard guard(state_->postLock);
+            state_->postTo = nullptr;
+        }
         state_->alive = false;
         delete state_->timer.data();
         cancel();
@@ -131,6 +160,20 @@ public:
             current_->cancel();
         const std::uint64_t generation = ++state_->generation;
         auto control = std::make_shared<JobControl>(generation);
+        const bool latest = overlap_ == JobOverlap::latestWins;
+        control->post_ = [state = state_, generation, latest](std::function<void()> fn) {
+            // Under the lock, so the job cannot go between the check and the queueing.
+            std::lock_guard guard(state->postLock);
+            if (!state->postTo)
+                return;
+            QMetaObject::invokeMethod(
+                state->postTo,
+                [state, generation, latest, fn = std::move(fn)] {
+                    if (state->alive && (!latest || generation == state->generation))
+                        fn();
+                },
+                Qt::QueuedConnection);
+        };
         current_ = control;
         ++state_->running;
         if (atQuit_ == JobAtQuit::drain)
@@ -185,13 +228,16 @@ public:
     }
 
     bool running() const { return state_->running > 0; }
+    // The newest run's control (a screen may hold its cancel flag); empty before the first start.
+    const JobControlPtr& current() const { return current_; }
     std::uint64_t generation() const { return state_->generation; }
     // The newest run's counters; all zero before the first start.
     JobProgress progress() const
     {
         if (!current_)
             return {};
-        return {current_->done(), current_->total(), current_->phase(), current_->generation()};
+        return {current_->done(), current_->total(), current_->phase(), current_->generation(),
+                current_->bytes()};
     }
 
     // Calls `tick` every `interval` while a run is going, with its counters, on the owner's thread.
@@ -216,6 +262,8 @@ private:
         int running = 0;
         bool alive = true;
         QPointer<QTimer> timer;
+        std::mutex postLock;
+        QObject* postTo = nullptr; // the owner, until the job goes
     };
 
     void startTimer()

@@ -1,5 +1,7 @@
 #include "foundation/launch_log.h"
 
+#include "foundation/unique_fd.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,7 +64,7 @@ QString demangled(const char* name)
 {
     int status = 0;
     char* d = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-    const QString out = QString::fromUtf8(status == 0 && d ? d : name);
+    QString out = QString::fromUtf8(status == 0 && d ? d : name);
     std::free(d);
     return out;
 }
@@ -185,9 +187,7 @@ void start(const QString& folder)
         ::open(QFile::encodeName(current).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         complain(QStringLiteral("cannot open the launch log ") + current, errno);
-    const int previous = g_fd.exchange(fd);
-    if (previous >= 0)
-        ::close(previous);
+    UniqueFd(g_fd.exchange(fd)).close();
 
     write(firstLine(QStringLiteral(KELVARO_VERSION), QStringLiteral(KELVARO_BUILD), runningSystemName(),
                     QSysInfo::buildCpuArchitecture(), false, getpid()));
@@ -223,9 +223,7 @@ void report(const QString& message)
 void stopForTesting()
 {
     g_complained = false;
-    const int fd = g_fd.exchange(-1);
-    if (fd >= 0)
-        ::close(fd);
+    UniqueFd(g_fd.exchange(-1)).close();
 }
 
 } // namespace LaunchLog

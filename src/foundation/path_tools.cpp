@@ -164,7 +164,8 @@ TreeStats treeStats(const QString& path)
     return out;
 }
 
-std::vector<TreeStats> treeStatsOfEach(const QString& folder, const QStringList& names)
+std::vector<TreeStats> treeStatsOfEach(const QString& folder, const QStringList& names,
+                                       const CancelFlag* cancel)
 {
     std::vector<TreeStats> out(static_cast<std::size_t>(names.size()));
     // The names in byte order, to find each top as the walk meets it.
@@ -174,7 +175,8 @@ std::vector<TreeStats> treeStatsOfEach(const QString& folder, const QStringList&
         wanted.emplace_back(QFile::encodeName(names[i]), static_cast<std::size_t>(i));
     std::sort(wanted.begin(), wanted.end());
 
-    const WalkOptions options;
+    WalkOptions options;
+    options.cancel = cancel;
     std::vector<ThreadSums> sums(static_cast<std::size_t>(walkThreads(options)));
     // Which name each top of the walk is (by its index in the folder), and where reading failed.
     std::mutex lock;
@@ -216,7 +218,7 @@ std::vector<TreeStats> treeStatsOfEach(const QString& folder, const QStringList&
             out[it->second].unreadable = true;
     }
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (!walked || !found[i])
+        if (!walked || !found[i] || (cancel && cancel->isSet()))
             out[i].unreadable = true;
     }
     return out;

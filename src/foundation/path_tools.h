@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/cancel_flag.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -31,7 +33,9 @@ TreeStats treeStats(const QString& path);
 
 // treeStats of each named entry of one folder, in one walk of the folder: the same figures as one
 // call per name, in the order of `names`. A name that cannot be found gives an unreadable entry.
-std::vector<TreeStats> treeStatsOfEach(const QString& folder, const QStringList& names);
+// The walk ends soon after `cancel` is set; the names it did not finish are then unreadable.
+std::vector<TreeStats> treeStatsOfEach(const QString& folder, const QStringList& names,
+                                       const CancelFlag* cancel = nullptr);
 
 // The real place of a path with every link followed (realpath); the normalised path itself when
 // it cannot be resolved (a missing or unreadable part).

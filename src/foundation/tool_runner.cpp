@@ -1,8 +1,10 @@
 #include "foundation/tool_runner.h"
 
 #include "foundation/lang.h"
+#include "foundation/unique_fd.h"
 
 #include <QByteArray>
+#include <QFile>
 
 #include <cerrno>
 #include <chrono>
@@ -21,19 +23,23 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kGrace = std::chrono::seconds(2);
 
 struct Pipe {
-    int read = -1;
-    int write = -1;
-    bool open() { return pipe2(reinterpret_cast<int*>(this), O_CLOEXEC) == 0; }
+    UniqueFd read;
+    UniqueFd write;
+    bool open()
+    {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            return false;
+        read.reset(ends[0]);
+        write.reset(ends[1]);
+        return true;
+    }
     void close()
     {
-        if (read >= 0)
-            ::close(read);
-        if (write >= 0)
-            ::close(write);
-        read = write = -1;
+        read.reset();
+        write.reset();
     }
 };
-static_assert(sizeof(Pipe) == 2 * sizeof(int));
 
 [[noreturn]] void execChild(const char* path, char* const* argv, int outFd, int errFd, int reportFd)
 {
@@ -144,7 +150,7 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                              std::chrono::duration<double>(std::max(0.0, timeout)));
 
-    const QByteArray exe = path.toLocal8Bit();
+    const QByteArray exe = QFile::encodeName(path);
     // A tool that is not there is not worth a process.
     if (::access(exe.constData(), X_OK) != 0)
         return failedStart(errno);
@@ -170,12 +176,11 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
 
     const pid_t pid = fork();
     if (pid == 0)
-        execChild(exe.constData(), argv.data(), out.write, err.write, report.write);
+        execChild(exe.constData(), argv.data(), out.write.get(), err.write.get(), report.write.get());
     const int forkErr = errno;
-    ::close(out.write);
-    ::close(err.write);
-    ::close(report.write);
-    out.write = err.write = report.write = -1;
+    out.write.reset();
+    err.write.reset();
+    report.write.reset();
     if (pid < 0) {
         out.close();
         err.close();
@@ -188,7 +193,7 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
     int execErr = 0;
     ssize_t got;
     do {
-        got = ::read(report.read, &execErr, sizeof execErr);
+        got = ::read(report.read.get(), &execErr, sizeof execErr);
     } while (got < 0 && errno == EINTR);
     report.close();
     if (got == static_cast<ssize_t>(sizeof execErr)) {
@@ -199,11 +204,11 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
         return failedStart(execErr);
     }
 
-    fcntl(out.read, F_SETFL, O_NONBLOCK);
-    fcntl(err.read, F_SETFL, O_NONBLOCK);
+    fcntl(out.read.get(), F_SETFL, O_NONBLOCK);
+    fcntl(err.read.get(), F_SETFL, O_NONBLOCK);
     Streams streams;
-    streams.fds[0] = out.read;
-    streams.fds[1] = err.read;
+    streams.fds[0] = out.read.get();
+    streams.fds[1] = err.read.get();
     streams.pumpUntil(deadline);
 
     int status = 0;

@@ -70,7 +70,7 @@ DevIno devIno(const struct statx& st)
 
 // A folder opened and waiting for a thread to list it.
 struct Item {
-    int fd = -1; // owned
+    UniqueFd fd;
     QByteArray folder;
     WalkPos pos;
     int depth = 0; // of the folder's entries
@@ -95,10 +95,6 @@ public:
         wake_.notify_all();
         for (std::thread& t : helpers_)
             t.join();
-        for (Item& item : queue_)
-            ::close(item.fd);
-        for (Item& item : deferred_)
-            ::close(item.fd);
     }
 
     // Walks from an open root, then the other mounts met on the way, one round at a time.
@@ -125,8 +121,6 @@ public:
             for (Item& item : next) {
                 if (walked.insert(devIno(item.st)).second)
                     queue_.push_back(std::move(item));
-                else
-                    ::close(item.fd);
             }
             wake_.notify_all();
         }
@@ -148,7 +142,7 @@ private:
                 ++busy_;
                 guard.unlock();
                 if (stopped())
-                    ::close(item.fd);
+                    item.fd.reset();
                 else
                     list(item, worker, buf);
                 guard.lock();
@@ -176,7 +170,7 @@ private:
         const int fd = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             return false; // this thread tries again and reports what it finds
-        Item item{fd, joined(folder, name), pos, depth, st};
+        Item item{UniqueFd(fd), joined(folder, name), pos, depth, st};
         std::lock_guard guard(lock_);
         queue_.push_back(std::move(item));
         queued_.store(static_cast<int>(queue_.size()), std::memory_order_relaxed);
@@ -203,7 +197,7 @@ private:
             return;
         }
         std::lock_guard guard(lock_);
-        deferred_.push_back(Item{fd, joined(folder, name), pos, depth, st});
+        deferred_.push_back(Item{UniqueFd(fd), joined(folder, name), pos, depth, st});
     }
 
     void deny(const QByteArray& folder, const WalkPos& pos)
@@ -221,14 +215,14 @@ private:
 
     // Lists a folder taken from the queue and everything below it that no other thread takes, depth
     // first, with bounded descriptors.
-    void list(const Item& item, int worker, std::vector<char>& buf)
+    void list(Item& item, int worker, std::vector<char>& buf)
     {
         {
             std::lock_guard guard(lock_);
             queued_.store(static_cast<int>(queue_.size()), std::memory_order_relaxed);
         }
         entered_[static_cast<std::size_t>(worker)].push_back(devIno(item.st));
-        FolderPath path(item.fd, threads_ > 1 ? kHeldPerThread : FolderPath::kHeldLevels);
+        FolderPath path(item.fd.release(), threads_ > 1 ? kHeldPerThread : FolderPath::kHeldLevels);
         QByteArray folder = item.folder;
         WalkPos pos = item.pos;
         if (!path.ok()) {
@@ -365,14 +359,12 @@ bool walkTree(const QString& root, const std::function<TreeStep(const TreeEntry&
               const std::function<void(const QString&, const WalkPos&)>& denied, const WalkOptions& options)
 {
     const QByteArray rootBytes = QFile::encodeName(root);
-    const int rootFd = open(rootBytes.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (rootFd < 0)
+    UniqueFd rootFd(open(rootBytes.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!rootFd)
         return false;
-    Item item{rootFd, rootBytes, {}, 1, {}};
-    if (statx(rootFd, "", AT_EMPTY_PATH, kStatMask, &item.st) != 0) {
-        ::close(rootFd);
+    Item item{std::move(rootFd), rootBytes, {}, 1, {}};
+    if (statx(item.fd.get(), "", AT_EMPTY_PATH, kStatMask, &item.st) != 0)
         return false;
-    }
     Walk walk(visit, denied, options);
     walk.run(std::move(item));
     return true;

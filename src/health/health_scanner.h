@@ -7,6 +7,7 @@
 #include "platform/disk_space.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 
 #include <functional>
@@ -20,7 +21,7 @@ struct ScanSources {
     // The S.M.A.R.T. log of an NVMe controller device such as "/dev/nvme0".
     std::function<kv_nvme_smart(const QString& device)> smartLog = [](const QString& device) {
         kv_nvme_smart s{};
-        kv_read_nvme_smart_device(device.toLocal8Bit().constData(), &s);
+        kv_read_nvme_smart_device(QFile::encodeName(device).constData(), &s);
         return s;
     };
     std::function<std::optional<DiskSpace>(const QString& path)> space = diskSpace;

@@ -254,7 +254,7 @@ bool HistoryStore::save(const QDateTime& now)
         keepAside_ = false;
         LaunchLog::report(QStringLiteral("history: the unreadable file was kept as %1").arg(aside));
     }
-    return FileWrite::writeReplacing(url_, encode(samples_));
+    return FileWrite::writeReplacing(url_, encode(samples_)).ok();
 }
 
 int HistoryStore::dayCount() const

@@ -6,8 +6,6 @@
 #include "platform/power_sources.h"
 
 #include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <chrono>
@@ -15,21 +13,6 @@
 #include <utility>
 
 namespace {
-
-// The one serial queue for sensor, fan and battery reads, made on first use and kept for the
-// whole run (never waited for at exit: a read stuck in a driver must not hold up quitting).
-QThreadPool* sensorQueue()
-{
-    static QThreadPool* const queue = [] {
-        auto* pool = new QThreadPool;
-        pool->setObjectName(QStringLiteral("net.dovrek.sensors"));
-        pool->setMaxThreadCount(1);
-        pool->setExpiryTimeout(-1);
-        pool->setThreadPriority(QThread::LowPriority);
-        return pool;
-    }();
-    return queue;
-}
 
 double steadySeconds()
 {
@@ -67,16 +50,10 @@ Monitor::Monitor(Sources sources, QObject* parent)
         sources_.clock = steadySeconds;
     if (const auto info = readMemInfo(sources_.root))
         ramTotal_ = info->value("MemTotal");
-    sensorWatcher_ = new QFutureWatcher<SensorResult>(this);
-    connect(sensorWatcher_, &QFutureWatcher<SensorResult>::finished, this, [this] {
-        sensor_->busy = false;
-        if (!sensorWatcher_->future().isCanceled())
-            applySensors(sensorWatcher_->result());
-    });
 }
 
-// A read still in flight finishes on the queue; its watcher goes with this object, so its result
-// is dropped.
+// A read still in flight finishes on the lane; its job goes with this object, so its result is
+// dropped.
 Monitor::~Monitor() = default;
 
 void Monitor::start(double interval)
@@ -213,7 +190,12 @@ void Monitor::sampleTemp()
         }
         return result;
     };
-    sensorWatcher_->setFuture(QtConcurrent::run(sensorQueue(), std::move(job)));
+    sensorRead_.start([job = std::move(job)](JobControl&) { return job(); },
+                      [this](const SensorResult& result) {
+                          sensor_->busy = false;
+                          applySensors(result);
+                      },
+                      Jobs::lane("kelvaro.sensors", QThread::LowPriority));
 }
 
 void Monitor::applySensors(const SensorResult& result)

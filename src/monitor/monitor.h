@@ -1,10 +1,10 @@
 #pragma once
 
+#include "foundation/job.h"
 #include "monitor/sensor_read.h"
 #include "platform/cpu_sensors.h"
 #include "platform/cpu_times.h"
 
-#include <QFutureWatcher>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -124,5 +124,6 @@ private:
     std::function<void()> onTick_;
     std::shared_ptr<SensorState> sensor_;
     bool batteryDue_ = false;
-    QFutureWatcher<SensorResult>* sensorWatcher_ = nullptr;
+    // One read at a time on the sensor lane; a read stuck in a driver never holds up quitting.
+    Job<SensorResult> sensorRead_{this};
 };

@@ -133,7 +133,7 @@ std::optional<QList<PerfRecord>> decode(const QByteArray& json)
 
 QList<PerfRecord> all(const UserDefaults& store)
 {
-    const auto data = store.dataValue(QString::fromLatin1(kKey));
+    const std::optional<QByteArray> data = kHistory.stored(store);
     if (!data)
         return {};
     return decode(*data).value_or(QList<PerfRecord>());
@@ -148,7 +148,7 @@ void add(const PerfRecord& record, UserDefaults& store)
     const QByteArray json = encode(list);
     if (json.isEmpty())
         return;
-    store.setValue(QString::fromLatin1(kKey), json);
+    kHistory.write(store, json);
 }
 
 std::optional<PerfRecord> lastSSD(const UserDefaults& store)

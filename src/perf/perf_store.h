@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/user_defaults.h"
+#include "platform/user_setting.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -35,7 +35,7 @@ struct PerfRecord {
 namespace PerfStore {
 
 inline constexpr int kLimit = 20;
-inline constexpr const char* kKey = "perfHistory.v1";
+inline const UserSetting<QByteArray> kHistory{"perfHistory.v1", {}};
 // Seconds from 1970-01-01 to 2001-01-01, the stored dates' origin.
 inline constexpr double kReferenceOffset = 978'307'200.0;
 

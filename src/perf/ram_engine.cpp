@@ -160,7 +160,7 @@ public:
     // stall the main thread's next allocation by tens of milliseconds.
     void release()
     {
-        constexpr std::uint64_t kSlice = 16 * 1024 * 1024;
+        constexpr std::uint64_t kSlice = std::uint64_t{16} * 1024 * 1024;
         for (void* p : list_) {
             for (std::uint64_t off = 0; off < bytes_; off += kSlice)
                 ::munmap(static_cast<char*>(p) + off, std::min(kSlice, bytes_ - off));

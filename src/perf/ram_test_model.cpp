@@ -31,7 +31,7 @@ std::uint64_t RAMTestModel::budget(std::uint64_t availableBytes, std::uint64_t c
     return b / kGranularity * kGranularity;
 }
 
-RAMTestModel::RAMTestModel(Env env, QObject* parent) : Observable(parent), env_(std::move(env)), thread_(this)
+RAMTestModel::RAMTestModel(Env env, QObject* parent) : Observable(parent), env_(std::move(env))
 {
     info_.totalBytes = env_.totalBytes;
     last_ = PerfStore::lastRAM(*env_.store);
@@ -106,25 +106,23 @@ void RAMTestModel::start()
     running_ = true;
     result_.reset();
     prog_ = RAMProgress{};
-    cancel_ = std::make_shared<CancelFlag>();
     Q_EMIT changed();
 
-    const QPointer<RAMTestModel> self(this);
-    thread_.start(
-        [run = env_.run, passes = passes_, bytes, cancel = cancel_, self](const TestThread::Post& post) {
-            const RAMResult result = run(passes, bytes, cancel, [&](const RAMProgress& p) {
-                post([self, p] {
-                    if (self && self->running_) {
-                        self->prog_ = p;
-                        Q_EMIT self->changed();
+    test_.start(
+        [this, run = env_.run, passes = passes_, bytes](JobControl& control) {
+            // The engine polls the run's own flag, which the quit's drain sets too.
+            const CancelFlagPtr cancel(std::shared_ptr<void>(), &control);
+            return run(passes, bytes, cancel, [this, &control](const RAMProgress& p) {
+                control.post([this, p] {
+                    if (running_) {
+                        prog_ = p;
+                        Q_EMIT changed();
                     }
                 });
             });
-            post([self, result] {
-                if (self)
-                    self->finish(result);
-            });
-        });
+        },
+        [this](const RAMResult& result) { finish(result); }, Jobs::lane("kelvaro.ramtest"));
+    cancel_ = test_.current();
 }
 
 void RAMTestModel::finish(const RAMResult& result)
@@ -148,14 +146,4 @@ void RAMTestModel::finish(const RAMResult& result)
     }
     Q_EMIT changed();
     refresh();
-}
-
-bool RAMTestModel::waitForThread(std::chrono::milliseconds limit)
-{
-    return thread_.wait(limit);
-}
-
-void RAMTestModel::detachThread()
-{
-    thread_.close();
 }

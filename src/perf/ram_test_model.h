@@ -7,7 +7,6 @@
 #include "perf/perf_store.h"
 #include "perf/ram_engine.h"
 #include "perf/ram_probe.h"
-#include "perf/test_thread.h"
 
 #include <QDateTime>
 #include <QString>
@@ -77,11 +76,6 @@ public:
     // was not cancelled, then refreshes the facts.
     void finish(const RAMResult& result);
 
-    // Waits up to limit for the test's thread to end; true when none runs (quit).
-    bool waitForThread(std::chrono::milliseconds limit);
-    // From now on a running test's reports are dropped (quit, after the wait).
-    void detachThread();
-
 private:
     Env env_;
     RAMInfo info_;
@@ -92,6 +86,7 @@ private:
     std::optional<PerfRecord> last_;
     ShownText message_;
     CancelFlagPtr cancel_ = std::make_shared<CancelFlag>();
-    TestThread thread_;
+    // On a thread of its own; the quit cancels it and waits for it to free its memory.
+    Job<RAMResult> test_{this, JobAtQuit::drain};
     Job<RAMInfo> read_{this};
 };

@@ -1,5 +1,6 @@
 #include "perf/speed_engine.h"
 
+#include "foundation/dir_names.h"
 #include "foundation/lang.h"
 #include "platform/disk_space.h"
 #include "platform/uncached_io.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QUuid>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,30 +52,6 @@ std::optional<InFlight>& inFlight()
     static std::optional<InFlight> current;
     return current;
 }
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    void reset(int fd = -1)
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
 
 struct FreeAligned {
     void operator()(std::byte* p) const { std::free(p); }
@@ -122,7 +98,7 @@ int openSafeDir(const QString& dir, const FileSystemType& fileSystemType)
         if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
             return -1;
     }
-    Fd fd(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd fd(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
         return -1;
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
@@ -249,20 +225,15 @@ bool isTestFileName(const QByteArray& name)
 
 int cleanFolder(const QString& dir)
 {
-    Fd fd(::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd fd(::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0)
         return 0;
     QList<QByteArray> names;
-    {
-        DIR* listing = ::fdopendir(::dup(fd.get()));
-        if (!listing)
-            return 0;
-        while (const dirent* entry = ::readdir(listing)) {
-            const QByteArray name(entry->d_name);
-            if (isTestFileName(name))
-                names.append(name);
-        }
-        ::closedir(listing);
+    const DirNames listing = DirNames::read(fd.get());
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+        const QByteArray name(listing.at(i));
+        if (isTestFileName(name))
+            names.append(name);
     }
     int count = 0;
     for (const QByteArray& name : names) {
@@ -307,7 +278,7 @@ QString legacyDir()
 
 bool prepareDir(const QString& dir, const FileSystemType& fileSystemType)
 {
-    Fd fd(openSafeDir(dir, fileSystemType));
+    UniqueFd fd(openSafeDir(dir, fileSystemType));
     return fd.get() >= 0;
 }
 
@@ -351,7 +322,7 @@ SpeedResult run(int sizeGB, const QString& dir, std::optional<std::int64_t> free
                 const CancelFlagPtr& cancel, const Progress& progress, const RunOptions& options)
 {
     // 1. The folder, held open from here on.
-    const Fd dirFd(openSafeDir(dir, options.fileSystemType));
+    const UniqueFd dirFd(openSafeDir(dir, options.fileSystemType));
     if (dirFd.get() < 0)
         return ioError(L("Thư mục tạm không an toàn"));
 
@@ -383,8 +354,8 @@ SpeedResult run(int sizeGB, const QString& dir, std::optional<std::int64_t> free
     }
 
     // 6–7. Exclusive create, never through a link; page cache off where the file system allows.
-    Fd file(::openat(dirFd.get(), cleanup.name().constData(),
-                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    UniqueFd file(::openat(dirFd.get(), cleanup.name().constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (file.get() < 0)
         return ioError(systemText(errno));
     cleanup.created();
@@ -467,8 +438,8 @@ void removeCurrent()
     if (!target)
         return;
     if (target->created) {
-        const Fd dirFd(::open(QFile::encodeName(target->dir).constData(),
-                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const UniqueFd dirFd(::open(QFile::encodeName(target->dir).constData(),
+                                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (dirFd.get() >= 0)
             ::unlinkat(dirFd.get(), QFile::encodeName(target->name).constData(), 0);
     }

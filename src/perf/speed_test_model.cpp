@@ -50,7 +50,7 @@ SpeedTestModel::Env SpeedTestModel::programEnv(UserDefaults& store)
 }
 
 SpeedTestModel::SpeedTestModel(Env env, QObject* parent)
-    : Observable(parent), dir(env.dir), env_(std::move(env)), pauseEnd_(new QTimer(this)), thread_(this)
+    : Observable(parent), dir(env.dir), env_(std::move(env)), pauseEnd_(new QTimer(this))
 {
     pauseEnd_->setSingleShot(true);
     connect(pauseEnd_, &QTimer::timeout, this, &SpeedTestModel::endPauseLater);
@@ -139,25 +139,26 @@ void SpeedTestModel::start()
     running_ = true;
     say({});
     prog_ = SpeedProgress{1, 0, 0};
-    cancel_ = std::make_shared<CancelFlag>();
     Q_EMIT changed();
 
-    const QPointer<SpeedTestModel> self(this);
-    thread_.start([run = env_.run, sizeGB = sizeGB_, dir = dir, freeOverride = freeOverride, cancel = cancel_,
-                   self](const TestThread::Post& post) {
-        const SpeedResult result = run(sizeGB, dir, freeOverride, cancel, [&](const SpeedProgress& p) {
-            post([self, p] {
-                if (self && self->running_) {
-                    self->prog_ = p;
-                    Q_EMIT self->changed();
-                }
+    const int sizeGB = sizeGB_;
+    test_.start(
+        [this, run = env_.run, sizeGB, dir = dir, freeOverride = freeOverride](JobControl& control) {
+            // The engine polls the run's own flag, which the quit's drain sets too; the job holds
+            // the control for as long as the run goes.
+            const CancelFlagPtr cancel(std::shared_ptr<void>(), &control);
+            return run(sizeGB, dir, freeOverride, cancel, [this, &control](const SpeedProgress& p) {
+                control.post([this, p] {
+                    if (running_) {
+                        prog_ = p;
+                        Q_EMIT changed();
+                    }
+                });
             });
-        });
-        post([self, result, sizeGB] {
-            if (self)
-                self->finish(result, sizeGB);
-        });
-    });
+        },
+        [this, sizeGB](const SpeedResult& result) { finish(result, sizeGB); },
+        Jobs::lane("kelvaro.speedtest"));
+    cancel_ = test_.current();
 }
 
 void SpeedTestModel::finish(const SpeedResult& result, int sizeGB)
@@ -182,14 +183,4 @@ void SpeedTestModel::finish(const SpeedResult& result, int sizeGB)
     PerfStore::add(r, *env_.store);
     last_ = r;
     Q_EMIT changed();
-}
-
-bool SpeedTestModel::waitForThread(std::chrono::milliseconds limit)
-{
-    return thread_.wait(limit);
-}
-
-void SpeedTestModel::detachThread()
-{
-    thread_.close();
 }

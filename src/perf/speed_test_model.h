@@ -1,11 +1,11 @@
 #pragma once
 
 #include "foundation/cancel_flag.h"
+#include "foundation/job.h"
 #include "foundation/observable.h"
 #include "foundation/shown_text.h"
 #include "perf/perf_store.h"
 #include "perf/speed_engine.h"
-#include "perf/test_thread.h"
 
 #include <QDateTime>
 #include <QString>
@@ -72,11 +72,6 @@ public:
     // Applies a test's outcome: a message for a failure, a stored record for a success.
     void finish(const SpeedResult& result, int sizeGB);
 
-    // Waits up to limit for the test's thread to end; true when none runs (quit).
-    bool waitForThread(std::chrono::milliseconds limit);
-    // From now on a running test's reports are dropped (quit, after the wait).
-    void detachThread();
-
 private:
     void say(ShownText message);
     // Clears the pause's refusal when the pause is over, else looks again then.
@@ -92,5 +87,6 @@ private:
     QTimer* pauseEnd_;
     CancelFlagPtr cancel_ = std::make_shared<CancelFlag>();
     std::optional<double> lastRunEnd_; // on env_.uptime's clock
-    TestThread thread_;
+    // On a thread of its own; the quit cancels it and waits for it to take its file away.
+    Job<SpeedResult> test_{this, JobAtQuit::drain};
 };

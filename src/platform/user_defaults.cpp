@@ -12,10 +12,20 @@ Q_LOGGING_CATEGORY(lcDefaults, "kelvaro.defaults")
 
 namespace {
 
+// Any number type a store may hand back (the program's own stores keep only qint64 and double).
 bool isNumber(const QVariant& v)
 {
-    const int id = v.typeId();
-    return id == QMetaType::LongLong || id == QMetaType::Double;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <type_traits>
 #include <utility>
@@ -49,6 +50,8 @@ public:
             return store.dataValue(key_);
         else if constexpr (std::is_same_v<T, QStringList>)
             return store.stringListValue(key_);
+        else if constexpr (std::is_same_v<T, QVariantList>)
+            return store.arrayValue(key_);
         else {
             static_assert(HasEnumTexts<T>, "a setting holds a stored type or an enumeration with texts");
             const std::optional<QString> raw = store.stringValue(key_);

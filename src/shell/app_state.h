@@ -13,7 +13,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QUuid>
 
 #include <array>
 #include <cstdint>
@@ -121,7 +120,6 @@ public:
     const std::array<bool, 5>& careDone() const { return junk_->careDone(); }
     const std::optional<CleanResult>& lastClean() const { return junk_->lastClean(); }
     const ScanProgress& junkProgress() const { return junk_->junkProgress(); }
-    const QUuid& junkToken() const { return junk_->junkToken(); }
     double careProgress() const { return junk_->careProgress(); }
     void scanJunk(std::function<void()> then = {}) { junk_->scanJunk(std::move(then)); }
     void cancelJunkScan() { junk_->cancelJunkScan(); }

@@ -15,7 +15,7 @@ namespace {
 
 // Notifications are on unless the stored value is a Boolean false.
 const UserSetting<bool> kNotify{"alerts.notify", true};
-const QString kBandKey = QStringLiteral("alerts.ssdBand");
+const UserSetting<qint64> kBand{"alerts.ssdBand", 0};
 const QString kLastPrefix = QStringLiteral("alerts.last.");
 
 HealthWatch* sharedWatch = nullptr;
@@ -82,7 +82,7 @@ int HealthWatch::ssdBand() const
     if (!persist_)
         return memBand_;
     // A band the program never writes (a hand edit) counts as unread, so it cannot silence alerts.
-    const std::optional<qint64> band = store_.intValue(kBandKey);
+    const std::optional<qint64> band = kBand.stored(store_);
     if (!band || *band < 0 || *band > AlertEngine::wearBands.back())
         return 0;
     return int(*band);
@@ -91,7 +91,7 @@ int HealthWatch::ssdBand() const
 void HealthWatch::setSsdBand(int band)
 {
     if (persist_)
-        store_.setValue(kBandKey, band);
+        kBand.write(store_, band);
     else
         memBand_ = band;
 }

@@ -1,9 +1,7 @@
 #include "shell/shell_services.h"
 
 #include "health/health_scanner.h"
-#include "perf/ram_test_model.h"
 #include "perf/speed_engine.h"
-#include "perf/speed_test_model.h"
 #include "platform/user_defaults.h"
 #include "shell/health_watch.h"
 #include "tools/tools_model.h"
@@ -15,7 +13,6 @@
 namespace {
 
 // How long quitting waits for the test threads: a test stops at its next chunk, well within this.
-constexpr std::chrono::milliseconds kTestsEndLimit{5000};
 
 } // namespace
 
@@ -39,25 +36,6 @@ ShellServices programServices(HealthWatch& watch)
         QObject::connect(&watch, &Observable::changed, context, std::move(changed));
     };
     s.cleanupSpeedTests = [] { SpeedEngine::cleanupLeftovers(SpeedEngine::defaultDir()); };
-    s.stopSpeedTest = [] {
-        SpeedTestModel::shared().cancel()->set();
-        SpeedEngine::removeCurrent();
-    };
-    s.endTests = [] {
-        RAMTestModel& ram = RAMTestModel::shared();
-        SpeedTestModel& speed = SpeedTestModel::shared();
-        ram.cancel()->set();
-        const auto deadline = std::chrono::steady_clock::now() + kTestsEndLimit;
-        const auto left = [&] {
-            return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                deadline - std::chrono::steady_clock::now()),
-                            std::chrono::milliseconds(0));
-        };
-        speed.waitForThread(left());
-        ram.waitForThread(left());
-        speed.detachThread();
-        ram.detachThread();
-    };
     s.loginStatus = [] { return StartupTools::selfLoginStatus(); };
     s.loadTools = [](AppState& state, bool scanFiles) {
         ToolsModel* tools = state.tools();

@@ -38,11 +38,6 @@ struct ShellServices {
     // Calls changed, while context lives, whenever the alerts or the switch change.
     std::function<void(QObject* context, std::function<void()> changed)> followAlerts;
 
-    // Asks a running speed test to stop and deletes its temporary file (quit).
-    std::function<void()> stopSpeedTest;
-    // Asks a running RAM test to stop and waits, for a bounded time, until neither test's thread
-    // runs (quit, after stopSpeedTest).
-    std::function<void()> endTests;
     // The program's own login item, in words, read afresh.
     std::function<QString()> loginStatus;
     // Opens the chat with the shop.

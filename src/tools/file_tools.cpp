@@ -4,6 +4,7 @@
 #include "foundation/path_tools.h"
 #include "foundation/sha256.h"
 #include "foundation/tree_walk.h"
+#include "foundation/unique_fd.h"
 #include "platform/file_guard.h"
 #include "platform/file_guard_text.h"
 #include "platform/xdg_dirs.h"
@@ -76,21 +77,14 @@ public:
     explicit OpenFile(const QString& path)
         : fd_(open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))
     {
-        if (fd_ >= 0 && (fstat(fd_, &st_) != 0 || !S_ISREG(st_.st_mode))) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~OpenFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (fd_ && (fstat(fd_.get(), &st_) != 0 || !S_ISREG(st_.st_mode)))
+            fd_.reset();
     }
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
 
-    bool ok() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
+    bool ok() const { return fd_.valid(); }
+    int fd() const { return fd_.get(); }
     const struct stat& st() const { return st_; }
     bool sameFileAs(const OpenFile& o) const
     {
@@ -98,7 +92,7 @@ public:
     }
 
 private:
-    int fd_;
+    UniqueFd fd_;
     struct stat st_ {};
 };
 
@@ -429,6 +423,7 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(JobControl* control) c
         bool operator==(const Linked&) const = default;
     };
     struct PerThread {
+        int met = 0;                // files met since this thread last advanced the control
         int singles = 0;            // small files with one link
         std::vector<Linked> linked; // small files with several links, counted once each
         std::vector<Found> found;   // candidates; one reached twice (links, mounts) is listed once
@@ -436,7 +431,6 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(JobControl* control) c
     WalkOptions options;
     options.cancel = cancel;
     std::vector<PerThread> per(static_cast<std::size_t>(walkThreads(options)));
-    std::atomic<int> met{0};
     std::mutex deniedLock;
     std::vector<std::pair<WalkPos, QString>> denied;
     const bool walked = walkTree(
@@ -454,10 +448,12 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(JobControl* control) c
             // placeholders to leave out.)
             if (!e.isFile())
                 return TreeStep::skip;
-            if (const int n = met.fetch_add(1, std::memory_order_relaxed) + 1;
-                control && n % kProgressEvery == 0)
-                control->setDone(n);
             PerThread& mine = per[static_cast<std::size_t>(e.worker)];
+            if (++mine.met == kProgressEvery) {
+                mine.met = 0;
+                if (control)
+                    control->advance(kProgressEvery);
+            }
             const auto size = static_cast<std::int64_t>(e.st.stx_size);
             if (size >= kCandidateFloor)
                 mine.found.push_back(

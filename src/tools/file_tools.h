@@ -75,7 +75,8 @@ public:
     // One walk of the home folder: the scan result, and every file of at least kCandidateFloor bytes
     // in walk order (the input of `duplicates`). A file met under several names (hard links, a
     // folder shown again by a mount) is listed once. The control's done counter follows the files
-    // met, every kProgressEvery files. A cancelled walk returns what it had.
+    // met, each walking thread adding kProgressEvery at a time; at the end it is the files counted.
+    // A cancelled walk returns what it had.
     std::pair<FileScanResult, QList<BigFile>> walk(JobControl* control = nullptr) const;
 
     // Groups of identical files among the candidates, most wasted bytes first. The control's counters

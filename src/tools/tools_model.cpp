@@ -27,7 +27,7 @@ bool present(const QString& path)
 
 QSet<QString> loadPinned(const UserDefaults& defaults)
 {
-    const std::optional<QStringList> list = defaults.stringListValue(ToolsModel::kPinnedKey);
+    const std::optional<QStringList> list = ToolsModel::kPinned.stored(defaults);
     return list ? QSet<QString>(list->cbegin(), list->cend()) : QSet<QString>();
 }
 
@@ -677,6 +677,6 @@ void ToolsModel::togglePin(const StartupItem& item)
         const QList<uint> y = b.toUcs4();
         return std::lexicographical_compare(x.cbegin(), x.cend(), y.cbegin(), y.cend());
     });
-    defaults_.setValue(kPinnedKey, labels);
+    kPinned.write(defaults_, labels);
     publish();
 }

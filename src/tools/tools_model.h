@@ -4,6 +4,7 @@
 #include "foundation/observable.h"
 #include "foundation/shown_text.h"
 #include "platform/trash.h"
+#include "platform/user_setting.h"
 #include "tools/app_tools.h"
 #include "tools/file_tools.h"
 #include "tools/startup_tools.h"
@@ -48,7 +49,7 @@ public:
     ~ToolsModel() override;
 
     static constexpr std::int64_t kDefaultThreshold = 500'000'000;
-    static inline const QString kPinnedKey = QStringLiteral("pinnedServices");
+    static inline const UserSetting<QStringList> kPinned{"pinnedServices", {}};
 
     // The home folder as given, and with its links resolved (as the scans report paths).
     const QString& home() const { return home_; }

@@ -14,15 +14,7 @@ QList<Line> lines(const QList<HealthAlert>& alerts)
 
 QColor dotColor(Level level)
 {
-    switch (level) {
-    case Level::ok:
-        return Theme::green2();
-    case Level::warn:
-        return Theme::orange();
-    case Level::bad:
-        return QColor::fromRgbF(1.0f, 0.23f, 0.19f);
-    }
-    return Theme::orange();
+    return Theme::signal(level);
 }
 
 Level background(const QList<HealthAlert>& alerts)

@@ -20,7 +20,7 @@ long long roundHalfAway(double x)
     if (!std::isfinite(x))
         return 0;
     const double r = std::round(x); // std::round rounds halves away from zero
-    constexpr double limit = double(std::numeric_limits<long long>::max() / 2);
+    constexpr double limit = double(std::numeric_limits<long long>::max()) / 2;
     return static_cast<long long>(std::clamp(r, -limit, limit));
 }
 

@@ -81,11 +81,11 @@ QString OnboardingModel::major()
 
 bool OnboardingModel::needsShow(const UserDefaults& defaults, const QString& major)
 {
-    const std::optional<QString> seen = defaults.stringValue(kSeenKey);
+    const std::optional<QString> seen = kSeen.stored(defaults);
     return !seen || *seen != major;
 }
 
 void OnboardingModel::markSeen(UserDefaults& defaults, const QString& major)
 {
-    defaults.setValue(kSeenKey, major);
+    kSeen.write(defaults, major);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/observable.h"
+#include "platform/user_setting.h"
 
 #include <QColor>
 #include <QList>
@@ -28,7 +29,7 @@ struct OnboardingPage {
 class OnboardingModel final : public Observable {
     Q_OBJECT
 public:
-    static inline const QString kSeenKey = QStringLiteral("onboardingSeen");
+    static inline const UserSetting<QString> kSeen{"onboardingSeen", {}};
 
     explicit OnboardingModel(QObject* parent = nullptr);
 
@@ -51,7 +52,7 @@ public:
     static QString majorOf(const QString& version);
     // The same for this build.
     static QString major();
-    // True unless the defaults hold this major version as text under kSeenKey.
+    // True unless the defaults hold this major version as text under kSeen.
     static bool needsShow(const UserDefaults& defaults, const QString& major);
     static void markSeen(UserDefaults& defaults, const QString& major);
 

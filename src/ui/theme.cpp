@@ -35,6 +35,24 @@ QColor Theme::red()
     return QColor(215, 0, 21);
 }
 
+QColor Theme::signalRed()
+{
+    return QColor::fromRgbF(1.0f, 0.23f, 0.19f);
+}
+
+QColor Theme::signal(Level level)
+{
+    switch (level) {
+    case Level::ok:
+        return green2();
+    case Level::warn:
+        return orange();
+    case Level::bad:
+        break;
+    }
+    return signalRed();
+}
+
 QColor Theme::color(Level level) const
 {
     switch (level) {

@@ -64,6 +64,10 @@ Tone Tone::level(Level lv)
 {
     return pair(Theme{false}.color(lv), Theme{true}.color(lv));
 }
+Tone Tone::signal(Level lv)
+{
+    return Tone(Theme::signal(lv));
+}
 Tone Tone::levelBg(Level lv)
 {
     return pair(Theme{false}.pillBg(lv), Theme{true}.pillBg(lv));

@@ -24,6 +24,7 @@ public:
     static Tone divider();
     static Tone level(Level lv);   // a severity's foreground
     static Tone levelBg(Level lv); // the background behind a severity's text
+    static Tone signal(Level lv);  // Theme::signal, the same in both looks
 
     const QColor& light() const { return light_; }
     const QColor& dark() const { return dark_; }

@@ -1,6 +1,7 @@
 #include "valuation/valuation_export.h"
 
 #include "foundation/lang.h"
+#include "foundation/unique_fd.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,9 +35,10 @@ int systemMakeDir(const QString& path, mode_t mode)
 std::optional<QString> systemWriteNew(const QString& path, const QByteArray& bytes)
 {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
+    UniqueFd file(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!file)
         return errorText(errno);
+    const int fd = file.get();
     qsizetype done = 0;
     int error = 0;
     while (done < bytes.size()) {
@@ -49,8 +51,8 @@ std::optional<QString> systemWriteNew(const QString& path, const QByteArray& byt
         }
         done += n;
     }
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
+    if (const int closed = file.close(); closed != 0 && error == 0)
+        error = closed;
     if (error == 0)
         return std::nullopt;
     // Our own half-written file goes; nothing else is touched.
@@ -109,8 +111,10 @@ std::variant<ValOutput, ValError> write(const ValSummary& summary, const QList<V
     QList<QImage> thumbs;
     for (const ValPhoto& p : photos)
         thumbs.append(p.thumb);
-    if (!io.sheet || !io.sheet(summary, thumbs, out.sheet))
+    if (!io.sheet)
         return ValError{L("Không tạo được ảnh phiếu.")};
+    if (const WriteResult written = io.sheet(summary, thumbs, out.sheet); !written)
+        return ValError{L("Không tạo được ảnh phiếu: %@", written.error)};
 
     out.messageFile = QDir(folder).filePath(QStringLiteral("TinNhan.txt"));
     if (const std::optional<QString> e = io.writeAtomic(out.messageFile, summary.message().toUtf8()))

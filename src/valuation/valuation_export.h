@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_write.h"
 #include "valuation/val_photo.h"
 #include "valuation/val_summary.h"
 
@@ -19,9 +20,9 @@
 // before a failure stays.
 namespace ValuationExport {
 
-// Renders the sheet of the summary with these thumbnails to a PNG file; false on failure.
+// Renders the sheet of the summary with these thumbnails to a PNG file; a failure says why.
 using SheetWriter =
-    std::function<bool(const ValSummary& summary, const QList<QImage>& thumbs, const QString& path)>;
+    std::function<WriteResult(const ValSummary& summary, const QList<QImage>& thumbs, const QString& path)>;
 
 // The file operations of one write; tests replace one to make its step fail.
 struct Io {

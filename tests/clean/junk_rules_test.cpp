@@ -91,7 +91,8 @@ TEST(JunkRules, DownloadAge)
     const QDateTime cutoff = JunkRules::downloadsCutoff(now);
     EXPECT_EQ(cutoff.secsTo(now), 7'776'000);
     const QDateTime old = cutoff.addSecs(-1);
-    const auto status = [](QDateTime modified, QDateTime changed, bool dir = false, bool link = false) {
+    const auto status = [](const QDateTime& modified, const QDateTime& changed, bool dir = false,
+                           bool link = false) {
         FileStatus s;
         s.modified = modified;
         s.changed = changed;

@@ -1,16 +1,21 @@
 #include "clean/junk_rules.h"
 #include "clean/junk_scanner.h"
 #include "foundation/path_tools.h"
+#include "foundation/unique_fd.h"
 #include "junk_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -354,4 +359,61 @@ TEST(JunkKind, StableKeysInScanOrder)
                            QStringLiteral("trash"), QStringLiteral("iosBackup")}));
     EXPECT_FALSE(junkKindFromRaw(QStringLiteral("Caches")).has_value());
     EXPECT_FALSE(junkKindFromRaw(QString()).has_value());
+}
+
+TEST(JunkScanner, ScanAllReportsEachKindThroughTheControl)
+{
+    MacHome h;
+    h.put(JunkKind::caches, QStringLiteral("app/a"), QByteArray(9000, 'x'));
+    h.put(JunkKind::logs, QStringLiteral("one.log"), QByteArray(5000, 'x'));
+    JobControl control(1);
+    const QList<JunkCategory> all = JunkScanner::scanAll(h.layout, kScanNow, control);
+    ASSERT_EQ(all.size(), 5);
+    std::int64_t bytes = 0;
+    for (const JunkCategory& c : all)
+        for (const JunkItem& i : c.items)
+            bytes += i.size;
+    EXPECT_EQ(control.phase(), 5);
+    EXPECT_EQ(control.done(), 2);
+    EXPECT_EQ(control.bytes(), bytes);
+    EXPECT_GT(bytes, 0);
+
+    JobControl cancelled(2);
+    cancelled.cancel();
+    EXPECT_TRUE(JunkScanner::scanAll(h.layout, kScanNow, cancelled).isEmpty());
+    EXPECT_EQ(cancelled.phase(), 0);
+}
+
+TEST(JunkScanner, CancelEndsTheWalkOfALargeCacheFolderSoon)
+{
+    MacHome h;
+    // 200,000 empty files in 200 cache folders.
+    for (int d = 0; d < 200; ++d) {
+        const QByteArray folder = fsName(h.folder(JunkKind::caches, QStringLiteral("app%1").arg(d)));
+        for (int i = 0; i < 1000; ++i)
+            UniqueFd(::open((folder + '/' + QByteArray::number(i)).constData(),
+                            O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+    }
+    const int before = processThreads();
+    JobControl control(1);
+    QList<JunkCategory> got;
+    std::thread scan([&] { got = JunkScanner::scanAll(h.layout, kScanNow, control); });
+    QElapsedTimer clock;
+    clock.start();
+    // The walk has begun once its helpers run beside the scanning thread.
+    while (processThreads() < before + 2 && clock.elapsed() < 60'000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool walking = processThreads() >= before + 2;
+    control.cancel();
+    const qint64 cancelledAt = clock.elapsed();
+    while (processThreads() > before + 1 && clock.elapsed() - cancelledAt < 10'000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const qint64 walkersEnded = clock.elapsed() - cancelledAt;
+    scan.join();
+    ASSERT_TRUE(walking);
+    // A generous bound: the walk checks the flag between entries, far sooner than this.
+    EXPECT_LT(walkersEnded, 2000) << "the walk went on after the scan was cancelled";
+    EXPECT_EQ(processThreads(), before);
+    EXPECT_TRUE(got.isEmpty());
+    EXPECT_EQ(control.done(), 0);
 }

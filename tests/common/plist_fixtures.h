@@ -48,7 +48,7 @@ inline QByteArray nestedBinary(int depth)
     for (int i = 0; i < depth; ++i) {
         offsets.append(static_cast<quint64>(b.size()));
         b.append(static_cast<char>(0xA1));
-        put(static_cast<quint64>(i + 1), refSize);
+        put(static_cast<quint64>(i) + 1, refSize);
     }
     offsets.append(static_cast<quint64>(b.size()));
     b.append(static_cast<char>(0xA0));

@@ -4,6 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+int processThreads()
+{
+    return static_cast<int>(
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
 TempTree::TempTree() : dir_(QDir::tempPath() + QStringLiteral("/kelvaro-test-XXXXXX")) {}
 
 QString TempTree::path(const QString& rel) const

@@ -34,6 +34,9 @@ struct EnScope {
     bool was;
 };
 
+// The threads this process runs now.
+int processThreads();
+
 // A file under tests/fixtures.
 QString fixturePath(const QString& rel);
 QByteArray readAll(const QString& path);

@@ -30,6 +30,8 @@ TEST(UniqueFd, ClosesOnceAndMovesOwnership)
         ASSERT_TRUE(a);
         raw = a.get();
         UniqueFd b(std::move(a));
+        // The moved-from state is what is tested here.
+        // NOLINTNEXTLINE(bugprone-use-after-move,clang-analyzer-cplusplus.Move)
         EXPECT_FALSE(a.valid());
         EXPECT_EQ(b.get(), raw);
         UniqueFd c;

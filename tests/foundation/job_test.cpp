@@ -206,3 +206,50 @@ TEST(Job, JobsWithoutAResultRunToo)
 }
 
 } // namespace
+
+TEST(Job, StreamsPostsInOrderBeforeTheResultAndOnlyFromTheCurrentRun)
+{
+    auto owner = std::make_unique<Owner>();
+    QList<QString> seen;
+    QThread* ranOn = nullptr;
+    const auto stream = [&](const std::shared_ptr<Gate>& gate, int value) {
+        owner->job.start(
+            [&ranOn, &seen, gate, value](JobControl& c) {
+                ranOn = QThread::currentThread();
+                for (int i = 1; i <= 3; ++i)
+                    c.post([&seen, value, i] { seen.append(QStringLiteral("%1.%2").arg(value).arg(i)); });
+                gate->wait(c);
+                c.post([&seen, value] { seen.append(QStringLiteral("%1.late").arg(value)); });
+                return value;
+            },
+            [&seen](int r) { seen.append(QStringLiteral("result %1").arg(r)); }, Jobs::lane("test.stream"));
+    };
+
+    auto open = std::make_shared<Gate>();
+    open->open = true;
+    stream(open, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 5; }, 5000));
+    EXPECT_EQ(seen, QStringList({"1.1", "1.2", "1.3", "1.late", "result 1"}));
+    EXPECT_NE(ranOn, qApp->thread());
+    EXPECT_EQ(Jobs::lane("test.stream")->maxThreadCount(), 1);
+
+    // A run superseded while it streams: its later posts and its result are dropped.
+    seen.clear();
+    auto held = std::make_shared<Gate>();
+    stream(held, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 3; }, 5000));
+    stream(open, 3); // cancels run 2, which then posts once more and ends
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.contains(QStringLiteral("result 3")); }, 5000));
+    QTest::qWait(20);
+    EXPECT_EQ(seen, QStringList({"2.1", "2.2", "2.3", "3.1", "3.2", "3.3", "3.late", "result 3"}));
+
+    // Once the owner is gone, nothing it was sent arrives.
+    seen.clear();
+    auto last = std::make_shared<Gate>();
+    stream(last, 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return last->waiting == 1; }, 5000));
+    owner.reset();
+    QTest::qWait(50);
+    EXPECT_FALSE(seen.contains(QStringLiteral("4.late")));
+    EXPECT_FALSE(seen.contains(QStringLiteral("result 4")));
+}

@@ -77,7 +77,7 @@ TEST(PathTools, TreeSizeOfSparseFileIsAllocated)
     const QString sparse = t.path(QStringLiteral("sparse"));
     QFile f(sparse);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(f.resize(100 * 1024 * 1024));
+    ASSERT_TRUE(f.resize(qint64{100} * 1024 * 1024));
     f.close();
     EXPECT_LT(treeSize(sparse), 1024 * 1024);
 }

@@ -78,12 +78,6 @@ WalkRecord record(const QString& root, int threads, const std::function<void(con
     return r;
 }
 
-int threadsOfThisProcess()
-{
-    return static_cast<int>(
-        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
-
 } // namespace
 
 TEST(TreeWalk, VisitsDepthFirstInNameOrderWithoutFollowingLinks)
@@ -282,7 +276,7 @@ TEST(TreeWalk, CancelledWalkEndsSoonAndLeavesNoThread)
         for (int i = 0; i < kFiles; ++i)
             QFile(folder + QStringLiteral("/%1").arg(i)).open(QIODevice::WriteOnly);
     }
-    const int before = threadsOfThisProcess();
+    const int before = processThreads();
     CancelFlag cancel;
     WalkOptions options;
     options.cancel = &cancel;
@@ -312,5 +306,5 @@ TEST(TreeWalk, CancelledWalkEndsSoonAndLeavesNoThread)
     EXPECT_LT(visited.load(), kFolders * (kFiles + 2));
     EXPECT_GT(counters.folders.load(), 0u);
     EXPECT_LT(ended - cancelledAt.load(), 500) << "the walk went on after it was cancelled";
-    EXPECT_EQ(threadsOfThisProcess(), before);
+    EXPECT_EQ(processThreads(), before);
 }

@@ -14,7 +14,7 @@ PerfRecord record(const char* kind, int n)
 {
     PerfRecord r;
     r.id = QUuid::createUuid();
-    r.date = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL + n * 1000, Qt::UTC);
+    r.date = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL + qint64{n} * 1000, Qt::UTC);
     r.kind = QString::fromLatin1(kind);
     if (r.kind == u"ssd") {
         r.writeMBs = 1234.5 + n;

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::uint64_t kSmallChunk = 1024 * 1024; // tests claim 1 MiB chunks
+constexpr std::uint64_t kSmallChunk = std::uint64_t{1024} * 1024; // tests claim 1 MiB chunks
 
 RAMEngine::Readers quiet(std::uint64_t chunk = kSmallChunk)
 {

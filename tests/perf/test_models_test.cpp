@@ -231,27 +231,26 @@ TEST(SpeedTestModel, ThePauseRefusalGoesWhenThePauseEnds)
     EXPECT_EQ(f.model->message(), L("Đang dọn máy — đợi dọn xong rồi đo nhé."));
 }
 
-TEST(SpeedTestModel, QuitWaitsForTheTestThread)
+TEST(SpeedTestModel, TheQuitCancelsTheTestAndWaitsForIt)
 {
     SpeedFixture f;
     f.engine.hold = true;
     f.model->start();
     ASSERT_TRUE(waitUntil([&] { return f.engine.calls == 1; }));
-    EXPECT_FALSE(f.model->waitForThread(50ms)); // still held
-    f.model->cancel()->set();
-    EXPECT_TRUE(f.model->waitForThread(10s));
+    EXPECT_EQ(Jobs::draining(), 1);
+    // The quit's drain cancels the running test through the flag the engine polls.
+    EXPECT_TRUE(Jobs::drain(10s));
+    EXPECT_EQ(Jobs::draining(), 0);
     ASSERT_TRUE(waitUntil([&] { return !f.model->running(); }));
     EXPECT_EQ(f.model->message(), L("Đã huỷ — file tạm đã được xoá."));
 
-    // Once the way is closed, nothing a test thread posts arrives.
+    // The screen's cancel button reaches the same run.
     f.uptime += 1000;
     f.model->start();
     ASSERT_TRUE(waitUntil([&] { return f.engine.calls == 2; }));
-    f.model->detachThread();
     f.model->cancel()->set();
-    EXPECT_TRUE(f.model->waitForThread(10s));
-    QTest::qWait(20);
-    EXPECT_TRUE(f.model->running());
+    ASSERT_TRUE(waitUntil([&] { return !f.model->running(); }));
+    EXPECT_EQ(Jobs::draining(), 0);
 
     // A model that goes while its test runs stops it; nothing arrives afterwards.
     SpeedFixture g;

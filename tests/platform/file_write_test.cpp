@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 
@@ -22,7 +24,8 @@ TEST(FileWrite, NewFileNeverReplacesAndLeavesNoTemporary)
     TempTree t;
     const QString target = t.path(QStringLiteral("out.png"));
     EXPECT_TRUE(FileWrite::writeNew(target, "first"));
-    EXPECT_FALSE(FileWrite::writeNew(target, "second"));
+    // A failure says why, in the system's words.
+    EXPECT_EQ(FileWrite::writeNew(target, "second").error, WriteResult::failed(EEXIST).error);
     EXPECT_EQ(readAll(target), "first");
     EXPECT_EQ(entries(t.root()), QStringList{QStringLiteral("out.png")});
 }
@@ -33,8 +36,11 @@ TEST(FileWrite, ReplacingIsAtomicAndFailsCleanly)
     const QString target = t.write(QStringLiteral("a.pdf"), "old");
     EXPECT_TRUE(FileWrite::writeReplacing(target, "new"));
     EXPECT_EQ(readAll(target), "new");
-    EXPECT_FALSE(FileWrite::writeReplacing(t.path(QStringLiteral("missing/b.pdf")), "x"));
-    EXPECT_FALSE(FileWrite::writeNew(t.path(QStringLiteral("missing/b.pdf")), "x"));
+    const WriteResult replacing = FileWrite::writeReplacing(t.path(QStringLiteral("missing/b.pdf")), "x");
+    EXPECT_FALSE(replacing);
+    EXPECT_FALSE(replacing.error.isEmpty());
+    EXPECT_EQ(FileWrite::writeNew(t.path(QStringLiteral("missing/b.pdf")), "x").error,
+              WriteResult::failed(ENOENT).error);
     EXPECT_EQ(entries(t.root()), QStringList{QStringLiteral("a.pdf")});
 }
 
@@ -46,8 +52,8 @@ TEST(FileWrite, FilesFollowTheUmask)
         const mode_t old = ::umask(mask);
         const QString fresh = t.path(QStringLiteral("new-%1.png").arg(mask));
         const QString replaced = t.path(QStringLiteral("replaced-%1.pdf").arg(mask));
-        const bool wroteNew = FileWrite::writeNew(fresh, "png");
-        const bool wroteReplacing = FileWrite::writeReplacing(replaced, "pdf");
+        const bool wroteNew = FileWrite::writeNew(fresh, "png").ok();
+        const bool wroteReplacing = FileWrite::writeReplacing(replaced, "pdf").ok();
         ::umask(old);
         ASSERT_TRUE(wroteNew && wroteReplacing);
         for (const QString& path : {fresh, replaced}) {

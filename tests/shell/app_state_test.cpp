@@ -129,7 +129,6 @@ TEST_F(AppStateTest, StartsAtHomeWithEmptyHistoriesAndFreshModels)
     EXPECT_EQ(state->junkProgress(), ScanProgress());
     EXPECT_EQ(state->careStage(), CareStage::idle);
     EXPECT_EQ(state->careDone(), (std::array<bool, 5>{}));
-    EXPECT_FALSE(state->junkToken().isNull());
     EXPECT_EQ(state->selectedKinds(), (QSet<JunkKind>{JunkKind::caches, JunkKind::logs}));
     EXPECT_TRUE(state->junk().isEmpty());
     EXPECT_FALSE(state->lastClean().has_value());

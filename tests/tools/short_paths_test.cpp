@@ -39,7 +39,7 @@ TEST(ShortPaths, OpenedTextByWholeDays)
         QString text;
     } cases[] = {
         {"none", std::nullopt, L("chưa rõ lần mở")},
-        {"23 hours", now.addSecs(-23 * 3600), L("mở hôm nay")},
+        {"23 hours", now.addSecs(qint64{-23} * 3600), L("mở hôm nay")},
         {"ahead", now.addSecs(5 * day), L("mở hôm nay")},
         {"1 day", now.addSecs(-day), L("mở %@ ngày trước", 1)},
         {"59 days", now.addSecs(-59 * day), L("mở %@ ngày trước", 59)},

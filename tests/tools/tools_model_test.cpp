@@ -173,7 +173,7 @@ TEST(ToolsModelState, FreshModelAndPinnedSetFromTheStore)
         SCOPED_TRACE(c.name);
         Home h;
         if (c.stored.isValid())
-            h.defaults.setValue(ToolsModel::kPinnedKey, c.stored);
+            h.defaults.setValue(ToolsModel::kPinned.key(), c.stored);
         ToolsModel& m = h.model();
         EXPECT_EQ(m.pinned(), c.pinned);
         EXPECT_EQ(m.threshold(), 500'000'000);
@@ -550,13 +550,13 @@ TEST(ToolsModelStartup, SwitchesAndPins)
     // Pinned: refused at once, no dialog.
     m.togglePin(item("dev.sample.sync"));
     m.togglePin(item("dev.sample.script"));
-    EXPECT_EQ(h.defaults.stringListValue(ToolsModel::kPinnedKey),
+    EXPECT_EQ(h.defaults.stringListValue(ToolsModel::kPinned.key()),
               QStringList({QStringLiteral("dev.sample.script"), QStringLiteral("dev.sample.sync")}));
     m.toggle(item("dev.sample.sync"));
     EXPECT_TRUE(h.dialogs.asked.isEmpty());
     EXPECT_FALSE(m.startupOK());
     m.togglePin(item("dev.sample.script"));
-    EXPECT_EQ(h.defaults.stringListValue(ToolsModel::kPinnedKey),
+    EXPECT_EQ(h.defaults.stringListValue(ToolsModel::kPinned.key()),
               QStringList{QStringLiteral("dev.sample.sync")});
 
     // Unknown source: two questions; declining the second changes nothing.

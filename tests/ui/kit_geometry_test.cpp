@@ -179,11 +179,11 @@ TEST(MotionCurve, EndsAtOneAndSpringsSettle)
     }
     // An under-damped spring overshoots; a critically damped one never does.
     double peak = 0;
-    for (double t = 0; t < 1; t += 0.005)
-        peak = std::max(peak, Motions::iconTilt().at(t));
+    for (int i = 0; i < 200; ++i)
+        peak = std::max(peak, Motions::iconTilt().at(i * 0.005));
     EXPECT_GT(peak, 1.05);
-    for (double t = 0; t < 2; t += 0.005)
-        EXPECT_LE(MotionCurve::spring(0.3, 1.0).at(t), 1.0);
+    for (int i = 0; i < 400; ++i)
+        EXPECT_LE(MotionCurve::spring(0.3, 1.0).at(i * 0.005), 1.0);
 }
 
 TEST(NumericRoll, LinesDigitsUpFromTheRight)

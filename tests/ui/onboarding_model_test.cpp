@@ -38,12 +38,12 @@ TEST(OnboardingSeen, ShowsAgainOnlyForANewMinorOrMajorVersion)
     for (const auto& c : cases) {
         MemoryDefaults defaults;
         if (c.stored.isValid())
-            defaults.setValue(OnboardingModel::kSeenKey, c.stored);
+            defaults.setValue(OnboardingModel::kSeen.key(), c.stored);
         const QString major = OnboardingModel::majorOf(QString::fromLatin1(c.version));
         EXPECT_EQ(OnboardingModel::needsShow(defaults, major), c.show) << c.name;
         OnboardingModel::markSeen(defaults, major);
         EXPECT_FALSE(OnboardingModel::needsShow(defaults, major)) << c.name;
-        EXPECT_EQ(defaults.stringValue(OnboardingModel::kSeenKey), major) << c.name;
+        EXPECT_EQ(defaults.stringValue(OnboardingModel::kSeen.key()), major) << c.name;
     }
 }
 

@@ -204,7 +204,8 @@ TEST(BluetoothProbe, ThisSystemsAdaptersAsAProfilerReport)
             }
         };
     };
-    const auto plus = [](std::function<void(const TempTree&)> a, std::initializer_list<const char*> entries) {
+    const auto plus = [](const std::function<void(const TempTree&)>& a,
+                         std::initializer_list<const char*> entries) {
         QStringList names;
         for (const char* e : entries)
             names.append(QString::fromLatin1(e));
@@ -266,7 +267,8 @@ TEST(WifiProbe, TheFirstWirelessInterface)
             }
         };
     };
-    const auto both = [](std::function<void(const TempTree&)> a, std::function<void(const TempTree&)> b) {
+    const auto both = [](const std::function<void(const TempTree&)>& a,
+                         const std::function<void(const TempTree&)>& b) {
         return [a, b](const TempTree& t) {
             a(t);
             b(t);

@@ -38,7 +38,7 @@ Act goTo(UsedStep s)
 {
     return [s](UsedMacModel& m) { m.go(s); };
 }
-Act both(Act a, Act b)
+Act both(const Act& a, const Act& b)
 {
     return [a, b](UsedMacModel& m) {
         a(m);

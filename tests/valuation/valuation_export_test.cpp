@@ -43,9 +43,10 @@ struct FakeSheet {
         return [this](const ValSummary&, const QList<QImage>& t, const QString& path) {
             thumbs = int(t.size());
             if (!ok)
-                return false;
+                return WriteResult::failed(ENOSPC);
             QFile f(path);
-            return f.open(QIODevice::WriteOnly) && f.write("PNG") == 3;
+            return f.open(QIODevice::WriteOnly) && f.write("PNG") == 3 ? WriteResult{}
+                                                                       : WriteResult::failed(EIO);
         };
     }
 };
@@ -197,7 +198,7 @@ TEST(ValuationExport, FailureAtEachStepKeepsWhatWasWritten)
          {QStringLiteral("Anh"), QStringLiteral("Anh/anh-01.jpg")}},
         {"sheet",
          [](Io&, FakeSheet& sheet) { sheet.ok = false; },
-         QStringLiteral("Không tạo được ảnh phiếu."),
+         QStringLiteral("Không tạo được ảnh phiếu: ") + WriteResult::failed(ENOSPC).error,
          {QStringLiteral("Anh"), QStringLiteral("Anh/anh-01.jpg"), QStringLiteral("Anh/anh-02.jpg")}},
         {"message",
          [noSpace](Io& io, FakeSheet&) {

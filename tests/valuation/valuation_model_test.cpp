@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 using namespace PhotoFixtures;
 
 namespace {
@@ -24,7 +26,9 @@ struct Fixture {
         env.io =
             ValuationExport::Io::system([this](const ValSummary&, const QList<QImage>&, const QString& path) {
                 QFile f(path);
-                return sheetWorks && f.open(QIODevice::WriteOnly) && f.write("PNG") == 3;
+                if (sheetWorks && f.open(QIODevice::WriteOnly) && f.write("PNG") == 3)
+                    return WriteResult{};
+                return WriteResult::failed(ENOSPC);
             });
         env.copy = [this](const QString& text) { clipboard = text; };
         model = std::make_unique<ValuationModel>(env);
@@ -169,7 +173,8 @@ TEST(ValuationModel, SendPublishesOrReportsOnly)
 
     f.sheetWorks = false;
     f.model->send(s);
-    EXPECT_EQ(f.model->msg(), QStringLiteral("Không tạo được ảnh phiếu."));
+    const QString noSheet = QStringLiteral("Không tạo được ảnh phiếu: ") + WriteResult::failed(ENOSPC).error;
+    EXPECT_EQ(f.model->msg(), noSheet);
     EXPECT_FALSE(f.model->output());
     EXPECT_EQ(f.clipboard, QStringLiteral("before"));
 
@@ -177,7 +182,7 @@ TEST(ValuationModel, SendPublishesOrReportsOnly)
     const QString desktop = f.desktop;
     f.desktop.clear();
     f.model->send(s);
-    EXPECT_EQ(f.model->msg(), QStringLiteral("Không tạo được ảnh phiếu."));
+    EXPECT_EQ(f.model->msg(), noSheet);
 
     // A Desktop that is missing on disk is not created; the reason is shown.
     f.desktop = desktop + QStringLiteral("/gone");

@@ -3,6 +3,7 @@
 #include "foundation/lang.h"
 #include "health/battery_tab_rules.h"
 #include "health/views/band_tone.h"
+#include "health/views/ring_card.h"
 #include "shell/app_state.h"
 #include "ui/coalesced_call.h"
 #include "ui/maker_site.h"
@@ -65,29 +66,16 @@ BatteryView::BatteryView(const ScreenContext& context, QWidget* parent)
 
     auto* summary = new QWidget;
     auto* cards = new CardRow(CardRowSpec{14, 330, 200}, summary);
-    auto* verdictCard = new Card(18);
-    auto* verdictLine = new QHBoxLayout;
-    verdictLine->setSpacing(18);
-    auto* centre = new QWidget;
-    auto* centreColumn = column(centre, 2);
-    ringFigure_ = new TextLabel(QString(), TextStyle{30, QFont::Bold, Tone::primaryText()});
-    centreColumn->addWidget(ringFigure_, 0, Qt::AlignHCenter);
-    ringCaption_ = new TextLabel(QString(), 11, QFont::Normal, Tone::mutedText());
-    centreColumn->addWidget(ringCaption_, 0, Qt::AlignHCenter);
-    ring_ = new Ring(0, bandTone(Level::ok), centre);
-    verdictLine->addWidget(ring_, 0, Qt::AlignVCenter);
-    auto* verdictTexts = new QVBoxLayout;
-    verdictTexts->setSpacing(6);
-    verdictTexts->addStretch(1); // the texts stand centred beside the ring
+    auto* verdictCard = new RingCard(30);
+    ringFigure_ = verdictCard->figure();
+    ringCaption_ = verdictCard->caption();
+    ring_ = verdictCard->ring();
     pill_ = new Pill(QString(), Level::ok);
-    verdictTexts->addWidget(pill_, 0, Qt::AlignLeft);
+    verdictCard->addText(pill_, Qt::AlignLeft);
     headline_ = wrapped(18, Tone::primaryText(), QFont::Bold);
-    verdictTexts->addWidget(headline_);
+    verdictCard->addText(headline_);
     detail_ = wrapped(12.5, Tone::mutedText());
-    verdictTexts->addWidget(detail_);
-    verdictTexts->addStretch(1);
-    verdictLine->addLayout(verdictTexts, 1);
-    verdictCard->addLayout(verdictLine);
+    verdictCard->addText(detail_);
     cards->addWidget(verdictCard);
 
     auto* figuresCard = new Card(18);
@@ -219,7 +207,7 @@ void BatteryView::refresh()
 
     const std::optional<std::int64_t> health = BatteryTabRules::shownHealth(b);
     ring_->setValue(health ? double(*health) / 100.0 : 0.0);
-    ring_->setColor(bandTone(BatteryTabRules::healthBand(health.value_or(0))));
+    ring_->setColor(Tone::signal(BatteryTabRules::healthBand(health.value_or(0))));
     ringFigure_->setText(BatteryTabRules::percentText(health));
     ringFigure_->setTone(health ? Tone::primaryText() : Tone::mutedText());
     ringCaption_->setText(BatteryTabRules::ringCaption(b));

@@ -3,6 +3,7 @@
 #include "foundation/lang.h"
 #include "health/overview_rules.h"
 #include "health/views/band_tone.h"
+#include "health/views/ring_card.h"
 #include "shell/app_state.h"
 #include "ui/coalesced_call.h"
 #include "ui/maker_site.h"
@@ -51,30 +52,17 @@ OverviewView::OverviewView(AppState& state, QWidget* parent)
     auto* topRow = new QWidget;
     auto* cards = new CardRow(CardRowSpec{14, 330, 200}, topRow);
 
-    auto* scoreCard = new Card(18);
-    auto* scoreLine = new QHBoxLayout;
-    scoreLine->setSpacing(18);
-    auto* centre = new QWidget;
-    auto* centreColumn = column(centre, 2);
-    score_ = new TextLabel(QString(), TextStyle{32, QFont::Bold, Tone::primaryText()});
-    centreColumn->addWidget(score_, 0, Qt::AlignHCenter);
-    centreColumn->addWidget(new TextLabel(QStringLiteral("/100"), 11, QFont::Normal, Tone::mutedText()), 0,
-                            Qt::AlignHCenter);
-    scoreRing_ = new Ring(0, bandTone(Level::ok), centre);
-    scoreLine->addWidget(scoreRing_, 0, Qt::AlignVCenter);
-    auto* verdict = new QVBoxLayout;
-    verdict->setSpacing(6);
-    verdict->addStretch(1); // the texts stand centred beside the ring
+    auto* scoreCard = new RingCard(32);
+    score_ = scoreCard->figure();
+    scoreCard->caption()->setText(QStringLiteral("/100"));
+    scoreRing_ = scoreCard->ring();
     auto* scoreTitle = new CardTitle(L("Điểm sức khoẻ"));
     scoreTitle->setContentsMargins(0, 0, 0, 0);
-    verdict->addWidget(scoreTitle);
+    scoreCard->addText(scoreTitle);
     verdictTitle_ = wrapped(18, Tone::primaryText(), QFont::Bold);
-    verdict->addWidget(verdictTitle_);
+    scoreCard->addText(verdictTitle_);
     verdictDetail_ = wrapped(12.5, Tone::mutedText());
-    verdict->addWidget(verdictDetail_);
-    verdict->addStretch(1);
-    scoreLine->addLayout(verdict, 1);
-    scoreCard->addLayout(scoreLine);
+    scoreCard->addText(verdictDetail_);
     cards->addWidget(scoreCard);
 
     auto* batteryCard = new Card(18);
@@ -85,7 +73,7 @@ OverviewView::OverviewView(AppState& state, QWidget* parent)
     figure->addWidget(batteryValue_);
     batteryCaption_ = wrapped(12.5, Tone::mutedText());
     figure->addWidget(batteryCaption_);
-    batteryBar_ = new Bar(0, bandTone(Level::ok));
+    batteryBar_ = new Bar(0, Tone::signal(Level::ok));
     figure->addWidget(batteryBar_);
     figure->addSpacing(12);
     batteryPill_ = new Pill(QString(), Level::ok);
@@ -109,7 +97,7 @@ OverviewView::OverviewView(AppState& state, QWidget* parent)
     ssdCard->addWidget(ssdValue_);
     ssdCaption_ = wrapped(12.5, Tone::mutedText());
     ssdCard->addWidget(ssdCaption_);
-    ssdBar_ = new Bar(0, bandTone(Level::ok));
+    ssdBar_ = new Bar(0, Tone::signal(Level::ok));
     ssdCard->addWidget(ssdBar_);
     ssdCard->addSpacing(12);
     freePill_ = new Pill(QString(), Level::ok);
@@ -169,7 +157,7 @@ void OverviewView::refresh()
 
     const OverviewRules::ScoreCard score = OverviewRules::scoreCard(r);
     scoreRing_->setValue(score.score ? double(*score.score) / 100.0 : 0.0);
-    scoreRing_->setColor(bandTone(OverviewRules::scoreBand(score.score.value_or(0))));
+    scoreRing_->setColor(Tone::signal(OverviewRules::scoreBand(score.score.value_or(0))));
     score_->setText(score.score ? QString::number(*score.score) : QStringLiteral("—"));
     verdictTitle_->setText(score.title);
     verdictDetail_->setText(score.detail);
@@ -181,7 +169,7 @@ void OverviewView::refresh()
     batteryValue_->setTone(Tone::level(b.level));
     batteryCaption_->setText(b.caption);
     batteryBar_->setValue(b.bar);
-    batteryBar_->setColor(bandTone(b.level));
+    batteryBar_->setColor(Tone::signal(b.level));
     batteryPill_->setText(b.pill);
     batteryPill_->setLevel(b.pillLevel);
     plugTitle_->setText(b.plugTitle);
@@ -192,7 +180,7 @@ void OverviewView::refresh()
     ssdValue_->setTone(figureTone(s.level));
     ssdCaption_->setText(s.caption);
     ssdBar_->setValue(s.bar);
-    ssdBar_->setColor(bandTone(s.barBand));
+    ssdBar_->setColor(Tone::signal(s.barBand));
     freePill_->setText(s.pill);
     freePill_->setLevel(s.pillLevel);
 

@@ -3,6 +3,7 @@
 #include "foundation/lang.h"
 #include "health/ssd_tab_rules.h"
 #include "health/views/band_tone.h"
+#include "health/views/ring_card.h"
 #include "shell/app_state.h"
 #include "ui/coalesced_call.h"
 #include "ui/maker_site.h"
@@ -37,29 +38,16 @@ SSDView::SSDView(AppState& state, QWidget* parent)
     auto* summary = new QWidget;
     auto* cards = new CardRow(CardRowSpec{14, 330, 200}, summary);
 
-    auto* spaceCard = new Card(18);
-    auto* spaceLine = new QHBoxLayout;
-    spaceLine->setSpacing(18);
-    auto* centre = new QWidget;
-    auto* centreColumn = column(centre, 2);
-    used_ = new TextLabel(QString(), TextStyle{28, QFont::Bold, Tone::primaryText()});
-    centreColumn->addWidget(used_, 0, Qt::AlignHCenter);
-    centreColumn->addWidget(new TextLabel(L("đã dùng"), 11, QFont::Normal, Tone::mutedText()), 0,
-                            Qt::AlignHCenter);
-    ring_ = new Ring(0, bandTone(Level::ok), centre);
-    spaceLine->addWidget(ring_, 0, Qt::AlignVCenter);
-    auto* spaceTexts = new QVBoxLayout;
-    spaceTexts->setSpacing(6);
-    spaceTexts->addStretch(1); // the texts stand centred beside the ring
+    auto* spaceCard = new RingCard(28);
+    used_ = spaceCard->figure();
+    spaceCard->caption()->setText(L("đã dùng"));
+    ring_ = spaceCard->ring();
     pill_ = new Pill(QString(), Level::ok);
-    spaceTexts->addWidget(pill_, 0, Qt::AlignLeft);
+    spaceCard->addText(pill_, Qt::AlignLeft);
     free_ = wrapped(18, Tone::primaryText(), QFont::Bold);
-    spaceTexts->addWidget(free_);
+    spaceCard->addText(free_);
     total_ = wrapped(12.5, Tone::mutedText());
-    spaceTexts->addWidget(total_);
-    spaceTexts->addStretch(1);
-    spaceLine->addLayout(spaceTexts, 1);
-    spaceCard->addLayout(spaceLine);
+    spaceCard->addText(total_);
     cards->addWidget(spaceCard);
 
     auto* smartCard = new Card(18);
@@ -78,7 +66,7 @@ SSDView::SSDView(AppState& state, QWidget* parent)
     lifeCard->addWidget(life_);
     lifeCaption_ = wrapped(12.5, Tone::mutedText());
     lifeCard->addWidget(lifeCaption_);
-    lifeBar_ = new Bar(0, bandTone(Level::ok));
+    lifeBar_ = new Bar(0, Tone::signal(Level::ok));
     lifeCard->addWidget(lifeBar_);
     cards->addWidget(lifeCard);
     page->addWidget(summary);
@@ -119,7 +107,7 @@ void SSDView::refresh()
 
     const SSDTabRules::Space space = SSDTabRules::space(ssd);
     ring_->setValue(space.used);
-    ring_->setColor(bandTone(space.nearlyFull ? Level::warn : Level::ok));
+    ring_->setColor(Tone::signal(space.nearlyFull ? Level::warn : Level::ok));
     used_->setText(space.usedText);
     pill_->setText(space.pill);
     pill_->setLevel(space.nearlyFull ? Level::warn : Level::ok);
@@ -137,7 +125,7 @@ void SSDView::refresh()
     life_->setTone(life.readable ? Tone::level(life.level) : Tone::mutedText());
     lifeCaption_->setText(life.caption);
     lifeBar_->setValue(life.bar);
-    lifeBar_->setColor(bandTone(life.level));
+    lifeBar_->setColor(Tone::signal(life.level));
     lifeBar_->setVisible(life.readable);
 
     grid_->setRows(ssdDetailRows(ssd));

@@ -75,7 +75,7 @@ HomeView::HomeView(AppState& state, Monitor* monitor, const UserDefaults& defaul
         auto* row = new QHBoxLayout;
         row->setSpacing(14);
         for (int c = 0; c < 2; ++c) {
-            const HomeRules::Tile& t = tiles[size_t(r * 2 + c)];
+            const HomeRules::Tile& t = tiles[size_t(r) * 2 + size_t(c)];
             auto* tile = new StatTile(t.icon, t.tint, t.value, t.label);
             const Screen target = t.target;
             connect(tile, &QAbstractButton::clicked, this, [this, target] { state_.go(target); });

@@ -66,7 +66,7 @@ double tickStep(double span)
 
 QColor systemRed(qreal opacity)
 {
-    QColor c = Tone::pair(QColor(255, 59, 48), QColor(255, 69, 58)).now();
+    QColor c = Tone::pair(Theme::signalRed(), QColor(255, 69, 58)).now();
     c.setAlphaF(float(opacity));
     return c;
 }

@@ -16,7 +16,7 @@ bool readDesktopSetting()
         QFile f(config + QLatin1StringView(rel));
         if (!f.open(QIODevice::ReadOnly))
             continue;
-        if (const auto answer = Accessibility::reduceMotionFromGtkSettings(f.read(64 * 1024)))
+        if (const auto answer = Accessibility::reduceMotionFromGtkSettings(f.read(qint64{64} * 1024)))
             return *answer;
     }
     return false;

@@ -1,5 +1,6 @@
 #include "platform/file_guard.h"
 
+#include "foundation/dir_names.h"
 #include "foundation/folder_path.h"
 #include "foundation/mount_key.h"
 #include "foundation/path_tools.h"
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QStringList>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -24,29 +24,6 @@ namespace FileGuard {
 namespace {
 
 constexpr int kMaxTrashAttempts = 1000;
-
-class Fd {
-public:
-    Fd() = default;
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
-    Fd& operator=(Fd&& o) noexcept
-    {
-        std::swap(fd_, o.fd_);
-        return *this;
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_ = -1;
-};
 
 Result outcome(Outcome o, int err = 0)
 {
@@ -85,7 +62,7 @@ QString joined(const QList<QByteArray>& parts, qsizetype count)
 }
 
 struct Opened {
-    Fd fd;
+    UniqueFd fd;
     Result failure;
     bool ok() const { return fd.get() >= 0; }
 };
@@ -100,7 +77,7 @@ Opened openFolder(const QString& path, bool create = false)
         out.failure = outcome(Outcome::refused);
         return out;
     }
-    Fd fd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd fd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     for (const QByteArray& part : *parts) {
         if (fd.get() < 0) {
             out.failure = outcome(Outcome::failed, errno);
@@ -121,7 +98,7 @@ Opened openFolder(const QString& path, bool create = false)
                 out.failure = outcome(err == ENOENT ? Outcome::changed : Outcome::failed, err);
             return out;
         }
-        fd = Fd(next);
+        fd = UniqueFd(next);
         struct stat st {};
         if (fstat(fd.get(), &st) != 0 || !S_ISDIR(st.st_mode)) {
             out.failure = outcome(Outcome::refused);
@@ -146,7 +123,7 @@ bool isStillAt(int dirFd, const QString& path)
 
 // The item's folder, opened and checked, with the area test passed on its resolved place.
 struct Place {
-    Fd dir;
+    UniqueFd dir;
     QString parent;
     QByteArray name;
     QString path;
@@ -202,41 +179,26 @@ std::optional<MountKey> mountOf(int fd)
 // Opens a sub-folder for emptying; EXDEV when it is, or has become, the root of another mount.
 int openOnMount(int dirFd, const char* name, const MountKey& mount, int& err)
 {
-    const int fd = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd(openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd) {
         err = errno;
         return -1;
     }
-    const auto here = mountOf(fd);
+    const auto here = mountOf(fd.get());
     if (!here || !here->sameAs(mount)) {
-        ::close(fd);
         err = EXDEV;
         return -1;
     }
-    return fd;
+    return fd.release();
 }
 
 // Reads the names in an open folder, "." and ".." left out; 0, or the error that cut the listing.
 int readNames(int fd, std::vector<QByteArray>& names)
 {
-    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    DIR* dir = copy >= 0 ? fdopendir(copy) : nullptr;
-    if (!dir) {
-        const int err = errno;
-        if (copy >= 0)
-            ::close(copy);
-        return err;
-    }
-    errno = 0;
-    while (dirent* e = readdir(dir)) {
-        const char* n = e->d_name;
-        if (!(n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))))
-            names.emplace_back(n);
-        errno = 0;
-    }
-    const int err = errno;
-    closedir(dir);
-    return err;
+    const DirNames listed = DirNames::read(fd);
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        names.emplace_back(listed.at(i));
+    return listed.error();
 }
 
 // Empties an open folder (taking its descriptor), never following a link and never entering
@@ -304,10 +266,11 @@ int emptyFolder(int fd, const MountKey& mount)
 // Writes a new record; the name is taken only if nothing has it yet.
 int writeRecord(int infoFd, const QByteArray& name, const QByteArray& text)
 {
-    const int fd =
-        openat(infoFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    UniqueFd file(
+        openat(infoFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file)
         return errno;
+    const int fd = file.get();
     qsizetype done = 0;
     int err = 0;
     while (done < text.size()) {
@@ -320,8 +283,8 @@ int writeRecord(int infoFd, const QByteArray& name, const QByteArray& text)
         }
         done += n;
     }
-    if (::close(fd) != 0 && err == 0)
-        err = errno;
+    if (const int closed = file.close(); closed != 0 && err == 0)
+        err = closed;
     if (err != 0)
         unlinkat(infoFd, name.constData(), 0);
     return err;
@@ -423,18 +386,16 @@ Result deleteFromTrash(const QString& path, const FileIdentity& expected, const 
         if (!mount)
             return outcome(Outcome::failed, errno);
         int openErr = 0;
-        const int fd = openOnMount(place.dir.get(), place.name.constData(), *mount, openErr);
-        if (fd < 0) {
+        UniqueFd fd(openOnMount(place.dir.get(), place.name.constData(), *mount, openErr));
+        if (!fd) {
             if (openErr == EXDEV)
                 return outcome(Outcome::mountInside);
             return outcome(openErr == ENOENT ? Outcome::changed : Outcome::failed, openErr);
         }
         struct stat opened {};
-        if (fstat(fd, &opened) != 0 || !(FileIdentity::of(opened) == expected)) {
-            ::close(fd);
+        if (fstat(fd.get(), &opened) != 0 || !(FileIdentity::of(opened) == expected))
             return outcome(Outcome::changed);
-        }
-        const int err = emptyFolder(fd, *mount);
+        const int err = emptyFolder(fd.release(), *mount);
         if (err == EXDEV)
             return outcome(Outcome::mountInside);
         if (err != 0)

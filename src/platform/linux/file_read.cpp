@@ -1,5 +1,7 @@
 #include "platform/file_read.h"
 
+#include "foundation/unique_fd.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -13,14 +15,14 @@ namespace FileRead {
 
 std::optional<QByteArray> regular(const QString& path, qsizetype maxBytes)
 {
-    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    const UniqueFd file(
+        open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file)
         return std::nullopt;
+    const int fd = file.get();
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
-        ::close(fd);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes)
         return std::nullopt;
-    }
     // Read to the end, one byte past the bound at most, so a file that grew is noticed.
     QByteArray bytes;
     bytes.resize(std::min<qsizetype>(static_cast<qsizetype>(st.st_size), maxBytes) + 1);
@@ -29,10 +31,8 @@ std::optional<QByteArray> regular(const QString& path, qsizetype maxBytes)
         const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            ::close(fd);
+        if (n < 0)
             return std::nullopt;
-        }
         if (n == 0)
             break;
         got += n;
@@ -42,7 +42,6 @@ std::optional<QByteArray> regular(const QString& path, qsizetype maxBytes)
             bytes.resize(std::min<qsizetype>(bytes.size() * 2, maxBytes + 1));
         }
     }
-    ::close(fd);
     if (got > maxBytes)
         return std::nullopt;
     bytes.truncate(got);

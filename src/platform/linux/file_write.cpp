@@ -1,5 +1,7 @@
 #include "platform/file_write.h"
 
+#include "foundation/unique_fd.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -20,77 +23,94 @@ public:
     explicit TempBeside(const QString& target)
     {
         const QString dir = QFileInfo(target).absolutePath();
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        for (int attempt = 0; attempt < 100 && !fd_; ++attempt) {
             pattern_ = QFile::encodeName(dir + QStringLiteral("/.kelvaro-") +
                                          QString::number(QRandomGenerator::system()->generate64(), 36));
-            fd_ = ::open(pattern_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno != EEXIST)
+            fd_.reset(
+                ::open(pattern_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+            if (!fd_ && errno != EEXIST)
                 break;
         }
-        created_ = fd_ >= 0;
+        created_ = fd_.valid();
+        if (!created_)
+            error_ = errno;
     }
     ~TempBeside()
     {
-        if (fd_ >= 0)
-            ::close(fd_);
+        fd_.reset();
         if (created_ && !moved_)
             ::unlink(pattern_.constData());
     }
-    bool write(const QByteArray& bytes)
+    // 0, or the error number of the step that failed.
+    int write(const QByteArray& bytes)
     {
-        if (fd_ < 0)
-            return false;
+        if (!fd_)
+            return error_;
         qsizetype done = 0;
         while (done < bytes.size()) {
             const ssize_t n =
-                ::write(fd_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+                ::write(fd_.get(), bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
-                return false;
+                return n < 0 ? errno : EIO;
             done += n;
         }
-        const bool ok = ::fsync(fd_) == 0 && ::close(fd_) == 0;
-        fd_ = -1;
-        return ok;
+        const int synced = ::fsync(fd_.get()) == 0 ? 0 : errno;
+        const int closed = fd_.close();
+        return synced != 0 ? synced : closed;
     }
     const char* path() const { return pattern_.constData(); }
     void markMoved() { moved_ = true; }
 
 private:
     QByteArray pattern_;
-    int fd_ = -1;
+    UniqueFd fd_;
     bool created_ = false;
     bool moved_ = false;
+    int error_ = 0; // why the file could not be created
 };
 
 } // namespace
 
+WriteResult WriteResult::failed(int code)
+{
+    return failed(QString::fromStdString(std::generic_category().message(code)));
+}
+
+WriteResult WriteResult::failed(const QString& reason)
+{
+    return {reason.isEmpty() ? QString::fromStdString(std::generic_category().message(EIO)) : reason};
+}
+
 namespace FileWrite {
 
-bool writeNew(const QString& path, const QByteArray& bytes)
+WriteResult writeNew(const QString& path, const QByteArray& bytes)
 {
     TempBeside temp(path);
-    if (!temp.write(bytes))
-        return false;
+    if (const int err = temp.write(bytes); err != 0)
+        return WriteResult::failed(err);
     const QByteArray target = QFile::encodeName(path);
     // renameat2 with RENAME_NOREPLACE moves the finished file in only when the name is free.
     if (renameat2(AT_FDCWD, temp.path(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0)
-        return false;
+        return WriteResult::failed(errno);
     temp.markMoved();
-    return true;
+    return {};
 }
 
-bool writeReplacing(const QString& path, const QByteArray& bytes)
+WriteResult writeReplacing(const QString& path, const QByteArray& bytes)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        return false;
+        return WriteResult::failed(f.errorString());
     if (f.write(bytes) != bytes.size()) {
+        const QString why = f.errorString();
         f.cancelWriting();
-        return false;
+        return WriteResult::failed(why);
     }
-    return f.commit();
+    if (!f.commit())
+        return WriteResult::failed(f.errorString());
+    return {};
 }
 
 } // namespace FileWrite

@@ -88,7 +88,7 @@ std::optional<QVariant> decode(const QJsonValue& json)
     }
     if (tag == kArray && payload.isArray()) {
         QVariantList list;
-        for (const QJsonValue& item : payload.toArray()) {
+        for (const QJsonValue item : payload.toArray()) {
             std::optional<QVariant> v = decode(item);
             if (!v)
                 return std::nullopt;

@@ -49,7 +49,7 @@ QString parseCpuBrand(QByteArrayView cpuinfo)
 
 QString cpuBrand(const QString& root)
 {
-    const auto text = Sysfs::read(Sysfs::at(root, u"/proc/cpuinfo"), 1024 * 1024);
+    const auto text = Sysfs::read(Sysfs::at(root, u"/proc/cpuinfo"), qsizetype{1024} * 1024);
     return text ? parseCpuBrand(*text) : QString();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/plist_reader.h"
 
+#include "foundation/unique_fd.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QTimeZone>
@@ -425,18 +427,16 @@ PlistRead parseDict(const QByteArray& bytes)
 
 PlistRead readDict(const QString& path)
 {
-    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    const UniqueFd file(
+        open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file)
         return {std::nullopt, QString::fromLocal8Bit(strerror(errno))};
+    const int fd = file.get();
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return {std::nullopt, QStringLiteral("not a regular file")};
-    }
-    if (st.st_size > kMaxBytes) {
-        ::close(fd);
+    if (st.st_size > kMaxBytes)
         return {std::nullopt, QStringLiteral("larger than %1 bytes").arg(kMaxBytes)};
-    }
     // Read to the end, one byte past the recorded size, so a file that grew is noticed.
     QByteArray bytes;
     bytes.resize(static_cast<qsizetype>(st.st_size) + 1);
@@ -446,9 +446,7 @@ PlistRead readDict(const QString& path)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            const QString why = QString::fromLocal8Bit(strerror(errno));
-            ::close(fd);
-            return {std::nullopt, why};
+            return {std::nullopt, QString::fromLocal8Bit(strerror(errno))};
         }
         if (n == 0)
             break;
@@ -459,7 +457,6 @@ PlistRead readDict(const QString& path)
             bytes.resize(std::min<qsizetype>(bytes.size() * 2, kMaxBytes + 1));
         }
     }
-    ::close(fd);
     if (got > kMaxBytes)
         return {std::nullopt, QStringLiteral("larger than %1 bytes").arg(kMaxBytes)};
     bytes.truncate(got);

@@ -66,7 +66,7 @@ public:
     {
         const QFileInfo link(Sysfs::at(root_, u"/sys/dev/block/") + mount.majorMinor);
         if (link.isSymLink()) {
-            const QString name = QFileInfo(link.symLinkTarget()).fileName();
+            QString name = QFileInfo(link.symLinkTarget()).fileName();
             if (isBlock(name))
                 return name;
         }
@@ -249,7 +249,7 @@ QString pcieLinkWidth(const QString& sysfs)
 RootDrive readRootDrive(const QString& root)
 {
     RootDrive d;
-    const auto text = Sysfs::read(Sysfs::at(root, u"/proc/self/mountinfo"), 4 * 1024 * 1024);
+    const auto text = Sysfs::read(Sysfs::at(root, u"/proc/self/mountinfo"), qsizetype{4} * 1024 * 1024);
     const auto mount = text ? rootMount(parseMountInfo(*text)) : std::nullopt;
     if (!mount)
         return d;

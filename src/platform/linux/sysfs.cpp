@@ -1,6 +1,10 @@
 #include "platform/sysfs.h"
 
-#include <dirent.h>
+#include "foundation/dir_names.h"
+#include "foundation/unique_fd.h"
+
+#include <QFile>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,10 +26,10 @@ QString at(const QString& root, QStringView path)
 
 std::optional<QByteArray> read(const QString& path, qsizetype maxBytes)
 {
-    const QByteArray name = path.toLocal8Bit();
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const UniqueFd file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (!file)
         return std::nullopt;
+    const int fd = file.get();
     // Kernel files report a size of 0 or 4096 whatever they hold: read until the end.
     QByteArray out;
     char buf[4096];
@@ -43,7 +47,6 @@ std::optional<QByteArray> read(const QString& path, qsizetype maxBytes)
             break;
         out.append(buf, n);
     }
-    ::close(fd);
     if (failed)
         return std::nullopt;
     return out;
@@ -114,22 +117,12 @@ std::optional<QString> readLine(const QString& path)
 bool exists(const QString& path)
 {
     struct stat st {};
-    return ::stat(path.toLocal8Bit().constData(), &st) == 0;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 QStringList list(const QString& dir)
 {
-    QStringList names;
-    DIR* d = ::opendir(dir.toLocal8Bit().constData());
-    if (!d)
-        return names;
-    while (const dirent* e = ::readdir(d)) {
-        const char* n = e->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
-            continue;
-        names.append(QString::fromLocal8Bit(n));
-    }
-    ::closedir(d);
+    QStringList names = DirNames::list(dir, DirNames::followLinks);
     std::sort(names.begin(), names.end(), naturalLess);
     return names;
 }

@@ -2,7 +2,9 @@
 
 #include "platform/sysfs.h"
 
-#include <dirent.h>
+#include "foundation/dir_names.h"
+#include "foundation/unique_fd.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -35,15 +37,15 @@ bool isDeviceEntry(const char* name)
 // absent when it cannot be read. Relative to the folder, so the walk resolves no long paths.
 std::optional<QString> attribute(int dirFd, const QByteArray& relPath)
 {
-    const int fd = ::openat(dirFd, relPath.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const UniqueFd file(::openat(dirFd, relPath.constData(), O_RDONLY | O_CLOEXEC));
+    if (!file)
         return std::nullopt;
+    const int fd = file.get();
     char buf[512];
     ssize_t n;
     do {
         n = ::read(fd, buf, sizeof buf);
     } while (n < 0 && errno == EINTR);
-    ::close(fd);
     if (n < 0)
         return std::nullopt;
     QByteArrayView line(buf, n);
@@ -57,25 +59,24 @@ std::optional<QString> attribute(int dirFd, const QByteArray& relPath)
 QStringList usbDeviceNames(const QString& root)
 {
     const QString base = Sysfs::at(root, u"/sys/bus/usb/devices");
-    DIR* dir = ::opendir(base.toLocal8Bit().constData());
+    const UniqueFd dir = DirNames::open(base, DirNames::followLinks);
     if (!dir)
         return {};
-    const int dirFd = ::dirfd(dir);
+    const DirNames entries = DirNames::read(dir.get());
     QStringList names;
-    while (const dirent* e = ::readdir(dir)) {
-        if (!isDeviceEntry(e->d_name))
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!isDeviceEntry(entries.at(i)))
             continue;
-        const QByteArray entry(e->d_name);
-        if (const auto product = attribute(dirFd, entry + "/product"); product && !product->isEmpty()) {
+        const QByteArray entry(entries.at(i));
+        if (const auto product = attribute(dir.get(), entry + "/product"); product && !product->isEmpty()) {
             names.append(*product);
             continue;
         }
-        const auto vendor = attribute(dirFd, entry + "/idVendor");
-        const auto model = attribute(dirFd, entry + "/idProduct");
+        const auto vendor = attribute(dir.get(), entry + "/idVendor");
+        const auto model = attribute(dir.get(), entry + "/idProduct");
         if (vendor && model && !vendor->isEmpty() && !model->isEmpty())
             names.append(*vendor + u':' + *model);
         // Neither: the device went away during the walk.
     }
-    ::closedir(dir);
     return names;
 }

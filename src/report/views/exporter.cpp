@@ -84,26 +84,33 @@ std::optional<QByteArray> renderPDF(QWidget& view)
     return bytes;
 }
 
+QString notDrawn()
+{
+    return L("không vẽ được trang");
+}
+
 } // namespace
 
 namespace Exporter {
 
-bool writePNG(QWidget& view, const QString& path, qreal scale, bool forceLight, bool noOverwrite)
+WriteResult writePNG(QWidget& view, const QString& path, qreal scale, bool forceLight, bool noOverwrite)
 {
     std::optional<Ink::LightScope> light;
     if (forceLight)
         light.emplace();
     const std::optional<QByteArray> png = renderPNG(view, scale);
     if (!png)
-        return false;
+        return WriteResult::failed(notDrawn());
     return noOverwrite ? FileWrite::writeNew(path, *png) : FileWrite::writeReplacing(path, *png);
 }
 
-bool writePDF(QWidget& view, const QString& path)
+WriteResult writePDF(QWidget& view, const QString& path)
 {
     Ink::LightScope light;
     const std::optional<QByteArray> pdf = renderPDF(view);
-    return pdf && FileWrite::writeReplacing(path, *pdf);
+    if (!pdf)
+        return WriteResult::failed(notDrawn());
+    return FileWrite::writeReplacing(path, *pdf);
 }
 
 } // namespace Exporter

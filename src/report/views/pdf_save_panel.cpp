@@ -34,8 +34,10 @@ QString save(QWidget* parent, const QString& suggestedName, const MakePage& make
     if (path.isEmpty())
         return {};
     const std::unique_ptr<QWidget> page = makePage ? makePage() : nullptr;
-    if (!page || !Exporter::writePDF(*page, path))
+    if (!page)
         return L("Không lưu được PDF.");
+    if (const WriteResult written = Exporter::writePDF(*page, path); !written)
+        return L("Không lưu được PDF: %@", written.error);
     if (reveal)
         reveal(path);
     else

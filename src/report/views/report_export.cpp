@@ -37,8 +37,10 @@ QString savePNGToDesktop(const HealthReport& report, const ReportCardModel& mode
         return {};
     const QString target = uniqueURL(desktop, fileBase(report), QStringLiteral("png"));
     const std::unique_ptr<QWidget> page = reportView(model);
-    if (target.isEmpty() || !writePNG(*page, target, 2.0, true, true))
+    if (target.isEmpty())
         return L("Không lưu được ảnh.");
+    if (const WriteResult written = writePNG(*page, target, 2.0, true, true); !written)
+        return L("Không lưu được ảnh: %@", written.error);
     if (reveal)
         reveal(target);
     else

@@ -27,11 +27,7 @@ TextLabel* line(const QString& text, qreal size, QFont::Weight weight, const QCo
 
 QColor ShareCard::ringColor(std::int64_t score)
 {
-    if (score > 79)
-        return Theme::green2();
-    if (score < 60)
-        return QColor::fromRgbF(1.0f, 0.23f, 0.19f);
-    return Theme::orange();
+    return Theme::signal(score > 79 ? Level::ok : score < 60 ? Level::bad : Level::warn);
 }
 
 ShareCard::ShareCard(const HealthReport& r, QWidget* parent) : QWidget(parent)

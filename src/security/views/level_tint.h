@@ -4,16 +4,8 @@
 
 #include <QColor>
 
-// The tint of a card's icon square for a level: green, orange or red.
+// The tint of a card's icon square for a level: its signal colour, with the deeper red for bad.
 inline QColor levelTint(Level level)
 {
-    switch (level) {
-    case Level::ok:
-        return Theme::green2();
-    case Level::warn:
-        return Theme::orange();
-    case Level::bad:
-        break;
-    }
-    return Theme::red();
+    return level == Level::bad ? Theme::red() : Theme::signal(level);
 }

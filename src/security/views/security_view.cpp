@@ -24,17 +24,7 @@ namespace {
 
 Tone verdictTone(const std::optional<Level>& level)
 {
-    if (!level)
-        return Tone::mutedText();
-    switch (*level) {
-    case Level::ok:
-        return Tone(Theme::green2());
-    case Level::warn:
-        return Tone(Theme::orange());
-    case Level::bad:
-        break;
-    }
-    return Tone(QColor::fromRgbF(1.0f, 0.23f, 0.19f));
+    return level ? Tone::signal(*level) : Tone::mutedText();
 }
 
 } // namespace

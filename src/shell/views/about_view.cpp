@@ -24,7 +24,7 @@ class LinkCapsule : public PlainButton {
 public:
     LinkCapsule(const QString& symbol, const QString& title, const Tone& text, const Tone& fill,
                 std::optional<Tone> border)
-        : fill_(fill), border_(std::move(border))
+        : fill_(fill), border_(border)
     {
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(title);
@@ -88,7 +88,7 @@ TextLabel* wrapped(const QString& text, qreal size, const Tone& tone, Qt::Alignm
 
 } // namespace
 
-AboutView::AboutView(std::function<void()> openShopChat, std::function<void(const QUrl&)> openUrl,
+AboutView::AboutView(const std::function<void()>& openShopChat, std::function<void(const QUrl&)> openUrl,
                      QWidget* parent)
     : FilledBackground(WindowColors::background(), parent)
 {

@@ -13,8 +13,8 @@ class AboutView : public FilledBackground {
 public:
     // openShopChat opens the chat with the shop; links open in the default browser through
     // openUrl (QDesktopServices when empty).
-    explicit AboutView(std::function<void()> openShopChat, std::function<void(const QUrl&)> openUrl = {},
-                       QWidget* parent = nullptr);
+    explicit AboutView(const std::function<void()>& openShopChat,
+                       std::function<void(const QUrl&)> openUrl = {}, QWidget* parent = nullptr);
 
     static constexpr int kWidth = 420;
     static constexpr int kHeight = 520;

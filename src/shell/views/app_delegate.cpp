@@ -265,11 +265,8 @@ void AppDelegate::willTerminate()
     LaunchLog::write(QStringLiteral("quit"));
     if (state_)
         state_->stopUsedMacWork();
-    if (config_.services.stopSpeedTest)
-        config_.services.stopSpeedTest();
-    if (config_.services.endTests)
-        config_.services.endTests();
-    // Work that changes files or leaves temporary files is cancelled and given a moment to end.
+    // Background work that changes files, leaves temporary files or holds memory (the cleaning,
+    // the speed and RAM tests) is cancelled and given a moment to end.
     Jobs::drain(kQuitWait);
 }
 

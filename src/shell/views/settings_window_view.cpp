@@ -65,7 +65,7 @@ QWidget* SettingsWindowView::section(const QString& title, QWidget* content)
 }
 
 SettingsWindowView::SettingsWindowView(Prefs& prefs, const ShellServices& services,
-                                       std::function<void()> showOnboarding, bool trayAvailable,
+                                       const std::function<void()>& showOnboarding, bool trayAvailable,
                                        QWidget* parent)
     : FilledBackground(WindowColors::background(), parent)
 {

@@ -23,8 +23,9 @@ public:
     // services supplies the notification switch and the login-item text; showOnboarding opens or
     // fronts the onboarding window (empty: the button does nothing). Without a tray a quiet line at
     // the bottom says what is missing.
-    SettingsWindowView(Prefs& prefs, const ShellServices& services, std::function<void()> showOnboarding,
-                       bool trayAvailable = true, QWidget* parent = nullptr);
+    SettingsWindowView(Prefs& prefs, const ShellServices& services,
+                       const std::function<void()>& showOnboarding, bool trayAvailable = true,
+                       QWidget* parent = nullptr);
 
     static constexpr int kWidth = 460;
     static constexpr int kHeight = 620;

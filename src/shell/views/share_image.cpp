@@ -38,8 +38,10 @@ QString save(const HealthReport& report, const QString& folder,
         return {};
     const QString target = Exporter::uniqueURL(folder, baseName(*score), QStringLiteral("png"));
     ShareCard card(report);
-    if (target.isEmpty() || !Exporter::writePNG(card, target, 2.0, true, true))
+    if (target.isEmpty())
         return L("Không tạo được ảnh");
+    if (const WriteResult written = Exporter::writePNG(card, target, 2.0, true, true); !written)
+        return L("Không tạo được ảnh: %@", written.error);
     if (reveal)
         reveal(target);
     return L("Đã lưu ảnh ra Desktop");

@@ -12,7 +12,7 @@
 
 LogoMark::LogoMark(qreal size, QWidget* parent) : QWidget(parent), size_(size)
 {
-    setFixedSize(sizeHint());
+    setFixedSize(LogoMark::sizeHint());
     setAccessibleName(L("{app}"));
 }
 

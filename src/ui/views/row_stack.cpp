@@ -22,7 +22,7 @@ RowStack::RowStack(int spacing, Qt::Alignment alignment, bool lazy, QWidget* par
     column_->setSpacing(spacing);
 }
 
-void RowStack::setRows(int count, Make make, Update update)
+void RowStack::setRows(int count, Make make, const Update& update)
 {
     count_ = std::max(0, count);
     make_ = std::move(make);

@@ -21,7 +21,7 @@ public:
 
     RowStack(int spacing, Qt::Alignment alignment, bool lazy, QWidget* parent = nullptr);
 
-    void setRows(int count, Make make, Update update = {});
+    void setRows(int count, Make make, const Update& update = {});
     int count() const { return count_; }
     int builtCount() const { return int(rows_.size()); }
     QWidget* rowAt(int index) const { return rows_.value(index); }

@@ -21,13 +21,13 @@ LevelMark levelMark(Level lv)
 {
     switch (lv) {
     case Level::ok:
-        return {"checkmark.circle.fill", Theme::green2()};
+        return {"checkmark.circle.fill", Theme::signal(lv)};
     case Level::warn:
-        return {"exclamationmark.triangle.fill", Theme::orange()};
+        return {"exclamationmark.triangle.fill", Theme::signal(lv)};
     case Level::bad:
-        return {"xmark.octagon.fill", QColor::fromRgbF(1.0f, 0.23f, 0.19f)};
+        break;
     }
-    return {"checkmark.circle.fill", Theme::green2()};
+    return {"xmark.octagon.fill", Theme::signal(lv)};
 }
 
 } // namespace

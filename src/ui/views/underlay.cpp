@@ -90,14 +90,10 @@ Underlay::~Underlay()
     // Queued, so a host that is itself going away simply drops it.
     if (host_ && !last_.isEmpty()) {
         const QRect stale = last_;
-        QPointer<QWidget> host = host_;
+        // The host is the call's context: the call never runs once the host is gone.
+        QWidget* const host = host_;
         QMetaObject::invokeMethod(
-            host_,
-            [host, stale] {
-                if (host)
-                    host->update(stale);
-            },
-            Qt::QueuedConnection);
+            host, [host, stale] { host->update(stale); }, Qt::QueuedConnection);
     }
 }
 

@@ -7,7 +7,7 @@
 #include "ui/views/kit_text.h"
 
 ZaloCard::ZaloCard(const QString& icon, const QString& title, const QString& text, const QString& button,
-                   std::function<void()> action, QWidget* parent)
+                   const std::function<void()>& action, QWidget* parent)
     : Tip(icon, title, text, parent)
 {
     button_ = new GreenButton(button, false, this);

@@ -12,7 +12,7 @@ class ZaloCard : public Tip {
     Q_OBJECT
 public:
     ZaloCard(const QString& icon, const QString& title, const QString& text, const QString& button,
-             std::function<void()> action = {}, QWidget* parent = nullptr);
+             const std::function<void()>& action = {}, QWidget* parent = nullptr);
 
     GreenButton* button() const { return button_; }
 

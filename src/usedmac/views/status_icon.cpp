@@ -40,17 +40,15 @@ void StatusIcon::setState(std::optional<Level> lv, bool pending)
     switch (*lv) {
     case Level::ok:
         symbol_->setSymbol(QStringLiteral("checkmark.circle.fill"));
-        symbol_->setTone(Theme::green2());
         break;
     case Level::warn:
         symbol_->setSymbol(QStringLiteral("exclamationmark.triangle.fill"));
-        symbol_->setTone(Theme::orange());
         break;
     case Level::bad:
         symbol_->setSymbol(QStringLiteral("xmark.octagon.fill"));
-        symbol_->setTone(QColor::fromRgbF(1.0f, 0.23f, 0.19f));
         break;
     }
+    symbol_->setTone(Tone::signal(*lv));
 }
 
 bool StatusIcon::spinning() const

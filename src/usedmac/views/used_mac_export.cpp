@@ -21,8 +21,8 @@ std::unique_ptr<UsedMacSheet> sheet(const HealthReport& report, const UsedMacMod
     return std::make_unique<UsedMacSheet>(c);
 }
 
-bool writeSheet(const QString& path, const HealthReport& report, const UsedMacModel& um,
-                const std::optional<QString>& perf)
+WriteResult writeSheet(const QString& path, const HealthReport& report, const UsedMacModel& um,
+                       const std::optional<QString>& perf)
 {
     const std::unique_ptr<UsedMacSheet> page = sheet(report, um, QDateTime::currentDateTime(), perf);
     return Exporter::writePDF(*page, path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_write.h"
 #include "report/views/pdf_save_panel.h"
 #include "usedmac/views/used_mac_sheet.h"
 
@@ -22,9 +23,9 @@ std::unique_ptr<UsedMacSheet> sheet(const HealthReport& report, const UsedMacMod
                                     const std::optional<QString>& perf = std::nullopt);
 
 // Writes the sheet as a one-page PDF at path, light whatever the look; a file already there is
-// replaced only by a complete new one. False when nothing could be written.
-bool writeSheet(const QString& path, const HealthReport& report, const UsedMacModel& um,
-                const std::optional<QString>& perf = std::nullopt);
+// replaced only by a complete new one. A failure says why.
+WriteResult writeSheet(const QString& path, const HealthReport& report, const UsedMacModel& um,
+                       const std::optional<QString>& perf = std::nullopt);
 
 // The save flow: a panel that suggests "PhieuKiemTraMayCu-<stamp>.pdf" on the Desktop, then the
 // sheet built when the user confirms (with the stored performance results), written and revealed. Returns "Đã

@@ -180,7 +180,7 @@ void ValuationSheet::paintEvent(QPaintEvent*)
     p.fillRect(QRect(0, 0, width(), 6), Theme::green());
 }
 
-bool writeValuationSheet(const ValSummary& s, const QList<QImage>& thumbs, const QString& path)
+WriteResult writeValuationSheet(const ValSummary& s, const QList<QImage>& thumbs, const QString& path)
 {
     ValuationSheet sheet(s, thumbs);
     return Exporter::writePNG(sheet, path, 2, true, false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_write.h"
 #include "valuation/val_summary.h"
 
 #include <QImage>
@@ -21,4 +22,4 @@ protected:
 };
 
 // Renders the sheet to a PNG at scale 2 in the light palette (the request folder's sheet image).
-bool writeValuationSheet(const ValSummary& s, const QList<QImage>& thumbs, const QString& path);
+WriteResult writeValuationSheet(const ValSummary& s, const QList<QImage>& thumbs, const QString& path);

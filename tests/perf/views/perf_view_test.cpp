@@ -130,13 +130,7 @@ struct PerfScreen {
         pages.addHealthTab(HealthTab::perf,
                            [this](const ScreenContext&) { return new PerfView(state, *sp, *rm, store); });
     }
-    ~PerfScreen()
-    {
-        sp->cancel()->set();
-        rm->cancel()->set();
-        sp->waitForThread(10s);
-        rm->waitForThread(10s);
-    }
+    ~PerfScreen() { Jobs::drain(10s); }
 
     PerfView* show(const WindowSize& size)
     {

@@ -1,6 +1,7 @@
 #include "report/views/pdf_save_panel.h"
 
 #include "foundation/lang.h"
+#include "platform/file_write.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -72,8 +75,10 @@ TEST(PdfSavePanel, AFailedWriteSaysSoAndLeavesNothing)
             nullptr, QStringLiteral("a"), page(),
             [&](QWidget*, const QString&, const QString&) { return target; },
             [&](const QString& path) { revealed.append(path); });
-        EXPECT_EQ(status,
-                  english ? QStringLiteral("Couldn't save the PDF.") : QStringLiteral("Không lưu được PDF."));
+        // The reason is the system's own text.
+        EXPECT_EQ(status, (english ? QStringLiteral("Couldn't save the PDF: ")
+                                   : QStringLiteral("Không lưu được PDF: ")) +
+                              WriteResult::failed(ENOENT).error);
     }
     Lang::setEn(false);
     EXPECT_FALSE(QFileInfo::exists(target));

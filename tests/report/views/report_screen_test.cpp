@@ -2,6 +2,7 @@
 #include "views_support.h"
 
 #include "perf/perf_store.h"
+#include "platform/file_write.h"
 #include "report/export_names.h"
 #include "report/views/report_card.h"
 #include "report/views/report_export.h"
@@ -11,6 +12,8 @@
 #include "ui/views/text_label.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <QDir>
 #include <QFile>
@@ -201,7 +204,8 @@ TEST(ReportExport, PngOnTheDesktopNeverOverwrites)
     // A Desktop that cannot be written (here: not a folder) and a Desktop where every name is
     // taken: the failure text, no file, nothing revealed.
     const QString notAFolder = desktop.write(u8("file"), "x");
-    EXPECT_EQ(Exporter::savePNGToDesktop(r, model, notAFolder, reveal), u8("Không lưu được ảnh."));
+    EXPECT_EQ(Exporter::savePNGToDesktop(r, model, notAFolder, reveal),
+              u8("Không lưu được ảnh: ") + WriteResult::failed(ENOTDIR).error);
     TempTree full;
     const QString base = Exporter::fileBase(r);
     full.write(base + u8(".png"), "x");
@@ -246,9 +250,10 @@ TEST(ReportExport, PdfWhereTheUserChooses)
     EXPECT_GT(box.captured(2).toDouble(), 500.0);
     EXPECT_TRUE(Ink::dark());
 
-    // The chosen folder vanished: the failure text.
+    // The chosen folder vanished: the failure text, with the reason.
     answer = t.path(u8("gone/chosen.pdf"));
-    EXPECT_EQ(Exporter::exportPDFInteractive(nullptr, r, model, ask, reveal), u8("Không lưu được PDF."));
+    EXPECT_EQ(Exporter::exportPDFInteractive(nullptr, r, model, ask, reveal),
+              u8("Không lưu được PDF: ") + WriteResult::failed(ENOENT).error);
     EXPECT_EQ(revealed.size(), 1);
     useLook(false, false);
 }

@@ -1,6 +1,7 @@
 #include "foundation/lang.h"
 #include "foundation/launch_log.h"
 #include "foundation/maker_links.h"
+#include "platform/file_write.h"
 #include "platform/user_defaults.h"
 #include "shell/app_state.h"
 #include "shell/prefs.h"
@@ -14,6 +15,8 @@
 #include "usedmac/color_test_window.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <QAction>
 #include <QImage>
@@ -40,7 +43,6 @@ struct VietnameseStore : MemoryDefaults {
 struct Calls {
     QStringList order;
     std::optional<bool> scanFiles;
-    int stopSpeedTest = 0;
     int terminate = 0;
     QList<QUrl> opened;
     QStringList revealed;
@@ -89,11 +91,6 @@ protected:
         };
         s.startAlerts = [this](AppState&) { calls.order << QStringLiteral("startAlerts"); };
         s.alerts = [this] { return alerts; };
-        s.stopSpeedTest = [this] {
-            ++calls.stopSpeedTest;
-            calls.order << QStringLiteral("stopSpeedTest");
-        };
-        s.endTests = [this] { calls.order << QStringLiteral("endTests"); };
         s.notify = [] { return false; };
         s.loginStatus = [] { return QStringLiteral("Đang bật"); };
         c.contents = [this](AppState&, Monitor&, const ShellActions&) {
@@ -208,10 +205,6 @@ TEST_F(AppDelegateTest, ANormalStartLogsItsLinesInOrderAndStartsEverything)
     d.willTerminate(); // the quit sequence runs once
     EXPECT_EQ(logLines().last(), QStringLiteral("quit"));
     EXPECT_EQ(logLines().count(QStringLiteral("quit")), 1);
-    EXPECT_EQ(calls.stopSpeedTest, 1);
-    // The speed test's file goes first, then both tests' threads are waited for.
-    EXPECT_EQ(calls.order.mid(calls.order.indexOf(QStringLiteral("stopSpeedTest"))),
-              QStringList({"stopSpeedTest", "endTests"}));
 }
 
 TEST_F(AppDelegateTest, TheQuitWaitsForTheSpeedTestCleanUp)
@@ -526,7 +519,8 @@ TEST_F(AppDelegateTest, TheShareImageIsANewLightFileEveryTime)
 
     // A folder that cannot take the file: failure, and nothing left behind.
     desktop = folder.write(QStringLiteral("not-a-folder"), "x");
-    EXPECT_EQ(state.shareImage(), QStringLiteral("Không tạo được ảnh"));
+    EXPECT_EQ(state.shareImage(),
+              QStringLiteral("Không tạo được ảnh: ") + WriteResult::failed(ENOTDIR).error);
     EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files | QDir::Hidden).size(), 3);
     EXPECT_EQ(calls.revealed.size(), 2);
 }

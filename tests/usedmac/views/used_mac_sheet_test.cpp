@@ -178,8 +178,8 @@ TEST(UsedMacExport, SaveCancelAndAFailedWrite)
     // A folder nobody may write in, root included: the file there stays as it was.
     const QString locked = QStringLiteral("/proc/version");
     const QByteArray before = readAll(locked);
-    EXPECT_EQ(UsedMacExport::exportInteractive(nullptr, report, in.um, askFor(locked), reveal),
-              QStringLiteral("Không lưu được PDF."));
+    EXPECT_TRUE(UsedMacExport::exportInteractive(nullptr, report, in.um, askFor(locked), reveal)
+                    .startsWith(QStringLiteral("Không lưu được PDF: ")));
     EXPECT_EQ(readAll(locked), before);
     EXPECT_EQ(revealed.size(), 1);
     EXPECT_TRUE(Ink::dark());

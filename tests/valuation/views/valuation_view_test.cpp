@@ -1,7 +1,7 @@
 #include "test_support.h"
 #include "views_support.h"
 
-#include "photo_fixtures.h"
+#include "../photo_fixtures.h"
 #include "security/lock_model.h"
 #include "shell/app_state.h"
 #include "ui/views/green_button.h"
