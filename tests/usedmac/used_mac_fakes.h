@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/job.h"
 #include "security/lock_reader.h"
 #include "usedmac/step_filters.h"
 #include "usedmac/step_tests.h"
@@ -106,6 +107,17 @@ struct FakeMachine {
         }
         void release() { open.release(1000); }
     };
+
+    FakeMachine() = default;
+    FakeMachine(const FakeMachine&) = delete;
+    FakeMachine& operator=(const FakeMachine&) = delete;
+    // Readings a model started (the wireless step reads on entering) run on the pool and read this
+    // machine: they end before it goes.
+    ~FakeMachine()
+    {
+        releaseAll();
+        Jobs::pool()->waitForDone(10000);
+    }
 
     LockStatus lock;
     SecurityStatus security;
