@@ -99,8 +99,9 @@ def ninja_query_inputs(text, skip_under):
     return files
 
 
-def ldd_libraries(text):
-    """({library path}, [library names not found]) from ldd output."""
+def ldd_libraries(text, skip_under):
+    """({library path}, [library names not found]) from ldd output; the build's own libraries (under
+    one of skip_under) belong to no package and are left out."""
     found, missing = set(), []
     for line in text.splitlines():
         line = line.strip()
@@ -108,7 +109,7 @@ def ldd_libraries(text):
             missing.append(line.split()[0])
             continue
         m = re.match(r"(?:\S+ => )?(/\S+) \(0x[0-9a-f]+\)$", line)
-        if m:
+        if m and not any(m.group(1).startswith(d + "/") for d in skip_under):
             found.add(m.group(1))
     return found, missing
 
@@ -197,7 +198,7 @@ def gather(build, runtime_list):
     programs = sorted(os.path.join(bin_dir, n) for n in os.listdir(bin_dir)) if os.path.isdir(bin_dir) else []
     programs = list(filter(is_elf, programs))
     for program, text in ldd_sections(run(["ldd"] + programs) if programs else "", programs):
-        libraries, lost = ldd_libraries(text)
+        libraries, lost = ldd_libraries(text, skip)
         name = os.path.basename(program)
         for lib in libraries:
             used.setdefault(lib, "linked by " + name)

@@ -70,7 +70,7 @@ class RecordedInput(unittest.TestCase):
         })
         self.assertEqual(deps_check.ninja_query_inputs(fixture("ninja-query.txt"), skip),
                          ["/usr/lib/x86_64-linux-gnu/cmake/Qt6OpenGL/Qt6OpenGLConfig.cmake"])
-        libraries, lost = deps_check.ldd_libraries(fixture("ldd.txt"))
+        libraries, lost = deps_check.ldd_libraries(fixture("ldd.txt"), skip)
         self.assertEqual(libraries, {"/lib/x86_64-linux-gnu/libQt6Core.so.6", "/usr/lib/x86_64-linux-gnu/libc.so.6",
                                      "/lib64/ld-linux-x86-64.so.2"})
         self.assertEqual(lost, ["libplist-2.0.so.3"])
@@ -78,7 +78,7 @@ class RecordedInput(unittest.TestCase):
         two = "/b/bin/kelvaro:\n" + fixture("ldd.txt") + "/b/bin/kit_gallery:\n\tnot a dynamic executable\n"
         sections = deps_check.ldd_sections(two, ["/b/bin/kelvaro", "/b/bin/kit_gallery"])
         self.assertEqual([program for program, _ in sections], ["/b/bin/kelvaro", "/b/bin/kit_gallery"])
-        self.assertEqual(deps_check.ldd_libraries(sections[0][1]), (libraries, lost))
+        self.assertEqual(deps_check.ldd_libraries(sections[0][1], skip), (libraries, lost))
         missing, nobody = deps_check.find_missing({p: "linked" for p in libraries}, self.owned_by, self.allowed)
         self.assertEqual((missing, nobody), ({}, []))
 
