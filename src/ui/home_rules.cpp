@@ -17,10 +17,12 @@ QString infoLine(const QString& marketingName, const QString& lastCareText)
     return marketingName + QStringLiteral(" · ") + lastCareText;
 }
 
-QString greeting(const QString& givenName, bool hasTodos)
+QString greeting(const QString& givenName, bool hasTodos, bool scoreKnown)
 {
     const QString hello = givenName.isEmpty() ? L("Xin chào.") : L("Chào %@.", givenName);
-    return hello + (hasTodos ? L(" Máy cần chăm sóc một chút.") : L(" Máy đang ổn."));
+    if (hasTodos)
+        return hello + L(" Máy cần chăm sóc một chút.");
+    return scoreKnown ? hello + L(" Máy đang ổn.") : hello;
 }
 
 QString caption(const std::optional<std::int64_t>& score, const QStringList& todos, std::int64_t knownJunk)

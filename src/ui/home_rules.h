@@ -17,8 +17,10 @@ namespace HomeRules {
 // The line above the greeting: the Mac's name and the last care run in words.
 QString infoLine(const QString& marketingName, const QString& lastCareText);
 
-// "Chào An. Máy đang ổn." — with "Xin chào." when the user's given name is empty.
-QString greeting(const QString& givenName, bool hasTodos);
+// "Chào An. Máy đang ổn." — with "Xin chào." when the user's given name is empty. Nothing waiting
+// says the machine is fine only when its health was read (scoreKnown); else the greeting stops at
+// the name.
+QString greeting(const QString& givenName, bool hasTodos, bool scoreKnown);
 
 // The caption under the score ring: why there is no score, else much junk, then the first to-do,
 // else all is well.

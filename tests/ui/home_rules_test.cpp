@@ -50,16 +50,31 @@ TEST(HomeCaption, NoScoreThenJunkThenTheFirstToDo)
 
 TEST(HomeGreeting, NameAndWhetherAnythingWaits)
 {
+    struct Case {
+        bool en;
+        QString name;
+        bool hasTodos;
+        bool scoreKnown;
+        QString text;
+    };
+    // Health that was not read is never called fine; a waiting to-do is a reading of its own.
+    const Case cases[] = {
+        {false, u8("An"), false, true, u8("Chào An. Máy đang ổn.")},
+        {false, u8("An"), true, true, u8("Chào An. Máy cần chăm sóc một chút.")},
+        {false, QString(), false, true, u8("Xin chào. Máy đang ổn.")},
+        {false, u8("An"), false, false, u8("Chào An.")},
+        {false, QString(), true, false, u8("Xin chào. Máy cần chăm sóc một chút.")},
+        {true, u8("An"), true, true, u8("Hi An. Your Mac needs a little care.")},
+        {true, QString(), false, true, u8("Hello. Your Mac is doing fine.")},
+        {true, u8("An"), false, false, u8("Hi An.")},
+    };
+    for (const Case& c : cases) {
+        Lang::setEn(c.en);
+        EXPECT_EQ(HomeRules::greeting(c.name, c.hasTodos, c.scoreKnown), c.text) << c.text.toStdString();
+    }
     Lang::setEn(false);
-    EXPECT_EQ(HomeRules::greeting(u8("An"), false), u8("Chào An. Máy đang ổn."));
-    EXPECT_EQ(HomeRules::greeting(u8("An"), true), u8("Chào An. Máy cần chăm sóc một chút."));
-    EXPECT_EQ(HomeRules::greeting(QString(), false), u8("Xin chào. Máy đang ổn."));
     EXPECT_EQ(HomeRules::infoLine(u8("MacBook Air (M2, 2022)"), u8("chưa chăm sóc lần nào")),
               u8("MacBook Air (M2, 2022) · chưa chăm sóc lần nào"));
-    Lang::setEn(true);
-    EXPECT_EQ(HomeRules::greeting(u8("An"), true), u8("Hi An. Your Mac needs a little care."));
-    EXPECT_EQ(HomeRules::greeting(QString(), false), u8("Hello. Your Mac is doing fine."));
-    Lang::setEn(false);
 }
 
 TEST(HomeTiles, FiguresNotKnownYetAreADash)

@@ -113,7 +113,7 @@ void HomeView::showFigures(const DashboardFigures& f)
     figures_ = f;
 
     info_->setText(HomeRules::infoLine(f.marketingName, relDay(f.lastCare)));
-    greeting_->setText(HomeRules::greeting(givenName_, !f.todos.isEmpty()));
+    greeting_->setText(HomeRules::greeting(givenName_, !f.todos.isEmpty(), f.score.has_value()));
     ring_->setValue(double(f.score.value_or(0)) / 100.0);
     ring_->setTexts(scoreText(f.score), L("/ 100 điểm"));
     caption_->setText(HomeRules::caption(f.score, f.todos, f.knownJunk));

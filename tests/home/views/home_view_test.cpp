@@ -114,6 +114,8 @@ TEST(HomeView, AScoreNothingWasReadForShowsADashAndSharesNothing)
     EXPECT_TRUE(ringTexts.contains(QStringLiteral("—"))) << ringTexts.join(u'|').toStdString();
     EXPECT_FALSE(ringTexts.contains(QStringLiteral("100")));
     EXPECT_EQ(home.captionLabel()->text(), unreadHealthText());
+    EXPECT_FALSE(home.greetingLabel()->text().contains(QStringLiteral("ổn")))
+        << home.greetingLabel()->text().toStdString();
     EXPECT_FALSE(home.shareButton()->isEnabled());
     home.shareButton()->click();
     EXPECT_EQ(shared, 0);
