@@ -260,7 +260,7 @@ TEST(SecurityScreens, BeforeAnyReadingBothScreensSayTheyRead)
             gate->acquire();
             return LockStatus{};
         });
-        LockView lock(m.state, lm);
+        LockView lock(m.state.health(), lm);
         lock.resize(700, 560);
         lock.show(); // starts the first reading
         settle();
@@ -306,7 +306,7 @@ TEST(LockView, CopyButtonsAndARecheck)
         s.activationRaw = raw;
         return s;
     });
-    LockView view(m.state, lm);
+    LockView view(m.state.health(), lm);
     view.resize(700, 560);
     view.show();
     view.hide();
@@ -345,7 +345,7 @@ TEST(LockView, AnEmptySerialCannotBeCopiedAndLongEvidenceIsCutAtTwoLines)
     LockStatus s = bypassedMac().lock;
     s.sig.disabledDaemons = QStringList(LockReader::mdmDaemons().begin(), LockReader::mdmDaemons().end());
     lm.setStatus(s);
-    LockView view(m.state, lm);
+    LockView view(m.state.health(), lm);
     view.resize(700, 560);
     view.show();
     settle();
