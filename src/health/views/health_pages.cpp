@@ -10,7 +10,9 @@
 void addHealthPages(ScreenRegistry& pages)
 {
     pages.addScreen(Screen::health, [](const ScreenContext& c) { return new HealthScreen(c); });
-    pages.addHealthTab(HealthTab::overview, [](const ScreenContext& c) { return new OverviewView(c.state); });
+    pages.addHealthTab(HealthTab::overview, [](const ScreenContext& c) {
+        return new OverviewView(c.state.health(), c.state.navigation());
+    });
     pages.addHealthTab(HealthTab::battery, [](const ScreenContext& c) { return new BatteryView(c); });
     pages.addHealthTab(HealthTab::ssd, [](const ScreenContext& c) { return new SSDView(c.state.health()); });
 }

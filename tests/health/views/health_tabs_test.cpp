@@ -221,7 +221,7 @@ TEST(HealthTabs, OverviewShowsThePlaceholderAsUnread)
 {
     useLook(false, false);
     Models m(HealthReport::placeholder(kScanned));
-    OverviewView view(m.state);
+    OverviewView view(m.state.health(), m.state.navigation());
     EXPECT_EQ(view.header()->titleLabel()->text(), u8("Mac"));
     EXPECT_EQ(view.scoreText()->text(), u8("—"));
     EXPECT_TRUE(view.batteryFigureBlock()->isHidden());
@@ -235,7 +235,7 @@ TEST(HealthTabs, ANewReportRefreshesTheOverviewInPlace)
 {
     useLook(false, false);
     Models m(HealthReport::placeholder(kScanned), failingDrive());
-    OverviewView view(m.state);
+    OverviewView view(m.state.health(), m.state.navigation());
     TextLabel* figure = view.ssdFigure();
     bool done = false;
     m.state.rescanHealth([&] { done = true; });

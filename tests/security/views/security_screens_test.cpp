@@ -279,7 +279,7 @@ TEST(SecurityScreens, BeforeAnyReadingBothScreensSayTheyRead)
                 return SecurityStatus{};
             },
             QStringLiteral("/home/someone"));
-        SecurityView security(m.state, sm);
+        SecurityView security(m.state.health(), *m.state.lock(), sm);
         security.resize(700, 560);
         security.show();
         settle();
@@ -385,7 +385,7 @@ TEST(SecurityView, FirstVisitReadsWithTheLockReadingOfThatMoment)
                 return s;
             },
             QStringLiteral("/home/someone"));
-        SecurityView view(m.state, sm);
+        SecurityView view(m.state.health(), *m.state.lock(), sm);
         view.resize(700, 560);
         view.show();
         EXPECT_EQ(m.state.lock()->loading(), c.lockStarts) << c.name;
@@ -421,7 +421,7 @@ TEST(SecurityView, TheHeaderSitsSixPointsCloserToTheCards)
     Models m(HealthReport::placeholder());
     SecurityModel sm([](bool, const QString&) { return cleanMac().security; },
                      QStringLiteral("/home/someone"));
-    SecurityView view(m.state, sm);
+    SecurityView view(m.state.health(), *m.state.lock(), sm);
     view.resize(700, 560);
     view.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sm.reading(); }, 5000));
