@@ -24,9 +24,10 @@ set(layer_of_shell/views 7)
 set(layer_of_. 8)
 set(layer_of_gallery 8)
 
-# Folders of one layer that may include each other: "from>to".
+# Folders of one layer that may include each other: "from>to". The native bridge reads through the
+# platform's readers, never the other way.
 set(neighbours
-    platform>cnvme platform>platform/linux cnvme>platform platform/linux>platform
+    platform>platform/linux cnvme>platform platform/linux>platform
     usedmac>security usedmac>health security>health perf>health
     monitor>health report>health report>perf
     valuation>usedmac valuation>security valuation>health

@@ -2,9 +2,9 @@
 
 #include "clean/cleaner.h"
 #include "clean/junk_category.h"
-#include "clean/scan_progress.h"
 #include "foundation/job.h"
 #include "foundation/observable.h"
+#include "foundation/scan_progress.h"
 #include "foundation/shown_text.h"
 
 #include <QDateTime>

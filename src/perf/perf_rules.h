@@ -1,6 +1,6 @@
 #pragma once
 
-#include "perf/detail_item.h"
+#include "foundation/detail_item.h"
 #include "perf/perf_store.h"
 #include "perf/ram_engine.h"
 #include "perf/ram_probe.h"

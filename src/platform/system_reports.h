@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cnvme/kv_nvme_smart.h"
 #include "foundation/plist_value.h"
+#include "platform/nvme_smart_log.h"
 #include "platform/root_drive.h"
 
 #include <QList>

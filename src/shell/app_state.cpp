@@ -19,8 +19,9 @@
 
 AppState::AppState(HealthReport report, Monitor* monitor, Cleaner cleaner, Scan scan, UserDefaults& defaults,
                    const QString& historyFile, QObject* parent)
-    : Observable(parent), report_(std::move(report)), monitor_(monitor), cleaner_(std::move(cleaner)),
-      scan_(std::move(scan)), nav_(new Navigation(this)), junk_(new JunkModel(cleaner_, defaults, this))
+    : Observable(parent), monitor_(monitor), cleaner_(std::move(cleaner)),
+      health_(new HealthModel(std::move(report), std::move(scan), this)), nav_(new Navigation(this)),
+      junk_(new JunkModel(cleaner_, defaults, this))
 {
     usedMac_ = new UsedMacModel(this);
     lock_ = new LockModel(this);
@@ -51,7 +52,15 @@ AppState::AppState(HealthReport report, Monitor* monitor, Cleaner cleaner, Scan 
             return monitor ? monitor->tempC() : std::optional<double>();
         });
     }
-    usedMac_->setReport(report_, false);
+    usedMac_->setReport(health_->report(), false);
+    // A new report reaches the used-Mac checklist before this state's observers, and its day's
+    // sample is kept after them.
+    connect(health_, &HealthModel::changed, this, [this] { usedMac_->setReport(health_->report(), true); });
+    connect(health_, &HealthModel::changed, this, &AppState::changed);
+    health_->setRecordSample([self](const HealthReport& report, const QDateTime& now) {
+        if (self)
+            self->history_->recordIfNeeded(report, now);
+    });
     speedTest_->otherWork = [self] { return self && self->cleaning(); };
     junk_->system().speedTestRunning = [self] { return self && self->speedTest_->running(); };
     junk_->system().careShown = [self] { return self && self->screen() == Screen::care; };
@@ -75,39 +84,6 @@ void AppState::stopUsedMacWork()
 {
     usedMac_->leave(usedMac_->step());
     colorTestWindow().closeCurrent();
-}
-
-void AppState::rescanHealth(std::function<void()> then)
-{
-    Q_ASSERT(scan_);
-    if (!scan_)
-        return;
-    const std::uint64_t serial = rescan_.generation() + 1;
-    rescan_.start([scan = scan_](JobControl&) { return scan(); },
-                  [this, serial, then = std::move(then)](const HealthReport& report) {
-                      publishReport(report, serial);
-                      if (then)
-                          then();
-                  });
-}
-
-std::optional<std::int64_t> AppState::score() const
-{
-    if (reportIsPlaceholder())
-        return report_.overallScore();
-    return report_.knownScore();
-}
-
-// A rescan that ends after a later-started one has been shown carries older readings: it is dropped.
-void AppState::publishReport(const HealthReport& report, std::uint64_t serial)
-{
-    if (serial < shownSerial_)
-        return;
-    shownSerial_ = serial;
-    report_ = report;
-    usedMac_->setReport(report_, true);
-    Q_EMIT changed();
-    history_->recordIfNeeded(report_, QDateTime::currentDateTime());
 }
 
 QStringList AppState::todos() const

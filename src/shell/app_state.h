@@ -2,8 +2,8 @@
 
 #include "clean/cleaner.h"
 #include "clean/junk_model.h"
-#include "foundation/job.h"
 #include "foundation/observable.h"
+#include "health/health_model.h"
 #include "health/health_report.h"
 #include "shell/navigation.h"
 #include "usedmac/color_test_window.h"
@@ -32,15 +32,15 @@ class UsedMacModel;
 class UserDefaults;
 class ValuationModel;
 
-// The state of the application: the current health report and the models of the subsystems, each
-// publishing its own changes (navigation, junk and care, the feature models). `changed` of this
-// object means a new report only; a view connects to the `changed` of each model it shows. The
-// names below that read or change a model's value forward to that model. Main thread only.
+// The state of the application: the models of the subsystems, each publishing its own changes
+// (health, navigation, junk and care, the feature models), and the care flow across them. `changed`
+// of this object repeats health()'s, a new report only; a view connects to the `changed` of each
+// model it shows. The names below that read or change a model's value forward to that model. Main
+// thread only.
 class AppState final : public Observable {
     Q_OBJECT
 public:
-    // Produces a fresh report; runs on a pool thread, blocks it for seconds to minutes, never fails.
-    using Scan = std::function<HealthReport()>;
+    using Scan = HealthModel::Scan;
     // Hooks the shell fills: the to-do list and the share image (drawn with widgets).
     using TodosHook = std::function<QStringList(const AppState&)>;
     using ShareImageHook = std::function<QString(AppState&)>;
@@ -52,6 +52,7 @@ public:
     ~AppState() override;
 
     // --- Models
+    HealthModel& health() const { return *health_; }
     Navigation& navigation() const { return *nav_; }
     JunkModel& junkModel() const { return *junk_; }
     Monitor* monitor() const { return monitor_; }
@@ -80,17 +81,11 @@ public:
     HealthTab healthTab() const { return nav_->healthTab(); }
     void setHealthTab(HealthTab tab) { nav_->setHealthTab(tab); }
 
-    // --- Health
-    const HealthReport& report() const { return report_; }
-    // The report shown is still the launch placeholder: no rescan has ended yet.
-    bool reportIsPlaceholder() const { return shownSerial_ == 0; }
-    // The overall score shown: the placeholder's until the first scan ends, then the published
-    // report's; absent when that report read nothing to score.
-    std::optional<std::int64_t> score() const;
-    // Scans on the thread pool and publishes the report on the main thread, records the day's
-    // history sample, then calls then. Rescans may overlap: each one's completion runs, but a report
-    // never replaces one from a rescan started later. Nothing arrives once this state is gone.
-    void rescanHealth(std::function<void()> then = {});
+    // --- Health (forwarded to health())
+    const HealthReport& report() const { return health_->report(); }
+    bool reportIsPlaceholder() const { return health_->isPlaceholder(); }
+    std::optional<std::int64_t> score() const { return health_->score(); }
+    void rescanHealth(std::function<void()> then = {}) { health_->rescan(std::move(then)); }
 
     // Stops the used-Mac checklist's monitors, timer, tone, microphone and camera and closes a
     // running colour test (leaving its screen, closing a window, quitting).
@@ -144,16 +139,14 @@ public:
     QString shareImage();
 
 private:
-    void publishReport(const HealthReport& report, std::uint64_t serial);
     using CareFlags = std::shared_ptr<std::array<bool, 5>>;
     void later(int ms, std::function<void()> fn);
     void waitUntil(std::uint64_t run, std::function<bool()> ready, std::function<void()> then);
     void reveal(std::uint64_t run, const CareFlags& flags);
 
-    HealthReport report_;
     Monitor* monitor_;
     Cleaner cleaner_;
-    Scan scan_;
+    HealthModel* health_;
     Navigation* nav_;
     JunkModel* junk_;
     ToolsModel* tools_ = nullptr;
@@ -165,11 +158,6 @@ private:
     SellPrepModel* sellPrep_ = nullptr;
     SpeedTestModel* speedTest_ = nullptr;
     RAMTestModel* ramTest_ = nullptr;
-
-    // Rescans overlap and each one ends; they are numbered by the job's generation, and the report
-    // shown comes from rescan shownSerial_ (0: the launch placeholder).
-    Job<HealthReport> rescan_{this, JobAtQuit::drop, JobOverlap::eachEnds};
-    std::uint64_t shownSerial_ = 0;
 
     TodosHook todosHook_;
     ShareImageHook shareImageHook_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clean/scan_progress.h"
+#include "foundation/scan_progress.h"
 
 #include <QList>
 

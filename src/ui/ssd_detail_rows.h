@@ -1,7 +1,7 @@
 #pragma once
 
+#include "foundation/detail_item.h"
 #include "health/ssd_info.h"
-#include "perf/detail_item.h"
 
 #include <QList>
 #include <QString>

@@ -228,10 +228,12 @@ TEST_F(AppStateTest, LeavingTheUsedMacScreenClosesTheColourTest)
     EXPECT_EQ(closed, 3);
 }
 
-// Each model publishes its own changes: the state's own signal means a new report, nothing else.
+// Each model publishes its own changes: the state's own signal repeats the health model's, a new
+// report, nothing else.
 TEST_F(AppStateTest, EachModelPublishesOnlyItsOwnChanges)
 {
     QSignalSpy own(state.get(), &Observable::changed);
+    QSignalSpy health(&state->health(), &Observable::changed);
     QSignalSpy nav(&state->navigation(), &Observable::changed);
     QSignalSpy junk(&state->junkModel(), &Observable::changed);
     const QList<Observable*> features = {state->tools(),     state->history(),  state->usedMac(),
@@ -248,11 +250,13 @@ TEST_F(AppStateTest, EachModelPublishesOnlyItsOwnChanges)
     EXPECT_EQ(junk.count(), 2);
     EXPECT_EQ(nav.count(), 2);
     EXPECT_EQ(own.count(), 0);
+    EXPECT_EQ(health.count(), 0);
 
     state->rescanHealth();
     ASSERT_TRUE(scanner.waitStarted(1));
     scanner.release(1);
     ASSERT_TRUE(processUntil([&] { return own.count() == 1; }));
+    EXPECT_EQ(health.count(), 1);
     EXPECT_EQ(nav.count(), 2);
     EXPECT_EQ(junk.count(), 2);
 }

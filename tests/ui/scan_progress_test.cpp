@@ -1,5 +1,5 @@
-#include "clean/scan_progress.h"
 #include "foundation/lang.h"
+#include "foundation/scan_progress.h"
 #include "ui/ui_throttle.h"
 
 #include <gtest/gtest.h>

@@ -52,7 +52,8 @@ Tone signalTone(BatteryLevel level)
 } // namespace
 
 BatteryView::BatteryView(const ScreenContext& context, QWidget* parent)
-    : QWidget(parent), state_(context.state), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
+    : QWidget(parent), health_(context.state.health()),
+      refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* content = new QWidget;
     auto* page = column(content, 14);
@@ -172,7 +173,7 @@ BatteryView::BatteryView(const ScreenContext& context, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new Scroller(8, content, this));
 
-    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 
@@ -184,7 +185,7 @@ void BatteryView::toggleTech()
 
 void BatteryView::copyReport()
 {
-    const BatteryInfo& b = state_.report().battery;
+    const BatteryInfo& b = health_.report().battery;
     if (!b.truth)
         return;
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -196,7 +197,7 @@ void BatteryView::copyReport()
 
 void BatteryView::refresh()
 {
-    const HealthReport& r = state_.report();
+    const HealthReport& r = health_.report();
     const BatteryInfo& b = r.battery;
     header_->setTexts(L("Pin"), BatteryTabRules::subtitle(r.machine));
     batteryPage_->setVisible(b.present);
@@ -250,7 +251,7 @@ void BatteryView::refresh()
 
 void BatteryView::showSignals()
 {
-    const BatteryInfo& b = state_.report().battery;
+    const BatteryInfo& b = health_.report().battery;
     const QList<BatterySignal> list = b.truth ? b.truth->signals : QList<BatterySignal>();
     signalsCard_->setVisible(!list.isEmpty());
     while (signals_.size() > list.size())

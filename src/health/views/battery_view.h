@@ -5,7 +5,7 @@
 #include <QList>
 #include <QWidget>
 
-class AppState;
+class HealthModel;
 class Card;
 class CoalescedCall;
 class GreenButton;
@@ -59,7 +59,7 @@ public:
 private:
     void showSignals();
 
-    AppState& state_;
+    HealthModel& health_;
     CoalescedCall* refreshLater_;
     bool showTech_ = false;
     bool copied_ = false;

@@ -1,10 +1,11 @@
 #include "health/views/overview_view.h"
 
 #include "foundation/lang.h"
+#include "health/health_model.h"
 #include "health/overview_rules.h"
 #include "health/views/band_tone.h"
 #include "health/views/ring_card.h"
-#include "shell/app_state.h"
+#include "shell/navigation.h"
 #include "ui/coalesced_call.h"
 #include "ui/maker_site.h"
 #include "ui/views/bar.h"
@@ -38,8 +39,9 @@ TextLabel* rowValue(QFont::Weight weight = QFont::Normal)
 
 } // namespace
 
-OverviewView::OverviewView(AppState& state, QWidget* parent)
-    : QWidget(parent), state_(state), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
+OverviewView::OverviewView(HealthModel& health, Navigation& nav, QWidget* parent)
+    : QWidget(parent), health_(health), nav_(nav),
+      refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* content = new QWidget;
     auto* page = column(content, 14);
@@ -111,7 +113,7 @@ OverviewView::OverviewView(AppState& state, QWidget* parent)
     auto* machineCard = new Card(18);
     machineCard->addWidget(new CardTitle(L("Thông tin máy")));
     machine_ = new Rows;
-    for (const OverviewRules::Row& r : OverviewRules::machineRows(state_.report())) {
+    for (const OverviewRules::Row& r : OverviewRules::machineRows(health_.report())) {
         machineValues_.append(rowValue());
         machine_->addRow(r.label, machineValues_.last());
     }
@@ -137,7 +139,7 @@ OverviewView::OverviewView(AppState& state, QWidget* parent)
 
     tip_ = new Tip(QStringLiteral("bubble.left.and.bubble.right"), QString(), OverviewRules::valuationText());
     valuation_ = new GreenButton(OverviewRules::valuationButton(), false);
-    connect(valuation_, &QAbstractButton::clicked, this, [this] { state_.navigation().openValuation(); });
+    connect(valuation_, &QAbstractButton::clicked, this, [this] { nav_.openValuation(); });
     tip_->addButton(valuation_);
     page->addWidget(tip_);
     page->addStretch(1);
@@ -146,13 +148,13 @@ OverviewView::OverviewView(AppState& state, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new Scroller(8, content, this));
 
-    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 
 void OverviewView::refresh()
 {
-    const HealthReport& r = state_.report();
+    const HealthReport& r = health_.report();
     header_->setTexts(r.machine.marketingName, OverviewRules::subLine(r));
 
     const OverviewRules::ScoreCard score = OverviewRules::scoreCard(r);

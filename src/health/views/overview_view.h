@@ -2,7 +2,8 @@
 
 #include <QWidget>
 
-class AppState;
+class HealthModel;
+class Navigation;
 class Bar;
 class CoalescedCall;
 class GreenButton;
@@ -21,7 +22,7 @@ class Tip;
 class OverviewView : public QWidget {
     Q_OBJECT
 public:
-    explicit OverviewView(AppState& state, QWidget* parent = nullptr);
+    OverviewView(HealthModel& health, Navigation& nav, QWidget* parent = nullptr);
 
     // Reads the report and refreshes every piece now.
     void refresh();
@@ -43,7 +44,8 @@ public:
     Tip* valuationTip() const { return tip_; }
 
 private:
-    AppState& state_;
+    HealthModel& health_;
+    Navigation& nav_;
     CoalescedCall* refreshLater_;
 
     PageHeader* header_;

@@ -1,10 +1,10 @@
 #include "health/views/ssd_view.h"
 
 #include "foundation/lang.h"
+#include "health/health_model.h"
 #include "health/ssd_tab_rules.h"
 #include "health/views/band_tone.h"
 #include "health/views/ring_card.h"
-#include "shell/app_state.h"
 #include "ui/coalesced_call.h"
 #include "ui/maker_site.h"
 #include "ui/ssd_detail_rows.h"
@@ -25,8 +25,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-SSDView::SSDView(AppState& state, QWidget* parent)
-    : QWidget(parent), state_(state), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
+SSDView::SSDView(HealthModel& health, QWidget* parent)
+    : QWidget(parent), health_(health), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* content = new QWidget;
     auto* page = column(content, 14);
@@ -96,13 +96,13 @@ SSDView::SSDView(AppState& state, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new Scroller(8, content, this));
 
-    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 
 void SSDView::refresh()
 {
-    const SSDInfo& ssd = state_.report().ssd;
+    const SSDInfo& ssd = health_.report().ssd;
     header_->setTexts(L("Ổ SSD"), ssd.model);
 
     const SSDTabRules::Space space = SSDTabRules::space(ssd);

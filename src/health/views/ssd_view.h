@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class AppState;
+class HealthModel;
 class Bar;
 class CoalescedCall;
 class PageHeader;
@@ -18,7 +18,7 @@ class Tip;
 class SSDView : public QWidget {
     Q_OBJECT
 public:
-    explicit SSDView(AppState& state, QWidget* parent = nullptr);
+    explicit SSDView(HealthModel& health, QWidget* parent = nullptr);
 
     // Reads the report and refreshes every piece now.
     void refresh();
@@ -37,7 +37,7 @@ public:
     Tip* fullTip() const { return tip_; }
 
 private:
-    AppState& state_;
+    HealthModel& health_;
     CoalescedCall* refreshLater_;
 
     PageHeader* header_;

@@ -7,6 +7,6 @@
 void addPerfPages(ScreenRegistry& pages)
 {
     pages.addHealthTab(HealthTab::perf, [](const ScreenContext& c) {
-        return new PerfView(c.state, *c.state.speedTest(), *c.state.ramTest(), c.defaults);
+        return new PerfView(*c.state.speedTest(), *c.state.ramTest(), c.defaults);
     });
 }

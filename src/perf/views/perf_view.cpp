@@ -36,8 +36,7 @@ void enable(QWidget* w, bool on)
 
 } // namespace
 
-PerfView::PerfView(AppState& /*state*/, SpeedTestModel& sp, RAMTestModel& rm, const UserDefaults& store,
-                   QWidget* parent)
+PerfView::PerfView(SpeedTestModel& sp, RAMTestModel& rm, const UserDefaults& store, QWidget* parent)
     : QWidget(parent), sp_(sp), rm_(rm), store_(store),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {

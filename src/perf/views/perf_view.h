@@ -3,7 +3,6 @@
 #include <QList>
 #include <QWidget>
 
-class AppState;
 class Bar;
 class CoalescedCall;
 class GreenButton;
@@ -23,8 +22,7 @@ class UserDefaults;
 class PerfView : public QWidget {
     Q_OBJECT
 public:
-    PerfView(AppState& state, SpeedTestModel& sp, RAMTestModel& rm, const UserDefaults& store,
-             QWidget* parent = nullptr);
+    PerfView(SpeedTestModel& sp, RAMTestModel& rm, const UserDefaults& store, QWidget* parent = nullptr);
 
     // Reads the models and refreshes every card now.
     void refresh();

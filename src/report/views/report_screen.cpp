@@ -1,10 +1,10 @@
 #include "report/views/report_screen.h"
 
 #include "foundation/lang.h"
+#include "health/health_model.h"
 #include "report/views/pdf_save_panel.h"
 #include "report/views/report_card.h"
 #include "report/views/report_export.h"
-#include "shell/app_state.h"
 #include "ui/coalesced_call.h"
 #include "ui/views/card.h"
 #include "ui/views/green_button.h"
@@ -76,9 +76,9 @@ ReportScreen::Exports ReportScreen::Exports::program()
     return e;
 }
 
-ReportScreen::ReportScreen(AppState& state, const UserDefaults& store, Exports exports, QWidget* parent)
-    : QWidget(parent), state_(state), store_(store), exports_(std::move(exports)),
-      refreshLater_(new CoalescedCall([this] { refresh(); }, this)), report_(state.report()),
+ReportScreen::ReportScreen(HealthModel& health, const UserDefaults& store, Exports exports, QWidget* parent)
+    : QWidget(parent), health_(health), store_(store), exports_(std::move(exports)),
+      refreshLater_(new CoalescedCall([this] { refresh(); }, this)), report_(health.report()),
       model_(Exporter::reportModel(report_, store_))
 {
     auto* content = new QWidget;
@@ -161,12 +161,12 @@ ReportScreen::ReportScreen(AppState& state, const UserDefaults& store, Exports e
             [this] { showStatus(exports_.pdf ? exports_.pdf(window(), report_, model_) : QString()); });
     connect(png_, &QAbstractButton::clicked, this,
             [this] { showStatus(exports_.png ? exports_.png(report_, model_) : QString()); });
-    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
 }
 
 void ReportScreen::refresh()
 {
-    report_ = state_.report();
+    report_ = health_.report();
     model_ = Exporter::reportModel(report_, store_);
     preview_->setModel(model_);
     const QStringList texts = contentTexts(report_.battery.present);

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class AppState;
+class HealthModel;
 class CoalescedCall;
 class GreenButton;
 class ReportCard;
@@ -29,7 +29,7 @@ public:
     };
 
     // store holds the latest speed and RAM tests.
-    ReportScreen(AppState& state, const UserDefaults& store, Exports exports = Exports::program(),
+    ReportScreen(HealthModel& health, const UserDefaults& store, Exports exports = Exports::program(),
                  QWidget* parent = nullptr);
 
     // Reads the report and the tests and refreshes the preview and the contents in place.
@@ -44,7 +44,7 @@ public:
 private:
     void showStatus(const QString& text);
 
-    AppState& state_;
+    HealthModel& health_;
     const UserDefaults& store_;
     Exports exports_;
     CoalescedCall* refreshLater_;

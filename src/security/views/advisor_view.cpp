@@ -1,8 +1,8 @@
 #include "security/views/advisor_view.h"
 
 #include "foundation/lang.h"
+#include "health/health_model.h"
 #include "perf/ram_test_model.h"
-#include "shell/app_state.h"
 #include "shell/screen.h"
 #include "ui/advisor_rules.h"
 #include "ui/coalesced_call.h"
@@ -69,9 +69,9 @@ void UpgradeTile::setTile(const AdvisorRules::Tile& tile)
     extra_->setText(tile.extra.value_or(QString()));
 }
 
-AdvisorView::AdvisorView(AppState& state, RAMTestModel& rm, std::function<void()> openShopChat,
+AdvisorView::AdvisorView(HealthModel& health, RAMTestModel& rm, std::function<void()> openShopChat,
                          QWidget* parent)
-    : QWidget(parent), state_(state), rm_(rm), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
+    : QWidget(parent), health_(health), rm_(rm), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -124,7 +124,7 @@ AdvisorView::AdvisorView(AppState& state, RAMTestModel& rm, std::function<void()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new Scroller(8, content, this));
 
-    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     connect(&rm_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
@@ -143,7 +143,7 @@ void AdvisorView::showEvent(QShowEvent* event)
 
 void AdvisorView::refresh()
 {
-    const AdvisorFacts facts = AdvisorFacts::read(state_.report(), rm_.info());
+    const AdvisorFacts facts = AdvisorFacts::read(health_.report(), rm_.info());
     header_->setTexts(L("Nâng cấp máy"), AdvisorRules::subtitle(facts));
 
     const std::optional<UpgradeInfo> info = UpgradeCatalog::lookup(facts.modelIdentifier);

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class AppState;
+class HealthModel;
 class Card;
 class CoalescedCall;
 class IconSquare;
@@ -52,7 +52,7 @@ class AdvisorView : public QWidget {
     Q_OBJECT
 public:
     // openShopChat is what the contact card's button does.
-    AdvisorView(AppState& state, RAMTestModel& rm, std::function<void()> openShopChat = {},
+    AdvisorView(HealthModel& health, RAMTestModel& rm, std::function<void()> openShopChat = {},
                 QWidget* parent = nullptr);
 
     // Reads the models and refreshes every piece now.
@@ -69,7 +69,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    AppState& state_;
+    HealthModel& health_;
     RAMTestModel& rm_;
     CoalescedCall* refreshLater_;
 

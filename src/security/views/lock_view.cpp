@@ -1,11 +1,11 @@
 #include "security/views/lock_view.h"
 
 #include "foundation/lang.h"
+#include "health/health_model.h"
 #include "platform/settings_panes.h"
 #include "security/lock_model.h"
 #include "security/lock_rules.h"
 #include "security/views/level_tint.h"
-#include "shell/app_state.h"
 #include "ui/coalesced_call.h"
 #include "ui/views/card.h"
 #include "ui/views/green_button.h"
@@ -75,8 +75,8 @@ private:
 
 } // namespace
 
-LockView::LockView(AppState& state, LockModel& lm, QWidget* parent)
-    : QWidget(parent), state_(state), lm_(lm), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
+LockView::LockView(HealthModel& health, LockModel& lm, QWidget* parent)
+    : QWidget(parent), health_(health), lm_(lm), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -100,7 +100,7 @@ LockView::LockView(AppState& state, LockModel& lm, QWidget* parent)
     outer->addWidget(new Scroller(8, content, this));
 
     connect(&lm_, &Observable::changed, refreshLater_, &CoalescedCall::request);
-    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 
@@ -222,7 +222,7 @@ QWidget* LockView::makeRemindersCard()
     }
     buttons->addStretch(1);
     recheckButton_ = new GreenButton(LockRules::recheckTitle(false), true);
-    connect(recheckButton_, &QAbstractButton::clicked, this, [this] { lm_.refresh(state_.report()); });
+    connect(recheckButton_, &QAbstractButton::clicked, this, [this] { lm_.refresh(health_.report()); });
     buttons->addWidget(recheckButton_);
     card->addLayout(buttons);
     return card;
@@ -232,7 +232,7 @@ void LockView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous() && !lm_.status())
-        lm_.refresh(state_.report());
+        lm_.refresh(health_.report());
 }
 
 void LockView::refresh()
@@ -264,7 +264,7 @@ void LockView::refresh()
     activationExplain_->setVisible(status.has_value());
     activationExplain_->setText(LockRules::activationExplain(status));
 
-    const MachineInfo& machine = state_.report().machine;
+    const MachineInfo& machine = health_.report().machine;
     serial_->setText(LockRules::serialLine(machine.serialMasked));
     serialButton_->setTitle(LockRules::serialButtonTitle(lm_.copied()));
     serialButton_->setEnabled(!machine.serial.isEmpty());
@@ -291,7 +291,7 @@ void LockView::copyReport()
 
 void LockView::copySerial()
 {
-    const QString serial = state_.report().machine.serial;
+    const QString serial = health_.report().machine.serial;
     if (serial.isEmpty())
         return;
     QClipboard* clipboard = QGuiApplication::clipboard();

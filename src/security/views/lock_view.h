@@ -3,7 +3,7 @@
 #include <QList>
 #include <QWidget>
 
-class AppState;
+class HealthModel;
 class CoalescedCall;
 class GreenButton;
 class IconSquare;
@@ -17,7 +17,7 @@ class TextLabel;
 class LockView : public QWidget {
     Q_OBJECT
 public:
-    LockView(AppState& state, LockModel& lm, QWidget* parent = nullptr);
+    LockView(HealthModel& health, LockModel& lm, QWidget* parent = nullptr);
 
     // Reads the models and refreshes every piece now.
     void refresh();
@@ -43,7 +43,7 @@ private:
     void copyReport();
     void copySerial();
 
-    AppState& state_;
+    HealthModel& health_;
     LockModel& lm_;
     CoalescedCall* refreshLater_;
 

@@ -10,12 +10,14 @@
 void addSecurityPages(ScreenRegistry& pages)
 {
     pages.addScreen(Screen::lock,
-                    [](const ScreenContext& c) { return new LockView(c.state, *c.state.lock()); });
-    pages.addScreen(Screen::security,
-                    [](const ScreenContext& c) { return new SecurityView(c.state, *c.state.security()); });
-    pages.addScreen(Screen::sellprep,
-                    [](const ScreenContext& c) { return new SellPrepView(c.state, *c.state.sellPrep()); });
+                    [](const ScreenContext& c) { return new LockView(c.state.health(), *c.state.lock()); });
+    pages.addScreen(Screen::security, [](const ScreenContext& c) {
+        return new SecurityView(c.state.health(), *c.state.lock(), *c.state.security());
+    });
+    pages.addScreen(Screen::sellprep, [](const ScreenContext& c) {
+        return new SellPrepView(c.state.navigation(), *c.state.sellPrep());
+    });
     pages.addScreen(Screen::advisor, [](const ScreenContext& c) {
-        return new AdvisorView(c.state, *c.state.ramTest(), c.openShopChat);
+        return new AdvisorView(c.state.health(), *c.state.ramTest(), c.openShopChat);
     });
 }

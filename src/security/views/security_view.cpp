@@ -1,11 +1,11 @@
 #include "security/views/security_view.h"
 
 #include "foundation/lang.h"
+#include "health/health_model.h"
 #include "health/model_catalogs.h"
 #include "security/lock_model.h"
 #include "security/security_model.h"
 #include "security/security_rules.h"
-#include "shell/app_state.h"
 #include "ui/coalesced_call.h"
 #include "ui/views/card.h"
 #include "ui/views/green_button.h"
@@ -29,8 +29,9 @@ Tone verdictTone(const std::optional<Level>& level)
 
 } // namespace
 
-SecurityView::SecurityView(AppState& state, SecurityModel& sm, QWidget* parent)
-    : QWidget(parent), state_(state), sm_(sm), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
+SecurityView::SecurityView(HealthModel& health, LockModel& lock, SecurityModel& sm, QWidget* parent)
+    : QWidget(parent), health_(health), lock_(lock), sm_(sm),
+      refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -46,7 +47,7 @@ SecurityView::SecurityView(AppState& state, SecurityModel& sm, QWidget* parent)
     pageHeader->layout()->setContentsMargins(below.left(), below.top(), below.right(), below.bottom() - 6);
     header->addWidget(pageHeader, 1, Qt::AlignBottom);
     recheck_ = new GreenButton(SecurityRules::recheckTitle(false), true);
-    connect(recheck_, &QAbstractButton::clicked, this, [this] { sm_.refresh(state_.lock()->status()); });
+    connect(recheck_, &QAbstractButton::clicked, this, [this] { sm_.refresh(lock_.status()); });
     // Level with the title line, above the header's own space below it.
     auto* buttonBox = new QVBoxLayout;
     buttonBox->setContentsMargins(
@@ -117,7 +118,7 @@ SecurityView::SecurityView(AppState& state, SecurityModel& sm, QWidget* parent)
     outer->addWidget(new Scroller(8, content, this));
 
     connect(&sm_, &Observable::changed, refreshLater_, &CoalescedCall::request);
-    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 
@@ -131,11 +132,10 @@ void SecurityView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous() || sm_.status())
         return;
-    LockModel* lock = state_.lock();
-    if (!lock->status())
-        lock->refresh(state_.report());
+    if (!lock_.status())
+        lock_.refresh(health_.report());
     // At once, without waiting for the lock reading just started.
-    sm_.refresh(lock->status());
+    sm_.refresh(lock_.status());
 }
 
 void SecurityView::refresh()
@@ -177,6 +177,6 @@ void SecurityView::refresh()
     };
     show(protection_, protectionBox_, SecurityRules::protectionRows(s));
     show(account_, accountBox_,
-         SecurityRules::accountRows(s, UpgradeCatalog::lookup(state_.report().machine.modelIdentifier)));
+         SecurityRules::accountRows(s, UpgradeCatalog::lookup(health_.report().machine.modelIdentifier)));
     footnote_->setText(SecurityRules::footnote(s.readAt));
 }

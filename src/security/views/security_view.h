@@ -3,7 +3,8 @@
 #include <QList>
 #include <QWidget>
 
-class AppState;
+class HealthModel;
+class LockModel;
 class Card;
 class CoalescedCall;
 class GreenButton;
@@ -19,7 +20,7 @@ class QVBoxLayout;
 class SecurityView : public QWidget {
     Q_OBJECT
 public:
-    SecurityView(AppState& state, SecurityModel& sm, QWidget* parent = nullptr);
+    SecurityView(HealthModel& health, LockModel& lock, SecurityModel& sm, QWidget* parent = nullptr);
 
     // Reads the models and refreshes every piece now.
     void refresh();
@@ -36,7 +37,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    AppState& state_;
+    HealthModel& health_;
+    LockModel& lock_;
     SecurityModel& sm_;
     CoalescedCall* refreshLater_;
 

@@ -4,7 +4,7 @@
 #include "platform/app_launcher.h"
 #include "platform/settings_panes.h"
 #include "security/sell_prep_model.h"
-#include "shell/app_state.h"
+#include "shell/navigation.h"
 #include "ui/coalesced_call.h"
 #include "ui/theme.h"
 #include "ui/views/bar.h"
@@ -134,8 +134,8 @@ void SellItemRow::paintEvent(QPaintEvent*)
     p.drawPath(roundedPath(r, kRowRadius));
 }
 
-SellPrepView::SellPrepView(AppState& state, SellPrepModel& sp, QWidget* parent)
-    : QWidget(parent), state_(state), sp_(sp), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
+SellPrepView::SellPrepView(Navigation& nav, SellPrepModel& sp, QWidget* parent)
+    : QWidget(parent), nav_(nav), sp_(sp), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -187,7 +187,7 @@ SellPrepView::SellPrepView(AppState& state, SellPrepModel& sp, QWidget* parent)
         QStringLiteral("arrow.triangle.2.circlepath"), L("Gửi phiếu thu cũ đổi mới cho Quenmart"),
         L("Làm xong các bước trên? Gửi cấu hình + ảnh tình trạng qua Zalo để nhận giá tham khảo. Xoá máy sau "
           "khi đã gửi phiếu."),
-        L("Gửi phiếu →"), [this] { state_.navigation().openValuation(); });
+        L("Gửi phiếu →"), [this] { nav_.openValuation(); });
     column->addWidget(valuation_);
     column->addStretch(1);
 

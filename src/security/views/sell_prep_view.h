@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class AppState;
+class Navigation;
 class Bar;
 class CoalescedCall;
 class GreenButton;
@@ -61,7 +61,7 @@ private:
 class SellPrepView : public QWidget {
     Q_OBJECT
 public:
-    SellPrepView(AppState& state, SellPrepModel& sp, QWidget* parent = nullptr);
+    SellPrepView(Navigation& nav, SellPrepModel& sp, QWidget* parent = nullptr);
 
     // Reads the model and refreshes every piece now.
     void refresh();
@@ -76,7 +76,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    AppState& state_;
+    Navigation& nav_;
     SellPrepModel& sp_;
     CoalescedCall* refreshLater_;
 

@@ -1,7 +1,7 @@
 #include "tools/views/bigfiles_view.h"
 
-#include "clean/scan_progress.h"
 #include "foundation/lang.h"
+#include "foundation/scan_progress.h"
 #include "tools/tools_model.h"
 #include "tools/tools_rules.h"
 #include "tools/views/file_row.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "perf/detail_item.h"
+#include "foundation/detail_item.h"
 
 #include <QList>
 #include <QRect>

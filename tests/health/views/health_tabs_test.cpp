@@ -221,7 +221,7 @@ TEST(HealthTabs, OverviewShowsThePlaceholderAsUnread)
 {
     useLook(false, false);
     Models m(HealthReport::placeholder(kScanned));
-    OverviewView view(m.state);
+    OverviewView view(m.state.health(), m.state.navigation());
     EXPECT_EQ(view.header()->titleLabel()->text(), u8("Mac"));
     EXPECT_EQ(view.scoreText()->text(), u8("—"));
     EXPECT_TRUE(view.batteryFigureBlock()->isHidden());
@@ -235,7 +235,7 @@ TEST(HealthTabs, ANewReportRefreshesTheOverviewInPlace)
 {
     useLook(false, false);
     Models m(HealthReport::placeholder(kScanned), failingDrive());
-    OverviewView view(m.state);
+    OverviewView view(m.state.health(), m.state.navigation());
     TextLabel* figure = view.ssdFigure();
     bool done = false;
     m.state.rescanHealth([&] { done = true; });
@@ -317,7 +317,7 @@ TEST(HealthTabs, SSDTabOfTheFailingDrive)
 {
     useLook(false, false);
     Models m(failingDrive());
-    SSDView view(m.state);
+    SSDView view(m.state.health());
     EXPECT_EQ(view.statusText()->text(), u8("Ổ tự báo sắp hỏng — sao lưu ngay"));
     EXPECT_EQ(view.statusText()->style().tone, Tone::level(Level::bad));
     EXPECT_EQ(view.lifeText()->text(), u8("53%"));
@@ -326,7 +326,7 @@ TEST(HealthTabs, SSDTabOfTheFailingDrive)
     EXPECT_FALSE(view.fullTip()->isHidden()); // 6 % free
 
     Models placeholder(HealthReport::placeholder(kScanned));
-    SSDView empty(placeholder.state);
+    SSDView empty(placeholder.state.health());
     EXPECT_EQ(empty.statusText()->text(), u8("—"));
     EXPECT_TRUE(empty.adviceText()->isHidden());
     EXPECT_EQ(empty.grid()->rows().size(), 0);

@@ -128,7 +128,7 @@ struct PerfScreen {
         sp = std::make_unique<SpeedTestModel>(fakes.speedEnv(store));
         rm = std::make_unique<RAMTestModel>(fakes.ramEnv(store));
         pages.addHealthTab(HealthTab::perf,
-                           [this](const ScreenContext&) { return new PerfView(state, *sp, *rm, store); });
+                           [this](const ScreenContext&) { return new PerfView(*sp, *rm, store); });
     }
     ~PerfScreen() { Jobs::drain(10s); }
 

@@ -269,7 +269,7 @@ TEST(ReportScreen, ContentsButtonsAndStatus)
     exports.png = [&](const HealthReport&, const ReportCardModel&) {
         return u8("Đã lưu ảnh ra Desktop: %1").arg(++pngCount == 1 ? u8("a.png") : u8("a-2.png"));
     };
-    ReportScreen screen(s.state, s.m.defaults, exports);
+    ReportScreen screen(s.state.health(), s.m.defaults, exports);
     screen.show();
     settle();
 

@@ -110,7 +110,7 @@ TEST(AdvisorView, ThreeKindsOfModelKeepEveryText)
                     sc.report, nullptr, m.state.cleaner(), [r = sc.report] { return r; }, m.defaults);
                 ScreenContext context{state, m.prefs, m.defaults, m.pages, {}};
                 m.pages.addScreen(Screen::advisor, [&memory](const ScreenContext& c) {
-                    return new AdvisorView(c.state, *memory.model, c.openShopChat);
+                    return new AdvisorView(c.state.health(), *memory.model, c.openShopChat);
                 });
                 RootView root(context);
                 root.resize(size.width, size.height);
@@ -149,7 +149,7 @@ TEST(AdvisorView, WhatEachModelShows)
         reportOf(QStringLiteral("iMac20,1"), QStringLiteral("iMac"), QStringLiteral("16 GB"), 512'110'190'592,
                  QString()),
         nullptr, m.state.cleaner(), [] { return HealthReport::placeholder(); }, m.defaults);
-    AdvisorView view(intel, *memory.model);
+    AdvisorView view(intel.health(), *memory.model);
     view.resize(760, 700);
     view.show();
     settle();
@@ -182,7 +182,7 @@ TEST(AdvisorView, AppearingWithoutMemoryFactsAsksForThem)
     useLook(false, false);
     ViewModels m;
     Memory memory(0, false);
-    AdvisorView view(m.state, *memory.model);
+    AdvisorView view(m.state.health(), *memory.model);
     view.resize(760, 700);
     view.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return memory.reads.load() == 1; }, 5000));

@@ -260,7 +260,7 @@ TEST(SecurityScreens, BeforeAnyReadingBothScreensSayTheyRead)
             gate->acquire();
             return LockStatus{};
         });
-        LockView lock(m.state, lm);
+        LockView lock(m.state.health(), lm);
         lock.resize(700, 560);
         lock.show(); // starts the first reading
         settle();
@@ -279,7 +279,7 @@ TEST(SecurityScreens, BeforeAnyReadingBothScreensSayTheyRead)
                 return SecurityStatus{};
             },
             QStringLiteral("/home/someone"));
-        SecurityView security(m.state, sm);
+        SecurityView security(m.state.health(), *m.state.lock(), sm);
         security.resize(700, 560);
         security.show();
         settle();
@@ -306,7 +306,7 @@ TEST(LockView, CopyButtonsAndARecheck)
         s.activationRaw = raw;
         return s;
     });
-    LockView view(m.state, lm);
+    LockView view(m.state.health(), lm);
     view.resize(700, 560);
     view.show();
     view.hide();
@@ -345,7 +345,7 @@ TEST(LockView, AnEmptySerialCannotBeCopiedAndLongEvidenceIsCutAtTwoLines)
     LockStatus s = bypassedMac().lock;
     s.sig.disabledDaemons = QStringList(LockReader::mdmDaemons().begin(), LockReader::mdmDaemons().end());
     lm.setStatus(s);
-    LockView view(m.state, lm);
+    LockView view(m.state.health(), lm);
     view.resize(700, 560);
     view.show();
     settle();
@@ -385,7 +385,7 @@ TEST(SecurityView, FirstVisitReadsWithTheLockReadingOfThatMoment)
                 return s;
             },
             QStringLiteral("/home/someone"));
-        SecurityView view(m.state, sm);
+        SecurityView view(m.state.health(), *m.state.lock(), sm);
         view.resize(700, 560);
         view.show();
         EXPECT_EQ(m.state.lock()->loading(), c.lockStarts) << c.name;
@@ -421,7 +421,7 @@ TEST(SecurityView, TheHeaderSitsSixPointsCloserToTheCards)
     Models m(HealthReport::placeholder());
     SecurityModel sm([](bool, const QString&) { return cleanMac().security; },
                      QStringLiteral("/home/someone"));
-    SecurityView view(m.state, sm);
+    SecurityView view(m.state.health(), *m.state.lock(), sm);
     view.resize(700, 560);
     view.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sm.reading(); }, 5000));

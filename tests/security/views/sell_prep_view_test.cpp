@@ -68,8 +68,9 @@ void expectChecklistFits(SellPrepModel& sp, const QString& scenario)
         for (const Look& look : kLooks) {
             useLook(look.dark, look.english);
             ViewModels m;
-            m.pages.addScreen(Screen::sellprep,
-                              [&sp](const ScreenContext& c) { return new SellPrepView(c.state, sp); });
+            m.pages.addScreen(Screen::sellprep, [&sp](const ScreenContext& c) {
+                return new SellPrepView(c.state.navigation(), sp);
+            });
             RootView root(m.context);
             root.resize(size.width, size.height);
             root.show();
@@ -129,7 +130,7 @@ TEST(SellPrepView, RowsTicksProgressAndTheValuationCard)
         return fixtureChecks();
     });
     m.state.go(Screen::sellprep);
-    SellPrepView view(m.state, *sp);
+    SellPrepView view(m.state.navigation(), *sp);
     view.resize(760, 600);
     view.show(); // the first appearance reads
     settle();

@@ -1,4 +1,4 @@
-#include "clean/scan_progress.h"
+#include "foundation/scan_progress.h"
 
 #include "foundation/lang.h"
 
