@@ -142,7 +142,8 @@ TEST(AdvisorView, WhatEachModelShows)
     ViewModels m;
     Memory memory(2, true);
     memory.model->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return memory.reads.load() == 1; }, 5000));
+    // The read is counted on its thread before the facts reach the model: wait for the facts.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return memory.model->info().type.has_value(); }, 5000));
     settle();
 
     AppState intel(

@@ -1,3 +1,4 @@
+#include "foundation/job.h"
 #include "foundation/lang.h"
 #include "foundation/launch_log.h"
 #include "foundation/maker_links.h"
@@ -56,6 +57,8 @@ protected:
     void TearDown() override
     {
         delegate.reset();
+        // A rescan still running calls this fixture's scan: let it end before the fixture goes.
+        Jobs::pool()->waitForDone(10000);
         delete onboarding;
         LaunchLog::stopForTesting();
         Ink::setDark(false);
