@@ -51,22 +51,22 @@ TEST(HomeCaption, NoScoreThenJunkThenTheFirstToDo)
 TEST(HomeGreeting, NameAndWhetherAnythingWaits)
 {
     struct Case {
-        bool en;
         QString name;
+        QString text;
+        bool en;
         bool hasTodos;
         bool scoreKnown;
-        QString text;
     };
     // Health that was not read is never called fine; a waiting to-do is a reading of its own.
     const Case cases[] = {
-        {false, u8("An"), false, true, u8("Chào An. Máy đang ổn.")},
-        {false, u8("An"), true, true, u8("Chào An. Máy cần chăm sóc một chút.")},
-        {false, QString(), false, true, u8("Xin chào. Máy đang ổn.")},
-        {false, u8("An"), false, false, u8("Chào An.")},
-        {false, QString(), true, false, u8("Xin chào. Máy cần chăm sóc một chút.")},
-        {true, u8("An"), true, true, u8("Hi An. Your Mac needs a little care.")},
-        {true, QString(), false, true, u8("Hello. Your Mac is doing fine.")},
-        {true, u8("An"), false, false, u8("Hi An.")},
+        {u8("An"), u8("Chào An. Máy đang ổn."), false, false, true},
+        {u8("An"), u8("Chào An. Máy cần chăm sóc một chút."), false, true, true},
+        {QString(), u8("Xin chào. Máy đang ổn."), false, false, true},
+        {u8("An"), u8("Chào An."), false, false, false},
+        {QString(), u8("Xin chào. Máy cần chăm sóc một chút."), false, true, false},
+        {u8("An"), u8("Hi An. Your Mac needs a little care."), true, true, true},
+        {QString(), u8("Hello. Your Mac is doing fine."), true, false, true},
+        {u8("An"), u8("Hi An."), true, false, false},
     };
     for (const Case& c : cases) {
         Lang::setEn(c.en);
