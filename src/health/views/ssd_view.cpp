@@ -2,12 +2,12 @@
 
 #include "foundation/lang.h"
 #include "health/health_model.h"
+#include "health/ssd_detail_rows.h"
 #include "health/ssd_tab_rules.h"
 #include "health/views/band_tone.h"
 #include "health/views/ring_card.h"
 #include "ui/coalesced_call.h"
 #include "ui/maker_site.h"
-#include "ui/ssd_detail_rows.h"
 #include "ui/views/bar.h"
 #include "ui/views/card.h"
 #include "ui/views/card_row.h"

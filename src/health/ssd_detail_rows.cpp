@@ -1,4 +1,4 @@
-#include "ui/ssd_detail_rows.h"
+#include "health/ssd_detail_rows.h"
 
 #include "foundation/formatting.h"
 #include "foundation/lang.h"

@@ -1,6 +1,5 @@
-#include "foundation/lang.h"
-#include "test_support.h"
-#include "ui/ssd_detail_rows.h"
+#include "health/ssd_detail_rows.h"
+#include "health_test_support.h"
 
 #include <QSet>
 
@@ -11,12 +10,6 @@
 #include <limits>
 
 namespace {
-
-struct LangScope {
-    explicit LangScope(bool english) : was(Lang::en()) { Lang::setEn(english); }
-    ~LangScope() { Lang::setEn(was); }
-    bool was;
-};
 
 // A drive whose log was read, with everything zero.
 SSDInfo readDrive(const std::function<void(SSDInfo&)>& set = {})
