@@ -16,3 +16,14 @@ struct DetailItem {
     std::optional<Level> level; // colours the value; absent for a neutral fact
     QString help;               // the row's tooltip
 };
+
+inline DetailItem detailItem(const QString& label, const QString& value, std::optional<Level> level,
+                             const QString& help)
+{
+    DetailItem d;
+    d.label = label;
+    d.value = value;
+    d.level = level;
+    d.help = help;
+    return d;
+}

@@ -30,17 +30,6 @@ QString count(double counter)
 
 namespace {
 
-DetailItem detailRow(const QString& label, const QString& value, std::optional<Level> level,
-                     const QString& help)
-{
-    DetailItem d;
-    d.label = label;
-    d.value = value;
-    d.level = level;
-    d.help = help;
-    return d;
-}
-
 QString joined(const std::optional<QString>& a, const std::optional<QString>& b)
 {
     QStringList parts;
@@ -67,28 +56,28 @@ QList<DetailItem> ssdDetailRows(const SSDInfo& ssd)
     const SSDExtra& x = ssd.extra;
 
     if (ssd.model != u"—")
-        rows << detailRow(L("Model ổ"), ssd.model, std::nullopt,
-                          L("Tên model do nhà sản xuất ổ ghi trong firmware."));
+        rows << detailItem(L("Model ổ"), ssd.model, std::nullopt,
+                           L("Tên model do nhà sản xuất ổ ghi trong firmware."));
     if (x.firmware)
-        rows << detailRow(L("Firmware"), *x.firmware, std::nullopt,
-                          L("Phiên bản phần mềm bên trong ổ. Apple cập nhật cùng macOS."));
+        rows << detailItem(L("Firmware"), *x.firmware, std::nullopt,
+                           L("Phiên bản phần mềm bên trong ổ. Apple cập nhật cùng macOS."));
     if (x.interconnect) {
         const QString link = *x.interconnect == u"PCI-Express" ? QStringLiteral("PCIe") : *x.interconnect;
-        rows << detailRow(
+        rows << detailItem(
             L("Kiểu kết nối"), joined(link, x.protocolName), std::nullopt,
             L("Cách ổ nối với máy: PCIe (Mac Intel) hoặc Apple Fabric (chip Apple); giao thức NVMe là "
               "chuẩn SSD tốc độ cao."));
     }
     if (x.linkWidth || x.linkSpeed)
-        rows << detailRow(
+        rows << detailItem(
             L("Đường truyền PCIe"), joined(x.linkWidth, x.linkSpeed), std::nullopt,
             L("Số làn (x4) và tốc độ mỗi làn (8.0 GT/s = PCIe 3.0). Càng cao, tốc độ tối đa càng lớn."));
     if (x.capacityBytes)
-        rows << detailRow(L("Dung lượng ổ"), fmtBytes(*x.capacityBytes), std::nullopt,
-                          L("Dung lượng vật lý của ổ (1 GB = 1 tỷ byte, cách tính của Apple)."));
+        rows << detailItem(L("Dung lượng ổ"), fmtBytes(*x.capacityBytes), std::nullopt,
+                           L("Dung lượng vật lý của ổ (1 GB = 1 tỷ byte, cách tính của Apple)."));
     if (x.fileSystem)
-        rows << detailRow(L("Hệ thống tệp"), *x.fileSystem, std::nullopt,
-                          L("APFS là hệ thống tệp của Apple cho SSD: nhanh, có ảnh chụp nhanh và mã hoá."));
+        rows << detailItem(L("Hệ thống tệp"), *x.fileSystem, std::nullopt,
+                           L("APFS là hệ thống tệp của Apple cho SSD: nhanh, có ảnh chụp nhanh và mã hoá."));
     if (x.encrypted || x.fileVault) {
         QString value;
         std::optional<Level> level;
@@ -99,13 +88,13 @@ QList<DetailItem> ssdDetailRows(const SSDInfo& ssd)
         } else {
             value = *x.encrypted ? L("Có") : L("Không");
         }
-        rows << detailRow(
+        rows << detailItem(
             L("Mã hoá"), value, level,
             L("Mã hoá toàn bộ dữ liệu trên ổ: mất máy người khác cũng không đọc được. Thường được bật khi "
               "cài hệ điều hành."));
     }
     if (x.trim)
-        rows << detailRow(
+        rows << detailItem(
             QStringLiteral("TRIM"), *x.trim ? L("Có") : L("Không"), *x.trim ? Level::ok : Level::warn,
             L("TRIM: báo cho SSD biết dữ liệu nào đã xoá, giúp ổ giữ tốc độ. Ổ SSD của Apple bật sẵn."));
 
@@ -114,46 +103,46 @@ QList<DetailItem> ssdDetailRows(const SSDInfo& ssd)
         return rows;
 
     if (s.temperature_c > 0)
-        rows << detailRow(L("Nhiệt độ ổ"), QString::number(s.temperature_c) + QStringLiteral("°C"),
-                          s.temperature_c >= 70 ? Level::warn : Level::ok,
-                          L("Nhiệt độ bộ điều khiển SSD. Dưới 70°C là bình thường."));
-    rows << detailRow(
+        rows << detailItem(L("Nhiệt độ ổ"), QString::number(s.temperature_c) + QStringLiteral("°C"),
+                           s.temperature_c >= 70 ? Level::warn : Level::ok,
+                           L("Nhiệt độ bộ điều khiển SSD. Dưới 70°C là bình thường."));
+    rows << detailItem(
         L("Hao mòn"), QString::number(s.percent_used) + QStringLiteral("%"), wearLevel(s.percent_used),
         L("Ổ đã dùng bao nhiêu % tuổi thọ ghi theo hãng (0% = mới; 100% = hết định mức, ổ thường vẫn "
           "chạy tiếp)."));
     const QString spare = s.spare_threshold < 1 ? QString::number(s.available_spare) + QStringLiteral("%")
                                                 : L("%@% (ngưỡng %@%)", s.available_spare, s.spare_threshold);
-    rows << detailRow(
+    rows << detailItem(
         L("Vùng nhớ dự phòng"), spare, s.available_spare > s.spare_threshold ? Level::ok : Level::bad,
         L("Khối nhớ dự trữ để thay khối hỏng. 100% là tốt; tụt xuống dưới ngưỡng thì ổ báo cảnh báo."));
-    rows << detailRow(L("Dữ liệu đã đọc"), SSDDetailText::terabytes(s.data_units_read), std::nullopt,
-                      L("Tổng dữ liệu máy đã đọc từ ổ từ khi xuất xưởng."));
-    rows << detailRow(L("Dữ liệu đã ghi"), SSDDetailText::terabytes(s.data_units_written), std::nullopt,
-                      L("Tổng dữ liệu đã ghi vào ổ. SSD có giới hạn ghi (TBW) — ghi càng nhiều càng hao."));
+    rows << detailItem(L("Dữ liệu đã đọc"), SSDDetailText::terabytes(s.data_units_read), std::nullopt,
+                       L("Tổng dữ liệu máy đã đọc từ ổ từ khi xuất xưởng."));
+    rows << detailItem(L("Dữ liệu đã ghi"), SSDDetailText::terabytes(s.data_units_written), std::nullopt,
+                       L("Tổng dữ liệu đã ghi vào ổ. SSD có giới hạn ghi (TBW) — ghi càng nhiều càng hao."));
     if (s.host_reads > 0)
-        rows << detailRow(L("Số lệnh đọc"), count(s.host_reads), std::nullopt,
-                          L("Số lệnh đọc máy đã gửi tới ổ."));
+        rows << detailItem(L("Số lệnh đọc"), count(s.host_reads), std::nullopt,
+                           L("Số lệnh đọc máy đã gửi tới ổ."));
     if (s.host_writes > 0)
-        rows << detailRow(L("Số lệnh ghi"), count(s.host_writes), std::nullopt,
-                          L("Số lệnh ghi máy đã gửi tới ổ."));
+        rows << detailItem(L("Số lệnh ghi"), count(s.host_writes), std::nullopt,
+                           L("Số lệnh ghi máy đã gửi tới ổ."));
     const QString hours = count(s.power_on_hours);
-    rows << detailRow(L("Giờ hoạt động"), hours == u"—" ? hours : hours + L(" giờ"), std::nullopt,
-                      L("Tổng thời gian ổ được cấp điện."));
-    rows << detailRow(L("Số lần bật nguồn"), count(s.power_cycles), std::nullopt,
-                      L("Số lần ổ được bật/tắt nguồn (khởi động, ngủ sâu)."));
-    rows << detailRow(
+    rows << detailItem(L("Giờ hoạt động"), hours == u"—" ? hours : hours + L(" giờ"), std::nullopt,
+                       L("Tổng thời gian ổ được cấp điện."));
+    rows << detailItem(L("Số lần bật nguồn"), count(s.power_cycles), std::nullopt,
+                       L("Số lần ổ được bật/tắt nguồn (khởi động, ngủ sâu)."));
+    rows << detailItem(
         L("Tắt đột ngột"), count(s.unsafe_shutdowns), std::nullopt,
         L("Số lần mất điện/tắt cưỡng bức khi ổ chưa kịp lưu. Vài chục đến vài trăm là bình thường với "
           "máy dùng lâu."));
-    rows << detailRow(
+    rows << detailItem(
         L("Lỗi chip nhớ"), count(s.media_errors), s.media_errors > 0 ? Level::bad : Level::ok,
         L("Lỗi dữ liệu không sửa được trên chip nhớ. Phải bằng 0; khác 0 thì nên sao lưu và thay ổ."));
-    rows << detailRow(
+    rows << detailItem(
         L("Lỗi ổ đã ghi lại"), count(s.error_log_entries), std::nullopt,
         L("Số lỗi bộ điều khiển ổ đã ghi lại. Thường tăng nhẹ theo thời gian, không đáng lo nếu Lỗi chip "
           "nhớ = 0."));
     const QStringList warnings = criticalWarningText(s.critical_warning);
-    rows << detailRow(
+    rows << detailItem(
         L("Cảnh báo nghiêm trọng"), warnings.isEmpty() ? L("Không") : warnings.join(QStringLiteral(", ")),
         warnings.isEmpty() ? Level::ok : Level::bad,
         L("Cờ cảnh báo do chính ổ bật (dự phòng thấp, quá nhiệt, chỉ đọc…). \"Không\" là tốt."));

@@ -10,16 +10,6 @@
 
 namespace {
 
-DetailItem row(const QString& label, const QString& value, std::optional<Level> level, const QString& help)
-{
-    DetailItem d;
-    d.label = label;
-    d.value = value;
-    d.level = level;
-    d.help = help;
-    return d;
-}
-
 QString dayAndTime(const QDateTime& date)
 {
     return fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd")).format(date) + QStringLiteral(" ") +
@@ -135,17 +125,19 @@ QString speedNote()
 QList<DetailItem> ramRows(const RAMInfo& info)
 {
     QList<DetailItem> rows;
-    rows << row(L("Dung lượng RAM"), gibText(info.totalBytes), std::nullopt, L("Tổng RAM lắp trong máy."));
+    rows << detailItem(L("Dung lượng RAM"), gibText(info.totalBytes), std::nullopt,
+                       L("Tổng RAM lắp trong máy."));
     if (info.type)
-        rows << row(L("Loại"), *info.type, std::nullopt, L("Thế hệ RAM (DDR4, LPDDR5…)."));
+        rows << detailItem(L("Loại"), *info.type, std::nullopt, L("Thế hệ RAM (DDR4, LPDDR5…)."));
     if (info.speed)
-        rows << row(L("Tốc độ"), *info.speed, std::nullopt, L("Xung nhịp RAM theo thông số."));
+        rows << detailItem(L("Tốc độ"), *info.speed, std::nullopt, L("Xung nhịp RAM theo thông số."));
     if (info.maker)
-        rows << row(L("Hãng"), *info.maker, std::nullopt,
-                    L("Nhà sản xuất chip RAM (macOS không phải lúc nào cũng báo)."));
+        rows << detailItem(L("Hãng"), *info.maker, std::nullopt,
+                           L("Nhà sản xuất chip RAM (macOS không phải lúc nào cũng báo)."));
     if (info.soldered)
-        rows << row(L("Kiểu lắp"), *info.soldered ? L("Gắn liền bo mạch") : L("Khe cắm, nâng cấp được"),
-                    std::nullopt, L("RAM gắn liền không nâng cấp được; RAM khe cắm thay được."));
+        rows << detailItem(L("Kiểu lắp"),
+                           *info.soldered ? L("Gắn liền bo mạch") : L("Khe cắm, nâng cấp được"), std::nullopt,
+                           L("RAM gắn liền không nâng cấp được; RAM khe cắm thay được."));
     QString pressure = L("Bình thường");
     Level level = Level::ok;
     if (info.pressure >= 4) {
@@ -155,10 +147,10 @@ QList<DetailItem> ramRows(const RAMInfo& info)
         pressure = L("Trung bình");
         level = Level::warn;
     }
-    rows << row(L("Mức thiếu RAM"), pressure, level,
-                L("Hệ thống đánh giá RAM có đang thiếu không. Bình thường = đủ RAM."));
-    rows << row(L("RAM tạm trên SSD (swap)"), gibText(info.swapUsed), std::nullopt,
-                L("Phần dữ liệu hệ thống tạm đẩy ra SSD khi thiếu RAM."));
+    rows << detailItem(L("Mức thiếu RAM"), pressure, level,
+                       L("Hệ thống đánh giá RAM có đang thiếu không. Bình thường = đủ RAM."));
+    rows << detailItem(L("RAM tạm trên SSD (swap)"), gibText(info.swapUsed), std::nullopt,
+                       L("Phần dữ liệu hệ thống tạm đẩy ra SSD khi thiếu RAM."));
     return rows;
 }
 
