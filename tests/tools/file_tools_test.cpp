@@ -265,7 +265,7 @@ TEST(FileToolsDuplicates, Groups)
     nearBig[700'000] = 'x';
     // The oldest copy comes first whatever its name.
     t.write(QStringLiteral("z/one-oldest"), one);
-    QThread::msleep(5);
+    QThread::msleep(25); // file times move in clock ticks, late ones on a busy machine
     t.write(QStringLiteral("a/one"), one);
     t.write(QStringLiteral("b/one"), one);
     t.write(QStringLiteral("big-1"), big);
@@ -459,7 +459,7 @@ TEST(FileToolsTrash, MovesWhatIsAllowedAndStillTheSame)
     const QList<BigFile> found = h.candidates();
     ASSERT_EQ(found.size(), 3);
     // Changed after the walk: rewritten in place.
-    QThread::msleep(5);
+    QThread::msleep(25); // file times move in clock ticks, late ones on a busy machine
     h.put(QStringLiteral("Downloads/edited.mov"), pattern(1'000'000, 4));
 
     QList<BigFile> asked = found;

@@ -467,7 +467,7 @@ TEST(StartupToolsSwitch, NeverReplacesAFileThatAppearsMeanwhile)
 
     // Changed since it was listed: left alone, and not stopped either.
     QFile::remove(off);
-    QThread::msleep(5);
+    QThread::msleep(25); // file times move in clock ticks, late ones on a busy machine
     f.agent(QStringLiteral("dev.sample.race.plist"),
             agentBody("dev.sample.race", "<key>RunAtLoad</key><true/>"));
     f.launchctl.calls.clear();

@@ -420,7 +420,7 @@ TEST(ToolsModelTrash, LargeFilesMoveAsTheDialogNamedThem)
 
     // Accepted, with one file changed since the scan, and a list that shrinks while the dialog is
     // open: the three named files are acted on, the changed one refused.
-    QThread::msleep(5);
+    QThread::msleep(25); // file times move in clock ticks, late ones on a busy machine
     sparseFile(h.t, QStringLiteral("home/Movies/c.mkv"), 700'000'001);
     h.dialogs.answers = {true};
     h.dialogs.during = [&] { m.setThreshold(850'000'000); };
