@@ -1,11 +1,11 @@
 #include "foundation/lang.h"
+#include "literal_reader.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
 #include <QHash>
-#include <QRegularExpression>
 
 namespace {
 
@@ -79,41 +79,7 @@ QStringList unallowedMacNames(const QString& key, const QString& texts)
     return allowed(key) ? QStringList() : macNamesIn(texts);
 }
 
-// The texts of the L("…") calls in one source, adjacent literals joined and escapes undone.
-QStringList literalTexts(const QString& source)
-{
-    static const QRegularExpression call(QStringLiteral(R"re(\bL\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re"));
-    static const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
-    QStringList texts;
-    auto calls = call.globalMatch(source);
-    while (calls.hasNext()) {
-        QString escaped;
-        auto pieces = piece.globalMatch(calls.next().captured(1));
-        while (pieces.hasNext())
-            escaped += pieces.next().captured(1);
-        // The table's own reader undoes the escapes.
-        const QString entry = QStringLiteral("\"t\" = \"") + escaped + QStringLiteral("\";");
-        texts.append(Lang::parseStrings(entry.toUtf8()).value(QStringLiteral("t")));
-    }
-    return texts;
-}
-
 } // namespace
-
-TEST(DesktopTexts, LiteralsSplitOverLinesAreReadWhole)
-{
-    const struct {
-        const char* source;
-        QStringList texts;
-    } cases[] = {
-        {R"(L("Một"))", {QStringLiteral("Một")}},
-        {"L(\"Mở Fin\"\n   \"der\", name)", {QStringLiteral("Mở Finder")}},
-        {"L(\n    \"Bấm \\\"Gửi\\\" \"\n    \"ngay\")", {QStringLiteral("Bấm \"Gửi\" ngay")}},
-        {R"(QL("x") + tr("y") + L("a") + L("b", 1))", {QStringLiteral("a"), QStringLiteral("b")}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(literalTexts(QString::fromUtf8(c.source)), c.texts) << c.source;
-}
 
 TEST(DesktopTexts, NoShownTextNamesAMacApplicationKeyOrSetting)
 {
@@ -129,7 +95,7 @@ TEST(DesktopTexts, NoShownTextNamesAMacApplicationKeyOrSetting)
     int checked = 0;
     while (files.hasNext()) {
         const QString path = files.next();
-        for (const QString& text : literalTexts(QString::fromUtf8(readAll(path)))) {
+        for (const QString& text : LiteralReader(QString::fromUtf8(readAll(path))).texts()) {
             ++checked;
             EXPECT_EQ(unallowedMacNames(text, text), QStringList())
                 << path.toStdString() << ": " << text.toStdString();
