@@ -1,5 +1,6 @@
 #include "clean/clean_log.h"
 
+#include "platform/user_defaults.h"
 #include "platform/user_setting.h"
 
 #include <QList>
@@ -17,21 +18,6 @@ namespace {
 const UserSetting<QVariantList> kLog{"cleanLog", {}};
 const UserSetting<double> kLastJunk{"lastJunkBytes", 0};
 const UserSetting<QDateTime> kLastCare{"lastCare", {}};
-
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
 
 using Entry = std::pair<double, double>; // seconds since 1970, bytes
 
@@ -61,7 +47,7 @@ QList<Entry> readLog(const Store& store)
             return {};
         const QVariantList numbers = row.toList();
         for (const QVariant& n : numbers) {
-            if (!isNumber(n))
+            if (!UserDefaults::isNumber(n))
                 return {};
         }
         if (numbers.size() >= 2)

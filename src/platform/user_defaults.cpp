@@ -10,12 +10,9 @@
 
 Q_LOGGING_CATEGORY(lcDefaults, "kelvaro.defaults")
 
-namespace {
-
-// Any number type a store may hand back (the program's own stores keep only qint64 and double).
-bool isNumber(const QVariant& v)
+bool UserDefaults::isNumber(const QVariant& value)
 {
-    switch (v.typeId()) {
+    switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
@@ -27,8 +24,6 @@ bool isNumber(const QVariant& v)
         return false;
     }
 }
-
-} // namespace
 
 QVariant UserDefaults::normalized(const QVariant& value)
 {

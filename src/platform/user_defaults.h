@@ -38,6 +38,8 @@ public:
     // QVariantList and QVariantMap of those; other integer types widen, a QStringList becomes a
     // list of texts. Anything else gives an invalid QVariant.
     static QVariant normalized(const QVariant& value);
+    // Any number type a store may hand back (the program's own stores keep only qint64 and double).
+    static bool isNumber(const QVariant& value);
 
     // The program's store: a typed JSON file in the user's configuration folder, loaded on first use.
     static UserDefaults& standard();
