@@ -32,11 +32,10 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kAlign = 4096;
 constexpr int kWriteBuffers = 4;
 
-// The test file in flight: its folder, its name, and whether our exclusive create made it.
+// The test file in flight: its folder and its name.
 struct InFlight {
     QString dir;
     QString name;
-    bool created = false;
     QString path() const { return dir + u'/' + name; }
 };
 
@@ -171,14 +170,6 @@ private:
     std::int64_t lastBytes_ = 0;
 };
 
-// Marks the test file as ours once the exclusive create made it.
-void markCreated(const QString& path)
-{
-    std::lock_guard guard(stateLock());
-    if (inFlight() && inFlight()->path() == path)
-        inFlight()->created = true;
-}
-
 void clearCurrent(const QString& path)
 {
     std::lock_guard guard(stateLock());
@@ -194,7 +185,7 @@ public:
         : dirFd_(dirFd), name_(QFile::encodeName(name)), path_(dir + u'/' + name)
     {
         std::lock_guard guard(stateLock());
-        inFlight() = InFlight{std::move(dir), std::move(name), false};
+        inFlight() = InFlight{std::move(dir), std::move(name)};
     }
     ~FileCleanup()
     {
@@ -204,11 +195,7 @@ public:
     }
     FileCleanup(const FileCleanup&) = delete;
     FileCleanup& operator=(const FileCleanup&) = delete;
-    void created()
-    {
-        created_ = true;
-        markCreated(path_);
-    }
+    void created() { created_ = true; }
     const QByteArray& name() const { return name_; }
 
 private:
@@ -426,24 +413,6 @@ int cleanupLeftovers(const QString& dir)
     for (const QString& folder : folders)
         count += cleanFolder(folder);
     return count;
-}
-
-void removeCurrent()
-{
-    std::optional<InFlight> target;
-    {
-        std::lock_guard guard(stateLock());
-        target = inFlight();
-    }
-    if (!target)
-        return;
-    if (target->created) {
-        const UniqueFd dirFd(::open(QFile::encodeName(target->dir).constData(),
-                                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (dirFd.get() >= 0)
-            ::unlinkat(dirFd.get(), QFile::encodeName(target->name).constData(), 0);
-    }
-    clearCurrent(target->path());
 }
 
 QString current()

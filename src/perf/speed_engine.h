@@ -94,8 +94,6 @@ SpeedResult run(int sizeGB, const QString& dir, std::optional<std::int64_t> free
 // Deletes test files that earlier runs left in dir (and in the legacy folder when dir is the
 // default one), sparing the file of the test in flight; returns how many it deleted.
 int cleanupLeftovers(const QString& dir);
-// Deletes the file of the test in flight, if its test created one (quit).
-void removeCurrent();
 // The path of the test file in flight; empty when none.
 QString current();
 

@@ -248,32 +248,27 @@ TEST(SpeedEngine, ExclusiveCreateNeverWritesThroughOrDeletesWhatWasThere)
 
 TEST(SpeedEngine, CancelOrQuitMidTestLeavesNoFile)
 {
+    // The quit drains the test by cancelling it: either way the engine deletes its own file.
     TempTree t;
     const QString dir = t.path(QStringLiteral("speed"));
-    for (const bool quit : {false, true}) {
-        for (const int phase : {1, 2}) {
-            const auto cancel = std::make_shared<CancelFlag>();
-            bool sawFile = false;
-            const SpeedResult r = SpeedEngine::run(
-                1, dir, kPlenty, cancel,
-                [&](const SpeedProgress& p) {
-                    if (p.phase != phase || cancel->isSet())
-                        return;
-                    sawFile = exists(SpeedEngine::current());
-                    cancel->set();
-                    if (quit) // the shell's order at quit: cancel, then delete the file in flight
-                        SpeedEngine::removeCurrent();
-                },
-                small(24 * kMebibyte));
-            ASSERT_TRUE(errorOf(r));
-            EXPECT_EQ(*errorOf(r), cancelledError()) << quit << phase;
-            EXPECT_TRUE(sawFile);
-            EXPECT_TRUE(entries(dir).isEmpty()) << quit << phase;
-            EXPECT_TRUE(SpeedEngine::current().isEmpty());
-        }
+    for (const int phase : {1, 2}) {
+        const auto cancel = std::make_shared<CancelFlag>();
+        bool sawFile = false;
+        const SpeedResult r = SpeedEngine::run(
+            1, dir, kPlenty, cancel,
+            [&](const SpeedProgress& p) {
+                if (p.phase != phase || cancel->isSet())
+                    return;
+                sawFile = exists(SpeedEngine::current());
+                cancel->set();
+            },
+            small(24 * kMebibyte));
+        ASSERT_TRUE(errorOf(r));
+        EXPECT_EQ(*errorOf(r), cancelledError()) << phase;
+        EXPECT_TRUE(sawFile);
+        EXPECT_TRUE(entries(dir).isEmpty()) << phase;
+        EXPECT_TRUE(SpeedEngine::current().isEmpty());
     }
-    SpeedEngine::removeCurrent(); // nothing in flight: nothing happens
-    EXPECT_TRUE(SpeedEngine::current().isEmpty());
 }
 
 TEST(SpeedEngine, CleanupLeftoversSparesTheFileInFlight)
