@@ -62,7 +62,6 @@ int main(int argc, char** argv)
     // to what needs them.
     UserDefaults& defaults = UserDefaults::standard();
     Prefs prefs(defaults, SystemAppearance::create(&app), SystemLanguage::create(&app));
-    Prefs::setShared(&prefs);
     const XdgDirs places = XdgDirs::forThisUser();
     const ScreenRegistry pages = programPages();
     // The health alerts, posted as desktop notifications, one notice per kind.
@@ -71,7 +70,6 @@ int main(int argc, char** argv)
         notices.post(QStringLiteral("kelvaro.") + AlertKinds::raw(alert.kind), L("{app}"),
                      alert.make ? alert.make() : QString());
     });
-    HealthWatch::setShared(&watch);
 
     AppDelegate::Config config;
     config.options = LaunchOptions::parse(QApplication::arguments());

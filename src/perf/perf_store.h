@@ -44,11 +44,11 @@ QByteArray encode(const QList<PerfRecord>& records);
 std::optional<QList<PerfRecord>> decode(const QByteArray& json);
 
 // The stored history; empty when nothing is stored or it cannot be decoded.
-QList<PerfRecord> all(const UserDefaults& store = UserDefaults::standard());
+QList<PerfRecord> all(const UserDefaults& store);
 // Puts record first and keeps the first twenty.
-void add(const PerfRecord& record, UserDefaults& store = UserDefaults::standard());
-std::optional<PerfRecord> lastSSD(const UserDefaults& store = UserDefaults::standard());
-std::optional<PerfRecord> lastRAM(const UserDefaults& store = UserDefaults::standard());
+void add(const PerfRecord& record, UserDefaults& store);
+std::optional<PerfRecord> lastSSD(const UserDefaults& store);
+std::optional<PerfRecord> lastRAM(const UserDefaults& store);
 
 // A stored figure as shown: absent when it cannot be real (not finite, negative or beyond any
 // machine), since the history may have been edited by hand.

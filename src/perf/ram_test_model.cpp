@@ -5,8 +5,6 @@
 #include "platform/memory_pressure.h"
 #include "platform/user_defaults.h"
 
-#include <QPointer>
-
 #include <algorithm>
 
 RAMTestModel::Env RAMTestModel::programEnv(UserDefaults& store)
@@ -40,30 +38,6 @@ RAMTestModel::RAMTestModel(Env env, QObject* parent) : Observable(parent), env_(
 RAMTestModel::~RAMTestModel()
 {
     cancel_->set();
-}
-
-namespace {
-
-QPointer<RAMTestModel>& installedRAMTest()
-{
-    static QPointer<RAMTestModel> model;
-    return model;
-}
-
-} // namespace
-
-RAMTestModel& RAMTestModel::shared()
-{
-    if (RAMTestModel* model = installedRAMTest())
-        return *model;
-    static MemoryDefaults emptyHistory;
-    static RAMTestModel standIn(programEnv(emptyHistory));
-    return standIn;
-}
-
-void RAMTestModel::setShared(RAMTestModel* model)
-{
-    installedRAMTest() = model;
 }
 
 void RAMTestModel::setPasses(int passes)

@@ -48,10 +48,6 @@ public:
 
     explicit RAMTestModel(Env env, QObject* parent = nullptr);
     ~RAMTestModel() override;
-    // The program's model, installed by the composition root; a stand-in over an empty history
-    // before one is installed or once it is gone.
-    static RAMTestModel& shared();
-    static void setShared(RAMTestModel* model);
 
     // Published.
     const RAMInfo& info() const { return info_; }

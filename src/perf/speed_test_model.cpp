@@ -4,7 +4,6 @@
 #include "foundation/lang.h"
 #include "platform/user_defaults.h"
 
-#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -60,30 +59,6 @@ SpeedTestModel::SpeedTestModel(Env env, QObject* parent)
 SpeedTestModel::~SpeedTestModel()
 {
     cancel_->set();
-}
-
-namespace {
-
-QPointer<SpeedTestModel>& installedSpeedTest()
-{
-    static QPointer<SpeedTestModel> model;
-    return model;
-}
-
-} // namespace
-
-SpeedTestModel& SpeedTestModel::shared()
-{
-    if (SpeedTestModel* model = installedSpeedTest())
-        return *model;
-    static MemoryDefaults emptyHistory;
-    static SpeedTestModel standIn(programEnv(emptyHistory));
-    return standIn;
-}
-
-void SpeedTestModel::setShared(SpeedTestModel* model)
-{
-    installedSpeedTest() = model;
 }
 
 void SpeedTestModel::setSizeGB(int gib)

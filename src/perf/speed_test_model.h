@@ -44,10 +44,6 @@ public:
 
     explicit SpeedTestModel(Env env, QObject* parent = nullptr);
     ~SpeedTestModel() override;
-    // The program's model, installed by the composition root; a stand-in over an empty history
-    // before one is installed or once it is gone.
-    static SpeedTestModel& shared();
-    static void setShared(SpeedTestModel* model);
 
     // Published.
     int sizeGB() const { return sizeGB_; } // 2 at first; the screen offers 1, 2 and 5

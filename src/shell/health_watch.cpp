@@ -18,8 +18,6 @@ const UserSetting<bool> kNotify{"alerts.notify", true};
 const UserSetting<qint64> kBand{"alerts.ssdBand", 0};
 const QString kLastPrefix = QStringLiteral("alerts.last.");
 
-HealthWatch* sharedWatch = nullptr;
-
 int ms(double seconds)
 {
     return int(std::clamp(seconds * 1000.0, 0.0, double(std::numeric_limits<int>::max())));
@@ -50,22 +48,7 @@ HealthWatch::HealthWatch(UserDefaults& store, Deliver deliver, QObject* parent)
 {
 }
 
-HealthWatch::~HealthWatch()
-{
-    if (sharedWatch == this)
-        sharedWatch = nullptr;
-}
-
-HealthWatch& HealthWatch::shared()
-{
-    Q_ASSERT(sharedWatch);
-    return *sharedWatch;
-}
-
-void HealthWatch::setShared(HealthWatch* watch)
-{
-    sharedWatch = watch;
-}
+HealthWatch::~HealthWatch() = default;
 
 void HealthWatch::setNotify(bool on)
 {

@@ -45,10 +45,6 @@ public:
     explicit HealthWatch(UserDefaults& store, Deliver deliver = {}, QObject* parent = nullptr);
     ~HealthWatch() override;
 
-    // The composition root's instance.
-    static HealthWatch& shared();
-    static void setShared(HealthWatch* watch);
-
     const QList<HealthAlert>& alerts() const { return alerts_; }
 
     bool notify() const { return notify_; }

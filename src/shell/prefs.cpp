@@ -6,30 +6,6 @@
 #include "platform/system_language.h"
 #include "platform/user_defaults.h"
 
-#include <QPointer>
-
-namespace {
-
-QPointer<Prefs>& installedPrefs()
-{
-    static QPointer<Prefs> prefs;
-    return prefs;
-}
-
-} // namespace
-
-Prefs& Prefs::shared()
-{
-    if (!installedPrefs())
-        qFatal("Prefs::shared() before the program installedPrefs its preferences");
-    return *installedPrefs();
-}
-
-void Prefs::setShared(Prefs* prefs)
-{
-    installedPrefs() = prefs;
-}
-
 Prefs::Prefs(UserDefaults& defaults, SystemAppearance* appearance, SystemLanguage* language, QObject* parent)
     : Observable(parent), defaults_(defaults), appearance_(appearance), language_(language)
 {

@@ -21,11 +21,6 @@ public:
     static inline const UserSetting<AppLang> kLanguage{"appLanguage", AppLang::automatic};
     static inline const UserSetting<AppLook> kAppearance{"appAppearance", AppLook::automatic};
 
-    // The program's instance, owned and installed by the composition root (main) over the user's
-    // store and the desktop's watchers. Everything else is handed its preferences.
-    static Prefs& shared();
-    static void setShared(Prefs* prefs);
-
     // Reads both choices from defaults and sets Lang::en; touches neither Ink::dark nor anything else.
     // appearance and language may be null (no desktop to follow); they must outlive this object.
     Prefs(UserDefaults& defaults, SystemAppearance* appearance, SystemLanguage* language,

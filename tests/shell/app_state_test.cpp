@@ -271,8 +271,6 @@ TEST_F(AppStateTest, ValuationCardsNavigateWithAHistoryEntry)
 // Two states side by side (as in tests) share nothing: hooks reach their own models only.
 TEST_F(AppStateTest, ASecondStateRepointsNothingGlobal)
 {
-    SpeedTestModel::setShared(nullptr);
-    RAMTestModel::setShared(nullptr);
     const auto second = makeState();
     second->go(Screen::usedmac);
     int closed = 0;
@@ -282,10 +280,7 @@ TEST_F(AppStateTest, ASecondStateRepointsNothingGlobal)
     EXPECT_TRUE(state->colorTestWindow().isOpen());
     EXPECT_EQ(state->screen(), Screen::home);
     EXPECT_NE(state->speedTest(), second->speedTest());
-    EXPECT_NE(&SpeedTestModel::shared(), state->speedTest());
-    EXPECT_NE(&SpeedTestModel::shared(), second->speedTest());
     EXPECT_NE(state->ramTest(), second->ramTest());
-    EXPECT_NE(&RAMTestModel::shared(), state->ramTest());
 }
 
 TEST_F(AppStateTest, TheChecklistsSecurityReadingFillsTheSecurityModel)

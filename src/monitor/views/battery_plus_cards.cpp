@@ -110,8 +110,10 @@ void BatteryPlusCards::setBattery(const BatteryInfo& battery)
 
 BatteryPlusCards* makeBatteryPlusCards(const ScreenContext& context)
 {
+    if (!context.watch)
+        qFatal("makeBatteryPlusCards: the screen context carries no health watch");
     AppState& state = context.state;
-    auto* cards = new BatteryPlusCards(state.report().battery, HealthWatch::shared(), context.openShopChat);
+    auto* cards = new BatteryPlusCards(state.report().battery, *context.watch, context.openShopChat);
     QObject::connect(&state, &Observable::changed, cards,
                      [cards, &state] { cards->setBattery(state.report().battery); });
     return cards;

@@ -4,8 +4,6 @@
 #include "foundation/lang.h"
 #include "foundation/launch_log.h"
 #include "foundation/maker_links.h"
-#include "perf/ram_test_model.h"
-#include "perf/speed_test_model.h"
 #include "platform/file_reveal.h"
 #include "shell/app_state.h"
 #include "shell/prefs.h"
@@ -154,10 +152,6 @@ void AppDelegate::didFinishLaunching()
     Cleaner cleaner{config_.junkLayout, false};
     state_ = new AppState(HealthReport::placeholder(), &monitor_, std::move(cleaner), services.scan,
                           *config_.defaults, config_.historyFile, this);
-    // The tests the program's screens and quit sequence reach through SpeedTestModel::shared() and
-    // RAMTestModel::shared().
-    SpeedTestModel::setShared(state_->speedTest());
-    RAMTestModel::setShared(state_->ramTest());
     state_->setTodosHook(stateTodos);
     state_->tools()->setConfirm([](const QString& title, const QString& text, const QString& button) {
         return Dialogs::ask(title, text, button);

@@ -44,7 +44,8 @@ WindowContents programContents(AppState& state, Monitor& monitor, const ShellAct
     WindowContents c;
     c.mainRoot = [&state, parts](QWidget* parent) {
         return new RootView(
-            ScreenContext{state, parts.prefs, parts.defaults, parts.pages, parts.openShopChat}, parent);
+            ScreenContext{state, parts.prefs, parts.defaults, parts.pages, parts.openShopChat, parts.watch},
+            parent);
     };
     c.popover = [&state, &monitor, &defaults, actions, watch = parts.watch](QWidget* parent) {
         return new PopoverView(state, &monitor, defaults,

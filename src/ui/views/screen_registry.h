@@ -7,6 +7,7 @@
 #include <map>
 
 class AppState;
+class HealthWatch;
 class Prefs;
 class QWidget;
 class ScreenRegistry;
@@ -20,6 +21,7 @@ struct ScreenContext {
     const UserDefaults& defaults;
     const ScreenRegistry& pages;        // the health screen's tabs
     std::function<void()> openShopChat; // what a ZaloCard without its own action does
+    HealthWatch* watch = nullptr;       // the battery tab's notification switch
 };
 
 // Builds a fresh page; the caller takes ownership (a page gets its parent when it is laid out).

@@ -29,13 +29,13 @@ WriteResult writeSheet(const QString& path, const HealthReport& report, const Us
 }
 
 QString exportInteractive(QWidget* parent, const HealthReport& report, const UsedMacModel& um,
-                          const PdfSavePanel::AskPath& ask,
+                          const UserDefaults& store, const PdfSavePanel::AskPath& ask,
                           const std::function<void(const QString& path)>& reveal)
 {
     // The sheet is built from the report and the records as they are once the user confirms.
     return PdfSavePanel::save(
         parent, SheetRules::fileName(QDateTime::currentDateTime()),
-        [&] { return sheet(report, um, QDateTime::currentDateTime(), perfSummaryLine()); }, ask, reveal);
+        [&] { return sheet(report, um, QDateTime::currentDateTime(), perfSummaryLine(store)); }, ask, reveal);
 }
 
 } // namespace UsedMacExport

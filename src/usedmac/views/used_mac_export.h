@@ -12,6 +12,7 @@
 #include <optional>
 
 class UsedMacModel;
+class UserDefaults;
 
 // Saving the inspection sheet as a PDF file.
 namespace UsedMacExport {
@@ -28,9 +29,11 @@ WriteResult writeSheet(const QString& path, const HealthReport& report, const Us
                        const std::optional<QString>& perf = std::nullopt);
 
 // The save flow: a panel that suggests "PhieuKiemTraMayCu-<stamp>.pdf" on the Desktop, then the
-// sheet built when the user confirms (with the stored performance results), written and revealed. Returns "Đã
-// lưu <name>", "Không lưu được PDF.", or an empty text when the user cancelled (nothing is written).
+// sheet built when the user confirms (with the performance results stored in store), written and
+// revealed. Returns "Đã lưu <name>", "Không lưu được PDF.", or an empty text when the user cancelled
+// (nothing is written).
 QString exportInteractive(QWidget* parent, const HealthReport& report, const UsedMacModel& um,
+                          const UserDefaults& store,
                           const PdfSavePanel::AskPath& ask = PdfSavePanel::askWithDialog,
                           const std::function<void(const QString& path)>& reveal = {});
 

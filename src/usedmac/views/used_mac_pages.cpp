@@ -6,6 +6,7 @@
 
 void addUsedMacPages(ScreenRegistry& pages)
 {
-    pages.addScreen(Screen::usedmac,
-                    [](const ScreenContext& c) { return new UsedMacView(c.state, *c.state.usedMac()); });
+    pages.addScreen(Screen::usedmac, [](const ScreenContext& c) {
+        return new UsedMacView(c.state, *c.state.usedMac(), c.defaults);
+    });
 }

@@ -27,8 +27,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-UsedMacSummary::UsedMacSummary(AppState& state, UsedMacModel& um, UrlOpener open, QWidget* parent)
-    : QWidget(parent), state_(state), um_(um), open_(std::move(open)),
+UsedMacSummary::UsedMacSummary(AppState& state, UsedMacModel& um, const UserDefaults& store, UrlOpener open,
+                               QWidget* parent)
+    : QWidget(parent), state_(state), um_(um), store_(store), open_(std::move(open)),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* content = new QWidget;
@@ -160,7 +161,8 @@ void UsedMacSummary::setSaveFlow(PdfSavePanel::AskPath ask, std::function<void(c
 
 void UsedMacSummary::exportSheet()
 {
-    const QString text = UsedMacExport::exportInteractive(window(), state_.report(), um_, ask_, reveal_);
+    const QString text =
+        UsedMacExport::exportInteractive(window(), state_.report(), um_, store_, ask_, reveal_);
     status_->setText(text);
     status_->setVisible(!text.isEmpty());
 }

@@ -19,6 +19,7 @@ class PlainButton;
 class TextButton;
 class TextLabel;
 class UsedMacModel;
+class UserDefaults;
 
 // The last page of the inspection: the counts, at most one warning, the fifteen results with their
 // notes, the PDF sheet, the shop's card, and the ways on (a valuation, or starting over). Its only
@@ -26,7 +27,9 @@ class UsedMacModel;
 class UsedMacSummary : public QWidget {
     Q_OBJECT
 public:
-    UsedMacSummary(AppState& state, UsedMacModel& um, UrlOpener open, QWidget* parent = nullptr);
+    // store: the performance results the sheet names.
+    UsedMacSummary(AppState& state, UsedMacModel& um, const UserDefaults& store, UrlOpener open,
+                   QWidget* parent = nullptr);
 
     void refresh();
     // Where the save flow asks for the path and how it shows the file (tests hand in their own).
@@ -51,6 +54,7 @@ private:
 
     AppState& state_;
     UsedMacModel& um_;
+    const UserDefaults& store_;
     UrlOpener open_;
     PdfSavePanel::AskPath ask_ = PdfSavePanel::askWithDialog;
     std::function<void(const QString& path)> reveal_;

@@ -180,8 +180,9 @@ void StepList::refresh()
 
 // --- The screen
 
-UsedMacView::UsedMacView(AppState& state, UsedMacModel& um, UrlOpener open, QWidget* parent)
-    : QWidget(parent), state_(state), um_(um), open_(std::move(open)),
+UsedMacView::UsedMacView(AppState& state, UsedMacModel& um, const UserDefaults& store, UrlOpener open,
+                         QWidget* parent)
+    : QWidget(parent), state_(state), um_(um), store_(store), open_(std::move(open)),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* row = new QHBoxLayout(this);
@@ -223,7 +224,7 @@ void UsedMacView::placePane()
         paneWidget_ = new UsedMacStart(state_, um_, state_.monitor());
         break;
     case UsedPane::summary:
-        paneWidget_ = new UsedMacSummary(state_, um_, open_);
+        paneWidget_ = new UsedMacSummary(state_, um_, store_, open_);
         break;
     case UsedPane::step:
         paneWidget_ = new StepCard(state_, um_, paneStep_, open_);

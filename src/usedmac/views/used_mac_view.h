@@ -15,6 +15,7 @@ class QVBoxLayout;
 class StepList;
 class SymbolLabel;
 class TextLabel;
+class UserDefaults;
 
 // The used-Mac inspection screen: the list of the start screen, the fifteen steps and the
 // summary on the left; on the right the start screen, the summary or the current step's card, as
@@ -24,8 +25,9 @@ class TextLabel;
 class UsedMacView : public QWidget {
     Q_OBJECT
 public:
-    UsedMacView(AppState& state, UsedMacModel& um, UrlOpener open = desktopOpener(),
-                QWidget* parent = nullptr);
+    // store: the performance results the summary's sheet names.
+    UsedMacView(AppState& state, UsedMacModel& um, const UserDefaults& store,
+                UrlOpener open = desktopOpener(), QWidget* parent = nullptr);
 
     void refresh();
 
@@ -43,6 +45,7 @@ private:
 
     AppState& state_;
     UsedMacModel& um_;
+    const UserDefaults& store_;
     UrlOpener open_;
     CoalescedCall* refreshLater_;
     StepList* list_;

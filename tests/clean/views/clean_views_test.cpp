@@ -42,9 +42,8 @@ struct CleanScreens {
                    [] { return HealthReport::placeholder(); }, defaults};
     Prefs prefs{defaults, nullptr, nullptr};
     ScreenRegistry pages = programPages();
-    ScreenContext context{state, prefs, defaults, pages, {}};
     HealthWatch watch{defaults};
-    bool installed = (HealthWatch::setShared(&watch), true);
+    ScreenContext context{state, prefs, defaults, pages, {}, &watch};
 
     CleanScreens()
     {

@@ -44,9 +44,8 @@ struct Models {
     Prefs prefs{defaults, nullptr, nullptr};
     // The battery tab's extra cards read the program's health watch.
     HealthWatch watch{defaults};
-    bool installed = (HealthWatch::setShared(&watch), true);
     ScreenRegistry pages = programPages();
-    ScreenContext context{state, prefs, defaults, pages, {}};
+    ScreenContext context{state, prefs, defaults, pages, {}, &watch};
 };
 
 const QDateTime kScanned(QDate(2025, 6, 14), QTime(21, 37));

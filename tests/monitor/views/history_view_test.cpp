@@ -160,7 +160,7 @@ TEST(BatteryPlusCards, TheSwitchIsTheAlertSwitch)
     laptop.battery = laptopBattery();
     AppState state(
         HealthReport::placeholder(), nullptr, m.state.cleaner(), [laptop] { return laptop; }, m.defaults);
-    const ScreenContext context{state, m.prefs, m.defaults, m.pages, {}};
+    const ScreenContext context{state, m.prefs, m.defaults, m.pages, {}, &m.watch};
     const std::unique_ptr<BatteryPlusCards> followed(makeBatteryPlusCards(context));
     EXPECT_EQ(followed->cyclesLabel()->text(), u8("—"));
     bool done = false;

@@ -19,8 +19,9 @@ struct Rig {
               [report] { return report; }, defaults)
     {
         Lang::setEn(english);
-        pages.addScreen(Screen::usedmac,
-                        [this](const ScreenContext& c) { return new UsedMacView(c.state, um, opener()); });
+        pages.addScreen(Screen::usedmac, [this](const ScreenContext& c) {
+            return new UsedMacView(c.state, um, c.defaults, opener());
+        });
     }
 
     // Records the addresses instead of starting a browser.

@@ -2,6 +2,9 @@
 #include "../used_mac_fakes.h"
 
 #include "foundation/lang.h"
+#include "perf/perf_store.h"
+#include "perf/perf_summary.h"
+#include "platform/user_defaults.h"
 #include "test_support.h"
 #include "usedmac/sheet_rules.h"
 #include "usedmac/views/used_mac_export.h"
@@ -148,6 +151,17 @@ TEST(UsedMacExport, SaveCancelAndAFailedWrite)
     Lang::setEn(false);
     Inspection in;
     const HealthReport report = macWith(plainBattery(100, 90, 10));
+    // The sheet names the results of the store it is handed.
+    MemoryDefaults store;
+    PerfRecord ram;
+    ram.id = QUuid::createUuid();
+    ram.date = QDateTime(QDate(2025, 3, 9), QTime(14, 5));
+    ram.kind = QStringLiteral("ram");
+    ram.testedGB = 4;
+    ram.passes = 1;
+    PerfStore::add(ram, store);
+    const std::optional<QString> perf = perfSummaryLine(store);
+    ASSERT_TRUE(perf);
     TempTree t;
     QStringList revealed;
     const auto reveal = [&](const QString& path) { revealed << path; };
@@ -161,7 +175,7 @@ TEST(UsedMacExport, SaveCancelAndAFailedWrite)
 
     Ink::setDark(true);
     const QString path = t.path(QStringLiteral("phieu.pdf"));
-    EXPECT_EQ(UsedMacExport::exportInteractive(nullptr, report, in.um, askFor(path), reveal),
+    EXPECT_EQ(UsedMacExport::exportInteractive(nullptr, report, in.um, store, askFor(path), reveal),
               QStringLiteral("Đã lưu phieu.pdf"));
     EXPECT_TRUE(Ink::dark()); // the program keeps its look
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^PhieuKiemTraMayCu-\\d{8}-\\d{4}\\.pdf$"))
@@ -169,16 +183,19 @@ TEST(UsedMacExport, SaveCancelAndAFailedWrite)
                     .hasMatch())
         << suggested.toStdString();
     EXPECT_EQ(revealed, QStringList{path});
-    EXPECT_EQ(readBack(path).pages, 1);
+    const PdfFacts saved = readBack(path);
+    EXPECT_EQ(saved.pages, 1);
+    EXPECT_TRUE(saved.text.contains(SheetRules::perfLine(*perf))) << saved.text.toStdString();
 
     // Cancelled: nothing written, nothing said.
-    EXPECT_EQ(UsedMacExport::exportInteractive(nullptr, report, in.um, askFor(QString()), reveal), QString());
+    EXPECT_EQ(UsedMacExport::exportInteractive(nullptr, report, in.um, store, askFor(QString()), reveal),
+              QString());
     EXPECT_EQ(revealed.size(), 1);
 
     // A folder nobody may write in, root included: the file there stays as it was.
     const QString locked = QStringLiteral("/proc/version");
     const QByteArray before = readAll(locked);
-    EXPECT_TRUE(UsedMacExport::exportInteractive(nullptr, report, in.um, askFor(locked), reveal)
+    EXPECT_TRUE(UsedMacExport::exportInteractive(nullptr, report, in.um, store, askFor(locked), reveal)
                     .startsWith(QStringLiteral("Không lưu được PDF: ")));
     EXPECT_EQ(readAll(locked), before);
     EXPECT_EQ(revealed.size(), 1);

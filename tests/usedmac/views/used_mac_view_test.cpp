@@ -33,7 +33,7 @@ struct Screen700 {
         useLook(false, false);
         // Bluetooth off: the automatic run leaves every step without a result.
         rig.machine.bluetooth = BluetoothReading{BluetoothReading::State::off, 0};
-        view = std::make_unique<UsedMacView>(rig.state, rig.um, rig.opener());
+        view = std::make_unique<UsedMacView>(rig.state, rig.um, rig.defaults, rig.opener());
         view->resize(700, 560);
     }
     ~Screen700()
