@@ -119,21 +119,51 @@ AppDelegate::~AppDelegate()
 
 void AppDelegate::didFinishLaunching()
 {
-    Prefs& prefs = *config_.prefs;
-    const ShellServices& services = config_.services;
-    const bool showsWindow = !config_.options.menubarOnly || !config_.trayAvailable;
+    applyPreferences();
+    deleteSpeedTestLeftovers();
+    followPreferences();
+    installMainMenu();
+    LaunchLog::write(QStringLiteral("did finish launching"));
+    buildState();
+    showFirstWindow();
+    state_->rescanHealth();
+    loadTools();
+    startMonitor();
+    if (config_.trayAvailable)
+        setupStatusItem();
+    startAlerts();
+    startRescanTimer();
+    if (!showsWindow())
+        return;
+    showWindow();
+    startWatchdog();
+    offerOnboarding();
+}
 
-    // 1. The language and appearance are in force before anything is built.
-    prefs.apply();
-    prefs.start();
+bool AppDelegate::showsWindow() const
+{
+    return !config_.options.menubarOnly || !config_.trayAvailable;
+}
 
-    // 2. Left-over speed-test files are deleted in the background; the quit waits for it, bounded.
-    if (services.cleanupSpeedTests)
-        cleanup_.start([cleanup = services.cleanupSpeedTests](JobControl&) { cleanup(); }, {});
+// The language and appearance are in force before anything is built.
+void AppDelegate::applyPreferences()
+{
+    config_.prefs->apply();
+    config_.prefs->start();
+}
 
-    // 3. A new language or appearance re-titles the windows and rebuilds the menus.
+// In the background; the quit waits for it, bounded.
+void AppDelegate::deleteSpeedTestLeftovers()
+{
+    if (config_.services.cleanupSpeedTests)
+        cleanup_.start([cleanup = config_.services.cleanupSpeedTests](JobControl&) { cleanup(); }, {});
+}
+
+// A new language or appearance re-titles the windows and rebuilds the menus.
+void AppDelegate::followPreferences()
+{
     const QPointer<AppDelegate> self(this);
-    prefs.onChange(this, [self] {
+    config_.prefs->onChange(this, [self] {
         if (!self)
             return;
         if (self->window_) {
@@ -143,14 +173,13 @@ void AppDelegate::didFinishLaunching()
         }
         self->localizeAuxWindows();
     });
+}
 
-    // 4.
-    installMainMenu();
-    LaunchLog::write(QStringLiteral("did finish launching"));
-
-    // 5. The central state over the launch placeholder.
+// The central state over the launch placeholder, its hooks into the shell, and the windows' content.
+void AppDelegate::buildState()
+{
     Cleaner cleaner{config_.junkLayout, false};
-    state_ = new AppState(HealthReport::placeholder(), &monitor_, std::move(cleaner), services.scan,
+    state_ = new AppState(HealthReport::placeholder(), &monitor_, std::move(cleaner), config_.services.scan,
                           *config_.defaults, config_.historyFile, this);
     state_->setTodosHook(stateTodos);
     state_->tools()->setConfirm([](const QString& title, const QString& text, const QString& button) {
@@ -160,10 +189,13 @@ void AppDelegate::didFinishLaunching()
         [](const JunkModel::Question& q) { return Dialogs::ask(q.title, q.text, q.button, q.critical); });
     // The keyboard and trackpad steps watch the application's events while they are shown.
     state_->usedMac()->setFilters(std::make_shared<StepEventFilters>());
+    const QPointer<AppDelegate> self(this);
     state_->setShareImageHook([self](AppState& state) { return self ? self->shareImage(state) : QString(); });
     contents_ = config_.contents(*state_, monitor_, actions());
+}
 
-    // 6.
+void AppDelegate::showFirstWindow()
+{
     // Without a tray the popover, the status menu and the live figures are out of reach: said once.
     if (!config_.trayAvailable)
         LaunchLog::write(config_.options.menubarOnly
@@ -171,37 +203,39 @@ void AppDelegate::didFinishLaunching()
                                               "closing it quits")
                              : QStringLiteral("no system tray here: no status item, popover or live figures; "
                                               "closing the main window quits"));
-    if (showsWindow)
+    if (showsWindow())
         showWindow();
+}
 
-    // 7.
-    state_->rescanHealth();
+void AppDelegate::loadTools()
+{
+    if (config_.services.loadTools)
+        config_.services.loadTools(*state_, !config_.options.noFileScan);
+}
 
-    // 8.
-    if (services.loadTools)
-        services.loadTools(*state_, !config_.options.noFileScan);
-
-    // 9.
-    monitor_.setOnTick([self] {
+// Every tick feeds the heat tracking and the status title; the monitor starts once the start-up
+// sequence has returned.
+void AppDelegate::startMonitor()
+{
+    monitor_.setOnTick([self = QPointer<AppDelegate>(this)] {
         if (self && self->config_.services.heatTick)
             self->config_.services.heatTick(self->monitor_.tempC(), QDateTime::currentDateTime());
         if (self)
             self->updateStatusTitle();
     });
-
-    // 10. The monitor starts once this sequence has returned.
     const double interval = config_.timing.monitorInterval;
-    QTimer::singleShot(0, qApp, [self, interval] {
+    QTimer::singleShot(0, qApp, [self = QPointer<AppDelegate>(this), interval] {
         if (self)
             self->monitor_.start(interval);
         LaunchLog::write(QStringLiteral("monitor started"));
     });
+}
 
-    // 11.
-    if (config_.trayAvailable)
-        setupStatusItem();
-
-    // 12, 13.
+// The status title follows the alerts, then the alert engine starts over the state.
+void AppDelegate::startAlerts()
+{
+    const ShellServices& services = config_.services;
+    const QPointer<AppDelegate> self(this);
     if (services.onAlertsChange)
         services.onAlertsChange([self] {
             if (self)
@@ -209,26 +243,31 @@ void AppDelegate::didFinishLaunching()
         });
     if (services.startAlerts)
         services.startAlerts(*state_);
+}
 
-    // 14. The three-hour rescan, never stopped.
+// The three-hour rescan, never stopped.
+void AppDelegate::startRescanTimer()
+{
     rescanTimer_ = new QTimer(this);
     rescanTimer_->setTimerType(Qt::PreciseTimer); // a coarse timer may be 5 % off: 9 minutes here
     rescanTimer_->setInterval(ms(config_.timing.rescanEvery));
     connect(rescanTimer_, &QTimer::timeout, this, [this] { state_->rescanHealth(); });
     rescanTimer_->start();
+}
 
-    // 15.
-    if (!showsWindow)
-        return;
-
-    // 16–18.
-    showWindow();
+// Once, a moment after launch: shows the main window again when nothing of the program is visible.
+void AppDelegate::startWatchdog()
+{
     watchdogTimer_ = new QTimer(this);
     watchdogTimer_->setTimerType(Qt::PreciseTimer);
     watchdogTimer_->setSingleShot(true);
     watchdogTimer_->setInterval(ms(config_.timing.watchdogDelay));
     connect(watchdogTimer_, &QTimer::timeout, this, &AppDelegate::watchdog);
     watchdogTimer_->start();
+}
+
+void AppDelegate::offerOnboarding()
+{
     if (contents_.onboardingNeeded && contents_.onboardingNeeded())
         QTimer::singleShot(ms(config_.timing.onboardingDelay), this, &AppDelegate::showOnboarding);
 }

@@ -107,6 +107,20 @@ public:
     const QTimer* watchdogTimer() const { return watchdogTimer_; }
 
 private:
+    // The start-up steps, in the order didFinishLaunching runs them.
+    bool showsWindow() const;
+    void applyPreferences();
+    void deleteSpeedTestLeftovers();
+    void followPreferences();
+    void buildState();
+    void showFirstWindow();
+    void loadTools();
+    void startMonitor();
+    void startAlerts();
+    void startRescanTimer();
+    void startWatchdog();
+    void offerOnboarding();
+
     ShellWindow* makeAuxWindow(const QString& id, const QString& title, Themed* content);
     void front(QWidget* window);
     void installMainMenu();
