@@ -65,6 +65,14 @@ void ensureOnScreen(QWidget& window)
     }
 }
 
+// A part the program must hand in; its absence is a wiring mistake.
+template <typename Part> Part& wired(Part* part)
+{
+    if (!part)
+        qFatal("AppDelegate: a part of the program is missing from its configuration");
+    return *part;
+}
+
 void centre(QWidget& window)
 {
     if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -86,9 +94,10 @@ void fitToContent(QWidget& window, QWidget& content)
 } // namespace
 
 AppDelegate::AppDelegate(Config config, QObject* parent)
-    : QObject(parent), config_(std::move(config)), monitor_(config_.monitorSources)
+    : QObject(parent), config_(std::move(config)), monitor_(wired(config_.monitor))
 {
-    Q_ASSERT(config_.prefs && config_.defaults);
+    wired(config_.prefs);
+    wired(config_.defaults);
     if (!config_.contents)
         config_.contents = [](AppState&, Monitor&, const ShellActions&) { return placeholderContents(); };
     if (!config_.openUrl)

@@ -25,9 +25,9 @@ class StatusItem;
 class Themed;
 class UserDefaults;
 
-// The program's spine: it brings the program up in a fixed order, owns the monitor, the central
-// state, the status item, the popover and the windows, installs the menus, and runs the quit
-// sequence. Main thread only.
+// The program's windows: it brings them up in a fixed order over the program's parts (see Program),
+// owns the central state, the status item, the popover and the windows, installs the menus, and
+// runs the quit sequence. Main thread only.
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
@@ -51,7 +51,7 @@ public:
         UserDefaults* defaults = nullptr; // the program's store, owned by main
         JunkLayout junkLayout;            // the home folder that is cleaned
         QString historyFile;              // the daily health samples; in memory only when empty
-        Monitor::Sources monitorSources;
+        Monitor* monitor = nullptr;       // the program's, owned by main
         ShellServices services;
         // The content of the windows over the state; placeholders when empty.
         std::function<WindowContents(AppState&, Monitor&, const ShellActions&)> contents;
@@ -137,7 +137,7 @@ private:
     QPointer<ShellWindow> window_;
     QPointer<QMenuBar> menu_;
     AppState* state_ = nullptr;
-    Monitor monitor_;
+    Monitor& monitor_;
     StatusItem* statusItem_ = nullptr;
     PopoverHost* popover_ = nullptr;
     WindowContents contents_;

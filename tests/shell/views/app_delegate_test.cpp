@@ -77,6 +77,7 @@ protected:
         c.timing.onboardingDelay = 0.02;
         c.prefs = &prefs;
         c.defaults = &store;
+        c.monitor = &monitor;
         c.junkLayout = JunkLayout::forMacHome(home.root());
         ShellServices& s = c.services;
         s.scan = [this] { return scan(); };
@@ -145,6 +146,7 @@ protected:
     TempTree home;
     VietnameseStore store;
     Prefs prefs{store, nullptr, nullptr};
+    Monitor monitor;
     Calls calls;
     std::function<void()> cleanup; // the left-over speed-test files, on a pool thread
     QList<StatusAlert> alerts;
