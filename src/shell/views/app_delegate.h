@@ -47,11 +47,12 @@ public:
         LaunchOptions options;
         Timing timing;
         bool trayAvailable = false;
-        Prefs* prefs = nullptr;           // the program's, owned by main
-        UserDefaults* defaults = nullptr; // the program's store, owned by main
-        JunkLayout junkLayout;            // the home folder that is cleaned
-        QString historyFile;              // the daily health samples; in memory only when empty
-        Monitor* monitor = nullptr;       // the program's, owned by main
+        // The program's parts, owned by Program and outliving the delegate; none may be missing.
+        Prefs* prefs = nullptr;
+        UserDefaults* defaults = nullptr;
+        Monitor* monitor = nullptr;
+        JunkLayout junkLayout; // the home folder that is cleaned
+        QString historyFile;   // the daily health samples; in memory only when empty
         ShellServices services;
         // The content of the windows over the state; placeholders when empty.
         std::function<WindowContents(AppState&, Monitor&, const ShellActions&)> contents;

@@ -170,6 +170,16 @@ TEST(BatteryPlusCards, TheSwitchIsTheAlertSwitch)
     EXPECT_EQ(followed->cyclesLabel()->text(), u8("1850"));
 }
 
+// A context without the health watch is a wiring mistake: the cards stop the program with a message.
+TEST(BatteryPlusCardsDeathTest, AContextWithoutTheWatchStopsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ViewModels m;
+    ScreenContext context = m.context;
+    context.watch = nullptr;
+    EXPECT_DEATH(delete makeBatteryPlusCards(context), "carries no health watch");
+}
+
 TEST(Render, HistoryScreenAtTheMinimumSize)
 {
     struct Case {

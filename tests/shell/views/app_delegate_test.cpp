@@ -166,6 +166,28 @@ QStringList withoutFrames(const QStringList& lines)
 
 } // namespace
 
+// A part the program forgot to hand in stops it at once with a message, in every build.
+TEST(AppDelegateDeathTest, AMissingPartStopsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    MemoryDefaults store;
+    Prefs prefs{store, nullptr, nullptr};
+    Monitor monitor;
+    const std::function<void(AppDelegate::Config&)> drops[] = {
+        [](AppDelegate::Config& c) { c.prefs = nullptr; },
+        [](AppDelegate::Config& c) { c.defaults = nullptr; },
+        [](AppDelegate::Config& c) { c.monitor = nullptr; },
+    };
+    for (const auto& drop : drops) {
+        AppDelegate::Config c;
+        c.prefs = &prefs;
+        c.defaults = &store;
+        c.monitor = &monitor;
+        drop(c);
+        EXPECT_DEATH(AppDelegate{std::move(c)}, "a part of the program is missing");
+    }
+}
+
 TEST_F(AppDelegateTest, ANormalStartLogsItsLinesInOrderAndStartsEverything)
 {
     AppDelegate& d = make();
