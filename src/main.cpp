@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     config.services = programServices(watch);
     config.contents = [&prefs, &defaults, &pages, &watch, chat = config.services.openShopChat](
                           AppState& state, Monitor& monitor, const ShellActions& actions) {
-        return programContents(state, monitor, actions, ContentParts{prefs, defaults, pages, chat, &watch});
+        return programContents(state, monitor, actions, ContentParts{prefs, defaults, pages, chat, watch});
     };
 
     AppDelegate delegate(std::move(config));

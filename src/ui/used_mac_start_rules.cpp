@@ -2,8 +2,8 @@
 
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
+#include "health/health_model.h"
 #include "monitor/monitor.h"
-#include "shell/app_state.h"
 #include "usedmac/step_panel_rules.h"
 #include "usedmac/used_mac_model.h"
 
@@ -156,11 +156,11 @@ AutoRow securityRow(const StartFacts& f)
 
 } // namespace
 
-StartFacts StartFacts::read(const AppState& state, const UsedMacModel& um, const Monitor* monitor)
+StartFacts StartFacts::read(const HealthModel& health, const UsedMacModel& um, const Monitor* monitor)
 {
     StartFacts f;
-    f.report = state.report();
-    f.reportScanned = !state.reportIsPlaceholder();
+    f.report = health.report();
+    f.reportScanned = !health.isPlaceholder();
     f.lock = um.lockAuto();
     f.security = um.securityAuto();
     f.wifi = um.wifiReading();

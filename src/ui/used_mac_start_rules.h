@@ -15,7 +15,7 @@
 #include <array>
 #include <optional>
 
-class AppState;
+class HealthModel;
 class Monitor;
 class UsedMacModel;
 
@@ -49,7 +49,7 @@ struct StartFacts {
     std::optional<int> fanRPM;
 
     // monitor may be null: no temperature and no fan then.
-    static StartFacts read(const AppState& state, const UsedMacModel& um, const Monitor* monitor);
+    static StartFacts read(const HealthModel& health, const UsedMacModel& um, const Monitor* monitor);
 };
 
 // The start screen of the used-Mac inspection: pure, texts in the interface language of the moment.

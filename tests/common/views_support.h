@@ -25,10 +25,10 @@ struct ViewModels {
                    [] { return HealthReport::placeholder(); }, defaults};
     Prefs prefs{defaults, nullptr, nullptr};
     ScreenRegistry pages = programPages();
-    ScreenContext context{state, prefs, defaults, pages, {}};
     // The health alerts, posting nothing; installed as HealthWatch::shared() while these models live.
     HealthWatch watch{defaults};
     bool installed = (HealthWatch::setShared(&watch), true);
+    ScreenContext context = screenContext(state, prefs, defaults, watch, pages);
 };
 
 // The two themes in the two languages.

@@ -8,10 +8,11 @@
 
 #include <functional>
 
-class AppState;
 class CheckBox;
 class CoalescedCall;
 class GreenButton;
+class HealthModel;
+class Navigation;
 class Notice;
 class PageHeader;
 class Pill;
@@ -26,7 +27,8 @@ class UsedMacModel;
 class UsedMacSummary : public QWidget {
     Q_OBJECT
 public:
-    UsedMacSummary(AppState& state, UsedMacModel& um, UrlOpener open, QWidget* parent = nullptr);
+    UsedMacSummary(const HealthModel& health, Navigation& nav, UsedMacModel& um, UrlOpener open,
+                   QWidget* parent = nullptr);
 
     void refresh();
     // Where the save flow asks for the path and how it shows the file (tests hand in their own).
@@ -49,7 +51,8 @@ private:
     QWidget* makeStepList();
     QWidget* makeSideColumn();
 
-    AppState& state_;
+    const HealthModel& health_;
+    Navigation& nav_;
     UsedMacModel& um_;
     UrlOpener open_;
     PdfSavePanel::AskPath ask_ = PdfSavePanel::askWithDialog;

@@ -2,6 +2,7 @@
 
 #include "ui/views/press_style.h"
 #include "usedmac/used_mac_model.h"
+#include "usedmac/views/step_panels.h"
 #include "usedmac/views/url_opener.h"
 
 #include "ui/tone.h"
@@ -9,7 +10,6 @@
 #include <QList>
 #include <QWidget>
 
-class AppState;
 class CoalescedCall;
 class QVBoxLayout;
 class StepList;
@@ -24,8 +24,8 @@ class TextLabel;
 class UsedMacView : public QWidget {
     Q_OBJECT
 public:
-    UsedMacView(AppState& state, UsedMacModel& um, UrlOpener open = desktopOpener(),
-                QWidget* parent = nullptr);
+    explicit UsedMacView(const UsedMacModels& models, UrlOpener open = desktopOpener(),
+                         QWidget* parent = nullptr);
 
     void refresh();
 
@@ -41,7 +41,7 @@ protected:
 private:
     void placePane();
 
-    AppState& state_;
+    UsedMacModels models_;
     UsedMacModel& um_;
     UrlOpener open_;
     CoalescedCall* refreshLater_;

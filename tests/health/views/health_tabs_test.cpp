@@ -46,7 +46,7 @@ struct Models {
     HealthWatch watch{defaults};
     bool installed = (HealthWatch::setShared(&watch), true);
     ScreenRegistry pages = programPages();
-    ScreenContext context{state, prefs, defaults, pages, {}};
+    ScreenContext context = screenContext(state, prefs, defaults, watch, pages);
 };
 
 const QDateTime kScanned(QDate(2025, 6, 14), QTime(21, 37));

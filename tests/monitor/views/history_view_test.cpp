@@ -66,7 +66,7 @@ struct Models {
     ViewModels m;
     QString path;
     AppState state;
-    ScreenContext context{state, m.prefs, m.defaults, m.pages, {}};
+    ScreenContext context = screenContext(state, m.prefs, m.defaults, m.watch, m.pages);
 };
 
 BatteryInfo laptopBattery()
@@ -160,7 +160,7 @@ TEST(BatteryPlusCards, TheSwitchIsTheAlertSwitch)
     laptop.battery = laptopBattery();
     AppState state(
         HealthReport::placeholder(), nullptr, m.state.cleaner(), [laptop] { return laptop; }, m.defaults);
-    const ScreenContext context{state, m.prefs, m.defaults, m.pages, {}};
+    const ScreenContext context = screenContext(state, m.prefs, m.defaults, m.watch, m.pages);
     const std::unique_ptr<BatteryPlusCards> followed(makeBatteryPlusCards(context));
     EXPECT_EQ(followed->cyclesLabel()->text(), u8("—"));
     bool done = false;

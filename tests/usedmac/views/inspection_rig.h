@@ -19,8 +19,9 @@ struct Rig {
               [report] { return report; }, defaults)
     {
         Lang::setEn(english);
-        pages.addScreen(Screen::usedmac,
-                        [this](const ScreenContext& c) { return new UsedMacView(c.state, um, opener()); });
+        pages.addScreen(Screen::usedmac, [this](const ScreenContext& c) {
+            return new UsedMacView({c.health, c.navigation, um, c.lock, c.monitor}, opener());
+        });
     }
 
     // Records the addresses instead of starting a browser.
@@ -47,5 +48,6 @@ struct Rig {
     QList<QUrl> opened;
     Prefs prefs{defaults, nullptr, nullptr};
     ScreenRegistry pages = programPages();
-    ScreenContext context{state, prefs, defaults, pages, {}};
+    HealthWatch watch{defaults};
+    ScreenContext context = screenContext(state, prefs, defaults, watch, pages);
 };
