@@ -68,7 +68,7 @@ void AutoRowView::setRow(const AutoRow& row)
     title_->setText(row.title);
     detail_->setText(row.detail);
     KitText::setPlainToolTip(this, row.detail);
-    setCursor(row.step || row.screen ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setCursor(row.step || row.opensSecurity ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void AutoRowView::setDivided(bool divided)
@@ -208,8 +208,8 @@ QWidget* UsedMacStart::makeAutoCard()
         connect(row, &QAbstractButton::clicked, this, [this, row] {
             if (row->row().step)
                 um_.go(*row->row().step);
-            else if (row->row().screen)
-                nav_.go(*row->row().screen);
+            else if (row->row().opensSecurity)
+                nav_.go(Screen::security);
         });
         grid->addWidget(row);
         rows_.append(row);
@@ -302,7 +302,9 @@ void UsedMacStart::refresh()
     ranAt_->setVisible(um_.autoRanAt().has_value());
     ranAt_->setText(um_.autoRanAt() ? UsedMacStartRules::ranAt(*um_.autoRanAt()) : QString());
 
-    const QList<AutoRow> rows = UsedMacStartRules::rows(StartFacts::read(health_, um_, monitor_));
+    const QList<AutoRow> rows =
+        UsedMacStartRules::rows(StartFacts::read(health_, um_, monitor_ ? monitor_->tempC() : std::nullopt,
+                                                 monitor_ ? monitor_->fanRPM() : std::nullopt));
     for (qsizetype i = 0; i < rows.size() && i < rows_.size(); ++i)
         rows_[i]->setRow(rows[i]);
     placeDividers();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/used_mac_start_rules.h"
 #include "ui/views/press_style.h"
+#include "usedmac/used_mac_start_rules.h"
 
 #include <QList>
 #include <QWidget>
