@@ -83,7 +83,7 @@ public:
     QWidget* makeHealthTab(HealthTab tab, const ScreenContext& context) const;
 
     // The battery tab's last block, the battery's extra cards, built by another subsystem's views:
-    // the widget follows the state's report itself. Null while none is registered.
+    // the widget follows the health model's report itself. Null while none is registered.
     void setBatteryExtraCards(PageFactory make);
     QWidget* makeBatteryExtraCards(const ScreenContext& context) const;
 
