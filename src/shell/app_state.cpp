@@ -13,9 +13,6 @@
 #include "valuation/valuation_model.h"
 
 #include <QPointer>
-#include <QTimer>
-
-#include <algorithm>
 
 AppState::AppState(HealthReport report, Monitor* monitor, Cleaner cleaner, Scan scan, UserDefaults& defaults,
                    const QString& historyFile, QObject* parent)
@@ -32,6 +29,7 @@ AppState::AppState(HealthReport report, Monitor* monitor, Cleaner cleaner, Scan 
     history_ = new HistoryStore(historyFile, this);
     speedTest_ = new SpeedTestModel(SpeedTestModel::programEnv(defaults), this);
     ramTest_ = new RAMTestModel(RAMTestModel::programEnv(defaults), this);
+    care_ = new CareFlow(*nav_, *junk_, *tools_, *health_, this);
 
     // Every hook holds this state weakly and touches only its own models.
     const QPointer<AppState> self(this);
@@ -94,87 +92,4 @@ QStringList AppState::todos() const
 QString AppState::shareImage()
 {
     return shareImageHook_ ? shareImageHook_(*this) : L("Không tạo được ảnh");
-}
-
-// --- Care
-
-void AppState::later(int ms, std::function<void()> fn)
-{
-    if (schedule_)
-        schedule_(ms, std::move(fn));
-    else
-        QTimer::singleShot(ms, this, std::move(fn));
-}
-
-// Checks ready now and every 0.5 s while this run is the newest, then runs then.
-void AppState::waitUntil(std::uint64_t run, std::function<bool()> ready, std::function<void()> then)
-{
-    if (run != careRun_)
-        return;
-    if (ready()) {
-        then();
-        return;
-    }
-    later(500, [this, run, ready = std::move(ready), then = std::move(then)]() mutable {
-        waitUntil(run, std::move(ready), std::move(then));
-    });
-}
-
-void AppState::care()
-{
-    go(Screen::care);
-    const std::uint64_t run = ++careRun_;
-    junk_->startCare();
-    const CareFlags flags = std::make_shared<std::array<bool, 5>>();
-    const auto mark = [flags](int step) { (*flags)[step] = true; };
-
-    // A scan that ends cancelled ends the step as a finished one does.
-    if (!junk_->scanning())
-        junk_->scanJunk();
-    junk_->whenScanEnds([mark](bool) { mark(0); });
-
-    ToolsModel* t = tools_;
-    if (t->fileScan() && !t->fileScanning())
-        mark(1);
-    else if (t->fileScanning())
-        waitUntil(
-            run, [t] { return !t->fileScanning(); }, [mark] { mark(1); });
-    else
-        t->scanFiles([mark] { mark(1); });
-
-    if (t->appsLoading())
-        waitUntil(
-            run, [t] { return !t->appsLoading(); }, [mark] { mark(2); });
-    else
-        t->loadApps([mark] { mark(2); });
-
-    later(300, [this, run, mark] {
-        if (run != careRun_)
-            return;
-        tools_->relistStartup();
-        mark(3);
-    });
-    later(400, [this, run, mark] {
-        if (run == careRun_)
-            rescanHealth([mark] { mark(4); });
-    });
-    later(500, [this, run, flags] { reveal(run, flags); });
-}
-
-// One turn of a run's step timer: shows the first step not yet shown once its job ended, and the
-// results once all five are shown.
-void AppState::reveal(std::uint64_t run, const CareFlags& flags)
-{
-    if (run != careRun_ || careStage() != CareStage::scanning)
-        return;
-    const std::array<bool, 5>& shown = junk_->careDone();
-    const auto next = std::find(shown.cbegin(), shown.cend(), false);
-    if (next == shown.cend()) {
-        junk_->showCareResults();
-        return;
-    }
-    const int step = int(next - shown.cbegin());
-    if ((*flags)[step])
-        junk_->setCareDone(step);
-    later(900, [this, run, flags] { reveal(run, flags); });
 }

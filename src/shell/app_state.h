@@ -5,6 +5,7 @@
 #include "foundation/observable.h"
 #include "health/health_model.h"
 #include "health/health_report.h"
+#include "shell/care_flow.h"
 #include "shell/navigation.h"
 #include "usedmac/color_test_window.h"
 
@@ -33,10 +34,10 @@ class UserDefaults;
 class ValuationModel;
 
 // The state of the application: the models of the subsystems, each publishing its own changes
-// (health, navigation, junk and care, the feature models), and the care flow across them. `changed`
-// of this object repeats health()'s, a new report only; a view connects to the `changed` of each
-// model it shows. The names below that read or change a model's value forward to that model. Main
-// thread only.
+// (health, navigation, junk and care, the feature models), and the care flow across them
+// (careFlow()). `changed` of this object repeats health()'s, a new report only; a view takes the
+// models it shows and connects to the `changed` of each. The names below that read or change a
+// model's value, or start the care flow, are forwards kept for callers and tests. Main thread only.
 class AppState final : public Observable {
     Q_OBJECT
 public:
@@ -66,6 +67,7 @@ public:
     SellPrepModel* sellPrep() const { return sellPrep_; }
     SpeedTestModel* speedTest() const { return speedTest_; }
     RAMTestModel* ramTest() const { return ramTest_; }
+    CareFlow& careFlow() const { return *care_; }
     // The open full-screen colour test window, if any.
     ColorTestWindow& colorTestWindow();
 
@@ -122,13 +124,10 @@ public:
     void quickClean() { junk_->quickClean(); }
     void purgeLastClean() { junk_->purgeLastClean(); }
 
-    // Runs fn after ms on the main thread; tests hand in a fake clock.
-    using Schedule = std::function<void(int ms, std::function<void()> fn)>;
-    void setSchedule(Schedule schedule) { schedule_ = std::move(schedule); }
-    // The guided check-up: shows the care screen and starts the junk scan, the large-file scan, the
-    // application and startup listings and a health rescan, then shows one step done at a time,
-    // at least 0.9 s apart, and the results once all five are. A newer run stops an older one.
-    void care();
+    // --- Care (forwarded to careFlow())
+    using Schedule = CareFlow::Schedule;
+    void setSchedule(Schedule schedule) { care_->setSchedule(std::move(schedule)); }
+    void care() { care_->start(); }
 
     // --- To-do list and share image
     void setTodosHook(TodosHook hook) { todosHook_ = std::move(hook); }
@@ -139,11 +138,6 @@ public:
     QString shareImage();
 
 private:
-    using CareFlags = std::shared_ptr<std::array<bool, 5>>;
-    void later(int ms, std::function<void()> fn);
-    void waitUntil(std::uint64_t run, std::function<bool()> ready, std::function<void()> then);
-    void reveal(std::uint64_t run, const CareFlags& flags);
-
     Monitor* monitor_;
     Cleaner cleaner_;
     HealthModel* health_;
@@ -158,9 +152,8 @@ private:
     SellPrepModel* sellPrep_ = nullptr;
     SpeedTestModel* speedTest_ = nullptr;
     RAMTestModel* ramTest_ = nullptr;
+    CareFlow* care_ = nullptr;
 
     TodosHook todosHook_;
     ShareImageHook shareImageHook_;
-    Schedule schedule_;
-    std::uint64_t careRun_ = 0; // the newest care run; older runs' timers stop at their next turn
 };

@@ -1,37 +1,37 @@
 #include "ui/dashboard_figures.h"
 
 #include "clean/clean_log.h"
+#include "clean/junk_model.h"
 #include "foundation/lang.h"
+#include "health/health_model.h"
 #include "health/health_report.h"
 #include "monitor/monitor.h"
-#include "shell/app_state.h"
 #include "tools/tools_model.h"
 
-DashboardFigures DashboardFigures::read(const AppState& state, const UserDefaults& defaults)
+DashboardFigures DashboardFigures::read(const HealthModel& health, const JunkModel& junk,
+                                        const ToolsModel& tools, QStringList todos,
+                                        const UserDefaults& defaults)
 {
     DashboardFigures f;
-    const HealthReport& report = state.report();
-    f.score = state.score();
-    f.marketingName = report.machine.marketingName;
+    f.score = health.score();
+    f.marketingName = health.report().machine.marketingName;
     f.lastCare = CleanLog::lastCare(defaults);
-    f.todos = state.todos();
-    f.scanning = state.scanning();
-    f.junkScannedAt = state.junkScannedAt();
+    f.todos = std::move(todos);
+    f.scanning = junk.scanning();
+    f.junkScannedAt = junk.junkScannedAt();
     // The figure stored by the last finished scan; the junk operations refine it once they run.
-    f.knownJunk = state.lastJunk();
-    f.cleaning = state.cleaning();
-    f.lastMessage = state.lastMessage();
-    f.lastMessageRefuses = state.junkModel().lastMessageRefuses();
+    f.knownJunk = junk.lastJunk();
+    f.cleaning = junk.cleaning();
+    f.lastMessage = junk.lastMessage();
+    f.lastMessageRefuses = junk.lastMessageRefuses();
     // Each tools figure is unknown until its first scan or listing has ended.
-    if (const ToolsModel* t = state.tools()) {
-        if (t->fileScan())
-            f.over1GB = t->over1GB();
-        f.fileScanning = t->fileScanning();
-        if (t->appList())
-            f.unusedApps = int(t->unusedApps().size());
-        if (t->startupItems())
-            f.activeStartup = int(t->activeStartup().size());
-    }
+    if (tools.fileScan())
+        f.over1GB = tools.over1GB();
+    f.fileScanning = tools.fileScanning();
+    if (tools.appList())
+        f.unusedApps = int(tools.unusedApps().size());
+    if (tools.startupItems())
+        f.activeStartup = int(tools.activeStartup().size());
     return f;
 }
 

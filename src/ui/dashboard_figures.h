@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <optional>
 
-class AppState;
+class HealthModel;
+class JunkModel;
 class Monitor;
+class ToolsModel;
 class UserDefaults;
 
 // What the home dashboard and the popover show of the application state, read at one refresh.
@@ -31,8 +33,9 @@ struct DashboardFigures {
 
     bool operator==(const DashboardFigures&) const = default;
 
-    // defaults holds the day of the last care run.
-    static DashboardFigures read(const AppState& state, const UserDefaults& defaults);
+    // todos: the things to do now; defaults holds the day of the last care run.
+    static DashboardFigures read(const HealthModel& health, const JunkModel& junk, const ToolsModel& tools,
+                                 QStringList todos, const UserDefaults& defaults);
 };
 
 // Why the health score is absent: the line under the ring in place of a score.

@@ -27,7 +27,7 @@ struct ViewModels {
     ScreenRegistry pages = programPages();
     // The health alerts, posting nothing.
     HealthWatch watch{defaults};
-    ScreenContext context{state, prefs, defaults, pages, {}, &watch};
+    ScreenContext context = screenContext(state, prefs, defaults, watch, pages);
 };
 
 // The two themes in the two languages.

@@ -18,9 +18,9 @@
 #include "security/security_status.h"
 #include "ui/advisor_rules.h"
 #include "ui/care_rules.h"
-#include "ui/used_mac_start_rules.h"
 #include "usedmac/sheet_rules.h"
 #include "usedmac/step_panel_rules.h"
+#include "usedmac/used_mac_start_rules.h"
 #include "valuation/val_summary.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,12 @@
 #include "clean/views/care_view.h"
 
+#include "clean/junk_model.h"
 #include "clean/views/clean_detail.h"
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
+#include "health/health_model.h"
 #include "platform/accessibility.h"
-#include "shell/app_state.h"
+#include "shell/navigation.h"
 #include "tools/tools_model.h"
 #include "ui/care_rules.h"
 #include "ui/coalesced_call.h"
@@ -191,8 +193,10 @@ QWidget* pill(const QString& title)
 
 } // namespace
 
-CareView::CareView(AppState& state, QWidget* parent)
-    : QWidget(parent), state_(state), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
+CareView::CareView(Navigation& nav, JunkModel& junk, const ToolsModel& tools, const HealthModel& health,
+                   QWidget* parent)
+    : QWidget(parent), nav_(nav), junk_(junk), tools_(tools), health_(health),
+      refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* holder = new QWidget;
     pages_ = new QStackedLayout(holder);
@@ -203,10 +207,9 @@ CareView::CareView(AppState& state, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new Scroller(8, holder, this));
 
-    connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
-    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
-    if (state_.tools())
-        connect(state_.tools(), &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&junk_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&tools_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 
@@ -322,7 +325,7 @@ QWidget* CareView::makeResults()
             bl->addWidget(box);
             r.box = box;
             connect(button, &QAbstractButton::clicked, this, [this] {
-                QSet<JunkKind> kinds = state_.selectedKinds();
+                QSet<JunkKind> kinds = junk_.selectedKinds();
                 if (kinds.contains(JunkKind::caches) || kinds.contains(JunkKind::logs)) {
                     kinds.remove(JunkKind::caches);
                     kinds.remove(JunkKind::logs);
@@ -330,7 +333,7 @@ QWidget* CareView::makeResults()
                     kinds.insert(JunkKind::caches);
                     kinds.insert(JunkKind::logs);
                 }
-                state_.setSelectedKinds(kinds);
+                junk_.setSelectedKinds(kinds);
             });
             h->addWidget(button, 0, Qt::AlignVCenter);
         } else {
@@ -349,12 +352,12 @@ QWidget* CareView::makeResults()
         h->addWidget(r.value, 0, Qt::AlignVCenter);
         if (lines[i].detail) {
             auto* b = static_cast<GreenButton*>(pill(L("Xem trước")));
-            connect(b, &QAbstractButton::clicked, this, [this] { state_.setShowDetail(true); });
+            connect(b, &QAbstractButton::clicked, this, [this] { junk_.setShowDetail(true); });
             h->addWidget(b, 0, Qt::AlignVCenter);
         } else if (lines[i].go) {
             auto* b = static_cast<GreenButton*>(pill(L("Xem lại")));
             const Screen target = *lines[i].go;
-            connect(b, &QAbstractButton::clicked, this, [this, target] { state_.go(target); });
+            connect(b, &QAbstractButton::clicked, this, [this, target] { nav_.go(target); });
             h->addWidget(b, 0, Qt::AlignVCenter);
         }
         lc->addWidget(line);
@@ -379,10 +382,10 @@ QWidget* CareView::makeResults()
     bh->addWidget(text(L("Vào Thùng rác · khôi phục được"), 11.5, QFont::Normal, grey(0.5)), 0,
                   Qt::AlignVCenter);
     auto* detail = new GreenButton(L("Xem chi tiết"), true);
-    connect(detail, &QAbstractButton::clicked, this, [this] { state_.setShowDetail(true); });
+    connect(detail, &QAbstractButton::clicked, this, [this] { junk_.setShowDetail(true); });
     bh->addWidget(detail, 0, Qt::AlignVCenter);
     clean_ = new GreenButton(QString(), false);
-    connect(clean_, &QAbstractButton::clicked, this, [this] { state_.cleanSelected(true); });
+    connect(clean_, &QAbstractButton::clicked, this, [this] { junk_.cleanSelected(true); });
     bh->addWidget(clean_, 0, Qt::AlignVCenter);
     col->addWidget(bar);
     col->addStretch(1);
@@ -416,7 +419,7 @@ QWidget* CareView::makeDone()
     col->addWidget(purgeMsg_);
     purge_ = new GreenButton(QString(), true);
     purge_->setToolTip(L("Chỉ xoá vĩnh viễn những mục {app} vừa chuyển — có hỏi xác nhận"));
-    connect(purge_, &QAbstractButton::clicked, this, [this] { state_.purgeLastClean(); });
+    connect(purge_, &QAbstractButton::clicked, this, [this] { junk_.purgeLastClean(); });
     col->addWidget(purge_, 0, Qt::AlignHCenter);
 
     auto* tiles = new QHBoxLayout;
@@ -432,7 +435,7 @@ QWidget* CareView::makeDone()
         auto* tile = new StatTile(defs[i].icon, Screens::tint(defs[i].screen), QString(), defs[i].label);
         tile->setMinimumHeight(128);
         const Screen target = defs[i].screen;
-        connect(tile, &QAbstractButton::clicked, this, [this, target] { state_.go(target); });
+        connect(tile, &QAbstractButton::clicked, this, [this, target] { nav_.go(target); });
         tiles->addWidget(tile, 1);
         tiles_[std::size_t(i)] = tile;
     }
@@ -440,10 +443,10 @@ QWidget* CareView::makeDone()
     col->addLayout(tiles);
     auto* home = new GreenButton(L("Về Tổng quan"), true);
     connect(home, &QAbstractButton::clicked, this, [this] {
-        state_.junkModel().setCareStage(CareStage::idle);
-        state_.go(Screen::home);
+        junk_.setCareStage(CareStage::idle);
+        nav_.go(Screen::home);
     });
-    col->addWidget(new ValuationCard([this] { state_.navigation().openValuation(); }, home));
+    col->addWidget(new ValuationCard([this] { nav_.openValuation(); }, home));
     col->addStretch(1);
     return page;
 }
@@ -495,14 +498,14 @@ void CareView::showLit(int step)
 
 void CareView::refresh()
 {
-    const JunkModel& m = state_.junkModel();
-    const ToolsModel* t = state_.tools();
+    const JunkModel& m = junk_;
+    const ToolsModel& t = tools_;
     CareRules::Figures f;
     f.cleanableDefault = m.cleanableDefault();
-    f.over1GB = t ? t->over1GB() : 0;
-    f.unusedApps = t ? int(t->unusedApps().size()) : 0;
-    f.activeStartup = t ? int(t->activeStartup().size()) : 0;
-    const HealthReport& report = state_.report();
+    f.over1GB = t.over1GB();
+    f.unusedApps = int(t.unusedApps().size());
+    f.activeStartup = int(t.activeStartup().size());
+    const HealthReport& report = health_.report();
     f.batteryPresent = report.battery.present;
     f.batteryPct = report.battery.healthPercent();
     f.smartStatus = report.ssd.smartStatus;
@@ -535,7 +538,7 @@ void CareView::refresh()
 
     // Results page.
     const std::int64_t picked = m.selectedBytes();
-    resultsKicker_->setText(CareRules::resultsKicker(state_.score()));
+    resultsKicker_->setText(CareRules::resultsKicker(health_.score()));
     resultsTitle_->setText(CareRules::resultsTitle(picked));
     const bool defaultsPicked =
         m.selectedKinds().contains(JunkKind::caches) || m.selectedKinds().contains(JunkKind::logs);
@@ -577,9 +580,9 @@ void CareView::refresh()
 
 void CareView::followDetail()
 {
-    if (state_.showDetail() && !detailOpen_ && isVisible()) {
+    if (junk_.showDetail() && !detailOpen_ && isVisible()) {
         detailOpen_ = true;
-        CleanDetail::present(state_, this, [self = QPointer<CareView>(this)] {
+        CleanDetail::present(junk_, this, [self = QPointer<CareView>(this)] {
             if (self)
                 self->detailOpen_ = false;
         });

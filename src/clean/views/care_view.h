@@ -5,23 +5,27 @@
 
 #include <array>
 
-class AppState;
 class BigRing;
 class CareLogo;
 class CoalescedCall;
 class GreenButton;
+class HealthModel;
+class JunkModel;
 class Motion;
+class Navigation;
 class QStackedLayout;
 class StatTile;
 class TextLabel;
+class ToolsModel;
 
 // The guided care screen: the scanning page ticks the five steps off, the results page offers the
 // default clean and points to the tools, the done page tells what moved and offers the purge of
-// exactly those items. Every button calls an operation of the state.
+// exactly those items. Every button calls an operation of the junk model or the navigation.
 class CareView : public QWidget {
     Q_OBJECT
 public:
-    explicit CareView(AppState& state, QWidget* parent = nullptr);
+    CareView(Navigation& nav, JunkModel& junk, const ToolsModel& tools, const HealthModel& health,
+             QWidget* parent = nullptr);
 
     void refresh();
 
@@ -67,7 +71,10 @@ private:
         TextLabel* value = nullptr;
     };
 
-    AppState& state_;
+    Navigation& nav_;
+    JunkModel& junk_;
+    const ToolsModel& tools_;
+    const HealthModel& health_;
     CoalescedCall* refreshLater_;
     QStackedLayout* pages_ = nullptr;
     BigRing* ring_ = nullptr;

@@ -1,10 +1,10 @@
 #include "clean/views/clean_detail.h"
 
 #include "clean/clean_rules.h"
+#include "clean/junk_model.h"
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
 #include "platform/file_reveal.h"
-#include "shell/app_state.h"
 #include "ui/item_list_model.h"
 #include "ui/theme.h"
 #include "ui/views/green_button.h"
@@ -52,8 +52,8 @@ ListItem note(const QString& id, const QString& text, const QString& symbol)
 
 } // namespace
 
-CleanDetail::CleanDetail(AppState& state, QWidget* parent)
-    : QWidget(parent), state_(state), model_(new ItemListModel(this)), list_(new ItemListView(model_))
+CleanDetail::CleanDetail(JunkModel& junk, QWidget* parent)
+    : QWidget(parent), junk_(junk), model_(new ItemListModel(this)), list_(new ItemListView(model_))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -81,7 +81,7 @@ CleanDetail::CleanDetail(AppState& state, QWidget* parent)
         if (!id.isEmpty() && !id.startsWith(kNote))
             FileReveal::reveal(id);
     });
-    connect(&state_.junkModel(), &Observable::changed, this, &CleanDetail::refresh);
+    connect(&junk_, &Observable::changed, this, &CleanDetail::refresh);
     refresh();
 }
 
@@ -89,7 +89,7 @@ void CleanDetail::refresh()
 {
     if (writing_)
         return;
-    const JunkModel& m = state_.junkModel();
+    const JunkModel& m = junk_;
     const DateFormatter dates = fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd"));
     qsizetype lines = 0;
     for (const JunkCategory& c : m.junk())
@@ -158,7 +158,7 @@ void CleanDetail::writeTick(const QString& row)
 {
     if (writing_)
         return;
-    const JunkModel& m = state_.junkModel();
+    const JunkModel& m = junk_;
     const QModelIndex at = model_->indexOf(row);
     const JunkItem* item = nullptr;
     JunkKind kind = JunkKind::downloads;
@@ -178,7 +178,7 @@ void CleanDetail::writeTick(const QString& row)
     const bool on = model_->isTicked(row);
     const std::int64_t size = item->size;
     writing_ = true;
-    const bool moved = kind == JunkKind::downloads ? state_.setPicked(row, on) : state_.setExcluded(row, !on);
+    const bool moved = kind == JunkKind::downloads ? junk_.setPicked(row, on) : junk_.setExcluded(row, !on);
     writing_ = false;
     if (moved)
         showTotal(selected_ + (on ? size : -size));
@@ -190,7 +190,7 @@ void CleanDetail::writeTicks()
 {
     if (writing_)
         return;
-    const JunkModel& m = state_.junkModel();
+    const JunkModel& m = junk_;
     QSet<QString> excluded = m.excludedItems();
     QSet<QString> picked = m.pickedDownloads();
     for (const JunkCategory& c : m.junk()) {
@@ -213,24 +213,24 @@ void CleanDetail::writeTicks()
         }
     }
     writing_ = true;
-    state_.setExcludedItems(excluded);
-    state_.setPickedDownloads(picked);
+    junk_.setExcludedItems(excluded);
+    junk_.setPickedDownloads(picked);
     writing_ = false;
     showTotal(m.selectedBytes());
 }
 
-void CleanDetail::present(AppState& state, QWidget* parent, std::function<void()> closed)
+void CleanDetail::present(JunkModel& junk, QWidget* parent, std::function<void()> closed)
 {
-    auto* detail = new CleanDetail(state);
+    auto* detail = new CleanDetail(junk);
     auto* sheet = new Sheet(L("Chi tiết dọn máy"), detail,
                             {{QStringLiteral("done"), L("Xong"), SheetButton::Role::primary}},
                             parent ? parent->window() : nullptr);
     sheet->resize(640, 520);
-    const QPointer<AppState> alive(&state);
+    const QPointer<JunkModel> alive(&junk);
     sheet->present([alive, detail, closed = std::move(closed)](const QString&) {
         if (alive) {
             // A closing sheet follows the model no more: it would rebuild every row only to go.
-            QObject::disconnect(&alive->junkModel(), nullptr, detail, nullptr);
+            QObject::disconnect(alive, nullptr, detail, nullptr);
             alive->setShowDetail(false);
         }
         if (closed)

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class AppState;
+class JunkModel;
 class GreenButton;
 class ItemListModel;
 class ItemListView;
@@ -15,14 +15,14 @@ class TextLabel;
 
 // The list inside the clean detail sheet: every scanned item by kind, with boxes for the items of
 // picked kinds (ticked unless excluded) and for the downloads (ticked when picked by hand), the
-// kind's notes, and the picked total. Ticks write the state's exclusions and picked downloads.
+// kind's notes, and the picked total. Ticks write the junk model's exclusions and picked downloads.
 class CleanDetail : public QWidget {
     Q_OBJECT
 public:
-    explicit CleanDetail(AppState& state, QWidget* parent = nullptr);
+    explicit CleanDetail(JunkModel& junk, QWidget* parent = nullptr);
 
     // Opens the sheet over parent's window; any close sets showDetail back to false, then closed runs.
-    static void present(AppState& state, QWidget* parent, std::function<void()> closed);
+    static void present(JunkModel& junk, QWidget* parent, std::function<void()> closed);
 
     void refresh();
     ItemListModel* listModel() const { return model_; }
@@ -33,7 +33,7 @@ private:
     void writeTicks();
     void showTotal(std::int64_t bytes);
 
-    AppState& state_;
+    JunkModel& junk_;
     ItemListModel* model_;
     ItemListView* list_;
     TextLabel* total_;

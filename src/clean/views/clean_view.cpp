@@ -1,10 +1,12 @@
 #include "clean/views/clean_view.h"
 
 #include "clean/clean_rules.h"
+#include "clean/junk_model.h"
 #include "clean/views/clean_detail.h"
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
-#include "shell/app_state.h"
+#include "health/health_model.h"
+#include "shell/navigation.h"
 #include "ui/coalesced_call.h"
 #include "ui/row_layouts.h"
 #include "ui/theme.h"
@@ -54,8 +56,9 @@ private:
 
 } // namespace
 
-CleanView::CleanView(AppState& state, QWidget* parent)
-    : QWidget(parent), state_(state), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
+CleanView::CleanView(Navigation& nav, JunkModel& junk, const HealthModel& health, QWidget* parent)
+    : QWidget(parent), nav_(nav), junk_(junk), health_(health),
+      refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -101,7 +104,7 @@ CleanView::CleanView(AppState& state, QWidget* parent)
         new Tip(QStringLiteral("internaldrive"), QString(),
                 L("Quenmart thu cũ đổi lên Mac dung lượng lớn hơn và hỗ trợ chuyển dữ liệu sang máy mới."));
     auto* value = new GreenButton(L("Định giá máy"), true);
-    connect(value, &QAbstractButton::clicked, this, [this] { state_.navigation().openValuation(); });
+    connect(value, &QAbstractButton::clicked, this, [this] { nav_.openValuation(); });
     tip_->addButton(value);
     column->addWidget(tip_);
     column->addStretch(1);
@@ -110,16 +113,16 @@ CleanView::CleanView(AppState& state, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new Scroller(8, content, this));
 
-    connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
-    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&junk_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 
 QWidget* CleanView::makeSummary()
 {
     auto* card = new Card(20);
-    scanPanel_ = new ScanPanel(L("Đang quét rác an toàn để dọn"), state_.junkProgress(),
-                               [this] { state_.cancelJunkScan(); });
+    scanPanel_ = new ScanPanel(L("Đang quét rác an toàn để dọn"), junk_.junkProgress(),
+                               [this] { junk_.cancelJunkScan(); });
     card->addWidget(scanPanel_);
 
     idle_ = new QWidget;
@@ -159,10 +162,10 @@ QWidget* CleanView::makeSummary()
     clean_ = new GreenButton(QString(), false);
     detail_ = new GreenButton(L("Xem chi tiết"), true);
     rescan_ = new GreenButton(L("Quét lại"), true);
-    connect(scanNow_, &QAbstractButton::clicked, this, [this] { state_.scanJunk(); });
-    connect(rescan_, &QAbstractButton::clicked, this, [this] { state_.scanJunk(); });
-    connect(clean_, &QAbstractButton::clicked, this, [this] { state_.cleanSelected(true); });
-    connect(detail_, &QAbstractButton::clicked, this, [this] { state_.setShowDetail(true); });
+    connect(scanNow_, &QAbstractButton::clicked, this, [this] { junk_.scanJunk(); });
+    connect(rescan_, &QAbstractButton::clicked, this, [this] { junk_.scanJunk(); });
+    connect(clean_, &QAbstractButton::clicked, this, [this] { junk_.cleanSelected(true); });
+    connect(detail_, &QAbstractButton::clicked, this, [this] { junk_.setShowDetail(true); });
     for (GreenButton* b : {scanNow_, clean_, detail_, rescan_})
         buttons->addWidget(b);
     buttons->addStretch(1);
@@ -222,22 +225,22 @@ void CleanView::press(JunkKind kind)
 {
     switch (kind) {
     case JunkKind::downloads:
-        state_.setShowDetail(true);
+        junk_.setShowDetail(true);
         return;
     case JunkKind::iosBackup:
         return;
     default: {
-        QSet<JunkKind> kinds = state_.selectedKinds();
+        QSet<JunkKind> kinds = junk_.selectedKinds();
         if (!kinds.remove(kind))
             kinds.insert(kind);
-        state_.setSelectedKinds(kinds);
+        junk_.setSelectedKinds(kinds);
     }
     }
 }
 
 void CleanView::refresh()
 {
-    const JunkModel& m = state_.junkModel();
+    const JunkModel& m = junk_;
     const bool scanned = m.junkScannedAt().has_value();
     const std::int64_t picked = m.selectedBytes();
     header_->setTexts(L("Dọn máy"), CleanRules::subtitle(m.scanning(), m.junkScannedAt(), m.weekCleaned()));
@@ -249,7 +252,7 @@ void CleanView::refresh()
     ring_->setValue(CleanRules::ringFraction(picked, m.totalJunk()));
     figure_->setText(CleanRules::ringFigure(scanned, picked));
     headline_->setText(CleanRules::headline(scanned, picked));
-    const SSDInfo& ssd = state_.report().ssd;
+    const SSDInfo& ssd = health_.report().ssd;
     body_->setText(CleanRules::body(scanned, picked, ssd.totalBytes, ssd.freeBytes, m.weekCleaned()));
     scanNow_->setVisible(!scanned);
     for (GreenButton* b : {clean_, detail_, rescan_})
@@ -288,9 +291,9 @@ void CleanView::refresh()
 // The detail sheet is up exactly while showDetail is set.
 void CleanView::followDetail()
 {
-    if (state_.showDetail() && !detailOpen_ && isVisible()) {
+    if (junk_.showDetail() && !detailOpen_ && isVisible()) {
         detailOpen_ = true;
-        CleanDetail::present(state_, this, [self = QPointer<CleanView>(this)] {
+        CleanDetail::present(junk_, this, [self = QPointer<CleanView>(this)] {
             if (self)
                 self->detailOpen_ = false;
         });

@@ -7,10 +7,12 @@
 
 #include <array>
 
-class AppState;
 class CheckBox;
 class CoalescedCall;
 class GreenButton;
+class HealthModel;
+class JunkModel;
+class Navigation;
 class PageHeader;
 class Ring;
 class ScanPanel;
@@ -19,11 +21,11 @@ class Tip;
 
 // The junk-cleaning screen: the summary card (the scan panel while a scan runs), the five kinds
 // with their sizes and picks, the safety line, the access notice and the trade-in tip. Every
-// control calls one junk operation of the state; the detail sheet opens while showDetail is set.
+// control calls one junk operation of the junk model; the detail sheet opens while showDetail is set.
 class CleanView : public QWidget {
     Q_OBJECT
 public:
-    explicit CleanView(AppState& state, QWidget* parent = nullptr);
+    CleanView(Navigation& nav, JunkModel& junk, const HealthModel& health, QWidget* parent = nullptr);
 
     void refresh();
 
@@ -53,7 +55,9 @@ private:
         TextLabel* size = nullptr;
     };
 
-    AppState& state_;
+    Navigation& nav_;
+    JunkModel& junk_;
+    const HealthModel& health_;
     CoalescedCall* refreshLater_;
     PageHeader* header_ = nullptr;
     ScanPanel* scanPanel_ = nullptr;

@@ -2,9 +2,9 @@
 
 #include "foundation/lang.h"
 #include "health/battery_tab_rules.h"
+#include "health/health_model.h"
 #include "health/views/band_tone.h"
 #include "health/views/ring_card.h"
-#include "shell/app_state.h"
 #include "ui/coalesced_call.h"
 #include "ui/maker_site.h"
 #include "ui/views/card.h"
@@ -52,8 +52,7 @@ Tone signalTone(BatteryLevel level)
 } // namespace
 
 BatteryView::BatteryView(const ScreenContext& context, QWidget* parent)
-    : QWidget(parent), health_(context.state.health()),
-      refreshLater_(new CoalescedCall([this] { refresh(); }, this))
+    : QWidget(parent), health_(context.health), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* content = new QWidget;
     auto* page = column(content, 14);

@@ -1,6 +1,6 @@
 #include "health/views/health_screen.h"
 
-#include "shell/app_state.h"
+#include "shell/navigation.h"
 #include "ui/coalesced_call.h"
 #include "ui/screen_route.h"
 #include "ui/views/segmented.h"
@@ -13,17 +13,17 @@ HealthScreen::HealthScreen(const ScreenContext& context, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    picker_ = new Segmented(ScreenRoute::tabTitles(), ScreenRoute::tabIndex(context_.state.healthTab()));
+    picker_ = new Segmented(ScreenRoute::tabTitles(), ScreenRoute::tabIndex(context_.navigation.healthTab()));
     connect(picker_, &Segmented::picked, this,
-            [this](int i) { context_.state.setHealthTab(ScreenRoute::tabAt(i)); });
+            [this](int i) { context_.navigation.setHealthTab(ScreenRoute::tabAt(i)); });
     column->addWidget(picker_, 0, Qt::AlignLeft);
-    build(context_.state.healthTab());
-    connect(&context_.state.navigation(), &Observable::changed, followLater_, &CoalescedCall::request);
+    build(context_.navigation.healthTab());
+    connect(&context_.navigation, &Observable::changed, followLater_, &CoalescedCall::request);
 }
 
 void HealthScreen::follow()
 {
-    const HealthTab tab = context_.state.healthTab();
+    const HealthTab tab = context_.navigation.healthTab();
     picker_->setSelected(ScreenRoute::tabIndex(tab));
     if (tab != shown_)
         build(tab);

@@ -1,8 +1,11 @@
 #include "home/views/home_view.h"
 
+#include "clean/junk_model.h"
 #include "foundation/lang.h"
+#include "health/health_model.h"
 #include "monitor/monitor.h"
-#include "shell/app_state.h"
+#include "shell/care_flow.h"
+#include "shell/navigation.h"
 #include "tools/tools_model.h"
 #include "ui/coalesced_call.h"
 #include "ui/greeting_name.h"
@@ -13,6 +16,7 @@
 #include "ui/views/glass.h"
 #include "ui/views/hover.h"
 #include "ui/views/kit_text.h"
+#include "ui/views/screen_registry.h"
 #include "ui/views/stat_tile.h"
 #include "ui/views/text_button.h"
 #include "ui/views/text_label.h"
@@ -21,8 +25,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-HomeView::HomeView(AppState& state, Monitor* monitor, const UserDefaults& defaults, QWidget* parent)
-    : QWidget(parent), state_(state), defaults_(defaults), givenName_(greetingName()),
+HomeView::Models HomeView::Models::of(const ScreenContext& c)
+{
+    return {c.health, c.navigation, c.junk, c.tools, c.care, c.monitor, c.todos, c.shareImage};
+}
+
+HomeView::HomeView(Models models, const UserDefaults& defaults, QWidget* parent)
+    : QWidget(parent), m_(std::move(models)), defaults_(defaults), givenName_(greetingName()),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* column = new QVBoxLayout(this);
@@ -52,7 +61,7 @@ HomeView::HomeView(AppState& state, Monitor* monitor, const UserDefaults& defaul
     cardBox->addWidget(new TextLabel(L("Sức khoẻ máy"), 13, QFont::DemiBold, Tone::grey(0.25, 0.77)));
     cardBox->addStretch(1);
     // The ring starts at the current score: it sweeps only when the score changes.
-    const std::optional<std::int64_t> score = state_.score();
+    const std::optional<std::int64_t> score = m_.health.score();
     ring_ = new BigRing(double(score.value_or(0)) / 100.0, 164, 17, scoreText(score), L("/ 100 điểm"));
     cardBox->addWidget(ring_, 0, Qt::AlignHCenter);
     TextStyle captionStyle{12.5, QFont::Normal, Tone::grey(0.42, 0.6272)};
@@ -63,7 +72,7 @@ HomeView::HomeView(AppState& state, Monitor* monitor, const UserDefaults& defaul
     care_ = new CapsuleButton(HomeRules::careTitle(false), CapsuleStyle::care());
     KitText::setPlainToolTip(care_, HomeRules::careHelp());
     hoverGlow(care_, QStringLiteral("care"), true);
-    connect(care_, &QAbstractButton::clicked, this, [this] { state_.care(); });
+    connect(care_, &QAbstractButton::clicked, this, [this] { m_.care.start(); });
     cardBox->addWidget(care_, 0, Qt::AlignHCenter);
     cardBox->addStretch(1);
     mainRow->addWidget(card);
@@ -78,7 +87,7 @@ HomeView::HomeView(AppState& state, Monitor* monitor, const UserDefaults& defaul
             const HomeRules::Tile& t = tiles[size_t(r) * 2 + size_t(c)];
             auto* tile = new StatTile(t.icon, t.tint, t.value, t.label);
             const Screen target = t.target;
-            connect(tile, &QAbstractButton::clicked, this, [this, target] { state_.go(target); });
+            connect(tile, &QAbstractButton::clicked, this, [this, target] { m_.navigation.go(target); });
             row->addWidget(tile, 1);
             tiles_.append(tile);
         }
@@ -92,20 +101,20 @@ HomeView::HomeView(AppState& state, Monitor* monitor, const UserDefaults& defaul
     shareLabel_ = share_->addText(HomeRules::shareTitle(QString()),
                                   TextStyle{12.5, QFont::Medium, Tone::grey(0.35, 0.686)});
     connect(share_, &QAbstractButton::clicked, this, &HomeView::share);
-    column->addWidget(new ValuationCard([this] { state_.navigation().openValuation(); }, share_));
+    column->addWidget(new ValuationCard([this] { m_.navigation.openValuation(); }, share_));
 
-    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
-    connect(&state_.junkModel(), &Observable::changed, refreshLater_, &CoalescedCall::request);
-    if (state_.tools())
-        connect(state_.tools(), &Observable::changed, refreshLater_, &CoalescedCall::request);
-    if (monitor)
-        connect(monitor, &Monitor::changed, refreshLater_, &CoalescedCall::request);
+    connect(&m_.health, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&m_.junk, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&m_.tools, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    if (m_.monitor)
+        connect(m_.monitor, &Monitor::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 
 void HomeView::refresh()
 {
-    showFigures(DashboardFigures::read(state_, defaults_));
+    showFigures(DashboardFigures::read(m_.health, m_.junk, m_.tools, m_.todos ? m_.todos() : QStringList(),
+                                       defaults_));
 }
 
 void HomeView::showFigures(const DashboardFigures& f)
@@ -131,6 +140,6 @@ void HomeView::showFigures(const DashboardFigures& f)
 
 void HomeView::share()
 {
-    msg_ = state_.shareImage();
+    msg_ = m_.shareImage ? m_.shareImage() : QString();
     shareLabel_->setText(HomeRules::shareTitle(msg_));
 }

@@ -3,27 +3,49 @@
 #include "ui/dashboard_figures.h"
 
 #include <QList>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
-class AppState;
+#include <functional>
+
 class BigRing;
 class CapsuleButton;
+class CareFlow;
 class CoalescedCall;
+class HealthModel;
+class JunkModel;
 class Monitor;
+class Navigation;
 class StatTile;
 class TextButton;
 class TextLabel;
+class ToolsModel;
 class UserDefaults;
+struct ScreenContext;
 
 // The home dashboard: the greeting, the score card with the care button, four statistic tiles and
-// the valuation card with the share-image button. It observes the application state and the live
-// monitor (whose ticks keep the to-do texts current) and refreshes its pieces in place, so hover
+// the valuation card with the share-image button. It observes the health, junk and tools models and
+// the live monitor (whose ticks keep the to-do texts current) and refreshes its pieces in place, so hover
 // and focus survive every refresh.
 class HomeView : public QWidget {
     Q_OBJECT
 public:
-    // defaults holds the day of the last care run; monitor may be null (nothing ticks then).
-    HomeView(AppState& state, Monitor* monitor, const UserDefaults& defaults, QWidget* parent = nullptr);
+    // What the dashboard shows and starts.
+    struct Models {
+        HealthModel& health;
+        Navigation& navigation;
+        JunkModel& junk;
+        ToolsModel& tools;
+        CareFlow& care;
+        Monitor* monitor; // null: nothing ticks
+        std::function<QStringList()> todos;
+        std::function<QString()> shareImage; // the status text for the user
+        static Models of(const ScreenContext& c);
+    };
+
+    // defaults holds the day of the last care run.
+    HomeView(Models models, const UserDefaults& defaults, QWidget* parent = nullptr);
 
     // Reads the models and refreshes every piece now.
     void refresh();
@@ -43,7 +65,7 @@ public:
 private:
     void share();
 
-    AppState& state_;
+    Models m_;
     const UserDefaults& defaults_;
     QString givenName_;
     QString msg_; // what the last press of the share button returned

@@ -1,7 +1,7 @@
 #include "monitor/views/battery_plus_cards.h"
 
 #include "foundation/lang.h"
-#include "shell/app_state.h"
+#include "health/health_model.h"
 #include "shell/health_watch.h"
 #include "ui/theme.h"
 #include "ui/views/bar.h"
@@ -110,11 +110,9 @@ void BatteryPlusCards::setBattery(const BatteryInfo& battery)
 
 BatteryPlusCards* makeBatteryPlusCards(const ScreenContext& context)
 {
-    if (!context.watch)
-        qFatal("makeBatteryPlusCards: the screen context carries no health watch");
-    AppState& state = context.state;
-    auto* cards = new BatteryPlusCards(state.report().battery, *context.watch, context.openShopChat);
-    QObject::connect(&state, &Observable::changed, cards,
-                     [cards, &state] { cards->setBattery(state.report().battery); });
+    HealthModel& health = context.health;
+    auto* cards = new BatteryPlusCards(health.report().battery, context.watch, context.openShopChat);
+    QObject::connect(&health, &Observable::changed, cards,
+                     [cards, &health] { cards->setBattery(health.report().battery); });
     return cards;
 }

@@ -53,6 +53,6 @@ private:
     ZaloCard* shop_;
 };
 
-// The cards for the battery tab: the state's battery, followed as new reports arrive, the program's
+// The cards for the battery tab: the health model's battery, followed as new reports arrive, the program's
 // health watch and the shop's chat.
 BatteryPlusCards* makeBatteryPlusCards(const ScreenContext& context);

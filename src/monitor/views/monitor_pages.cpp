@@ -5,7 +5,6 @@
 #include "monitor/views/history_view.h"
 #include "monitor/views/monitor_view.h"
 #include "platform/machine_facts.h"
-#include "shell/app_state.h"
 #include "ui/views/screen_registry.h"
 
 void addMonitorPages(ScreenRegistry& pages)
@@ -13,9 +12,8 @@ void addMonitorPages(ScreenRegistry& pages)
     pages.addScreen(Screen::monitor, [](const ScreenContext& c) {
         // Installed memory does not change while the program runs.
         static const std::uint64_t installed = MachineFacts::installedMemory();
-        return new MonitorView(c.state.monitor(), installed, MachineFacts::activeProcessors());
+        return new MonitorView(c.monitor, installed, MachineFacts::activeProcessors());
     });
-    pages.addScreen(Screen::history,
-                    [](const ScreenContext& c) { return new HistoryView(*c.state.history()); });
+    pages.addScreen(Screen::history, [](const ScreenContext& c) { return new HistoryView(c.history); });
     pages.setBatteryExtraCards([](const ScreenContext& c) { return makeBatteryPlusCards(c); });
 }

@@ -17,7 +17,7 @@ class UserDefaults;
 
 // The health certificate screen: what the report holds and the two exports on the left, the
 // certificate itself as a live preview on the right (in the interface's palette; the files are
-// always light). It follows the state's report; the status line shows what the last export said.
+// always light). It follows the health model's report; the status line shows what the last export said.
 class ReportScreen : public QWidget {
     Q_OBJECT
 public:

@@ -38,7 +38,7 @@ AppDelegate::Config Program::delegateConfig(LaunchOptions options, bool trayAvai
     config.services = services_;
     config.contents = [this](AppState& state, Monitor& monitor, const ShellActions& actions) {
         return programContents(state, monitor, actions,
-                               ContentParts{prefs_, store_, pages_, services_.openShopChat, &watch_});
+                               ContentParts{prefs_, store_, pages_, services_.openShopChat, watch_});
     };
     return config;
 }

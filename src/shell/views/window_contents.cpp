@@ -44,10 +44,10 @@ WindowContents programContents(AppState& state, Monitor& monitor, const ShellAct
     WindowContents c;
     c.mainRoot = [&state, parts](QWidget* parent) {
         return new RootView(
-            ScreenContext{state, parts.prefs, parts.defaults, parts.pages, parts.openShopChat, parts.watch},
+            screenContext(state, parts.prefs, parts.defaults, parts.watch, parts.pages, parts.openShopChat),
             parent);
     };
-    c.popover = [&state, &monitor, &defaults, actions, watch = parts.watch](QWidget* parent) {
+    c.popover = [&state, &monitor, &defaults, actions, watch = &parts.watch](QWidget* parent) {
         return new PopoverView(state, &monitor, defaults,
                                {actions.openApp, actions.openSettings, actions.quit}, watch, parent);
     };

@@ -44,7 +44,7 @@ struct ContentParts {
     UserDefaults& defaults;
     const ScreenRegistry& pages;
     std::function<void()> openShopChat;
-    HealthWatch* watch = nullptr; // the popover's alert lines and the battery tab's switch
+    HealthWatch& watch; // the popover's alert lines, the battery tab's alert switch
 };
 
 // The program's content over its state and monitor.

@@ -1,7 +1,6 @@
 #include "tools/views/tools_pages.h"
 
 #include "platform/settings_panes.h"
-#include "shell/app_state.h"
 #include "tools/views/bigfiles_view.h"
 #include "tools/views/startup_view.h"
 #include "tools/views/uninstall_view.h"
@@ -9,14 +8,11 @@
 
 void addToolsPages(ScreenRegistry& pages)
 {
-    pages.addScreen(Screen::bigfiles,
-                    [](const ScreenContext& c) { return new BigFilesView(*c.state.tools()); });
-    pages.addScreen(Screen::uninstall,
-                    [](const ScreenContext& c) { return new UninstallView(*c.state.tools()); });
+    pages.addScreen(Screen::bigfiles, [](const ScreenContext& c) { return new BigFilesView(c.tools); });
+    pages.addScreen(Screen::uninstall, [](const ScreenContext& c) { return new UninstallView(c.tools); });
     pages.addScreen(Screen::startup, [](const ScreenContext& c) {
         return new StartupView(
-            *c.state.tools(),
-            StartupView::Panes{[] { return SettingsPanes::canOpen(SettingsPanes::kLoginItems); },
-                               [] { SettingsPanes::open(SettingsPanes::kLoginItems); }});
+            c.tools, StartupView::Panes{[] { return SettingsPanes::canOpen(SettingsPanes::kLoginItems); },
+                                        [] { SettingsPanes::open(SettingsPanes::kLoginItems); }});
     });
 }

@@ -251,7 +251,8 @@ void PopoverView::runAction(const std::function<void()>& action)
 void PopoverView::refresh()
 {
     stale_ = false;
-    showFigures(DashboardFigures::read(state_, defaults_),
+    showFigures(DashboardFigures::read(state_.health(), state_.junkModel(), *state_.tools(), state_.todos(),
+                                       defaults_),
                 monitor_ ? LiveFigures::read(*monitor_) : LiveFigures());
 }
 

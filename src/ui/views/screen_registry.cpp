@@ -1,8 +1,36 @@
 #include "ui/views/screen_registry.h"
 
+#include "shell/app_state.h"
 #include "ui/views/title_screen.h"
 
 #include <utility>
+
+ScreenContext screenContext(AppState& state, Prefs& prefs, const UserDefaults& defaults, HealthWatch& watch,
+                            const ScreenRegistry& pages, std::function<void()> openShopChat)
+{
+    return ScreenContext{state,
+                         prefs,
+                         defaults,
+                         pages,
+                         std::move(openShopChat),
+                         watch,
+                         state.health(),
+                         state.navigation(),
+                         state.junkModel(),
+                         state.careFlow(),
+                         *state.tools(),
+                         state.monitor(),
+                         *state.history(),
+                         *state.usedMac(),
+                         *state.lock(),
+                         *state.security(),
+                         *state.sellPrep(),
+                         *state.valuation(),
+                         *state.speedTest(),
+                         *state.ramTest(),
+                         [&state] { return state.todos(); },
+                         [&state] { return state.shareImage(); }};
+}
 
 void ScreenRegistry::addScreen(Screen screen, PageFactory make)
 {

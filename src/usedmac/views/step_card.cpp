@@ -1,7 +1,6 @@
 #include "usedmac/views/step_card.h"
 
 #include "foundation/lang.h"
-#include "shell/app_state.h"
 #include "shell/screen.h"
 #include "ui/coalesced_call.h"
 #include "ui/views/capsule_button.h"
@@ -72,8 +71,9 @@ QString noteStyle()
 
 } // namespace
 
-StepCard::StepCard(AppState& state, UsedMacModel& um, UsedStep step, UrlOpener open, QWidget* parent)
-    : QWidget(parent), um_(um), step_(step), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
+StepCard::StepCard(const UsedMacModels& models, UsedStep step, UrlOpener open, QWidget* parent)
+    : QWidget(parent), um_(models.um), step_(step),
+      refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -101,7 +101,7 @@ StepCard::StepCard(AppState& state, UsedMacModel& um, UsedStep step, UrlOpener o
 
     // The panel takes the height that is left and scrolls inside its card when it needs more.
     auto* card = new Card(16);
-    panel_ = stepPanel(step, PanelContext{state, um, std::move(open)});
+    panel_ = stepPanel(step, PanelContext{models, std::move(open)});
     if (panel_)
         card->addFilling(new Scroller(4, panel_));
     else

@@ -2,12 +2,12 @@
 
 #include "usedmac/step_record.h"
 #include "usedmac/used_step.h"
+#include "usedmac/views/step_panels.h"
 #include "usedmac/views/url_opener.h"
 
 #include <QList>
 #include <QWidget>
 
-class AppState;
 class CapsuleButton;
 class CoalescedCall;
 class GreenButton;
@@ -21,7 +21,7 @@ class UsedMacModel;
 class StepCard : public QWidget {
     Q_OBJECT
 public:
-    StepCard(AppState& state, UsedMacModel& um, UsedStep step, UrlOpener open, QWidget* parent = nullptr);
+    StepCard(const UsedMacModels& models, UsedStep step, UrlOpener open, QWidget* parent = nullptr);
 
     void refresh();
 

@@ -1,11 +1,12 @@
 #include "usedmac/views/step_panels.h"
 
 #include "foundation/lang.h"
+#include "health/health_model.h"
 #include "monitor/monitor.h"
 #include "platform/settings_panes.h"
 #include "security/lock_model.h"
 #include "security/lock_rules.h"
-#include "shell/app_state.h"
+#include "shell/navigation.h"
 #include "ui/coalesced_call.h"
 #include "ui/views/green_button.h"
 #include "ui/views/layout_parts.h"
@@ -65,24 +66,25 @@ private:
 // The machine facts.
 class InfoPanel final : public Panel {
 public:
-    InfoPanel(AppState& state, QWidget* parent) : Panel(parent), state_(state)
+    InfoPanel(const HealthModel& health, QWidget* parent) : Panel(parent), health_(health)
     {
         rows_ = new Rows;
         stack(this, 0)->addWidget(rows_);
-        follow(&state_);
+        follow(&health_);
         refresh();
     }
-    void refresh() override { rows_->setItems(items(StepPanelRules::infoRows(state_.report()))); }
+    void refresh() override { rows_->setItems(items(StepPanelRules::infoRows(health_.report()))); }
 
 private:
-    AppState& state_;
+    const HealthModel& health_;
     Rows* rows_;
 };
 
 // Device management and Activation Lock, read when shown without a reading.
 class LockPanel final : public Panel {
 public:
-    LockPanel(AppState& state, QWidget* parent) : Panel(parent), state_(state), lm_(*state.lock())
+    LockPanel(const HealthModel& health, Navigation& nav, LockModel& lm, QWidget* parent)
+        : Panel(parent), health_(health), nav_(nav), lm_(lm)
     {
         auto* column = stack(this, 8);
         auto* rows = new Rows;
@@ -100,7 +102,7 @@ public:
         auto* buttons = new QHBoxLayout;
         buttons->setSpacing(10);
         auto* details = new GreenButton(L("Xem chi tiết Khoá & bảo hành"), true);
-        connect(details, &QAbstractButton::clicked, this, [this] { state_.go(Screen::lock); });
+        connect(details, &QAbstractButton::clicked, this, [this] { nav_.go(Screen::lock); });
         buttons->addWidget(details);
         // The account pane exists only where the desktop has it.
         if (const QString pane = QStringLiteral("com.apple.systempreferences.AppleIDSettings");
@@ -128,11 +130,12 @@ protected:
     {
         QWidget::showEvent(event);
         if (!event->spontaneous() && !lm_.status())
-            lm_.refresh(state_.report());
+            lm_.refresh(health_.report());
     }
 
 private:
-    AppState& state_;
+    const HealthModel& health_;
+    Navigation& nav_;
     LockModel& lm_;
     TextLabel* mdm_;
     TextLabel* activation_;
@@ -141,8 +144,8 @@ private:
 // The full serial number to compare with the case and the box.
 class SerialPanel final : public Panel {
 public:
-    SerialPanel(AppState& state, UsedMacModel& um, const UrlOpener& open, QWidget* parent)
-        : Panel(parent), state_(state), um_(um)
+    SerialPanel(const HealthModel& health, UsedMacModel& um, const UrlOpener& open, QWidget* parent)
+        : Panel(parent), health_(health), um_(um)
     {
         auto* column = stack(this, 10);
         serial_ = new QLabel;
@@ -171,16 +174,16 @@ public:
         column->addLayout(buttons);
         msg_ = wrapped(QString(), 12, QFont::Normal, Tone::accent());
         column->addWidget(msg_);
-        follow(&state_);
+        follow(&health_);
         follow(&um_);
         refresh();
     }
 
     void refresh() override
     {
-        serial_->setText(StepPanelRules::serialText(state_.report().machine));
+        serial_->setText(StepPanelRules::serialText(health_.report().machine));
         // Nothing to copy while the serial number is unread.
-        copy_->setEnabled(!state_.report().machine.serial.isEmpty());
+        copy_->setEnabled(!health_.report().machine.serial.isEmpty());
         msg_->setText(um_.msg());
         msg_->setVisible(!um_.msg().isEmpty());
     }
@@ -188,7 +191,7 @@ public:
 private:
     void copy()
     {
-        const QString serial = state_.report().machine.serial;
+        const QString serial = health_.report().machine.serial;
         if (serial.isEmpty())
             return;
         QClipboard* clipboard = QGuiApplication::clipboard();
@@ -197,7 +200,7 @@ private:
         um_.setMsg(L("Đã sao chép serial."));
     }
 
-    AppState& state_;
+    const HealthModel& health_;
     UsedMacModel& um_;
     QLabel* serial_;
     GreenButton* copy_;
@@ -207,7 +210,7 @@ private:
 // The battery's health figures and the buying advice.
 class BatteryPanel final : public Panel {
 public:
-    BatteryPanel(AppState& state, QWidget* parent) : Panel(parent), state_(state)
+    BatteryPanel(const HealthModel& health, QWidget* parent) : Panel(parent), health_(health)
     {
         auto* column = stack(this, 6);
         sentence_ = wrapped(QString(), 13.5, QFont::Normal, Tone::mutedText());
@@ -232,7 +235,7 @@ public:
         advice_ = wrapped(QString(), 13, QFont::Normal, Tone::primaryText());
         advice_->setObjectName(QStringLiteral("batteryAdvice"));
         column->addWidget(advice_);
-        follow(&state_);
+        follow(&health_);
         refresh();
     }
 
@@ -240,7 +243,7 @@ public:
     {
         using Kind = StepPanelRules::BatteryPanel::Kind;
         const StepPanelRules::BatteryPanel p =
-            StepPanelRules::batteryPanel(state_.report(), !state_.reportIsPlaceholder());
+            StepPanelRules::batteryPanel(health_.report(), !health_.isPlaceholder());
         const bool battery = p.kind == Kind::battery;
         sentence_->setVisible(!battery);
         sentence_->setText(p.sentence);
@@ -264,7 +267,7 @@ public:
     }
 
 private:
-    AppState& state_;
+    const HealthModel& health_;
     TextLabel* sentence_;
     QWidget* figures_;
     TextLabel* pct_;
@@ -328,17 +331,17 @@ QWidget* stepPanel(UsedStep step, const PanelContext& c, QWidget* parent)
 {
     switch (step) {
     case UsedStep::info:
-        return new InfoPanel(c.state, parent);
+        return new InfoPanel(c.models.health, parent);
     case UsedStep::lock:
-        return new LockPanel(c.state, parent);
+        return new LockPanel(c.models.health, c.models.navigation, c.models.lock, parent);
     case UsedStep::serial:
-        return new SerialPanel(c.state, c.um, c.open, parent);
+        return new SerialPanel(c.models.health, c.models.um, c.open, parent);
     case UsedStep::battery:
-        return new BatteryPanel(c.state, parent);
+        return new BatteryPanel(c.models.health, parent);
     case UsedStep::wireless:
-        return new WirelessPanel(c.um, parent);
+        return new WirelessPanel(c.models.um, parent);
     case UsedStep::thermal:
-        return new ThermalLive(c.state.monitor(), parent);
+        return new ThermalLive(c.models.monitor, parent);
     case UsedStep::diagnostics:
         return sentencePanel(
             L("Làm bước này cuối cùng: Apple Diagnostics cần khởi động lại máy. Hãy xuất PDF "
@@ -356,5 +359,5 @@ QWidget* stepPanel(UsedStep step, const PanelContext& c, QWidget* parent)
     case UsedStep::camera:
         break;
     }
-    return handsOnPanel(step, c.um, parent);
+    return handsOnPanel(step, c.models.um, parent);
 }

@@ -5,16 +5,28 @@
 
 #include <QWidget>
 
-class AppState;
 class CoalescedCall;
+class HealthModel;
+class LockModel;
 class Monitor;
+class Navigation;
 class Rows;
 class UsedMacModel;
+class UserDefaults;
+
+// The models the inspection's screens show.
+struct UsedMacModels {
+    HealthModel& health;
+    Navigation& navigation;
+    UsedMacModel& um;
+    LockModel& lock;
+    Monitor* monitor; // null: no live temperature, fan or load
+    const UserDefaults& store; // the performance results the summary's sheet names
+};
 
 // What a step's panel is built from.
 struct PanelContext {
-    AppState& state;
-    UsedMacModel& um;
+    const UsedMacModels& models;
     UrlOpener open;
 };
 

@@ -1,8 +1,9 @@
 #include "usedmac/views/used_mac_start.h"
 
 #include "foundation/lang.h"
+#include "health/health_model.h"
 #include "monitor/monitor.h"
-#include "shell/app_state.h"
+#include "shell/navigation.h"
 #include "ui/coalesced_call.h"
 #include "ui/row_layouts.h"
 #include "ui/views/adaptive_grid.h"
@@ -67,7 +68,7 @@ void AutoRowView::setRow(const AutoRow& row)
     title_->setText(row.title);
     detail_->setText(row.detail);
     KitText::setPlainToolTip(this, row.detail);
-    setCursor(row.step || row.screen ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setCursor(row.step || row.opensSecurity ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void AutoRowView::setDivided(bool divided)
@@ -139,8 +140,9 @@ void ManualTile::paintEvent(QPaintEvent*)
 
 // --- The screen
 
-UsedMacStart::UsedMacStart(AppState& state, UsedMacModel& um, Monitor* m, QWidget* parent)
-    : QWidget(parent), state_(state), um_(um), monitor_(m),
+UsedMacStart::UsedMacStart(const HealthModel& health, Navigation& nav, UsedMacModel& um, Monitor* m,
+                           QWidget* parent)
+    : QWidget(parent), health_(health), nav_(nav), um_(um), monitor_(m),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* content = new QWidget;
@@ -169,7 +171,7 @@ UsedMacStart::UsedMacStart(AppState& state, UsedMacModel& um, Monitor* m, QWidge
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new Scroller(8, content, this));
 
-    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     connect(&um_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     if (monitor_)
         connect(monitor_, &Monitor::changed, refreshLater_, &CoalescedCall::request);
@@ -206,8 +208,8 @@ QWidget* UsedMacStart::makeAutoCard()
         connect(row, &QAbstractButton::clicked, this, [this, row] {
             if (row->row().step)
                 um_.go(*row->row().step);
-            else if (row->row().screen)
-                state_.go(*row->row().screen);
+            else if (row->row().opensSecurity)
+                nav_.go(Screen::security);
         });
         grid->addWidget(row);
         rows_.append(row);
@@ -256,8 +258,8 @@ QWidget* UsedMacStart::makeManualCard()
                    TextStyle{11.5, QFont::DemiBold, Tone::accent()});
     hoverRow(perf_, QString(), 6, true);
     connect(perf_, &QAbstractButton::clicked, this, [this] {
-        state_.setHealthTab(HealthTab::perf);
-        state_.go(Screen::health);
+        nav_.setHealthTab(HealthTab::perf);
+        nav_.go(Screen::health);
     });
     card->addWidget(perf_, 0, Qt::AlignLeft);
     return card;
@@ -300,7 +302,9 @@ void UsedMacStart::refresh()
     ranAt_->setVisible(um_.autoRanAt().has_value());
     ranAt_->setText(um_.autoRanAt() ? UsedMacStartRules::ranAt(*um_.autoRanAt()) : QString());
 
-    const QList<AutoRow> rows = UsedMacStartRules::rows(StartFacts::read(state_, um_, monitor_));
+    const QList<AutoRow> rows =
+        UsedMacStartRules::rows(StartFacts::read(health_, um_, monitor_ ? monitor_->tempC() : std::nullopt,
+                                                 monitor_ ? monitor_->fanRPM() : std::nullopt));
     for (qsizetype i = 0; i < rows.size() && i < rows_.size(); ++i)
         rows_[i]->setRow(rows[i]);
     placeDividers();

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "ui/used_mac_start_rules.h"
 #include "ui/views/press_style.h"
+#include "usedmac/used_mac_start_rules.h"
 
 #include <QList>
 #include <QWidget>
 
-class AppState;
 class CoalescedCall;
 class GreenButton;
+class HealthModel;
 class Monitor;
+class Navigation;
 class StatusIcon;
 class TextButton;
 class TextLabel;
@@ -65,12 +66,13 @@ private:
 
 // The inspection's start screen: it runs the automatic checks the first time it is shown, shows
 // their nine readings as they arrive, and offers the six hands-on tests. It keeps no state of its
-// own and refreshes in place from the application state, the inspection and the live monitor.
+// own and refreshes in place from the health report, the inspection and the live monitor.
 class UsedMacStart : public QWidget {
     Q_OBJECT
 public:
     // m may be null: no temperature or fan then.
-    UsedMacStart(AppState& state, UsedMacModel& um, Monitor* m, QWidget* parent = nullptr);
+    UsedMacStart(const HealthModel& health, Navigation& nav, UsedMacModel& um, Monitor* m,
+                 QWidget* parent = nullptr);
 
     void refresh();
 
@@ -92,7 +94,8 @@ private:
     void run();
     void placeDividers();
 
-    AppState& state_;
+    const HealthModel& health_;
+    Navigation& nav_;
     UsedMacModel& um_;
     Monitor* monitor_;
     CoalescedCall* refreshLater_;

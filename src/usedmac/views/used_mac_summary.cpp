@@ -2,7 +2,8 @@
 
 #include "foundation/lang.h"
 #include "foundation/maker_links.h"
-#include "shell/app_state.h"
+#include "health/health_model.h"
+#include "shell/navigation.h"
 #include "ui/coalesced_call.h"
 #include "ui/views/card.h"
 #include "ui/views/check_box.h"
@@ -27,9 +28,10 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-UsedMacSummary::UsedMacSummary(AppState& state, UsedMacModel& um, const UserDefaults& store, UrlOpener open,
+UsedMacSummary::UsedMacSummary(const HealthModel& health, Navigation& nav, UsedMacModel& um,
+                               const UserDefaults& store, UrlOpener open,
                                QWidget* parent)
-    : QWidget(parent), state_(state), um_(um), store_(store), open_(std::move(open)),
+    : QWidget(parent), health_(health), nav_(nav), um_(um), store_(store), open_(std::move(open)),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* content = new QWidget;
@@ -144,7 +146,7 @@ QWidget* UsedMacSummary::makeSideColumn()
     column->addWidget(shopCard);
 
     valuation_ = new GreenButton(L("Định giá máy này →"), false);
-    connect(valuation_, &QAbstractButton::clicked, this, [this] { state_.go(Screen::valuation); });
+    connect(valuation_, &QAbstractButton::clicked, this, [this] { nav_.go(Screen::valuation); });
     column->addWidget(valuation_, 0, Qt::AlignLeft);
     reset_ = new GreenButton(L("Làm lại từ đầu"), true);
     connect(reset_, &QAbstractButton::clicked, this, [this] { um_.reset(); });
@@ -161,8 +163,7 @@ void UsedMacSummary::setSaveFlow(PdfSavePanel::AskPath ask, std::function<void(c
 
 void UsedMacSummary::exportSheet()
 {
-    const QString text =
-        UsedMacExport::exportInteractive(window(), state_.report(), um_, store_, ask_, reveal_);
+    const QString text = UsedMacExport::exportInteractive(window(), health_.report(), um_, store_, ask_, reveal_);
     status_->setText(text);
     status_->setVisible(!text.isEmpty());
 }

@@ -8,10 +8,11 @@
 
 #include <functional>
 
-class AppState;
 class CheckBox;
 class CoalescedCall;
 class GreenButton;
+class HealthModel;
+class Navigation;
 class Notice;
 class PageHeader;
 class Pill;
@@ -28,7 +29,8 @@ class UsedMacSummary : public QWidget {
     Q_OBJECT
 public:
     // store: the performance results the sheet names.
-    UsedMacSummary(AppState& state, UsedMacModel& um, const UserDefaults& store, UrlOpener open,
+    UsedMacSummary(const HealthModel& health, Navigation& nav, UsedMacModel& um, const UserDefaults& store,
+                   UrlOpener open,
                    QWidget* parent = nullptr);
 
     void refresh();
@@ -52,7 +54,8 @@ private:
     QWidget* makeStepList();
     QWidget* makeSideColumn();
 
-    AppState& state_;
+    const HealthModel& health_;
+    Navigation& nav_;
     UsedMacModel& um_;
     const UserDefaults& store_;
     UrlOpener open_;

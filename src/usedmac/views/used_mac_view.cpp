@@ -1,7 +1,6 @@
 #include "usedmac/views/used_mac_view.h"
 
 #include "foundation/lang.h"
-#include "shell/app_state.h"
 #include "ui/coalesced_call.h"
 #include "ui/views/glass.h"
 #include "ui/views/hairline.h"
@@ -180,9 +179,8 @@ void StepList::refresh()
 
 // --- The screen
 
-UsedMacView::UsedMacView(AppState& state, UsedMacModel& um, const UserDefaults& store, UrlOpener open,
-                         QWidget* parent)
-    : QWidget(parent), state_(state), um_(um), store_(store), open_(std::move(open)),
+UsedMacView::UsedMacView(const UsedMacModels& models, UrlOpener open, QWidget* parent)
+    : QWidget(parent), models_(models), um_(models.um), open_(std::move(open)),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* row = new QHBoxLayout(this);
@@ -221,13 +219,13 @@ void UsedMacView::placePane()
     paneStep_ = um_.step();
     switch (pane_) {
     case UsedPane::start:
-        paneWidget_ = new UsedMacStart(state_, um_, state_.monitor());
+        paneWidget_ = new UsedMacStart(models_.health, models_.navigation, um_, models_.monitor);
         break;
     case UsedPane::summary:
-        paneWidget_ = new UsedMacSummary(state_, um_, store_, open_);
+        paneWidget_ = new UsedMacSummary(models_.health, models_.navigation, um_, models_.store, open_);
         break;
     case UsedPane::step:
-        paneWidget_ = new StepCard(state_, um_, paneStep_, open_);
+        paneWidget_ = new StepCard(models_, paneStep_, open_);
         break;
     }
     paneBox_->addWidget(paneWidget_);
@@ -246,6 +244,6 @@ void UsedMacView::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (!event->spontaneous()) {
         um_.leave(um_.step());
-        state_.colorTestWindow().closeCurrent();
+        um_.colorTestWindow().closeCurrent();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ui/views/press_style.h"
 #include "usedmac/used_mac_model.h"
+#include "usedmac/views/step_panels.h"
 #include "usedmac/views/url_opener.h"
 
 #include "ui/tone.h"
@@ -9,13 +10,11 @@
 #include <QList>
 #include <QWidget>
 
-class AppState;
 class CoalescedCall;
 class QVBoxLayout;
 class StepList;
 class SymbolLabel;
 class TextLabel;
-class UserDefaults;
 
 // The used-Mac inspection screen: the list of the start screen, the fifteen steps and the
 // summary on the left; on the right the start screen, the summary or the current step's card, as
@@ -25,9 +24,8 @@ class UserDefaults;
 class UsedMacView : public QWidget {
     Q_OBJECT
 public:
-    // store: the performance results the summary's sheet names.
-    UsedMacView(AppState& state, UsedMacModel& um, const UserDefaults& store,
-                UrlOpener open = desktopOpener(), QWidget* parent = nullptr);
+    explicit UsedMacView(const UsedMacModels& models, UrlOpener open = desktopOpener(),
+                         QWidget* parent = nullptr);
 
     void refresh();
 
@@ -43,9 +41,8 @@ protected:
 private:
     void placePane();
 
-    AppState& state_;
+    UsedMacModels models_;
     UsedMacModel& um_;
-    const UserDefaults& store_;
     UrlOpener open_;
     CoalescedCall* refreshLater_;
     StepList* list_;

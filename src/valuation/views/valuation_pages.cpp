@@ -1,6 +1,5 @@
 #include "valuation/views/valuation_pages.h"
 
-#include "shell/app_state.h"
 #include "ui/views/screen_registry.h"
 #include "valuation/valuation_model.h"
 #include "valuation/views/valuation_sheet.h"
@@ -9,8 +8,7 @@
 void addValuationPages(ScreenRegistry& pages)
 {
     pages.addScreen(Screen::valuation, [](const ScreenContext& c) {
-        ValuationModel& vm = *c.state.valuation();
-        vm.setSheetWriter(writeValuationSheet);
-        return new ValuationView(c.state, vm, *c.state.lock());
+        c.valuation.setSheetWriter(writeValuationSheet);
+        return new ValuationView(c.health, c.navigation, c.usedMac, c.valuation, c.lock);
     });
 }

@@ -2,9 +2,10 @@
 
 #include "foundation/ink.h"
 #include "foundation/lang.h"
+#include "health/health_model.h"
 #include "platform/capture_devices.h"
 #include "security/lock_model.h"
-#include "shell/app_state.h"
+#include "shell/navigation.h"
 #include "ui/coalesced_call.h"
 #include "ui/theme.h"
 #include "ui/views/adaptive_grid.h"
@@ -87,8 +88,9 @@ ValuationView::Env ValuationView::Env::program()
     return env;
 }
 
-ValuationView::ValuationView(AppState& state, ValuationModel& vm, LockModel& lm, Env env, QWidget* parent)
-    : QWidget(parent), state_(state), vm_(vm), lm_(lm), env_(std::move(env)),
+ValuationView::ValuationView(const HealthModel& health, Navigation& nav, const UsedMacModel& used,
+                             ValuationModel& vm, LockModel& lm, Env env, QWidget* parent)
+    : QWidget(parent), health_(health), nav_(nav), used_(used), vm_(vm), lm_(lm), env_(std::move(env)),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* content = new QWidget;
@@ -115,9 +117,8 @@ ValuationView::ValuationView(AppState& state, ValuationModel& vm, LockModel& lm,
 
     connect(&vm_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     connect(&lm_, &Observable::changed, refreshLater_, &CoalescedCall::request);
-    connect(&state_, &Observable::changed, refreshLater_, &CoalescedCall::request);
-    if (UsedMacModel* used = state_.usedMac())
-        connect(used, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&used_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 
@@ -125,7 +126,7 @@ void ValuationView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!lm_.status())
-        lm_.refresh(state_.report());
+        lm_.refresh(health_.report());
 }
 
 QWidget* ValuationView::makeChips()
@@ -290,8 +291,7 @@ QWidget* ValuationView::conditionStep()
 
 void ValuationView::refreshInspectionBox()
 {
-    const UsedCheckBox box =
-        UsedCheckBox::read(state_.usedMac() ? state_.usedMac()->records() : StepRecords{});
+    const UsedCheckBox box = UsedCheckBox::read(used_.records());
     QString signature = QString::number(box.passed());
     for (UsedStep s : box.failed)
         signature += u',' + QString::number(rawValue(s));
@@ -311,7 +311,7 @@ void ValuationView::refreshInspectionBox()
                     12, QFont::Normal, Tone::mutedText()),
             1, Qt::AlignVCenter);
         auto* go = new GreenButton(L("Kiểm tra máy cũ"), true);
-        connect(go, &QAbstractButton::clicked, this, [this] { state_.go(Screen::usedmac); });
+        connect(go, &QAbstractButton::clicked, this, [this] { nav_.go(Screen::usedmac); });
         boxRow_->addWidget(go, 0, Qt::AlignVCenter);
         return;
     }
@@ -376,8 +376,7 @@ QWidget* ValuationView::sendStep()
         auto* column = new QVBoxLayout(page);
         column->setContentsMargins(0, 8, 0, 0);
         column->setSpacing(8);
-        const ValSummary s = vm_.summary(state_.report(), lm_.status(),
-                                         state_.usedMac() ? state_.usedMac()->records() : StepRecords{});
+        const ValSummary s = vm_.summary(health_.report(), lm_.status(), used_.records());
         hub_ = new SendHubView(QStringList{out->sheet} + out->photos, out->folder, s.message(), s.model,
                                env_.hub);
         column->addWidget(hub_);
@@ -410,10 +409,8 @@ QWidget* ValuationView::sendStep()
     left->addWidget(
         wrapped(L("Không có gì được gửi tự động — bạn tự bấm gửi."), 12, QFont::Normal, Tone::mutedText()));
     send_ = new GreenButton(L("Gửi Quenmart định giá"), false);
-    connect(send_, &QAbstractButton::clicked, this, [this] {
-        vm_.send(vm_.summary(state_.report(), lm_.status(),
-                             state_.usedMac() ? state_.usedMac()->records() : StepRecords{}));
-    });
+    connect(send_, &QAbstractButton::clicked, this,
+            [this] { vm_.send(vm_.summary(health_.report(), lm_.status(), used_.records())); });
     chat_ = new GreenButton(L("Nhắn Zalo Quenmart"), true);
     connect(chat_, &QAbstractButton::clicked, this, [this] {
         if (env_.openChat)
@@ -446,9 +443,9 @@ QWidget* ValuationView::sendStep()
 
 void ValuationView::refreshPage()
 {
-    const StepRecords records = state_.usedMac() ? state_.usedMac()->records() : StepRecords{};
+    const StepRecords records = used_.records();
     if (rows_) {
-        const ValSummary s = vm_.summary(state_.report(), lm_.status(), records);
+        const ValSummary s = vm_.summary(health_.report(), lm_.status(), records);
         rows_->setItems({
             {L("Đời máy"), s.generation.isEmpty() ? s.model : joinDot(s.generation, s.model)},
             {QStringLiteral("Chip"), s.chip},
@@ -486,5 +483,5 @@ void ValuationView::refreshPage()
         drop_->refresh();
     }
     if (preview_)
-        preview_->setText(vm_.summary(state_.report(), lm_.status(), records).message());
+        preview_->setText(vm_.summary(health_.report(), lm_.status(), records).message());
 }

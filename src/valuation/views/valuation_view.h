@@ -8,11 +8,12 @@
 
 #include <functional>
 
-class AppState;
 class ChoiceRow;
 class CoalescedCall;
 class GreenButton;
+class HealthModel;
 class LockModel;
+class Navigation;
 class PhotoDrop;
 class Pill;
 class QHBoxLayout;
@@ -22,6 +23,7 @@ class Rows;
 class SnapField;
 class StepChip;
 class TextLabel;
+class UsedMacModel;
 class ValuationModel;
 
 // The valuation wizard: page chips, the current page in a card and the navigation bar. Page 0 shows
@@ -45,8 +47,8 @@ public:
         static Env program();
     };
 
-    ValuationView(AppState& state, ValuationModel& vm, LockModel& lm, Env env = Env::program(),
-                  QWidget* parent = nullptr);
+    ValuationView(const HealthModel& health, Navigation& nav, const UsedMacModel& used, ValuationModel& vm,
+                  LockModel& lm, Env env = Env::program(), QWidget* parent = nullptr);
 
     // Reads the models and refreshes every piece now.
     void refresh();
@@ -87,7 +89,9 @@ private:
     void refreshPage();
     void refreshInspectionBox();
 
-    AppState& state_;
+    const HealthModel& health_;
+    Navigation& nav_;
+    const UsedMacModel& used_;
     ValuationModel& vm_;
     LockModel& lm_;
     Env env_;

@@ -43,7 +43,7 @@ struct CleanScreens {
     Prefs prefs{defaults, nullptr, nullptr};
     ScreenRegistry pages = programPages();
     HealthWatch watch{defaults};
-    ScreenContext context{state, prefs, defaults, pages, {}, &watch};
+    ScreenContext context = screenContext(state, prefs, defaults, watch, pages);
 
     CleanScreens()
     {
@@ -142,7 +142,7 @@ TEST(CareView, StepsAndTheDoneLogoSpringInUnlessMotionIsReduced)
     Accessibility::setReduceMotionOverride(false);
     CleanScreens s;
     JunkModel& m = s.state.junkModel();
-    CareView v(s.state);
+    CareView v(s.state.navigation(), s.state.junkModel(), *s.state.tools(), s.state.health());
     v.resize(RootView::kMinWidth - 200, 600);
     v.show();
     m.startCare();
@@ -168,7 +168,7 @@ TEST(CareView, StepsAndTheDoneLogoSpringInUnlessMotionIsReduced)
 
     // Less motion: everything is where it ends at once, also on a freshly built screen.
     Accessibility::setReduceMotionOverride(true);
-    CareView still(s.state);
+    CareView still(s.state.navigation(), s.state.junkModel(), *s.state.tools(), s.state.health());
     still.show();
     EXPECT_EQ(still.logoScale(), 1);
     m.startCare();
@@ -182,7 +182,7 @@ TEST(CleanView, RowsPickKindsAndTheButtonsFollowTheScan)
 {
     useLook(false, false);
     CleanScreens s;
-    CleanView v(s.state);
+    CleanView v(s.state.navigation(), s.state.junkModel(), s.state.health());
     v.resize(RootView::kMinWidth - 200, 600);
     v.show();
     settle();
@@ -217,7 +217,7 @@ TEST(CleanView, ARefusalShowsAsAWarningUntilTheNextScan)
     CleanScreens s;
     std::int64_t clockMs = 1'000'000;
     s.state.junkModel().system().monotonicMs = [&] { return clockMs; };
-    CleanView v(s.state);
+    CleanView v(s.state.navigation(), s.state.junkModel(), s.state.health());
     v.resize(RootView::kMinWidth - 200, 600);
     v.show();
     s.scan();
@@ -242,7 +242,7 @@ TEST(CleanDetail, TicksWriteExclusionsAndPickedDownloads)
     // A download is old by its change time too, which no test can set back: the clock runs ahead.
     s.state.junkModel().system().now = [later = QDateTime::currentDateTime().addDays(400)] { return later; };
     s.scan();
-    CleanDetail d(s.state);
+    CleanDetail d(s.state.junkModel());
     ItemListModel& m = *d.listModel();
     const QString blob = s.home.root() + QStringLiteral("/Library/Caches/com.example.browser");
     ASSERT_TRUE(m.find(blob));

@@ -45,7 +45,7 @@ struct Models {
     // The battery tab's extra cards read the program's health watch.
     HealthWatch watch{defaults};
     ScreenRegistry pages = programPages();
-    ScreenContext context{state, prefs, defaults, pages, {}, &watch};
+    ScreenContext context = screenContext(state, prefs, defaults, watch, pages);
 };
 
 const QDateTime kScanned(QDate(2025, 6, 14), QTime(21, 37));

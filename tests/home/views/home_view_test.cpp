@@ -32,7 +32,9 @@ TEST(HomeView, RefreshesInPlaceKeepingHoverAndFocus)
     QuietMonitor q;
     QStringList todos;
     m.state.setTodosHook([&](const AppState&) { return todos; });
-    HomeView home(m.state, &q.monitor, m.defaults);
+    HomeView::Models models = HomeView::Models::of(m.context);
+    models.monitor = &q.monitor;
+    HomeView home(models, m.defaults);
     home.resize(700, 540);
     home.show();
     settle();
@@ -66,7 +68,8 @@ TEST(HomeView, FiguresComeFromTheModels)
     AppState state(
         HealthReport::placeholder(), nullptr, m.state.cleaner(), [] { return HealthReport::placeholder(); },
         m.defaults);
-    HomeView home(state, nullptr, m.defaults);
+    HomeView home(HomeView::Models::of(screenContext(state, m.prefs, m.defaults, m.watch, m.pages)),
+                  m.defaults);
     const DashboardFigures& f = home.figures();
     EXPECT_EQ(f.knownJunk, 2'100'000'000);
     EXPECT_EQ(f.score, state.report().overallScore());
@@ -96,7 +99,7 @@ TEST(HomeView, AScoreNothingWasReadForShowsADashAndSharesNothing)
         ++shared;
         return QString();
     });
-    HomeView home(m.state, nullptr, m.defaults);
+    HomeView home(HomeView::Models::of(m.context), m.defaults);
     home.show();
     settle();
     EXPECT_TRUE(home.shareButton()->isEnabled()); // the placeholder before the first scan keeps its score
@@ -125,7 +128,7 @@ TEST(HomeView, ValuationButtonOpensTheValuationScreen)
 {
     useLook(false, false);
     ViewModels m;
-    HomeView home(m.state, nullptr, m.defaults);
+    HomeView home(HomeView::Models::of(m.context), m.defaults);
     home.show();
     settle();
     QAbstractButton* open = nullptr;

@@ -66,7 +66,7 @@ struct Models {
     ViewModels m;
     QString path;
     AppState state;
-    ScreenContext context{state, m.prefs, m.defaults, m.pages, {}};
+    ScreenContext context = screenContext(state, m.prefs, m.defaults, m.watch, m.pages);
 };
 
 BatteryInfo laptopBattery()
@@ -160,7 +160,7 @@ TEST(BatteryPlusCards, TheSwitchIsTheAlertSwitch)
     laptop.battery = laptopBattery();
     AppState state(
         HealthReport::placeholder(), nullptr, m.state.cleaner(), [laptop] { return laptop; }, m.defaults);
-    const ScreenContext context{state, m.prefs, m.defaults, m.pages, {}, &m.watch};
+    const ScreenContext context = screenContext(state, m.prefs, m.defaults, m.watch, m.pages);
     const std::unique_ptr<BatteryPlusCards> followed(makeBatteryPlusCards(context));
     EXPECT_EQ(followed->cyclesLabel()->text(), u8("—"));
     bool done = false;
@@ -168,16 +168,6 @@ TEST(BatteryPlusCards, TheSwitchIsTheAlertSwitch)
     ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 10000));
     settle();
     EXPECT_EQ(followed->cyclesLabel()->text(), u8("1850"));
-}
-
-// A context without the health watch is a wiring mistake: the cards stop the program with a message.
-TEST(BatteryPlusCardsDeathTest, AContextWithoutTheWatchStopsTheProgram)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ViewModels m;
-    ScreenContext context = m.context;
-    context.watch = nullptr;
-    EXPECT_DEATH(delete makeBatteryPlusCards(context), "carries no health watch");
 }
 
 TEST(Render, HistoryScreenAtTheMinimumSize)

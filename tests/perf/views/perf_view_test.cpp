@@ -154,7 +154,8 @@ struct PerfScreen {
     AppState state;
     Prefs prefs{store, nullptr, nullptr};
     ScreenRegistry pages = programPages();
-    ScreenContext context{state, prefs, store, pages, {}};
+    HealthWatch watch{store};
+    ScreenContext context = screenContext(state, prefs, store, watch, pages);
     std::unique_ptr<SpeedTestModel> sp;
     std::unique_ptr<RAMTestModel> rm;
     std::unique_ptr<RootView> root;

@@ -82,7 +82,7 @@ struct Fixture {
     }
     ViewModels m;
     AppState state;
-    ScreenContext context{state, m.prefs, m.defaults, m.pages, {}};
+    ScreenContext context = screenContext(state, m.prefs, m.defaults, m.watch, m.pages);
 };
 
 QStringList namesIn(const QString& folder)

@@ -108,7 +108,7 @@ TEST(AdvisorView, ThreeKindsOfModelKeepEveryText)
                 settle();
                 AppState state(
                     sc.report, nullptr, m.state.cleaner(), [r = sc.report] { return r; }, m.defaults);
-                ScreenContext context{state, m.prefs, m.defaults, m.pages, {}};
+                ScreenContext context = screenContext(state, m.prefs, m.defaults, m.watch, m.pages);
                 m.pages.addScreen(Screen::advisor, [&memory](const ScreenContext& c) {
                     return new AdvisorView(c.state.health(), *memory.model, c.openShopChat);
                 });

@@ -51,7 +51,8 @@ struct Models {
     AppState state;
     Prefs prefs{defaults, nullptr, nullptr};
     ScreenRegistry pages = programPages();
-    ScreenContext context{state, prefs, defaults, pages, {}};
+    HealthWatch watch{defaults};
+    ScreenContext context = screenContext(state, prefs, defaults, watch, pages);
 };
 
 // One machine the screens are shown for: its report, lock reading and security reading.

@@ -74,7 +74,8 @@ struct Models {
     AppState state;
     Prefs prefs{defaults, nullptr, nullptr};
     ScreenRegistry pages = programPages();
-    ScreenContext context{state, prefs, defaults, pages, {}};
+    HealthWatch watch{defaults};
+    ScreenContext context = screenContext(state, prefs, defaults, watch, pages);
 };
 
 // Pixels drawn in the colour of a good verdict, light or dark.

@@ -22,7 +22,8 @@ struct ToolsScreens {
                    [] { return HealthReport::placeholder(); }, defaults};
     Prefs prefs{defaults, nullptr, nullptr};
     ScreenRegistry pages = programPages();
-    ScreenContext context{state, prefs, defaults, pages, {}};
+    HealthWatch watch{defaults};
+    ScreenContext context = screenContext(state, prefs, defaults, watch, pages);
 
     ToolsModel& tools() { return *state.tools(); }
 

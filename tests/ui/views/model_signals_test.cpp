@@ -53,8 +53,8 @@ TEST(ModelSignals, AViewRefreshesOnItsOwnModelsOnly)
          {&m.state.navigation()},
          {&m.state, &m.state.junkModel(), m.state.history()}},
         {"HomeView",
-         [&] { return new HomeView(m.state, nullptr, m.defaults); },
-         {&m.state, &m.state.junkModel(), m.state.tools()},
+         [&] { return new HomeView(HomeView::Models::of(m.context), m.defaults); },
+         {&m.state.health(), &m.state.junkModel(), m.state.tools()},
          {&m.state.navigation(), m.state.valuation(), m.state.lock()}},
     };
     for (const auto& c : cases) {

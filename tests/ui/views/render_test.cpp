@@ -28,6 +28,13 @@
 
 namespace {
 
+// What the home dashboard and the popover read of the models.
+DashboardFigures figuresOf(ViewModels& m)
+{
+    return DashboardFigures::read(m.state.health(), m.state.junkModel(), *m.state.tools(), m.state.todos(),
+                                  m.defaults);
+}
+
 // A dashboard with every figure known and long enough to test the room: much junk, files, apps.
 DashboardFigures busyFigures()
 {
@@ -79,7 +86,7 @@ TEST(Render, MainWindowAtEverySizeKeepsEveryText)
             EXPECT_EQ(home->width(), size.width - Sidebar::kWidth - 2 * 24);
 
             for (const bool busy : {false, true}) {
-                home->showFigures(busy ? busyFigures() : DashboardFigures::read(m.state, m.defaults));
+                home->showFigures(busy ? busyFigures() : figuresOf(m));
                 renderAndSave(&root,
                               QStringLiteral("main-%1-%2%3")
                                   .arg(look.name(), size.name(), busy ? QStringLiteral("-busy") : QString()));
@@ -91,7 +98,7 @@ TEST(Render, MainWindowAtEverySizeKeepsEveryText)
             }
 
             // No health reading: a dash in the ring and the reason under it.
-            DashboardFigures unread = DashboardFigures::read(m.state, m.defaults);
+            DashboardFigures unread = figuresOf(m);
             unread.score.reset();
             home->showFigures(unread);
             renderAndSave(&root, QStringLiteral("main-%1-%2-unread").arg(look.name(), size.name()));
@@ -163,7 +170,7 @@ TEST(Render, PopoverKeepsEveryText)
         PopoverView popover(m.state, nullptr, m.defaults, {});
         popover.show();
         for (const bool busy : {false, true}) {
-            DashboardFigures d = busy ? busyFigures() : DashboardFigures::read(m.state, m.defaults);
+            DashboardFigures d = busy ? busyFigures() : figuresOf(m);
             if (busy)
                 d.lastMessage = QStringLiteral("Đang quét… sẽ dọn ngay khi quét xong.");
             popover.showFigures(d, busy ? busyLive() : LiveFigures());
@@ -179,7 +186,7 @@ TEST(Render, PopoverKeepsEveryText)
                 EXPECT_EQ(vietnameseTexts(&popover), QStringList()) << look.name().toStdString();
             }
         }
-        DashboardFigures unread = DashboardFigures::read(m.state, m.defaults);
+        DashboardFigures unread = figuresOf(m);
         unread.score.reset();
         popover.showFigures(unread, LiveFigures());
         popover.adjustSize();

@@ -50,7 +50,7 @@ TEST(ScreenRegistry, FactoriesGetTheContextAndALaterRegistrationReplaces)
     useLook(false, false);
     ViewModels m;
     ScreenRegistry pages;
-    const ScreenContext context{m.state, m.prefs, m.defaults, pages, {}};
+    const ScreenContext context = screenContext(m.state, m.prefs, m.defaults, m.watch, pages);
     const AppState* seen = nullptr;
     pages.addScreen(Screen::lock,
                     [](const ScreenContext&) { return new TitleScreen(QStringLiteral("first")); });

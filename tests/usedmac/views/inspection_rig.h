@@ -20,7 +20,7 @@ struct Rig {
     {
         Lang::setEn(english);
         pages.addScreen(Screen::usedmac, [this](const ScreenContext& c) {
-            return new UsedMacView(c.state, um, c.defaults, opener());
+            return new UsedMacView({c.health, c.navigation, um, c.lock, c.monitor, c.defaults}, opener());
         });
     }
 
@@ -48,5 +48,6 @@ struct Rig {
     QList<QUrl> opened;
     Prefs prefs{defaults, nullptr, nullptr};
     ScreenRegistry pages = programPages();
-    ScreenContext context{state, prefs, defaults, pages, {}};
+    HealthWatch watch{defaults};
+    ScreenContext context = screenContext(state, prefs, defaults, watch, pages);
 };

@@ -33,7 +33,9 @@ struct Screen700 {
         useLook(false, false);
         // Bluetooth off: the automatic run leaves every step without a result.
         rig.machine.bluetooth = BluetoothReading{BluetoothReading::State::off, 0};
-        view = std::make_unique<UsedMacView>(rig.state, rig.um, rig.defaults, rig.opener());
+        view = std::make_unique<UsedMacView>(
+            UsedMacModels{rig.state.health(), rig.state.navigation(), rig.um, *rig.state.lock(), nullptr, rig.defaults},
+            rig.opener());
         view->resize(700, 560);
     }
     ~Screen700()
@@ -168,7 +170,7 @@ TEST(UsedMacView, DisappearingStopsTheStepAndAppearingStartsItAgain)
 {
     Screen700 s;
     bool colourTestClosed = false;
-    s.rig.state.colorTestWindow().setCurrent([&] { colourTestClosed = true; });
+    s.rig.um.colorTestWindow().setCurrent([&] { colourTestClosed = true; });
     s.view->show();
     s.rig.um.go(UsedStep::ports);
     settle();
@@ -179,7 +181,7 @@ TEST(UsedMacView, DisappearingStopsTheStepAndAppearingStartsItAgain)
     EXPECT_FALSE(s.rig.um.timerActive());
     EXPECT_GT(s.rig.rig.tests->mic, micStops);
     EXPECT_TRUE(colourTestClosed);
-    EXPECT_FALSE(s.rig.state.colorTestWindow().isOpen());
+    EXPECT_FALSE(s.rig.um.colorTestWindow().isOpen());
 
     s.view->show();
     EXPECT_TRUE(s.rig.um.timerActive());

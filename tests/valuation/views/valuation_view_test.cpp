@@ -63,7 +63,8 @@ struct Models {
                    [] { return laptop(); }, defaults};
     Prefs prefs{defaults, nullptr, nullptr};
     ScreenRegistry pages = programPages();
-    ScreenContext context{state, prefs, defaults, pages, {}};
+    HealthWatch watch{defaults};
+    ScreenContext context = screenContext(state, prefs, defaults, watch, pages);
 };
 
 // What the view and the hub did outside themselves.
@@ -220,7 +221,8 @@ TEST(ValuationView, SentPageWithAMethodPickedFits)
                 settle();
                 area = root.screenView()->size();
             }
-            ValuationView view(m.state, *vm, *m.state.lock(), outside.view(tree.root(), false));
+            ValuationView view(m.state.health(), m.state.navigation(), *m.state.usedMac(), *vm,
+                               *m.state.lock(), outside.view(tree.root(), false));
             view.resize(area);
             view.show();
             settle();
@@ -247,7 +249,8 @@ TEST(ValuationView, NavigationFollowsTheAnswersAndPhotos)
     QString clipboard;
     auto vm = scratchModel(tree.mkdir(QStringLiteral("Desktop")), &clipboard);
     Outside outside;
-    ValuationView view(m.state, *vm, *m.state.lock(), outside.view(tree.root(), false));
+    ValuationView view(m.state.health(), m.state.navigation(), *m.state.usedMac(), *vm, *m.state.lock(),
+                       outside.view(tree.root(), false));
     view.resize(760, 600);
     view.show();
     settle();
@@ -346,7 +349,7 @@ TEST(ValuationView, PhotoPageTilesAndLimits)
     int presented = 0;
     ValuationView::Env env = outside.view(tree.root(), true);
     env.presentCamera = [&presented](ValuationModel&, QWidget*) { ++presented; };
-    ValuationView view(m.state, *vm, *m.state.lock(), env);
+    ValuationView view(m.state.health(), m.state.navigation(), *m.state.usedMac(), *vm, *m.state.lock(), env);
     view.resize(760, 600);
     view.show();
     settle();
@@ -396,7 +399,8 @@ TEST(ValuationView, InspectionBoxOrHint)
     auto vm = scratchModel(tree.mkdir(QStringLiteral("Desktop")), &clipboard);
     vm->setStep(1);
     Outside outside;
-    ValuationView view(m.state, *vm, *m.state.lock(), outside.view(tree.root(), false));
+    ValuationView view(m.state.health(), m.state.navigation(), *m.state.usedMac(), *vm, *m.state.lock(),
+                       outside.view(tree.root(), false));
     view.resize(760, 600);
     view.show();
     m.state.usedMac()->setRecord(UsedStep::body, {StepResult::skip, {}});
@@ -434,14 +438,16 @@ TEST(ValuationView, ShowingReadsTheLockOnce)
     QString clipboard;
     auto vm = scratchModel(tree.mkdir(QStringLiteral("Desktop")), &clipboard);
     {
-        ValuationView view(m.state, *vm, lm, outside.view(tree.root(), false));
+        ValuationView view(m.state.health(), m.state.navigation(), *m.state.usedMac(), *vm, lm,
+                           outside.view(tree.root(), false));
         view.resize(760, 600);
         view.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return lm.status().has_value(); }, 5000));
         settle();
         EXPECT_TRUE(view.findChild<Rows*>() != nullptr);
     }
-    ValuationView again(m.state, *vm, lm, outside.view(tree.root(), false));
+    ValuationView again(m.state.health(), m.state.navigation(), *m.state.usedMac(), *vm, lm,
+                        outside.view(tree.root(), false));
     again.show();
     settle();
     EXPECT_EQ(reads.load(), 1);

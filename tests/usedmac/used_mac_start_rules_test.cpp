@@ -1,7 +1,7 @@
-#include "ui/used_mac_start_rules.h"
+#include "usedmac/used_mac_start_rules.h"
 
-#include "../usedmac/inspection_reports.h"
-#include "../usedmac/used_mac_fakes.h"
+#include "inspection_reports.h"
+#include "used_mac_fakes.h"
 
 #include "foundation/lang.h"
 
@@ -200,8 +200,8 @@ TEST(UsedMacStartRows, WhatEachRowOpens)
                                              UsedStep::ports, UsedStep::thermal,  std::nullopt};
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(rows[i].step, steps[i]) << i + 1;
-    EXPECT_EQ(rows[8].screen, Screen::security);
-    EXPECT_FALSE(rows[5].screen); // the camera and microphone row opens nothing
+    EXPECT_TRUE(rows[8].opensSecurity);
+    EXPECT_FALSE(rows[5].opensSecurity); // the camera and microphone row opens nothing
 }
 
 TEST(UsedMacStartTiles, SkipCountsAsDoneANoteDoesNot)

@@ -3,7 +3,6 @@
 #include "health/health_report.h"
 #include "security/lock_status.h"
 #include "security/security_status.h"
-#include "shell/screen.h"
 #include "usedmac/auto_rules.h"
 #include "usedmac/used_step.h"
 #include "usedmac/wireless_reading.h"
@@ -15,8 +14,7 @@
 #include <array>
 #include <optional>
 
-class AppState;
-class Monitor;
+class HealthModel;
 class UsedMacModel;
 
 // One row of the start screen's automatic results. Without a level the reading is either on its
@@ -27,7 +25,7 @@ struct AutoRow {
     std::optional<Level> lv;
     bool pending = false;
     std::optional<UsedStep> step; // what a click opens
-    std::optional<Screen> screen; // when there is no step
+    bool opensSecurity = false;   // without a step: a click opens the security screen
 
     bool operator==(const AutoRow&) const = default;
 };
@@ -48,8 +46,9 @@ struct StartFacts {
     std::optional<double> tempC;
     std::optional<int> fanRPM;
 
-    // monitor may be null: no temperature and no fan then.
-    static StartFacts read(const AppState& state, const UsedMacModel& um, const Monitor* monitor);
+    // tempC and fanRPM: the live monitor's readings, none without one.
+    static StartFacts read(const HealthModel& health, const UsedMacModel& um, std::optional<double> tempC,
+                           std::optional<int> fanRPM);
 };
 
 // The start screen of the used-Mac inspection: pure, texts in the interface language of the moment.

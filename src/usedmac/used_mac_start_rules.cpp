@@ -1,9 +1,8 @@
-#include "ui/used_mac_start_rules.h"
+#include "usedmac/used_mac_start_rules.h"
 
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
-#include "monitor/monitor.h"
-#include "shell/app_state.h"
+#include "health/health_model.h"
 #include "usedmac/step_panel_rules.h"
 #include "usedmac/used_mac_model.h"
 
@@ -13,9 +12,9 @@ namespace {
 
 const QString kSep = QStringLiteral(" · ");
 
-AutoRow pendingRow(const QString& title, std::optional<UsedStep> step, std::optional<Screen> screen = {})
+AutoRow pendingRow(const QString& title, std::optional<UsedStep> step, bool opensSecurity = false)
 {
-    return AutoRow{title, L("Đang đọc…"), std::nullopt, true, step, screen};
+    return AutoRow{title, L("Đang đọc…"), std::nullopt, true, step, opensSecurity};
 }
 
 AutoRow machineRow(const StartFacts& f)
@@ -147,20 +146,21 @@ AutoRow securityRow(const StartFacts& f)
 {
     const QString title = L("Bảo mật & dấu hiệu can thiệp");
     if (!f.security)
-        return pendingRow(title, std::nullopt, Screen::security);
+        return pendingRow(title, std::nullopt, true);
     const SecurityStatus& s = *f.security;
     const QString detail = s.headline() + QStringLiteral(" · SIP ") + SecurityStatus::word(s.sip) +
                            QStringLiteral(" · Gatekeeper ") + SecurityStatus::word(s.gatekeeper);
-    return AutoRow{title, detail, s.level(), false, {}, Screen::security};
+    return AutoRow{title, detail, s.level(), false, {}, true};
 }
 
 } // namespace
 
-StartFacts StartFacts::read(const AppState& state, const UsedMacModel& um, const Monitor* monitor)
+StartFacts StartFacts::read(const HealthModel& health, const UsedMacModel& um, std::optional<double> tempC,
+                            std::optional<int> fanRPM)
 {
     StartFacts f;
-    f.report = state.report();
-    f.reportScanned = !state.reportIsPlaceholder();
+    f.report = health.report();
+    f.reportScanned = !health.isPlaceholder();
     f.lock = um.lockAuto();
     f.security = um.securityAuto();
     f.wifi = um.wifiReading();
@@ -170,10 +170,8 @@ StartFacts StartFacts::read(const AppState& state, const UsedMacModel& um, const
     f.autoRanAt = um.autoRanAt();
     f.usbCount = int(um.usbNow().size());
     f.adapter = um.adapter();
-    if (monitor) {
-        f.tempC = monitor->tempC();
-        f.fanRPM = monitor->fanRPM();
-    }
+    f.tempC = tempC;
+    f.fanRPM = fanRPM;
     return f;
 }
 
