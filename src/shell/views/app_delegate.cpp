@@ -20,6 +20,7 @@
 #include "ui/dashboard_figures.h"
 #include "ui/theme.h"
 #include "ui/views/aux_windows.h"
+#include "ui/views/control_look.h"
 #include "ui/views/dialogs.h"
 #include "ui/views/themed.h"
 #include "usedmac/used_mac_model.h"

@@ -3,7 +3,7 @@
 #include "foundation/lang.h"
 #include "foundation/maker_links.h"
 #include "ui/theme.h"
-#include "ui/views/themed.h"
+#include "ui/views/control_look.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "foundation/ink.h"
 #include "foundation/lang.h"
+#include "ui/views/control_look.h"
 #include "ui/views/held_key_guard.h"
-#include "ui/views/themed.h"
 
 #include <QApplication>
 #include <QFileDialog>

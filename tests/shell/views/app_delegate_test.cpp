@@ -12,6 +12,7 @@
 #include "test_support.h"
 #include "ui/theme.h"
 #include "ui/views/aux_windows.h"
+#include "ui/views/control_look.h"
 #include "ui/views/themed.h"
 #include "usedmac/color_test_window.h"
 

@@ -2,6 +2,7 @@
 #include "platform/user_defaults.h"
 #include "shell/prefs.h"
 #include "ui/theme.h"
+#include "ui/views/control_look.h"
 #include "ui/views/segmented.h"
 #include "ui/views/settings_panel.h"
 #include "ui/views/themed.h"

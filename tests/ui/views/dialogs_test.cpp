@@ -1,8 +1,8 @@
 #include "views_support.h"
 
 #include "test_support.h"
+#include "ui/views/control_look.h"
 #include "ui/views/dialogs.h"
-#include "ui/views/themed.h"
 
 #include <QApplication>
 #include <QFileDialog>

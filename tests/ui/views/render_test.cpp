@@ -14,6 +14,7 @@
 
 #include "shell/views/main_menu.h"
 #include "shell/views/shell_window.h"
+#include "ui/views/control_look.h"
 #include "ui/views/themed.h"
 
 #include <QFontMetricsF>
