@@ -6,28 +6,34 @@ cmake_minimum_required(VERSION 3.25)
 # in the table of allowed neighbours; no Widgets-module header may be included outside a views/
 # folder (the program's own entry points, src/main.cpp and src/gallery/, excepted).
 
-# Layers, lowest first.
-set(layer_names base platform engines state rules kit views windows program)
+# Layers, lowest first. The kit sits below every engine and the state: it knows no app state.
+set(layer_names base platform kit engines state rules pages views windows program)
 set(layer_of_foundation 0)
 set(layer_of_platform 1)
 set(layer_of_platform/linux 1)
 set(layer_of_cnvme 1)
+set(layer_of_kit 2)
+set(layer_of_kit/views 2)
 foreach(engine health clean tools monitor perf security usedmac valuation report)
-    set(layer_of_${engine} 2)
+    set(layer_of_${engine} 3)
 endforeach()
-set(layer_of_shell 3)
-set(layer_of_ui 4)
-set(layer_of_home 4)
-set(layer_of_ui/views 5)
-# Any other <subsystem>/views folder is layer 6 when <subsystem> has a layer.
-set(layer_of_shell/views 7)
-set(layer_of_. 8)
-set(layer_of_gallery 8)
+set(layer_of_shell 4)
+set(layer_of_ui 5)
+set(layer_of_home 5)
+set(layer_of_ui/views 6)
+# Any other <subsystem>/views folder is layer 7 when <subsystem> has a layer.
+set(views_layer 7)
+set(layer_of_shell/views 8)
+set(program_layer 9)
+set(layer_of_. ${program_layer})
+set(layer_of_gallery ${program_layer})
 
 # Folders of one layer that may include each other: "from>to". The native bridge reads through the
-# platform's readers, never the other way.
+# platform's readers, never the other way; the kit's widgets read its plain helpers, never the other
+# way (the helpers build without Widgets).
 set(neighbours
     platform>platform/linux cnvme>platform platform/linux>platform
+    kit/views>kit
     usedmac>security usedmac>health security>health perf>health
     monitor>health report>health report>perf
     valuation>usedmac valuation>security valuation>health
@@ -40,7 +46,7 @@ function(layer_of folder out)
         set(${out} "" PARENT_SCOPE)
         if(folder MATCHES "^([^/]+)/views$")
             if(DEFINED "layer_of_${CMAKE_MATCH_1}")
-                set(${out} 6 PARENT_SCOPE)
+                set(${out} ${views_layer} PARENT_SCOPE)
             endif()
         endif()
     endif()
@@ -75,7 +81,7 @@ foreach(source IN LISTS sources)
         continue()
     endif()
     set(in_views FALSE)
-    if(from_layer GREATER_EQUAL 5)
+    if(folder MATCHES "(^|/)views$" OR from_layer EQUAL program_layer)
         set(in_views TRUE)
     endif()
 
