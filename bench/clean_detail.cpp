@@ -9,11 +9,11 @@
 #include "clean/cleaner.h"
 #include "clean/views/clean_view.h"
 #include "foundation/lang.h"
+#include "kit/item_list_model.h"
+#include "kit/views/sheet.h"
 #include "platform/accessibility.h"
 #include "platform/user_defaults.h"
 #include "shell/app_state.h"
-#include "ui/item_list_model.h"
-#include "ui/views/sheet.h"
 
 #include <QApplication>
 #include <QDir>

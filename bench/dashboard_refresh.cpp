@@ -9,8 +9,8 @@
 #include "platform/accessibility.h"
 #include "platform/user_defaults.h"
 #include "shell/app_state.h"
+#include "shell/views/popover_view.h"
 #include "ui/dashboard_figures.h"
-#include "ui/views/popover_view.h"
 
 #include <QApplication>
 #include <QImage>

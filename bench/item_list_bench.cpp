@@ -1,8 +1,8 @@
 // The long list with 100,000 rows (a download folder's worth of files, in sections, with some
 // duplicate groups): the model filled and the view shown, one scroll step painted, every row ticked,
 // and an update in place that changes a tenth of the sizes.
-#include "ui/item_list_model.h"
-#include "ui/views/item_list_view.h"
+#include "kit/item_list_model.h"
+#include "kit/views/item_list_view.h"
 
 #include <QApplication>
 #include <QImage>

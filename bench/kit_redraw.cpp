@@ -1,13 +1,13 @@
 // What one redraw of a screen built from the kit costs: a 1120 × 700 page on the pastel background
 // with glass cards, rows, tiles with icon squares and the score ring, drawn whole as the two-second
 // refresh of a screen does, with the shadow and symbol caches warm and, for comparison, cold.
-#include "ui/views/big_ring.h"
-#include "ui/views/card.h"
-#include "ui/views/hover.h"
-#include "ui/views/icon_square.h"
-#include "ui/views/pastel_background.h"
-#include "ui/views/rows.h"
-#include "ui/views/text_label.h"
+#include "kit/views/big_ring.h"
+#include "kit/views/card.h"
+#include "kit/views/hover.h"
+#include "kit/views/icon_square.h"
+#include "kit/views/pastel_background.h"
+#include "kit/views/rows.h"
+#include "kit/views/text_label.h"
 
 #include <QApplication>
 #include <QGridLayout>

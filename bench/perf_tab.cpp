@@ -6,6 +6,7 @@
 //
 //   perf_tab [seconds]      (default 20)
 #include "foundation/lang.h"
+#include "kit/views/bar.h"
 #include "perf/ram_test_model.h"
 #include "perf/speed_test_model.h"
 #include "perf/views/perf_view.h"
@@ -13,7 +14,6 @@
 #include "platform/accessibility.h"
 #include "platform/user_defaults.h"
 #include "shell/app_state.h"
-#include "ui/views/bar.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
-#include "ui/kit_math.h"
+#include "kit/kit_math.h"
 
 namespace {
 

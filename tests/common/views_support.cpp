@@ -1,11 +1,11 @@
 #include "views_support.h"
 
 #include "foundation/lang.h"
+#include "kit/theme.h"
+#include "kit/views/capsule_button.h"
+#include "kit/views/scroller.h"
+#include "kit/views/text_label.h"
 #include "platform/accessibility.h"
-#include "ui/theme.h"
-#include "ui/views/capsule_button.h"
-#include "ui/views/scroller.h"
-#include "ui/views/text_label.h"
 
 #include <QAbstractAnimation>
 #include <QAbstractButton>

@@ -1,9 +1,9 @@
 #include "foundation/lang.h"
+#include "kit/theme.h"
 #include "platform/system_appearance.h"
 #include "platform/system_language.h"
 #include "platform/user_defaults.h"
 #include "shell/prefs.h"
-#include "ui/theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/lang.h"
+#include "shell/toolbar_rules.h"
 #include "ui/screen_route.h"
-#include "ui/toolbar_rules.h"
 
 #include <gtest/gtest.h>
 

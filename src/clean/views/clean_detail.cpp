@@ -4,13 +4,13 @@
 #include "clean/junk_model.h"
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
+#include "kit/item_list_model.h"
+#include "kit/theme.h"
+#include "kit/views/green_button.h"
+#include "kit/views/item_list_view.h"
+#include "kit/views/sheet.h"
+#include "kit/views/text_label.h"
 #include "platform/file_reveal.h"
-#include "ui/item_list_model.h"
-#include "ui/theme.h"
-#include "ui/views/green_button.h"
-#include "ui/views/item_list_view.h"
-#include "ui/views/sheet.h"
-#include "ui/views/text_label.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

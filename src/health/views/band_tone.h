@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/tone.h"
+#include "kit/tone.h"
 
 // A figure's text colour: its level's, or the neutral grey when it has none.
 inline Tone figureTone(const std::optional<Level>& level)

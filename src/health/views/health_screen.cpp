@@ -1,9 +1,9 @@
 #include "health/views/health_screen.h"
 
+#include "kit/coalesced_call.h"
+#include "kit/views/segmented.h"
 #include "shell/navigation.h"
-#include "ui/coalesced_call.h"
 #include "ui/screen_route.h"
-#include "ui/views/segmented.h"
 
 #include <QVBoxLayout>
 

@@ -1,9 +1,9 @@
 #include "health/views/ring_card.h"
 
-#include "ui/tone.h"
-#include "ui/views/layout_parts.h"
-#include "ui/views/ring.h"
-#include "ui/views/text_label.h"
+#include "kit/tone.h"
+#include "kit/views/layout_parts.h"
+#include "kit/views/ring.h"
+#include "kit/views/text_label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

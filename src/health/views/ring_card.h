@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/views/card.h"
+#include "kit/views/card.h"
 
 class QVBoxLayout;
 class Ring;

@@ -2,14 +2,14 @@
 
 #include "foundation/lang.h"
 #include "health/health_model.h"
+#include "kit/theme.h"
+#include "kit/views/bar.h"
+#include "kit/views/card.h"
+#include "kit/views/mini_switch.h"
+#include "kit/views/text_label.h"
+#include "kit/views/zalo_card.h"
 #include "shell/health_watch.h"
-#include "ui/theme.h"
-#include "ui/views/bar.h"
-#include "ui/views/card.h"
-#include "ui/views/mini_switch.h"
 #include "ui/views/screen_registry.h"
-#include "ui/views/text_label.h"
-#include "ui/views/zalo_card.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,11 +1,11 @@
 #include "monitor/views/history_chart_card.h"
 
 #include "foundation/lang.h"
-#include "ui/spark_geometry.h"
-#include "ui/theme.h"
-#include "ui/tone.h"
-#include "ui/views/kit_text.h"
-#include "ui/views/text_label.h"
+#include "kit/spark_geometry.h"
+#include "kit/theme.h"
+#include "kit/tone.h"
+#include "kit/views/kit_text.h"
+#include "kit/views/text_label.h"
 
 #include <QChart>
 #include <QChartView>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "kit/views/card.h"
 #include "monitor/history_rules.h"
-#include "ui/views/card.h"
 
 class QChart;
 class QChartView;

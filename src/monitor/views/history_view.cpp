@@ -1,16 +1,16 @@
 #include "monitor/views/history_view.h"
 
 #include "foundation/lang.h"
+#include "kit/coalesced_call.h"
+#include "kit/theme.h"
+#include "kit/views/card.h"
+#include "kit/views/page_header.h"
+#include "kit/views/pill.h"
+#include "kit/views/rows.h"
+#include "kit/views/scroller.h"
+#include "kit/views/symbol_label.h"
+#include "kit/views/text_label.h"
 #include "monitor/views/history_chart_card.h"
-#include "ui/coalesced_call.h"
-#include "ui/theme.h"
-#include "ui/views/card.h"
-#include "ui/views/page_header.h"
-#include "ui/views/pill.h"
-#include "ui/views/rows.h"
-#include "ui/views/scroller.h"
-#include "ui/views/symbol_label.h"
-#include "ui/views/text_label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,14 +1,14 @@
 #include "monitor/views/monitor_view.h"
 
 #include "foundation/lang.h"
+#include "kit/coalesced_call.h"
+#include "kit/theme.h"
+#include "kit/views/card.h"
+#include "kit/views/page_header.h"
+#include "kit/views/rows.h"
+#include "kit/views/spark.h"
+#include "kit/views/text_label.h"
 #include "monitor/monitor.h"
-#include "ui/coalesced_call.h"
-#include "ui/theme.h"
-#include "ui/views/card.h"
-#include "ui/views/page_header.h"
-#include "ui/views/rows.h"
-#include "ui/views/spark.h"
-#include "ui/views/text_label.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

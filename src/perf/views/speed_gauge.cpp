@@ -1,9 +1,9 @@
 #include "perf/views/speed_gauge.h"
 
+#include "kit/motion.h"
+#include "kit/views/text_label.h"
 #include "perf/perf_rules.h"
 #include "platform/accessibility.h"
-#include "ui/motion.h"
-#include "ui/views/text_label.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/tone.h"
+#include "kit/tone.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "report/views/exporter.h"
 
 #include "foundation/lang.h"
+#include "kit/theme.h"
 #include "platform/file_write.h"
-#include "ui/theme.h"
 
 #include <QBuffer>
 #include <QImage>

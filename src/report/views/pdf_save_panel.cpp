@@ -1,10 +1,10 @@
 #include "report/views/pdf_save_panel.h"
 
 #include "foundation/lang.h"
+#include "kit/views/dialogs.h"
 #include "platform/file_reveal.h"
 #include "platform/xdg_dirs.h"
 #include "report/views/exporter.h"
-#include "ui/views/dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "report/views/report_card.h"
 
-#include "ui/theme.h"
-#include "ui/tone.h"
-#include "ui/views/hairline.h"
-#include "ui/views/layout_parts.h"
-#include "ui/views/logo_mark.h"
-#include "ui/views/symbol_label.h"
-#include "ui/views/text_label.h"
+#include "kit/theme.h"
+#include "kit/tone.h"
+#include "kit/views/hairline.h"
+#include "kit/views/layout_parts.h"
+#include "kit/views/logo_mark.h"
+#include "kit/views/symbol_label.h"
+#include "kit/views/text_label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

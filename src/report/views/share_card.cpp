@@ -2,10 +2,10 @@
 
 #include "foundation/lang.h"
 #include "foundation/maker_links.h"
-#include "ui/theme.h"
-#include "ui/views/logo_mark.h"
-#include "ui/views/ring.h"
-#include "ui/views/text_label.h"
+#include "kit/theme.h"
+#include "kit/views/logo_mark.h"
+#include "kit/views/ring.h"
+#include "kit/views/text_label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/theme.h"
+#include "kit/theme.h"
 
 #include <QColor>
 

@@ -2,19 +2,19 @@
 
 #include "foundation/lang.h"
 #include "health/health_model.h"
+#include "kit/coalesced_call.h"
+#include "kit/views/card.h"
+#include "kit/views/green_button.h"
+#include "kit/views/icon_square.h"
+#include "kit/views/layout_parts.h"
+#include "kit/views/page_header.h"
+#include "kit/views/scroller.h"
+#include "kit/views/symbol_label.h"
+#include "kit/views/text_label.h"
 #include "platform/settings_panes.h"
 #include "security/lock_model.h"
 #include "security/lock_rules.h"
 #include "security/views/level_tint.h"
-#include "ui/coalesced_call.h"
-#include "ui/views/card.h"
-#include "ui/views/green_button.h"
-#include "ui/views/icon_square.h"
-#include "ui/views/layout_parts.h"
-#include "ui/views/page_header.h"
-#include "ui/views/scroller.h"
-#include "ui/views/symbol_label.h"
-#include "ui/views/text_label.h"
 
 #include <QClipboard>
 #include <QDesktopServices>

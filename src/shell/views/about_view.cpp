@@ -3,14 +3,14 @@
 #include "foundation/build_settings.h"
 #include "foundation/lang.h"
 #include "foundation/maker_links.h"
+#include "kit/theme.h"
+#include "kit/views/kit_text.h"
+#include "kit/views/logo_mark.h"
+#include "kit/views/press_style.h"
+#include "kit/views/symbol_label.h"
+#include "kit/views/text_label.h"
 #include "shell/app_info.h"
 #include "shell/views/window_colors.h"
-#include "ui/theme.h"
-#include "ui/views/kit_text.h"
-#include "ui/views/logo_mark.h"
-#include "ui/views/press_style.h"
-#include "ui/views/symbol_label.h"
-#include "ui/views/text_label.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>

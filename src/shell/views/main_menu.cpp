@@ -2,8 +2,8 @@
 
 #include "foundation/lang.h"
 #include "foundation/maker_links.h"
-#include "ui/theme.h"
-#include "ui/views/control_look.h"
+#include "kit/theme.h"
+#include "kit/views/control_look.h"
 
 #include <QAction>
 #include <QApplication>

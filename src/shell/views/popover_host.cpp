@@ -1,6 +1,6 @@
 #include "shell/views/popover_host.h"
 
-#include "ui/views/popover_view.h"
+#include "shell/views/popover_view.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/views/themed.h"
+#include "shell/views/themed.h"
 
 #include <QElapsedTimer>
 #include <QWidget>

@@ -1,14 +1,14 @@
 #include "shell/views/settings_window_view.h"
 
 #include "foundation/lang.h"
+#include "kit/views/green_button.h"
+#include "kit/views/mini_switch.h"
+#include "kit/views/segmented.h"
+#include "kit/views/symbol_label.h"
+#include "kit/views/text_label.h"
 #include "shell/shell_services.h"
+#include "shell/views/settings_panel.h"
 #include "shell/views/window_colors.h"
-#include "ui/views/green_button.h"
-#include "ui/views/mini_switch.h"
-#include "ui/views/segmented.h"
-#include "ui/views/settings_panel.h"
-#include "ui/views/symbol_label.h"
-#include "ui/views/text_label.h"
 
 #include <QHBoxLayout>
 #include <QSignalBlocker>

@@ -1,7 +1,7 @@
 #include "shell/views/status_item.h"
 
+#include "kit/menu_bar_logo.h"
 #include "shell/prefs.h"
-#include "ui/menu_bar_logo.h"
 
 #include <QCursor>
 #include <QGuiApplication>

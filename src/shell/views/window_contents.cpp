@@ -1,14 +1,14 @@
 #include "shell/views/window_contents.h"
 
 #include "foundation/lang.h"
+#include "kit/views/text_label.h"
 #include "platform/user_defaults.h"
+#include "shell/onboarding_model.h"
 #include "shell/prefs.h"
 #include "shell/screen.h"
-#include "ui/onboarding_model.h"
-#include "ui/views/onboarding_window.h"
-#include "ui/views/popover_view.h"
-#include "ui/views/root_view.h"
-#include "ui/views/text_label.h"
+#include "shell/views/onboarding_window.h"
+#include "shell/views/popover_view.h"
+#include "shell/views/root_view.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #include "tools/views/icon_cache.h"
 
+#include "kit/views/symbol_image.h"
 #include "platform/plist_reader.h"
-#include "ui/views/symbol_image.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "ui/views/screen_registry.h"
 
+#include "kit/views/title_screen.h"
 #include "shell/app_state.h"
-#include "ui/views/title_screen.h"
 
 #include <utility>
 

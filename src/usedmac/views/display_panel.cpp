@@ -1,8 +1,8 @@
 #include "usedmac/views/display_panel.h"
 
 #include "foundation/lang.h"
-#include "ui/views/green_button.h"
-#include "ui/views/text_label.h"
+#include "kit/views/green_button.h"
+#include "kit/views/text_label.h"
 #include "usedmac/used_mac_model.h"
 #include "usedmac/views/color_test_widget.h"
 

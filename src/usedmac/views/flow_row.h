@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/views/item_list_layout.h"
+#include "kit/views/item_list_layout.h"
 
 // Items side by side at their ideal widths, centred on their line, wrapping onto a new line where
 // the next one does not fit, so nothing is cut at a narrow width. An item whose widget expands

@@ -1,6 +1,6 @@
 #include "usedmac/views/keyboard_map.h"
 
-#include "ui/views/kit_text.h"
+#include "kit/views/kit_text.h"
 #include "usedmac/key_map.h"
 #include "usedmac/used_mac_model.h"
 #include "usedmac/views/used_colors.h"

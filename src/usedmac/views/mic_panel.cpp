@@ -1,9 +1,9 @@
 #include "usedmac/views/mic_panel.h"
 
 #include "foundation/lang.h"
-#include "ui/coalesced_call.h"
-#include "ui/views/green_button.h"
-#include "ui/views/text_label.h"
+#include "kit/coalesced_call.h"
+#include "kit/views/green_button.h"
+#include "kit/views/text_label.h"
 #include "usedmac/hands_on_tests.h"
 #include "usedmac/used_mac_model.h"
 

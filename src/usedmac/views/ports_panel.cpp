@@ -1,10 +1,10 @@
 #include "usedmac/views/ports_panel.h"
 
 #include "foundation/lang.h"
-#include "ui/coalesced_call.h"
-#include "ui/views/notice.h"
-#include "ui/views/rows.h"
-#include "ui/views/text_label.h"
+#include "kit/coalesced_call.h"
+#include "kit/views/notice.h"
+#include "kit/views/rows.h"
+#include "kit/views/text_label.h"
 #include "usedmac/used_mac_model.h"
 
 #include <QVBoxLayout>

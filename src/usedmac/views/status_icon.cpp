@@ -1,7 +1,7 @@
 #include "usedmac/views/status_icon.h"
 
-#include "ui/views/spinner.h"
-#include "ui/views/symbol_label.h"
+#include "kit/views/spinner.h"
+#include "kit/views/symbol_label.h"
 
 #include <QHBoxLayout>
 

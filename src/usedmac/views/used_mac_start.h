@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/views/press_style.h"
+#include "kit/views/press_style.h"
 #include "usedmac/used_mac_start_rules.h"
 
 #include <QList>

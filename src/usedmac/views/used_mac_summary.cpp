@@ -3,23 +3,23 @@
 #include "foundation/lang.h"
 #include "foundation/maker_links.h"
 #include "health/health_model.h"
+#include "kit/coalesced_call.h"
+#include "kit/views/card.h"
+#include "kit/views/check_box.h"
+#include "kit/views/green_button.h"
+#include "kit/views/hairline.h"
+#include "kit/views/icon_square.h"
+#include "kit/views/kit_text.h"
+#include "kit/views/layout_parts.h"
+#include "kit/views/notice.h"
+#include "kit/views/page_header.h"
+#include "kit/views/pair_row.h"
+#include "kit/views/pill.h"
+#include "kit/views/press_style.h"
+#include "kit/views/scroller.h"
+#include "kit/views/text_button.h"
+#include "kit/views/text_label.h"
 #include "shell/navigation.h"
-#include "ui/coalesced_call.h"
-#include "ui/views/card.h"
-#include "ui/views/check_box.h"
-#include "ui/views/green_button.h"
-#include "ui/views/hairline.h"
-#include "ui/views/icon_square.h"
-#include "ui/views/kit_text.h"
-#include "ui/views/layout_parts.h"
-#include "ui/views/notice.h"
-#include "ui/views/page_header.h"
-#include "ui/views/pair_row.h"
-#include "ui/views/pill.h"
-#include "ui/views/press_style.h"
-#include "ui/views/scroller.h"
-#include "ui/views/text_button.h"
-#include "ui/views/text_label.h"
 #include "usedmac/summary_rules.h"
 #include "usedmac/used_mac_model.h"
 #include "usedmac/views/status_icon.h"
@@ -29,8 +29,7 @@
 #include <QVBoxLayout>
 
 UsedMacSummary::UsedMacSummary(const HealthModel& health, Navigation& nav, UsedMacModel& um,
-                               const UserDefaults& store, UrlOpener open,
-                               QWidget* parent)
+                               const UserDefaults& store, UrlOpener open, QWidget* parent)
     : QWidget(parent), health_(health), nav_(nav), um_(um), store_(store), open_(std::move(open)),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
@@ -163,7 +162,8 @@ void UsedMacSummary::setSaveFlow(PdfSavePanel::AskPath ask, std::function<void(c
 
 void UsedMacSummary::exportSheet()
 {
-    const QString text = UsedMacExport::exportInteractive(window(), health_.report(), um_, store_, ask_, reveal_);
+    const QString text =
+        UsedMacExport::exportInteractive(window(), health_.report(), um_, store_, ask_, reveal_);
     status_->setText(text);
     status_->setVisible(!text.isEmpty());
 }

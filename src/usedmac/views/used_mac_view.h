@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/views/press_style.h"
+#include "kit/views/press_style.h"
 #include "usedmac/used_mac_model.h"
 #include "usedmac/views/step_panels.h"
 #include "usedmac/views/url_opener.h"
 
-#include "ui/tone.h"
+#include "kit/tone.h"
 
 #include <QList>
 #include <QWidget>

@@ -2,12 +2,12 @@
 
 #include "foundation/ink.h"
 #include "foundation/lang.h"
-#include "ui/views/adaptive_grid.h"
-#include "ui/views/dialogs.h"
-#include "ui/views/kit_text.h"
-#include "ui/views/press_style.h"
-#include "ui/views/symbol_label.h"
-#include "ui/views/text_label.h"
+#include "kit/views/adaptive_grid.h"
+#include "kit/views/dialogs.h"
+#include "kit/views/kit_text.h"
+#include "kit/views/press_style.h"
+#include "kit/views/symbol_label.h"
+#include "kit/views/text_label.h"
 #include "valuation/photo_tools.h"
 #include "valuation/valuation_model.h"
 

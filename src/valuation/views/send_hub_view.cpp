@@ -2,14 +2,14 @@
 
 #include "foundation/ink.h"
 #include "foundation/lang.h"
+#include "kit/coalesced_call.h"
+#include "kit/theme.h"
+#include "kit/views/adaptive_grid.h"
+#include "kit/views/kit_text.h"
+#include "kit/views/press_style.h"
+#include "kit/views/symbol_label.h"
+#include "kit/views/text_label.h"
 #include "platform/file_reveal.h"
-#include "ui/coalesced_call.h"
-#include "ui/theme.h"
-#include "ui/views/adaptive_grid.h"
-#include "ui/views/kit_text.h"
-#include "ui/views/press_style.h"
-#include "ui/views/symbol_label.h"
-#include "ui/views/text_label.h"
 
 #include <QClipboard>
 #include <QDesktopServices>

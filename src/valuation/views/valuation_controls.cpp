@@ -1,9 +1,9 @@
 #include "valuation/views/valuation_controls.h"
 
 #include "foundation/ink.h"
-#include "ui/theme.h"
-#include "ui/views/kit_text.h"
-#include "ui/views/text_label.h"
+#include "kit/theme.h"
+#include "kit/views/kit_text.h"
+#include "kit/views/text_label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

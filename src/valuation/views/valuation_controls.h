@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/views/press_style.h"
+#include "kit/views/press_style.h"
 
 #include <QLineEdit>
 #include <QList>

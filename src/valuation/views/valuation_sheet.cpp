@@ -3,11 +3,11 @@
 #include "foundation/formatting.h"
 #include "foundation/ink.h"
 #include "foundation/lang.h"
+#include "kit/theme.h"
+#include "kit/views/hairline.h"
+#include "kit/views/logo_mark.h"
+#include "kit/views/text_label.h"
 #include "report/views/exporter.h"
-#include "ui/theme.h"
-#include "ui/views/hairline.h"
-#include "ui/views/logo_mark.h"
-#include "ui/views/text_label.h"
 #include "valuation/views/photo_drop.h"
 
 #include <QGridLayout>

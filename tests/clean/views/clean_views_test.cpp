@@ -5,13 +5,13 @@
 #include "clean/views/clean_view.h"
 #include "file_helpers.h"
 #include "foundation/formatting.h"
+#include "kit/item_list_model.h"
+#include "kit/views/green_button.h"
+#include "kit/views/sheet.h"
+#include "kit/views/text_label.h"
 #include "platform/accessibility.h"
+#include "shell/views/root_view.h"
 #include "test_support.h"
-#include "ui/item_list_model.h"
-#include "ui/views/green_button.h"
-#include "ui/views/root_view.h"
-#include "ui/views/sheet.h"
-#include "ui/views/text_label.h"
 
 #include <gtest/gtest.h>
 

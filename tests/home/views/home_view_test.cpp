@@ -3,13 +3,13 @@
 
 #include "clean/clean_log.h"
 #include "home/views/home_view.h"
+#include "kit/views/big_ring.h"
+#include "kit/views/capsule_button.h"
+#include "kit/views/hover.h"
+#include "kit/views/stat_tile.h"
+#include "kit/views/text_button.h"
+#include "kit/views/text_label.h"
 #include "monitor/monitor.h"
-#include "ui/views/big_ring.h"
-#include "ui/views/capsule_button.h"
-#include "ui/views/hover.h"
-#include "ui/views/stat_tile.h"
-#include "ui/views/text_button.h"
-#include "ui/views/text_label.h"
 
 #include <gtest/gtest.h>
 

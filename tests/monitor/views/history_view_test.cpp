@@ -1,19 +1,19 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "kit/views/bar.h"
+#include "kit/views/card.h"
+#include "kit/views/green_button.h"
+#include "kit/views/mini_switch.h"
+#include "kit/views/pill.h"
+#include "kit/views/rows.h"
+#include "kit/views/text_label.h"
+#include "kit/views/zalo_card.h"
 #include "monitor/history_store.h"
 #include "monitor/views/battery_plus_cards.h"
 #include "monitor/views/history_chart_card.h"
 #include "monitor/views/history_view.h"
-#include "ui/views/bar.h"
-#include "ui/views/card.h"
-#include "ui/views/green_button.h"
-#include "ui/views/mini_switch.h"
-#include "ui/views/pill.h"
-#include "ui/views/root_view.h"
-#include "ui/views/rows.h"
-#include "ui/views/text_label.h"
-#include "ui/views/zalo_card.h"
+#include "shell/views/root_view.h"
 
 #include <gtest/gtest.h>
 

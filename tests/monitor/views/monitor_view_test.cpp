@@ -1,15 +1,15 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "kit/theme.h"
+#include "kit/views/card.h"
+#include "kit/views/rows.h"
+#include "kit/views/spark.h"
+#include "kit/views/text_label.h"
 #include "monitor/monitor.h"
 #include "monitor/views/monitor_view.h"
+#include "shell/views/root_view.h"
 #include "shell/views/shell_window.h"
-#include "ui/theme.h"
-#include "ui/views/card.h"
-#include "ui/views/root_view.h"
-#include "ui/views/rows.h"
-#include "ui/views/spark.h"
-#include "ui/views/text_label.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

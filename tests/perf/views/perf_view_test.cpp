@@ -1,18 +1,18 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "kit/views/bar.h"
+#include "kit/views/green_button.h"
+#include "kit/views/scroller.h"
+#include "kit/views/segmented.h"
+#include "kit/views/ssd_detail_grid.h"
+#include "kit/views/text_label.h"
 #include "perf/perf_store.h"
 #include "perf/ram_test_model.h"
 #include "perf/speed_test_model.h"
 #include "perf/views/perf_view.h"
 #include "perf/views/speed_gauge.h"
-#include "ui/views/bar.h"
-#include "ui/views/green_button.h"
-#include "ui/views/root_view.h"
-#include "ui/views/scroller.h"
-#include "ui/views/segmented.h"
-#include "ui/views/ssd_detail_grid.h"
-#include "ui/views/text_label.h"
+#include "shell/views/root_view.h"
 
 #include <QTest>
 

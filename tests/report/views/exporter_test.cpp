@@ -1,6 +1,6 @@
+#include "kit/theme.h"
 #include "report/views/exporter.h"
 #include "test_support.h"
-#include "ui/theme.h"
 
 #include <gtest/gtest.h>
 

@@ -98,7 +98,7 @@ TEST(PdfSavePanel, TheDialogSavesPdfAndAddsTheSuffix)
     });
     const QString chosen = PdfSavePanel::askWithDialog(nullptr, t.root(), QStringLiteral("a.pdf"));
     EXPECT_EQ(seenSuffix, QStringLiteral("pdf"));
-    // Replacing a file is asked by the dialog itself (tests/ui/views/dialogs_test.cpp).
+    // Replacing a file is asked by the dialog itself (tests/kit/views/dialogs_test.cpp).
     EXPECT_EQ(QFileInfo(chosen).fileName(), QStringLiteral("phieu.pdf"));
 }
 

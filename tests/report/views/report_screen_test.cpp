@@ -1,15 +1,15 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "kit/views/green_button.h"
+#include "kit/views/text_label.h"
 #include "perf/perf_store.h"
 #include "platform/file_write.h"
 #include "report/export_names.h"
 #include "report/views/report_card.h"
 #include "report/views/report_export.h"
 #include "report/views/report_screen.h"
-#include "ui/views/green_button.h"
-#include "ui/views/root_view.h"
-#include "ui/views/text_label.h"
+#include "shell/views/root_view.h"
 
 #include <gtest/gtest.h>
 

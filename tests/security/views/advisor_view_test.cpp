@@ -1,16 +1,16 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "kit/views/green_button.h"
+#include "kit/views/page_header.h"
+#include "kit/views/pill.h"
+#include "kit/views/scroller.h"
+#include "kit/views/text_label.h"
+#include "kit/views/zalo_card.h"
 #include "perf/ram_test_model.h"
 #include "security/views/advisor_view.h"
-#include "ui/views/green_button.h"
-#include "ui/views/page_header.h"
-#include "ui/views/pill.h"
-#include "ui/views/root_view.h"
-#include "ui/views/scroller.h"
-#include "ui/views/sidebar.h"
-#include "ui/views/text_label.h"
-#include "ui/views/zalo_card.h"
+#include "shell/views/root_view.h"
+#include "shell/views/sidebar.h"
 
 #include <QTest>
 

@@ -2,6 +2,9 @@
 #include "foundation/lang.h"
 #include "foundation/launch_log.h"
 #include "foundation/maker_links.h"
+#include "kit/theme.h"
+#include "kit/views/aux_windows.h"
+#include "kit/views/control_look.h"
 #include "platform/file_write.h"
 #include "platform/user_defaults.h"
 #include "shell/app_state.h"
@@ -9,11 +12,8 @@
 #include "shell/views/app_delegate.h"
 #include "shell/views/settings_window_view.h"
 #include "shell/views/shell_window.h"
+#include "shell/views/themed.h"
 #include "test_support.h"
-#include "ui/theme.h"
-#include "ui/views/aux_windows.h"
-#include "ui/views/control_look.h"
-#include "ui/views/themed.h"
 #include "usedmac/color_test_window.h"
 
 #include <gtest/gtest.h>

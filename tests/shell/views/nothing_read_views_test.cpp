@@ -4,6 +4,12 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "kit/theme.h"
+#include "kit/views/page_header.h"
+#include "kit/views/scroller.h"
+#include "kit/views/status_row.h"
+#include "kit/views/symbol_label.h"
+#include "kit/views/text_label.h"
 #include "report/views/report_card.h"
 #include "report/views/report_export.h"
 #include "security/lock_model.h"
@@ -11,15 +17,9 @@
 #include "security/views/advisor_view.h"
 #include "security/views/lock_view.h"
 #include "security/views/security_view.h"
+#include "shell/sidebar_rules.h"
+#include "shell/views/root_view.h"
 #include "shell/views/share_image.h"
-#include "ui/sidebar_rules.h"
-#include "ui/theme.h"
-#include "ui/views/page_header.h"
-#include "ui/views/root_view.h"
-#include "ui/views/scroller.h"
-#include "ui/views/status_row.h"
-#include "ui/views/symbol_label.h"
-#include "ui/views/text_label.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,11 +1,11 @@
 #include "foundation/lang.h"
+#include "kit/theme.h"
+#include "kit/views/control_look.h"
+#include "kit/views/segmented.h"
 #include "platform/user_defaults.h"
 #include "shell/prefs.h"
-#include "ui/theme.h"
-#include "ui/views/control_look.h"
-#include "ui/views/segmented.h"
-#include "ui/views/settings_panel.h"
-#include "ui/views/themed.h"
+#include "shell/views/settings_panel.h"
+#include "shell/views/themed.h"
 
 #include <gtest/gtest.h>
 

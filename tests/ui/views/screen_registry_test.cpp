@@ -1,8 +1,8 @@
 #include "views_support.h"
 
+#include "kit/views/text_label.h"
+#include "kit/views/title_screen.h"
 #include "ui/views/screen_registry.h"
-#include "ui/views/text_label.h"
-#include "ui/views/title_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -4,16 +4,16 @@
 #include "test_support.h"
 
 #include "foundation/maker_links.h"
+#include "kit/views/capsule_button.h"
+#include "kit/views/green_button.h"
+#include "kit/views/notice.h"
+#include "kit/views/page_header.h"
+#include "kit/views/pill.h"
+#include "kit/views/symbol_label.h"
+#include "kit/views/text_button.h"
+#include "kit/views/text_label.h"
 #include "security/lock_model.h"
 #include "security/lock_rules.h"
-#include "ui/views/capsule_button.h"
-#include "ui/views/green_button.h"
-#include "ui/views/notice.h"
-#include "ui/views/page_header.h"
-#include "ui/views/pill.h"
-#include "ui/views/symbol_label.h"
-#include "ui/views/text_button.h"
-#include "ui/views/text_label.h"
 #include "usedmac/views/status_icon.h"
 #include "usedmac/views/step_card.h"
 #include "usedmac/views/used_mac_start.h"
@@ -33,9 +33,9 @@ struct Screen700 {
         useLook(false, false);
         // Bluetooth off: the automatic run leaves every step without a result.
         rig.machine.bluetooth = BluetoothReading{BluetoothReading::State::off, 0};
-        view = std::make_unique<UsedMacView>(
-            UsedMacModels{rig.state.health(), rig.state.navigation(), rig.um, *rig.state.lock(), nullptr, rig.defaults},
-            rig.opener());
+        view = std::make_unique<UsedMacView>(UsedMacModels{rig.state.health(), rig.state.navigation(), rig.um,
+                                                           *rig.state.lock(), nullptr, rig.defaults},
+                                             rig.opener());
         view->resize(700, 560);
     }
     ~Screen700()

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "kit/theme.h"
+
+#include <QWidget>
+
+class TextLabel;
+
+// A full-width banner in a severity's colours; its text wraps and is never cut.
+class Notice : public QWidget {
+    Q_OBJECT
+public:
+    Notice(const QString& text, Level lv, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    void setLevel(Level lv);
+    Level level() const { return lv_; }
+    TextLabel* label() const { return label_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    TextLabel* label_;
+    Level lv_;
+};

@@ -1,0 +1,300 @@
+#include "kit/views/text_label.h"
+
+#include "kit/motion.h"
+#include "kit/numeric_roll.h"
+#include "kit/views/kit_text.h"
+#include "platform/accessibility.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+
+// Wrapping lays text out with explicit line separators for the breaks it contains.
+QString wrappedText(const QString& text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    for (QChar& c : out) {
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator)
+            c = QChar::LineSeparator;
+        else if (c == u'\t')
+            c = u' ';
+    }
+    return out;
+}
+
+// Lays `text` out in lines of `width`; returns the height used by the first maxLines lines (all
+// lines for 0).
+qreal layOut(QTextLayout& layout, qreal width, Qt::Alignment align, int maxLines = 0)
+{
+    QTextOption option(align);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max<qreal>(width, 1));
+        line.setPosition(QPointF(0, y));
+        if (maxLines <= 0 || layout.lineCount() <= maxLines)
+            y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
+} // namespace
+
+TextLabel::TextLabel(const QString& text, const Style& style, QWidget* parent)
+    : QWidget(parent), text_(text), style_(style)
+{
+    restyle();
+}
+
+TextLabel::TextLabel(const QString& text, qreal size, QFont::Weight weight, const Tone& tone, QWidget* parent)
+    : TextLabel(text, Style{size, weight, tone}, parent)
+{
+}
+
+QFont TextLabel::textFont() const
+{
+    QFont f = KitText::font(style_.size, style_.weight);
+    if (style_.monospace) {
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setPointSizeF(f.pointSizeF());
+        fixed.setWeight(style_.weight);
+        f = fixed;
+    }
+    if (style_.kerning != 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, style_.kerning);
+    f.setStrikeOut(style_.strikeOut);
+    return f;
+}
+
+void TextLabel::restyle()
+{
+    setFont(textFont());
+    QSizePolicy policy(QSizePolicy::Preferred, style_.wrap ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    policy.setHeightForWidth(style_.wrap);
+    setSizePolicy(policy);
+    setAccessibleName(text_);
+    cachedWidth_ = -1;
+    updateGeometry();
+    update();
+}
+
+void TextLabel::setText(const QString& text)
+{
+    if (text == text_)
+        return;
+    if (style_.rolling && !style_.wrap && isVisible() && !Accessibility::reduceMotion()) {
+        if (!roll_) {
+            roll_ = new Motion(Motions::digits(), 1, this);
+            connect(roll_, &Motion::changed, this, qOverload<>(&QWidget::update));
+        }
+        previous_ = text_;
+        roll_->jump(0);
+        roll_->setTarget(1);
+    }
+    const bool sizeChanges = QFontMetricsF(font(), this).horizontalAdvance(text) !=
+                             QFontMetricsF(font(), this).horizontalAdvance(text_);
+    text_ = text;
+    setAccessibleName(text_);
+    cachedWidth_ = -1;
+    if (sizeChanges || style_.wrap)
+        updateGeometry();
+    update();
+}
+
+void TextLabel::setTone(const Tone& tone)
+{
+    if (tone == style_.tone)
+        return;
+    style_.tone = tone;
+    update();
+}
+
+void TextLabel::setStyle(const Style& style)
+{
+    style_ = style;
+    restyle();
+}
+
+QString TextLabel::shownText() const
+{
+    return style_.wrap ? wrappedText(text_) : KitText::oneLine(text_);
+}
+
+QSize TextLabel::sizeHint() const
+{
+    const QFontMetricsF fm(font(), this);
+    if (!style_.wrap) {
+        const qreal w = fm.horizontalAdvance(shownText());
+        return QSize(int(std::ceil(w)) + contentsMargins().left() + contentsMargins().right(),
+                     int(std::ceil(fm.height())) + contentsMargins().top() + contentsMargins().bottom());
+    }
+    // Wrapping text asks for its longest line, at most about forty characters wide.
+    QTextLayout layout(shownText(), font(), const_cast<TextLabel*>(this));
+    layOut(layout, 1e6, style_.align);
+    qreal longest = 0;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        longest = std::max(longest, layout.lineAt(i).naturalTextWidth());
+    const int w = int(std::ceil(std::min(longest, fm.averageCharWidth() * 40))) + contentsMargins().left() +
+                  contentsMargins().right();
+    return QSize(w, heightForWidth(w));
+}
+
+QSize TextLabel::minimumSizeHint() const
+{
+    const QFontMetricsF fm(font(), this);
+    const QSize hint = sizeHint();
+    if (!style_.wrap) {
+        const int ellipsis = int(std::ceil(fm.horizontalAdvance(QStringLiteral("…")) * 2));
+        return QSize(std::min(hint.width(), ellipsis + contentsMargins().left() + contentsMargins().right()),
+                     hint.height());
+    }
+    // The height comes from heightForWidth once the width is known; the least is one line.
+    const QMargins m = contentsMargins();
+    return QSize(std::min(hint.width(), int(std::ceil(fm.averageCharWidth() * 6))),
+                 int(std::ceil(fm.height())) + m.top() + m.bottom());
+}
+
+int TextLabel::heightForWidth(int width) const
+{
+    const QMargins m = contentsMargins();
+    if (!style_.wrap)
+        return sizeHint().height();
+    if (width == cachedWidth_)
+        return cachedHeight_;
+    int h = 0;
+    if (text_.isEmpty()) {
+        h = int(std::ceil(QFontMetricsF(font(), this).height()));
+    } else {
+        QTextLayout layout(shownText(), font(), const_cast<TextLabel*>(this));
+        h = int(std::ceil(layOut(layout, width - m.left() - m.right(), style_.align, style_.maxLines)));
+    }
+    cachedWidth_ = width;
+    cachedHeight_ = h + m.top() + m.bottom();
+    return cachedHeight_;
+}
+
+void TextLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange && font() != textFont())
+        setFont(textFont()); // the kit's font is part of the style, not inherited
+    QWidget::changeEvent(event);
+}
+
+void TextLabel::paintEvent(QPaintEvent*)
+{
+    if (text_.isEmpty())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    if (!isEnabled())
+        p.setOpacity(0.45);
+    p.setPen(style_.tone.now());
+    const QRectF area = QRectF(contentsRect());
+    if (style_.wrap)
+        paintWrapped(p, area);
+    else
+        paintOneLine(p, area);
+}
+
+void TextLabel::paintOneLine(QPainter& p, const QRectF& area)
+{
+    QFont f = font();
+    const QString text = shownText();
+    qreal natural = QFontMetricsF(f, this).horizontalAdvance(text);
+    if (natural > area.width() && style_.minScale < 1 && natural > 0) {
+        const qreal scale = std::max(style_.minScale, area.width() / natural);
+        f.setPointSizeF(f.pointSizeF() * scale);
+        if (style_.kerning != 0)
+            f.setLetterSpacing(QFont::AbsoluteSpacing, style_.kerning * scale);
+        natural = QFontMetricsF(f, this).horizontalAdvance(text);
+    }
+    p.setFont(f);
+    if (roll_ && roll_->running() && natural <= area.width()) {
+        paintRolling(p, area, f);
+        return;
+    }
+    const QFontMetricsF fm(f, this);
+    const QString shown = natural <= area.width() ? text : fm.elidedText(text, style_.elide, area.width());
+    p.drawText(area, int(Qt::AlignVCenter | (style_.align & Qt::AlignHorizontal_Mask)) | Qt::TextSingleLine,
+               shown);
+}
+
+void TextLabel::paintRolling(QPainter& p, const QRectF& area, const QFont& font)
+{
+    const QFontMetricsF fm(font, this);
+    const QString from = KitText::oneLine(previous_), to = KitText::oneLine(text_);
+    const auto start = [&](const QString& s) {
+        const qreal w = fm.horizontalAdvance(s);
+        if (style_.align & Qt::AlignRight)
+            return area.right() - w;
+        if (style_.align & Qt::AlignHCenter)
+            return area.center().x() - w / 2;
+        return area.left();
+    };
+    const qreal fromX = start(from), toX = start(to);
+    const qreal lineH = fm.height();
+    const qreal baseline = area.center().y() - lineH / 2 + fm.ascent();
+    const double progress = roll_->value();
+    const NumericRoll::Frame frame = NumericRoll::frame(progress);
+    const QColor colour = style_.tone.now();
+
+    p.save();
+    p.setClipRect(area);
+    qsizetype fromAt = 0, toAt = 0;
+    for (const NumericRoll::Slot& slot : NumericRoll::lineUp(from, to)) {
+        const qreal xFrom = fromX + fm.horizontalAdvance(from.left(fromAt));
+        const qreal xTo = toX + fm.horizontalAdvance(to.left(toAt));
+        if (!slot.rolls()) {
+            p.setPen(colour);
+            p.drawText(QPointF(xFrom + (xTo - xFrom) * progress, baseline), slot.to);
+        } else {
+            if (!slot.from.isEmpty()) {
+                p.setOpacity(frame.fromOpacity);
+                p.drawText(QPointF(xFrom, baseline + frame.fromOffset * lineH), slot.from);
+            }
+            if (!slot.to.isEmpty()) {
+                p.setOpacity(frame.toOpacity);
+                p.drawText(QPointF(xTo, baseline + frame.toOffset * lineH), slot.to);
+            }
+            p.setOpacity(1);
+        }
+        fromAt += slot.from.size();
+        toAt += slot.to.size();
+    }
+    p.restore();
+}
+
+void TextLabel::paintWrapped(QPainter& p, const QRectF& area)
+{
+    const QString text = shownText();
+    QTextLayout layout(text, font(), this);
+    layOut(layout, area.width(), style_.align);
+    const int max = style_.maxLines;
+    if (max <= 0 || layout.lineCount() <= max) {
+        layout.draw(&p, area.topLeft());
+        return;
+    }
+    for (int i = 0; i < max - 1; ++i)
+        layout.lineAt(i).draw(&p, area.topLeft());
+    // The last line shown holds the rest of the text, cut to the width.
+    const QTextLine last = layout.lineAt(max - 1);
+    QString rest = text.mid(last.textStart());
+    rest.replace(QChar::LineSeparator, u' ');
+    const QFontMetricsF fm(font(), this);
+    p.setFont(font());
+    p.drawText(QPointF(area.left(), area.top() + last.y() + last.ascent()),
+               fm.elidedText(rest, Qt::ElideRight, area.width()));
+}

@@ -1,0 +1,57 @@
+#include "shell/views/themed.h"
+
+#include "foundation/ink.h"
+#include "foundation/lang.h"
+#include "kit/views/control_look.h"
+#include "shell/prefs.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+Themed::Themed(Prefs& prefs, Factory content, QWidget* parent)
+    : QWidget(parent), prefs_(prefs), factory_(std::move(content))
+{
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    setAutoFillBackground(true); // popovers show the window colour behind their content
+    connect(&prefs_, &Prefs::changed, this, &Themed::follow);
+    rebuild();
+}
+
+void Themed::follow()
+{
+    if (prefs_.token() == builtToken_ || pending_)
+        return;
+    pending_ = true;
+    // The change may come from a control inside the content: replace it only once that control's
+    // handler has returned.
+    QTimer::singleShot(0, this, [this] {
+        pending_ = false;
+        if (prefs_.token() != builtToken_)
+            rebuild();
+    });
+}
+
+void Themed::rebuild()
+{
+    builtToken_ = prefs_.token();
+    applyLook();
+    if (content_) {
+        layout()->removeWidget(content_);
+        content_->hide();
+        content_->deleteLater();
+    }
+    content_ = factory_ ? factory_(this) : nullptr;
+    if (content_) {
+        layout()->addWidget(content_);
+        content_->show();
+    }
+    Q_EMIT rebuilt();
+}
+
+void Themed::applyLook()
+{
+    setPalette(themedPalette(Ink::dark()));
+    setLocale(themedLocale(Lang::en()));
+}

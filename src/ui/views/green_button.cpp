@@ -1,9 +1,0 @@
-#include "ui/views/green_button.h"
-
-#include "ui/views/hover.h"
-
-GreenButton::GreenButton(const QString& title, bool ghost, QWidget* parent)
-    : CapsuleButton(title, CapsuleStyle::green(ghost), parent), ghost_(ghost)
-{
-    hoverGlow(this, QString(), false);
-}
