@@ -127,7 +127,8 @@ PurgeResult purgeTrashed(const QList<TrashedID>& ids, const JunkLayout& layout)
     FileGuard::Batch guard;
     for (const TrashedID& id : ids) {
         // The same text resolves to the same place: only another spelling needs resolving.
-        const QString folder = npath(id.url).section(u'/', 0, -2);
+        const QString url = npath(id.url);
+        const QString folder = url.left(url.lastIndexOf(u'/'));
         if (folder != trashFiles && resolvedPath(folder) != trashFolder) {
             r.errors.append(notInTrashLine(id.url));
             continue;

@@ -128,6 +128,7 @@ std::optional<QByteArray> whereIs(int procFds, int dirFd)
 struct Batch::Folders {
     struct Held {
         QString path;
+        QByteArray where; // its normalised path, as the system spells it
         UniqueFd fd;
         dev_t dev = 0;
         std::optional<MountKey> mount; // read when first needed
@@ -147,19 +148,19 @@ struct Batch::Folders {
     // /proc the walk alone is the proof, and every use walks again.
     std::variant<Held*, Result> open(const QString& path, bool create)
     {
-        const QByteArray want = QFile::encodeName(npath(path));
         for (auto it = held.begin(); it != held.end(); ++it) {
             if ((*it)->path != path)
                 continue;
             std::unique_ptr<Held> found = std::move(*it);
             held.erase(it);
-            if (whereIs(procFds.get(), found->fd.get()) != want) {
+            if (whereIs(procFds.get(), found->fd.get()) != found->where) {
                 dropped.push_back(std::move(found));
                 break; // moved or swapped: walk again
             }
             held.push_back(std::move(found));
             return held.back().get();
         }
+        const QByteArray want = QFile::encodeName(npath(path));
         Opened opened = openFolder(path, create);
         if (!opened.ok())
             return opened.failure;
@@ -173,7 +174,8 @@ struct Batch::Folders {
             dropped.push_back(std::move(held.front()));
             held.erase(held.begin());
         }
-        held.push_back(std::make_unique<Held>(Held{path, std::move(opened.fd), st.st_dev, std::nullopt}));
+        held.push_back(
+            std::make_unique<Held>(Held{path, want, std::move(opened.fd), st.st_dev, std::nullopt}));
         return held.back().get();
     }
 };
@@ -442,8 +444,10 @@ Result Batch::deleteFromTrash(const QString& path, const FileIdentity& expected,
     if (trash.files.isEmpty())
         return outcome(Outcome::noTrash);
     const QString files = npath(trash.files);
-    auto reached =
-        reach(*folders_, path, [&files](const QString& p) { return npath(p).section(u'/', 0, -2) == files; });
+    auto reached = reach(*folders_, path, [&files](const QString& p) {
+        const QString n = npath(p);
+        return QStringView(n).left(n.lastIndexOf(u'/')) == files;
+    });
     if (auto* r = std::get_if<Result>(&reached))
         return *r;
     Place& place = std::get<Place>(reached);
