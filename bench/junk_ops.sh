@@ -1,41 +1,41 @@
-#!/ usr / bin / env bash
-#The clean of N cache items(every top - level entry of a home's .cache, every other one a folder)
-#into the home's Trash beside `gio trash` of the same items, and the purge of what the clean moved
-#beside `rm - rf` of the same Trash entries.Each round makes a fresh tree for each side; the sides
-#alternate which goes first; medians of RUNS rounds.Ours is timed from the request to the model
-#saying it ended(the scan before the clean is not counted; the purge's 0.8 s pause that lets the
-#file system count the freed space is left out), with the main thread's worst stall during each;
-#the peers as whole processes.The main thread's lateness (worst and 99th percentile of a 10 ms
-#timer) is read during each action and over a quiet window of the same length after it, which shows
-#the machine's own delays. Targets: the clean at least as fast as gio trash; the window never
-#stalls more than 50 ms.
-#N items(default 20000)
-#RUNS rounds(default 3)
-#KELVARO_BENCH_DIR where the trees are made(default / var / tmp / kelvaro - junk - ops; emptied)
-#KELVARO_BENCH_BUILD build folder(default build - bench)
-#KELVARO_BEFORE another junk_ops program(e.g.built before a change), run as a third side
-set - euo pipefail cd "$(dirname " $0 ")/.." n = ${N : -20000} runs = ${RUNS : -3} work = $
-{
-KELVARO_BENCH_DIR:
-    - / var / tmp / kelvaro - junk - ops
-}
+#!/usr/bin/env bash
+# The clean of N cache items (every top-level entry of a home's .cache, every other one a folder)
+# into the home's Trash beside `gio trash` of the same items, and the purge of what the clean moved
+# beside `rm -rf` of the same Trash entries. Each round makes a fresh tree for each side; the sides
+# alternate which goes first; medians of RUNS rounds. Ours is timed from the request to the model
+# saying it ended (the scan before the clean is not counted; the purge's 0.8 s pause that lets the
+# file system count the freed space is left out), with the main thread's worst stall during each;
+# the peers as whole processes. The main thread's lateness (worst and 99th percentile of a 10 ms
+# timer) is read during each action and over a quiet window of the same length after it, which shows
+# the machine's own delays. Targets: the clean at least as fast as gio trash; the window never
+# stalls more than 50 ms.
+#   N                   items (default 20000)
+#   RUNS                rounds (default 3)
+#   KELVARO_BENCH_DIR   where the trees are made (default /var/tmp/kelvaro-junk-ops; emptied)
+#   KELVARO_BENCH_BUILD build folder (default build-bench)
+#   KELVARO_BEFORE      another junk_ops program (e.g. built before a change), run as a third side
+set -euo pipefail
+cd "$(dirname "$0")/.."
+n=${N:-20000}
+runs=${RUNS:-3}
+work=${KELVARO_BENCH_DIR:-/var/tmp/kelvaro-junk-ops}
 
-#gio comes from Debian's GLib tools, for this benchmark only.
-if
-    !command - v gio > / dev / null;
-then sudo = ""["$(id -u)" - ne 0]&& sudo =
-    "sudo" $sudo apt - get update - qq DEBIAN_FRONTEND =
-        noninteractive $sudo apt - get install - y - qq-- no - install - recommends libglib2 .0 - bin >
-        / dev /
-            null fi
+# gio comes from Debian's GLib tools, for this benchmark only.
+if ! command -v gio >/dev/null; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends libglib2.0-bin >/dev/null
+fi
 
-                targets = junk_ops.bench / bench_build.sh ops = "$build/bin/junk_ops" rm - rf "$work" mkdir -
-                                                                p "$work" trap 'rm -rf "$work"' EXIT
+targets=junk_ops
+. bench/bench_build.sh
+ops="$build/bin/junk_ops"
+rm -rf "$work"
+mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
 
-                                                                now_ms()
-{
-    date + % s % 3N;
-}
+now_ms() { date +%s%3N; }
 fresh() { # side
     rm -rf "$work/$1"
     mkdir -p "$work/$1"
@@ -67,23 +67,16 @@ peers() {
 }
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores; $n items, $runs rounds"
-for r in $(seq "$runs");
-do
-    echo "round $r (load $(cut -d' ' -f1 /proc/loadavg))" if[$((r % 2)) - eq 1];
-then ours;
-before;
-peers;
-else peers;
-before;
-ours; fi
+for r in $(seq "$runs"); do
+    echo "round $r (load $(cut -d' ' -f1 /proc/loadavg))"
+    if [ $((r % 2)) -eq 1 ]; then ours; before; peers; else peers; before; ours; fi
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 python3 - "$work" <<'PY'
-import statistics, sys
+import os, statistics, sys
 work = sys.argv[1]
 vals = {}
-import os
 for side in ("ours", "before", "peer"):
     if not os.path.exists(f"{work}/{side}.txt"):
         continue
