@@ -12,7 +12,8 @@
 
 // The one way the program moves a user's file to the Trash, deletes it for good or renames it.
 // Each action, immediately before it acts:
-// - opens the item's folder from "/" one component at a time, never following a link;
+// - opens the item's folder from "/" one component at a time, never following a link (a Batch
+//   keeps folders it opened so and looks where each lies now instead);
 // - checks that this folder really is where the path says it is, and runs the caller's
 //   allowed-area test on that resolved place;
 // - compares the item's identity (device, inode, type, status-change time) with the one the
