@@ -33,7 +33,7 @@ fi
 # Same cache state for everyone: every file read once before any timing.
 find "$tree" -type f -exec cat {} + >/dev/null
 
-targets=bench_file_tools
+targets="bench_file_tools walk_once"
 . bench/bench_build.sh
 out=$(mktemp -d /tmp/kelvaro-file-bench.XXXXXX)
 trap 'rm -rf "$out"' EXIT
@@ -89,8 +89,10 @@ print(f"groups: ours {len(ours)}, jdupes {len(theirs)}, {'the same' if ours == t
 sys.exit(0 if ours == theirs else 1)
 PY
 
+# The walk as a whole process: a program of the walk alone, given the tree as find is.
 python3 bench/compare.py --runs "$runs" --label "large-file walk, scale $scale" \
-    "ours=$ours --walk" "find=find $tree -type f -size +99999999c" -- "ours/find<=0.5" "work:ours/find<=0.5"
+    "ours=$build/bin/walk_once $tree" "find=find $tree -type f -size +99999999c" \
+    -- "ours/find<=0.5" "work:ours/find<=0.5"
 for cache in warm cold; do
     drop=()
     [ "$cache" = cold ] && drop=(--drop-caches)
@@ -101,3 +103,5 @@ done
 mkdir -p "$out/empty"
 base=$( { /usr/bin/time -f '%M' env KELVARO_BENCH_TREE="$out/empty" "$build/bin/bench_file_tools" --walk >/dev/null; } 2>&1)
 echo "the program with nothing to search: $base KB peak (Qt and the C++ runtime)"
+# What starting costs: the walk program on an empty folder beside a program that does nothing.
+python3 bench/compare.py --runs 15 --label "start" "walk_once=$build/bin/walk_once $out/empty" "true=/bin/true" --

@@ -1,7 +1,8 @@
 // The junk operations as the program runs them, for junk_ops.sh: a clean of every top-level item
 // of a home's cache folder into the home's Trash, then the purge of what that clean moved, each
 // timed from the request to the model saying it ended, with a 10 ms timer on the main thread that
-// records how late it fires at worst (the longest the window could not answer).
+// records how late it fires (the longest the window could not answer), during the action and over
+// a quiet window of the same length after it.
 //
 //   junk_ops make HOME N     writes N items into HOME/.cache (every other one a folder with a file)
 //   junk_ops run HOME        scans the caches, cleans them, purges; prints the figures
@@ -21,6 +22,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -53,30 +55,55 @@ int make(const QString& home, int count)
     return 0;
 }
 
-// The worst lateness of a 10 ms timer on this thread while `until` is false.
+// How late a 10 ms timer on this thread fires: every lateness while an action runs.
 struct Stall {
     QTimer timer;
     QElapsedTimer since;
-    qint64 worst = 0;
+    std::vector<qint64> late;
 
     Stall()
     {
         timer.setTimerType(Qt::PreciseTimer);
         timer.setInterval(10);
         QObject::connect(&timer, &QTimer::timeout, [this] {
-            worst = std::max(worst, since.elapsed() - 10);
+            late.push_back(std::max<qint64>(0, since.elapsed() - 10));
             since.restart();
         });
     }
-    qint64 during(const std::function<bool()>& until)
+    // Runs `request` (what it does on this thread counts too) and turns the event loop until
+    // `until` says the action ended.
+    void during(const std::function<void()>& request, const std::function<bool()>& until)
     {
-        worst = 0;
+        late.clear();
         since.start();
         timer.start();
+        request();
         while (!until())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         timer.stop();
-        return std::max<qint64>(worst, since.elapsed() - 10);
+        late.push_back(std::max<qint64>(0, since.elapsed() - 10));
+    }
+    void idleFor(qint64 ms)
+    {
+        during([] {}, [end = QDeadlineTimer(ms)] { return end.hasExpired(); });
+    }
+    qint64 worst() const { return late.empty() ? 0 : *std::max_element(late.begin(), late.end()); }
+    qint64 p99() const
+    {
+        if (late.empty())
+            return 0;
+        std::vector<qint64> sorted = late;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    }
+    // "NAME_max_ms A NAME_p99_ms B NAME_first_ms C NAME_last_ms D": the first takes the request's
+    // own work on this thread, the last the handling of the result.
+    void print(const char* name) const
+    {
+        const auto ll = [](qint64 v) { return static_cast<long long>(v); };
+        std::printf("%s_max_ms %lld %s_p99_ms %lld %s_first_ms %lld %s_last_ms %lld ", name, ll(worst()),
+                    name, ll(p99()), name, ll(late.empty() ? 0 : late.front()), name,
+                    ll(late.empty() ? 0 : late.back()));
     }
 };
 
@@ -90,31 +117,33 @@ int run(const QString& home)
     QElapsedTimer clock;
 
     bool scanned = false;
-    model.scanJunk([&] { scanned = true; });
-    stall.during([&] { return scanned; });
+    stall.during([&] { model.scanJunk([&] { scanned = true; }); }, [&] { return scanned; });
     model.setSelectedKinds({JunkKind::caches});
     const JunkCategory* caches = model.category(JunkKind::caches);
     const qsizetype items = caches ? caches->items.size() : 0;
 
-    const qint64 idle = stall.during([&, end = QDeadlineTimer(2000)] { return end.hasExpired(); });
-
+    // Each action beside a quiet window of its own length: the machine's own lateness.
     clock.start();
-    model.cleanSelected(false);
-    const qint64 cleanStall = stall.during([&] { return !model.cleaning(); });
+    stall.during([&] { model.cleanSelected(false); }, [&] { return !model.cleaning(); });
     const qint64 cleanMs = clock.elapsed();
     const int moved = model.lastClean() ? model.lastClean()->trashedCount : 0;
+    stall.print("clean_stall");
+    // The scan that follows a clean runs off this thread too, but is not part of the clean.
+    stall.during([] {}, [&] { return !model.scanning(); });
+    stall.print("rescan_stall");
+    stall.idleFor(cleanMs);
+    stall.print("clean_idle");
 
     clock.restart();
-    model.purgeLastClean();
-    const qint64 purgeStall = stall.during([&] { return !model.purging(); });
+    stall.during([&] { model.purgeLastClean(); }, [&] { return !model.purging(); });
     const qint64 purgeMs = clock.elapsed();
+    stall.print("purge_stall");
+    stall.idleFor(purgeMs);
+    stall.print("purge_idle");
 
-    std::printf("items %lld moved %d\n", static_cast<long long>(items), moved);
-    std::printf("clean_ms %lld clean_stall_ms %lld\n", static_cast<long long>(cleanMs),
-                static_cast<long long>(cleanStall));
-    std::printf("purge_ms %lld purge_stall_ms %lld\n", static_cast<long long>(purgeMs),
-                static_cast<long long>(purgeStall));
-    std::printf("idle_stall_ms %lld\n", static_cast<long long>(idle));
+    std::printf("\nitems %lld moved %d\n", static_cast<long long>(items), moved);
+    std::printf("clean_ms %lld purge_ms %lld\n", static_cast<long long>(cleanMs),
+                static_cast<long long>(purgeMs));
     std::printf("message %s\n", qPrintable(model.purgeMsg()));
     return moved == items && items > 0 ? 0 : 1;
 }

@@ -5,12 +5,15 @@
 # alternate which goes first; medians of RUNS rounds. Ours is timed from the request to the model
 # saying it ended (the scan before the clean is not counted; the purge's 0.8 s pause that lets the
 # file system count the freed space is left out), with the main thread's worst stall during each;
-# the peers as whole processes. Targets: the clean at least as fast as gio trash; the window never
+# the peers as whole processes. The main thread's lateness (worst and 99th percentile of a 10 ms
+# timer) is read during each action and over a quiet window of the same length after it, which shows
+# the machine's own delays. Targets: the clean at least as fast as gio trash; the window never
 # stalls more than 50 ms.
 #   N                   items (default 20000)
 #   RUNS                rounds (default 3)
 #   KELVARO_BENCH_DIR   where the trees are made (default /var/tmp/kelvaro-junk-ops; emptied)
 #   KELVARO_BENCH_BUILD build folder (default build-bench)
+#   KELVARO_BEFORE      another junk_ops program (e.g. built before a change), run as a third side
 set -euo pipefail
 cd "$(dirname "$0")/.."
 n=${N:-20000}
@@ -43,6 +46,11 @@ ours() {
     fresh ours
     "$ops" run "$work/ours" | tee -a "$work/ours.txt"
 }
+before() {
+    [ -n "${KELVARO_BEFORE:-}" ] || return 0
+    fresh before
+    "$KELVARO_BEFORE" run "$work/before" | sed 's/\([a-z_]*_ms\)/before_\1/g' | tee -a "$work/before.txt"
+}
 peers() {
     fresh peer
     local home="$work/peer" start
@@ -61,25 +69,35 @@ peers() {
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores; $n items, $runs rounds"
 for r in $(seq "$runs"); do
     echo "round $r (load $(cut -d' ' -f1 /proc/loadavg))"
-    if [ $((r % 2)) -eq 1 ]; then ours; peers; else peers; ours; fi
+    if [ $((r % 2)) -eq 1 ]; then ours; before; peers; else peers; before; ours; fi
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 python3 - "$work" <<'PY'
-import statistics, sys
+import os, statistics, sys
 work = sys.argv[1]
 vals = {}
-for side in ("ours", "peer"):
+for side in ("ours", "before", "peer"):
+    if not os.path.exists(f"{work}/{side}.txt"):
+        continue
     for line in open(f"{work}/{side}.txt"):
         parts = line.split()
         for k, v in zip(parts[0::2], parts[1::2]):
             if k.endswith("_ms"):
                 vals.setdefault(k, []).append(float(v))
 med = {k: statistics.median(v) for k, v in vals.items()}
-for k in sorted(med):
-    print(f"  {k:<16} median {med[k]:9.0f}   ({', '.join(f'{x:.0f}' for x in vals[k])})")
+for k in ("clean_ms", "gio_ms", "purge_ms", "rm_ms"):
+    print(f"  {k:<10} median {med[k]:9.0f}   ({', '.join(f'{x:.0f}' for x in vals[k])})")
 print(f"  clean / gio trash = {med['clean_ms'] / med['gio_ms']:.3f} (target <= 1)")
 print(f"  purge / rm -rf    = {med['purge_ms'] / med['rm_ms']:.2f}")
-worst = max(vals["clean_stall_ms"] + vals["purge_stall_ms"])
-print(f"  worst main-thread stall {worst:.0f} ms (target <= 50); idle {max(vals['idle_stall_ms']):.0f} ms")
+if "before_clean_ms" in med:
+    for k in ("before_clean_ms", "before_purge_ms"):
+        print(f"  {k:<16} median {med[k]:9.0f}   ({', '.join(f'{x:.0f}' for x in vals[k])})")
+    print(f"  before: clean / gio trash = {med['before_clean_ms'] / med['gio_ms']:.3f}")
+print("  main thread's lateness per round, max / 99th percentile (ms); target: max <= 50 during the actions")
+for name in ("clean_stall", "clean_idle", "rescan_stall", "purge_stall", "purge_idle"):
+    if f"{name}_max_ms" not in vals:
+        continue
+    rounds = zip(vals[f"{name}_max_ms"], vals[f"{name}_p99_ms"])
+    print(f"  {name:<13} " + "   ".join(f"{a:.0f} / {b:.0f}" for a, b in rounds))
 PY

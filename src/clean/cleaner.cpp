@@ -62,6 +62,7 @@ CleanResult Cleaner::clean(const QList<JunkPick>& picks, const QDateTime& now) c
 {
     CleanResult r;
     r.freeBefore = trashVolumeFree();
+    FileGuard::Batch guard;
 
     for (const JunkPick& pick : picks) {
         if (pick.kind != JunkKind::trash)
@@ -76,7 +77,7 @@ CleanResult Cleaner::clean(const QList<JunkPick>& picks, const QDateTime& now) c
             r.errors.append(FileGuard::changedLine(item.url));
             continue;
         }
-        const FileGuard::Result done = FileGuard::deleteFromTrash(item.url, *item.identity, layout.trash);
+        const FileGuard::Result done = guard.deleteFromTrash(item.url, *item.identity, layout.trash);
         if (done.outcome == FileGuard::Outcome::done)
             r.emptiedBytes += item.size;
         else
@@ -102,7 +103,7 @@ CleanResult Cleaner::clean(const QList<JunkPick>& picks, const QDateTime& now) c
             r.errors.append(FileGuard::noTrashLine(item.url));
             continue;
         }
-        const FileGuard::Result moved = FileGuard::moveToTrash(
+        const FileGuard::Result moved = guard.moveToTrash(
             item.url, *item.identity, [this, kind](const QString& p) { return isAllowed(p, kind); },
             layout.trash, now);
         if (moved.outcome != FileGuard::Outcome::done) {
@@ -121,13 +122,18 @@ CleanResult Cleaner::clean(const QList<JunkPick>& picks, const QDateTime& now) c
 PurgeResult purgeTrashed(const QList<TrashedID>& ids, const JunkLayout& layout)
 {
     PurgeResult r;
-    const QString trashFolder = resolvedPath(layout.trash.files);
+    const QString trashFiles = npath(layout.trash.files);
+    const QString trashFolder = resolvedPath(trashFiles);
+    FileGuard::Batch guard;
     for (const TrashedID& id : ids) {
-        if (resolvedPath(npath(id.url).section(u'/', 0, -2)) != trashFolder) {
+        // The same text resolves to the same place: only another spelling needs resolving.
+        const QString url = npath(id.url);
+        const QString folder = url.left(url.lastIndexOf(u'/'));
+        if (folder != trashFiles && resolvedPath(folder) != trashFolder) {
             r.errors.append(notInTrashLine(id.url));
             continue;
         }
-        const FileGuard::Result done = FileGuard::deleteFromTrash(id.url, id.identity, layout.trash);
+        const FileGuard::Result done = guard.deleteFromTrash(id.url, id.identity, layout.trash);
         switch (done.outcome) {
         case FileGuard::Outcome::done:
             ++r.count;

@@ -35,7 +35,10 @@ bool isAllowed(const JunkLayout& layout, const QString& path, JunkKind kind)
     const JunkRoot& root = layout.root(kind);
     if (root.state != JunkRoot::State::ok || !isInside(path, root.path) || underForbidden(layout, path))
         return false;
-    return kind != JunkKind::caches || !isProtectedCache(npath(path).section(u'/', -1));
+    if (kind != JunkKind::caches)
+        return true;
+    const QString n = npath(path);
+    return !isProtectedCache(n.mid(n.lastIndexOf(u'/') + 1));
 }
 
 bool resolvedAllowed(const JunkLayout& layout, const QString& path)

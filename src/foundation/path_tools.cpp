@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QStringTokenizer>
 
 #include <algorithm>
 #include <atomic>
@@ -16,8 +17,28 @@
 #include <tuple>
 #include <unordered_map>
 
+namespace {
+
+// Already as npath gives it: "/" alone, or "/" and pieces that are neither empty nor ".".
+bool isPlainPath(QStringView path)
+{
+    if (path == u"/")
+        return true;
+    if (!path.startsWith(u'/'))
+        return false;
+    for (QStringView piece : qTokenize(path.mid(1), u'/')) {
+        if (piece.isEmpty() || piece == u".")
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString npath(const QString& path)
 {
+    if (isPlainPath(path))
+        return path;
     QStringList kept;
     const QStringList pieces = path.split(u'/', Qt::SkipEmptyParts);
     for (const QString& piece : pieces) {
@@ -29,8 +50,7 @@ QString npath(const QString& path)
 
 bool isInside(const QString& path, const QString& root)
 {
-    const QStringList pieces = path.split(u'/', Qt::SkipEmptyParts);
-    for (const QString& piece : pieces) {
+    for (QStringView piece : qTokenize(path, u'/', Qt::SkipEmptyParts)) {
         if (piece == u"." || piece == u"..")
             return false;
     }

@@ -7,11 +7,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The one way the program moves a user's file to the Trash, deletes it for good or renames it.
 // Each action, immediately before it acts:
-// - opens the item's folder from "/" one component at a time, never following a link;
+// - opens the item's folder from "/" one component at a time, never following a link (a Batch
+//   keeps folders it opened so and looks where each lies now instead);
 // - checks that this folder really is where the path says it is, and runs the caller's
 //   allowed-area test on that resolved place;
 // - compares the item's identity (device, inode, type, status-change time) with the one the
@@ -48,6 +50,27 @@ Result moveToTrash(const QString& path, const FileIdentity& expected, const Area
 
 // Deletes for good an entry lying directly in the Trash's files folder, then its record.
 Result deleteFromTrash(const QString& path, const FileIdentity& expected, const Trash& trash);
+
+// The same moves and deletions for many items in a row. The folders it has walked to and checked
+// (each item's folder, the Trash's two) stay open for the next items; before acting through one
+// again it looks where that descriptor now lies, and a folder that moved or was swapped for
+// another is walked to afresh. Belongs to one thread at a time.
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    Result moveToTrash(const QString& path, const FileIdentity& expected, const AreaTest& allowed,
+                       const Trash& trash, const QDateTime& now);
+    Result deleteFromTrash(const QString& path, const FileIdentity& expected, const Trash& trash);
+
+    struct Folders;
+
+private:
+    std::unique_ptr<Folders> folders_;
+};
 
 // Gives the item a new name in the same folder; never replaces an existing entry.
 Result renameInPlace(const QString& path, const QString& newName, const FileIdentity& expected,

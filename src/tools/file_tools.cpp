@@ -674,6 +674,7 @@ TrashOutcome FileTools::trash(const QList<BigFile>& files, const QDateTime& now)
 {
     TrashOutcome out;
     const FileGuard::AreaTest area = [this](const QString& p) { return allowed(p); };
+    FileGuard::Batch guard;
     for (const BigFile& f : files) {
         if (!allowed(f.url)) {
             out.errors.append(FileGuard::refusedLine(f.url));
@@ -688,7 +689,7 @@ TrashOutcome FileTools::trash(const QList<BigFile>& files, const QDateTime& now)
             out.errors.append(FileGuard::changedLine(f.url));
             continue;
         }
-        const FileGuard::Result moved = FileGuard::moveToTrash(f.url, *identity, area, trash_, now);
+        const FileGuard::Result moved = guard.moveToTrash(f.url, *identity, area, trash_, now);
         if (moved.outcome == FileGuard::Outcome::done)
             out.ok.append(moved.newPath);
         else

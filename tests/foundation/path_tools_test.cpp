@@ -12,9 +12,22 @@
 
 TEST(PathTools, NormalisedPath)
 {
-    EXPECT_EQ(npath(QStringLiteral("/Users/a/./b//c")), QStringLiteral("/Users/a/b/c"));
-    EXPECT_EQ(npath(QStringLiteral("/")), QStringLiteral("/"));
-    EXPECT_EQ(npath(QStringLiteral("/a/../b/")), QStringLiteral("/a/../b"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"/Users/a/./b//c", "/Users/a/b/c"},
+        {"/", "/"},
+        {"/a/../b/", "/a/../b"},
+        {"/a/b", "/a/b"},
+        {"/a/.b/c.", "/a/.b/c."},
+        {"", "/"},
+        {"//", "/"},
+        {"/.", "/"},
+        {"/a/.", "/a"},
+        {"//a", "/a"},
+        {"a/b", "/a/b"},
+        {"./a", "/a"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(npath(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }
 
 TEST(PathTools, IsInside)

@@ -330,6 +330,109 @@ TEST(FileGuardDelete, RunningOutOfDescriptorsIsAFailureNotAChange)
     EXPECT_TRUE(exists(entry));
 }
 
+TEST(FileGuardBatch, MovesAndDeletesItemsFromSeveralFolders)
+{
+    Home h;
+    const QStringList items = {
+        h.t.write(QStringLiteral(".cache/a/one"), "1"), h.t.write(QStringLiteral(".cache/b/two"), "2"),
+        h.t.write(QStringLiteral(".cache/three"), "3"), h.t.write(QStringLiteral(".cache/a/four"), "4")};
+    FileGuard::Batch batch;
+    QList<FileGuard::Result> moved;
+    for (const QString& item : items) {
+        moved.append(batch.moveToTrash(item, h.idOf(item), h.insideCache(), h.trash, kNow));
+        ASSERT_EQ(moved.last().outcome, Outcome::done) << item.toStdString();
+        EXPECT_FALSE(exists(item));
+    }
+    EXPECT_EQ(h.trashEntries(), (QStringList{QStringLiteral("four"), QStringLiteral("one"),
+                                             QStringLiteral("three"), QStringLiteral("two")}));
+    EXPECT_EQ(readAll(h.trash.info + QStringLiteral("/two.trashinfo")),
+              "[Trash Info]\nPath=" + QFile::encodeName(h.cache).toPercentEncoding("/") +
+                  "/b/two\nDeletionDate=2024-03-05T14:30:07\n");
+    for (const FileGuard::Result& r : moved)
+        EXPECT_EQ(batch.deleteFromTrash(r.newPath, *r.newIdentity, h.trash).outcome, Outcome::done);
+    EXPECT_TRUE(h.trashEntries().isEmpty());
+    EXPECT_TRUE(h.records().isEmpty());
+}
+
+// A folder kept open from one item is looked at again before the next item uses it.
+TEST(FileGuardBatch, FolderChangedBetweenTwoItemsIsNotTrusted)
+{
+    struct Case {
+        const char* name;
+        std::function<QString(Home&)> between; // returns where the second item lies afterwards
+        Outcome expected;
+    };
+    const auto swapForLink = [](Home& h, const QString& folder, const QString& to) {
+        QDir().rename(folder, h.t.path(to));
+        makeLink(h.t.path(to), folder);
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Home& h) { return h.cache + QStringLiteral("/p/two"); }, Outcome::done},
+        {"parent swapped for a link to the same folder",
+         [&](Home& h) {
+             swapForLink(h, h.cache + QStringLiteral("/p"), QStringLiteral(".cache/p-real"));
+             return h.cache + QStringLiteral("/p-real/two");
+         },
+         Outcome::refused},
+        {"an upper folder swapped for a link to the same folder",
+         [&](Home& h) {
+             swapForLink(h, h.cache, QStringLiteral("real-cache"));
+             return h.t.path(QStringLiteral("real-cache/p/two"));
+         },
+         Outcome::refused},
+        {"parent moved out of the allowed area",
+         [](Home& h) {
+             h.t.mkdir(QStringLiteral("Documents"));
+             QDir().rename(h.cache + QStringLiteral("/p"), h.t.path(QStringLiteral("Documents/p")));
+             return h.t.path(QStringLiteral("Documents/p/two"));
+         },
+         Outcome::changed},
+        {"Trash folder swapped for a link to a look-alike",
+         [&](Home& h) {
+             swapForLink(h, h.trash.files, QStringLiteral("look-alike"));
+             return h.cache + QStringLiteral("/p/two");
+         },
+         Outcome::noTrash},
+        {"records folder swapped for a link to a look-alike",
+         [&](Home& h) {
+             swapForLink(h, h.trash.info, QStringLiteral("look-alike"));
+             return h.cache + QStringLiteral("/p/two");
+         },
+         Outcome::noTrash},
+    };
+    for (const Case& c : cases) {
+        Home h;
+        const QString first = h.t.write(QStringLiteral(".cache/p/one"), "1");
+        const QString second = h.t.write(QStringLiteral(".cache/p/two"), "2");
+        const FileIdentity id = h.idOf(second);
+        FileGuard::Batch batch;
+        ASSERT_EQ(batch.moveToTrash(first, h.idOf(first), h.insideCache(), h.trash, kNow).outcome,
+                  Outcome::done)
+            << c.name;
+        const QString lies = c.between(h);
+        const FileGuard::Result r = batch.moveToTrash(second, id, h.insideCache(), h.trash, kNow);
+        EXPECT_EQ(r.outcome, c.expected) << c.name;
+        EXPECT_EQ(exists(lies), c.expected != Outcome::done) << c.name;
+        EXPECT_EQ(exists(h.trash.info + QStringLiteral("/two.trashinfo")), c.expected == Outcome::done)
+            << c.name;
+    }
+}
+
+TEST(FileGuardBatch, TrashSwappedBetweenTwoDeletionsIsRefused)
+{
+    Home h;
+    const QString one = h.t.write(QStringLiteral(".local/share/Trash/files/one"), "1");
+    const QString two = h.t.write(QStringLiteral(".local/share/Trash/files/two"), "2");
+    FileGuard::Batch batch;
+    ASSERT_EQ(batch.deleteFromTrash(one, h.idOf(one), h.trash).outcome, Outcome::done);
+    const FileIdentity id = h.idOf(two);
+    const QString lookAlike = h.t.path(QStringLiteral("look-alike"));
+    QDir().rename(h.trash.files, lookAlike);
+    ASSERT_TRUE(makeLink(lookAlike, h.trash.files));
+    EXPECT_EQ(batch.deleteFromTrash(two, id, h.trash).outcome, Outcome::refused);
+    EXPECT_EQ(readAll(lookAlike + QStringLiteral("/two")), "2");
+}
+
 TEST(FileGuardRename, RenamesInPlaceWithoutReplacing)
 {
     Home h;

@@ -109,27 +109,91 @@ Opened openFolder(const QString& path, bool create = false)
     return out;
 }
 
-// Where an open folder really is now; the walk already refused links, and this also catches a
-// folder moved elsewhere after it was opened.
-bool isStillAt(int dirFd, const QString& path)
+// Where an open folder really is now, read through the process's descriptor folder in /proc;
+// nothing without /proc.
+std::optional<QByteArray> whereIs(int procFds, int dirFd)
 {
+    if (procFds < 0)
+        return std::nullopt;
     char buf[PATH_MAX + 1];
-    const QByteArray link = "/proc/self/fd/" + QByteArray::number(dirFd);
-    const ssize_t n = readlink(link.constData(), buf, PATH_MAX);
+    const ssize_t n = readlinkat(procFds, QByteArray::number(dirFd).constData(), buf, PATH_MAX);
     if (n < 0)
-        return true; // no /proc: the link-free walk is the proof
-    return QByteArray(buf, n) == QFile::encodeName(npath(path));
+        return std::nullopt;
+    return QByteArray(buf, n);
 }
+
+} // namespace
+
+// Folders walked to and checked, kept open for the next items; the most recently used last.
+struct Batch::Folders {
+    struct Held {
+        QString path;
+        QByteArray where; // its normalised path, as the system spells it
+        UniqueFd fd;
+        dev_t dev = 0;
+        std::optional<MountKey> mount; // read when first needed
+    };
+    static constexpr std::size_t kKept = 16;
+
+    UniqueFd procFds{::open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    std::vector<std::unique_ptr<Held>> held;
+    // Dropped during the current action, which may still act through them; closed at the next.
+    std::vector<std::unique_ptr<Held>> dropped;
+
+    void nextAction() { dropped.clear(); }
+
+    // The folder at `path`, walked to from "/" without following a link (missing components made
+    // with `create`) and shown to lie exactly there; a kept one is only looked at again. The walk
+    // refused links; the look also catches a folder moved or swapped since it was opened. Without
+    // /proc the walk alone is the proof, and every use walks again.
+    std::variant<Held*, Result> open(const QString& path, bool create)
+    {
+        for (auto it = held.begin(); it != held.end(); ++it) {
+            if ((*it)->path != path)
+                continue;
+            std::unique_ptr<Held> found = std::move(*it);
+            held.erase(it);
+            if (whereIs(procFds.get(), found->fd.get()) != found->where) {
+                dropped.push_back(std::move(found));
+                break; // moved or swapped: walk again
+            }
+            held.push_back(std::move(found));
+            return held.back().get();
+        }
+        const QByteArray want = QFile::encodeName(npath(path));
+        Opened opened = openFolder(path, create);
+        if (!opened.ok())
+            return opened.failure;
+        const std::optional<QByteArray> at = whereIs(procFds.get(), opened.fd.get());
+        if (at && *at != want)
+            return outcome(Outcome::changed);
+        struct stat st {};
+        if (fstat(opened.fd.get(), &st) != 0)
+            return outcome(Outcome::failed, errno);
+        if (held.size() >= kKept) {
+            dropped.push_back(std::move(held.front()));
+            held.erase(held.begin());
+        }
+        held.push_back(
+            std::make_unique<Held>(Held{path, want, std::move(opened.fd), st.st_dev, std::nullopt}));
+        return held.back().get();
+    }
+};
+
+namespace {
+
+using Held = Batch::Folders::Held;
 
 // The item's folder, opened and checked, with the area test passed on its resolved place.
 struct Place {
-    UniqueFd dir;
+    Held* dir = nullptr;
     QString parent;
     QByteArray name;
     QString path;
+    int fd() const { return dir->fd.get(); }
 };
 
-std::variant<Place, Result> reach(const QString& path, const AreaTest& allowed)
+std::variant<Place, Result> reach(Batch::Folders& folders, const QString& path, const AreaTest& allowed)
 {
     const auto parts = pieces(path);
     if (!parts || parts->isEmpty())
@@ -138,15 +202,20 @@ std::variant<Place, Result> reach(const QString& path, const AreaTest& allowed)
     place.parent = joined(*parts, parts->size() - 1);
     place.name = parts->last();
     place.path = joined(*parts, parts->size());
-    Opened opened = openFolder(place.parent);
-    if (!opened.ok())
-        return opened.failure;
-    if (!isStillAt(opened.fd.get(), place.parent))
-        return outcome(Outcome::changed);
+    auto opened = folders.open(place.parent, false);
+    if (auto* r = std::get_if<Result>(&opened))
+        return *r;
     if (!allowed(place.path))
         return outcome(Outcome::refused);
-    place.dir = std::move(opened.fd);
+    place.dir = std::get<Held*>(opened);
     return place;
+}
+
+// One of the Trash's folders, made when missing.
+Held* openTrashFolder(Batch::Folders& folders, const QString& path)
+{
+    auto opened = folders.open(path, true);
+    return std::holds_alternative<Held*>(opened) ? std::get<Held*>(opened) : nullptr;
 }
 
 std::variant<struct stat, Result> statIfSame(int dirFd, const QByteArray& name, const FileIdentity& expected)
@@ -292,23 +361,28 @@ int writeRecord(int infoFd, const QByteArray& name, const QByteArray& text)
 
 } // namespace
 
-Result moveToTrash(const QString& path, const FileIdentity& expected, const AreaTest& allowed,
-                   const Trash& trash, const QDateTime& now)
+Batch::Batch() : folders_(std::make_unique<Folders>()) {}
+
+Batch::~Batch() = default;
+
+Result Batch::moveToTrash(const QString& path, const FileIdentity& expected, const AreaTest& allowed,
+                          const Trash& trash, const QDateTime& now)
 {
-    auto reached = reach(path, allowed);
+    folders_->nextAction();
+    auto reached = reach(*folders_, path, allowed);
     if (auto* r = std::get_if<Result>(&reached))
         return *r;
     Place& place = std::get<Place>(reached);
 
     if (trash.files.isEmpty())
         return outcome(Outcome::noTrash);
-    Opened files = openFolder(trash.files, true);
-    if (!files.ok() || !isStillAt(files.fd.get(), trash.files))
+    const Held* files = openTrashFolder(*folders_, trash.files);
+    if (!files)
         return outcome(Outcome::noTrash);
-    Opened info;
+    const Held* info = nullptr;
     if (trash.keepsInfo()) {
-        info = openFolder(trash.info, true);
-        if (!info.ok() || !isStillAt(info.fd.get(), trash.info))
+        info = openTrashFolder(*folders_, trash.info);
+        if (!info)
             return outcome(Outcome::noTrash);
     }
 
@@ -322,13 +396,10 @@ Result moveToTrash(const QString& path, const FileIdentity& expected, const Area
             return outcome(Outcome::refused);
     }
 
-    auto checked = statIfSame(place.dir.get(), place.name, expected);
+    auto checked = statIfSame(place.fd(), place.name, expected);
     if (auto* r = std::get_if<Result>(&checked))
         return *r;
-    struct stat trashStat {};
-    if (fstat(files.fd.get(), &trashStat) != 0)
-        return outcome(Outcome::noTrash);
-    if (trashStat.st_dev != std::get<struct stat>(checked).st_dev)
+    if (files->dev != std::get<struct stat>(checked).st_dev)
         return outcome(Outcome::otherDevice);
 
     const QByteArray record = trashInfoText(place.path, now);
@@ -336,7 +407,7 @@ Result moveToTrash(const QString& path, const FileIdentity& expected, const Area
         const QByteArray entry = trashEntryName(place.name, attempt);
         const QByteArray infoName = trashInfoName(entry);
         if (trash.keepsInfo()) {
-            const int err = writeRecord(info.fd.get(), infoName, record);
+            const int err = writeRecord(info->fd.get(), infoName, record);
             if (err == EEXIST)
                 continue;
             if (err != 0)
@@ -344,14 +415,14 @@ Result moveToTrash(const QString& path, const FileIdentity& expected, const Area
         }
         const auto dropRecord = [&] {
             if (trash.keepsInfo())
-                unlinkat(info.fd.get(), infoName.constData(), 0);
+                unlinkat(info->fd.get(), infoName.constData(), 0);
         };
-        auto again = statIfSame(place.dir.get(), place.name, expected);
+        auto again = statIfSame(place.fd(), place.name, expected);
         if (auto* r = std::get_if<Result>(&again)) {
             dropRecord();
             return *r;
         }
-        if (renameat2(place.dir.get(), place.name.constData(), files.fd.get(), entry.constData(),
+        if (renameat2(place.fd(), place.name.constData(), files->fd.get(), entry.constData(),
                       RENAME_NOREPLACE) != 0) {
             const int err = errno;
             dropRecord();
@@ -361,32 +432,38 @@ Result moveToTrash(const QString& path, const FileIdentity& expected, const Area
         }
         Result done = outcome(Outcome::done);
         done.newPath = npath(trash.files) + u'/' + QFile::decodeName(entry);
-        done.newIdentity = identityAt(files.fd.get(), entry);
+        done.newIdentity = identityAt(files->fd.get(), entry);
         return done;
     }
     return outcome(Outcome::failed, EEXIST);
 }
 
-Result deleteFromTrash(const QString& path, const FileIdentity& expected, const Trash& trash)
+Result Batch::deleteFromTrash(const QString& path, const FileIdentity& expected, const Trash& trash)
 {
+    folders_->nextAction();
     if (trash.files.isEmpty())
         return outcome(Outcome::noTrash);
     const QString files = npath(trash.files);
-    auto reached = reach(path, [&files](const QString& p) { return npath(p).section(u'/', 0, -2) == files; });
+    auto reached = reach(*folders_, path, [&files](const QString& p) {
+        const QString n = npath(p);
+        return QStringView(n).left(n.lastIndexOf(u'/')) == files;
+    });
     if (auto* r = std::get_if<Result>(&reached))
         return *r;
     Place& place = std::get<Place>(reached);
 
-    auto checked = statIfSame(place.dir.get(), place.name, expected);
+    auto checked = statIfSame(place.fd(), place.name, expected);
     if (auto* r = std::get_if<Result>(&checked))
         return *r;
     if (S_ISDIR(std::get<struct stat>(checked).st_mode)) {
         // The entry must lie on the Trash folder's own mount: a mount point is never emptied.
-        const auto mount = mountOf(place.dir.get());
+        if (!place.dir->mount)
+            place.dir->mount = mountOf(place.fd());
+        const auto& mount = place.dir->mount;
         if (!mount)
             return outcome(Outcome::failed, errno);
         int openErr = 0;
-        UniqueFd fd(openOnMount(place.dir.get(), place.name.constData(), *mount, openErr));
+        UniqueFd fd(openOnMount(place.fd(), place.name.constData(), *mount, openErr));
         if (!fd) {
             if (openErr == EXDEV)
                 return outcome(Outcome::mountInside);
@@ -400,17 +477,28 @@ Result deleteFromTrash(const QString& path, const FileIdentity& expected, const 
             return outcome(Outcome::mountInside);
         if (err != 0)
             return outcome(Outcome::failed, err);
-        if (unlinkat(place.dir.get(), place.name.constData(), AT_REMOVEDIR) != 0)
+        if (unlinkat(place.fd(), place.name.constData(), AT_REMOVEDIR) != 0)
             return outcome(Outcome::failed, errno);
-    } else if (unlinkat(place.dir.get(), place.name.constData(), 0) != 0) {
+    } else if (unlinkat(place.fd(), place.name.constData(), 0) != 0) {
         return outcome(errno == ENOENT ? Outcome::changed : Outcome::failed, errno);
     }
     if (trash.keepsInfo()) {
-        Opened info = openFolder(trash.info);
-        if (info.ok())
-            unlinkat(info.fd.get(), trashInfoName(place.name).constData(), 0);
+        auto info = folders_->open(trash.info, false);
+        if (auto* held = std::get_if<Held*>(&info))
+            unlinkat((*held)->fd.get(), trashInfoName(place.name).constData(), 0);
     }
     return outcome(Outcome::done);
+}
+
+Result moveToTrash(const QString& path, const FileIdentity& expected, const AreaTest& allowed,
+                   const Trash& trash, const QDateTime& now)
+{
+    return Batch().moveToTrash(path, expected, allowed, trash, now);
+}
+
+Result deleteFromTrash(const QString& path, const FileIdentity& expected, const Trash& trash)
+{
+    return Batch().deleteFromTrash(path, expected, trash);
 }
 
 Result renameInPlace(const QString& path, const QString& newName, const FileIdentity& expected,
@@ -419,22 +507,22 @@ Result renameInPlace(const QString& path, const QString& newName, const FileIden
     const QByteArray to = QFile::encodeName(newName);
     if (to.isEmpty() || to.contains('/') || to == "." || to == "..")
         return outcome(Outcome::refused);
-    auto reached = reach(path, allowed);
+    Batch::Folders folders;
+    auto reached = reach(folders, path, allowed);
     if (auto* r = std::get_if<Result>(&reached))
         return *r;
     Place& place = std::get<Place>(reached);
     const QString target = (place.parent == u"/" ? QString() : place.parent) + u'/' + newName;
     if (!allowed(target))
         return outcome(Outcome::refused);
-    auto checked = statIfSame(place.dir.get(), place.name, expected);
+    auto checked = statIfSame(place.fd(), place.name, expected);
     if (auto* r = std::get_if<Result>(&checked))
         return *r;
-    if (renameat2(place.dir.get(), place.name.constData(), place.dir.get(), to.constData(),
-                  RENAME_NOREPLACE) != 0)
+    if (renameat2(place.fd(), place.name.constData(), place.fd(), to.constData(), RENAME_NOREPLACE) != 0)
         return outcome(Outcome::failed, errno);
     Result done = outcome(Outcome::done);
     done.newPath = target;
-    done.newIdentity = identityAt(place.dir.get(), to);
+    done.newIdentity = identityAt(place.fd(), to);
     return done;
 }
 
