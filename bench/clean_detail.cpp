@@ -122,7 +122,7 @@ int main(int argc, char** argv)
     }
     const QString oneDownload = downloads->items[count / 2].url;
 
-    CleanView screen(state);
+    CleanView screen(state.navigation(), state.junkModel(), state.health());
     screen.resize(980, 640);
     screen.show();
     QCoreApplication::processEvents();

@@ -48,7 +48,15 @@ struct Bench {
                                                     : QStringList();
         });
         monitor.tick();
-        home = std::make_unique<HomeView>(state, &monitor, defaults);
+        home = std::make_unique<HomeView>(HomeView::Models{state.health(),
+                                                           state.navigation(),
+                                                           state.junkModel(),
+                                                           *state.tools(),
+                                                           state.careFlow(),
+                                                           &monitor,
+                                                           [this] { return state.todos(); },
+                                                           {}},
+                                          defaults);
         home->resize(700, 540);
         home->show();
         popover = std::make_unique<PopoverView>(state, &monitor, defaults, PopoverView::Actions{});
@@ -117,7 +125,8 @@ BENCHMARK(popoverRefresh)->Unit(benchmark::kMicrosecond);
 void popoverChangedFigures(benchmark::State& st)
 {
     Bench& b = Bench::get();
-    const DashboardFigures d = DashboardFigures::read(b.state, b.defaults);
+    const DashboardFigures d = DashboardFigures::read(b.state.health(), b.state.junkModel(), *b.state.tools(),
+                                                      b.state.todos(), b.defaults);
     int i = 0;
     for ([[maybe_unused]] auto _ : st)
         b.popover->showFigures(d, live(++i));
@@ -127,7 +136,8 @@ BENCHMARK(popoverChangedFigures)->Unit(benchmark::kMicrosecond);
 void popoverChangedFiguresAndPaint(benchmark::State& st)
 {
     Bench& b = Bench::get();
-    const DashboardFigures d = DashboardFigures::read(b.state, b.defaults);
+    const DashboardFigures d = DashboardFigures::read(b.state.health(), b.state.junkModel(), *b.state.tools(),
+                                                      b.state.todos(), b.defaults);
     int i = 0;
     for ([[maybe_unused]] auto _ : st) {
         b.popover->showFigures(d, live(++i));

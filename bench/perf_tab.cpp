@@ -13,10 +13,8 @@
 #include "perf/views/speed_gauge.h"
 #include "platform/accessibility.h"
 #include "platform/user_defaults.h"
-#include "shell/app_state.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -78,11 +76,7 @@ int main(int argc, char** argv)
     ramEnv.now = [] { return QDateTime::currentDateTime(); };
     ramEnv.store = &store;
     RAMTestModel rm(ramEnv);
-    AppState state(
-        HealthReport::placeholder(), nullptr, Cleaner{JunkLayout::forMacHome(QDir::homePath()), true},
-        [] { return HealthReport::placeholder(); }, store);
-
-    PerfView view(state, sp, rm, store);
+    PerfView view(sp, rm, store);
     view.resize(716, 560);
     view.show();
     QCoreApplication::processEvents();
@@ -122,6 +116,5 @@ int main(int argc, char** argv)
         });
     });
     const int rc = app.exec();
-    sp.waitForThread(std::chrono::seconds(10));
     return rc;
 }

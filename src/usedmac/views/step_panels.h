@@ -20,7 +20,7 @@ struct UsedMacModels {
     Navigation& navigation;
     UsedMacModel& um;
     LockModel& lock;
-    Monitor* monitor; // null: no live temperature, fan or load
+    Monitor* monitor;          // null: no live temperature, fan or load
     const UserDefaults& store; // the performance results the summary's sheet names
 };
 

@@ -30,8 +30,7 @@ class UsedMacSummary : public QWidget {
 public:
     // store: the performance results the sheet names.
     UsedMacSummary(const HealthModel& health, Navigation& nav, UsedMacModel& um, const UserDefaults& store,
-                   UrlOpener open,
-                   QWidget* parent = nullptr);
+                   UrlOpener open, QWidget* parent = nullptr);
 
     void refresh();
     // Where the save flow asks for the path and how it shows the file (tests hand in their own).
