@@ -1,17 +1,14 @@
 #include "shell/views/app_delegate.h"
 
-#include "clean/cleaner.h"
 #include "foundation/lang.h"
 #include "foundation/launch_log.h"
 #include "foundation/maker_links.h"
 #include "kit/theme.h"
 #include "kit/views/aux_windows.h"
 #include "kit/views/control_look.h"
-#include "kit/views/dialogs.h"
 #include "platform/file_reveal.h"
 #include "shell/app_state.h"
 #include "shell/prefs.h"
-#include "shell/todos.h"
 #include "shell/views/about_view.h"
 #include "shell/views/main_menu.h"
 #include "shell/views/popover_host.h"
@@ -21,10 +18,7 @@
 #include "shell/views/status_item.h"
 #include "shell/views/themed.h"
 #include "shell/window_frame.h"
-#include "tools/tools_model.h"
 #include "ui/dashboard_figures.h"
-#include "usedmac/used_mac_model.h"
-#include "usedmac/views/step_event_filters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,7 +89,8 @@ void fitToContent(QWidget& window, QWidget& content)
 } // namespace
 
 AppDelegate::AppDelegate(Config config, QObject* parent)
-    : QObject(parent), config_(std::move(config)), monitor_(wired(config_.monitor))
+    : QObject(parent), config_(std::move(config)), monitor_(wired(config_.monitor)),
+      state_(wired(config_.state))
 {
     wired(config_.prefs);
     wired(config_.defaults);
@@ -107,8 +102,6 @@ AppDelegate::AppDelegate(Config config, QObject* parent)
         config_.terminate = [] { QCoreApplication::quit(); };
     if (!config_.reveal)
         config_.reveal = FileReveal::reveal;
-    if (!config_.services.scan)
-        config_.services.scan = [] { return HealthReport::placeholder(); };
     if (!config_.desktopFolder)
         config_.desktopFolder = [] { return QString(); };
     policy_ = config_.options.menubarOnly ? Policy::accessory : Policy::regular;
@@ -129,14 +122,14 @@ AppDelegate::~AppDelegate()
 
 void AppDelegate::didFinishLaunching()
 {
-    applyPreferences();
+    followDesktop();
     deleteSpeedTestLeftovers();
     followPreferences();
     installMainMenu();
     LaunchLog::write(QStringLiteral("did finish launching"));
-    buildState();
+    buildContents();
     showFirstWindow();
-    state_->rescanHealth();
+    state_.rescanHealth();
     loadTools();
     startMonitor();
     if (config_.trayAvailable)
@@ -155,10 +148,9 @@ bool AppDelegate::showsWindow() const
     return !config_.options.menubarOnly || !config_.trayAvailable;
 }
 
-// The language and appearance are in force before anything is built.
-void AppDelegate::applyPreferences()
+// The preferences, applied by the program, follow the desktop's appearance and language from now on.
+void AppDelegate::followDesktop()
 {
-    config_.prefs->apply();
     config_.prefs->start();
 }
 
@@ -185,23 +177,12 @@ void AppDelegate::followPreferences()
     });
 }
 
-// The central state over the launch placeholder, its hooks into the shell, and the windows' content.
-void AppDelegate::buildState()
+// The windows' content over the state; the share image is drawn with this delegate's widgets.
+void AppDelegate::buildContents()
 {
-    Cleaner cleaner{config_.junkLayout, false};
-    state_ = new AppState(HealthReport::placeholder(), &monitor_, std::move(cleaner), config_.services.scan,
-                          *config_.defaults, config_.historyFile, this);
-    state_->setTodosHook(stateTodos);
-    state_->tools()->setConfirm([](const QString& title, const QString& text, const QString& button) {
-        return Dialogs::ask(title, text, button);
-    });
-    state_->junkModel().setConfirm(
-        [](const JunkModel::Question& q) { return Dialogs::ask(q.title, q.text, q.button, q.critical); });
-    // The keyboard and trackpad steps watch the application's events while they are shown.
-    state_->usedMac()->setFilters(std::make_shared<StepEventFilters>());
     const QPointer<AppDelegate> self(this);
-    state_->setShareImageHook([self](AppState& state) { return self ? self->shareImage(state) : QString(); });
-    contents_ = config_.contents(*state_, monitor_, actions());
+    state_.setShareImageHook([self](AppState& state) { return self ? self->shareImage(state) : QString(); });
+    contents_ = config_.contents(state_, monitor_, actions());
 }
 
 void AppDelegate::showFirstWindow()
@@ -220,7 +201,7 @@ void AppDelegate::showFirstWindow()
 void AppDelegate::loadTools()
 {
     if (config_.services.loadTools)
-        config_.services.loadTools(*state_, !config_.options.noFileScan);
+        config_.services.loadTools(state_, !config_.options.noFileScan);
 }
 
 // Every tick feeds the heat tracking and the status title; the monitor starts once the start-up
@@ -252,7 +233,7 @@ void AppDelegate::startAlerts()
                 self->updateStatusTitle();
         });
     if (services.startAlerts)
-        services.startAlerts(*state_);
+        services.startAlerts(state_);
 }
 
 // The three-hour rescan, never stopped.
@@ -261,7 +242,7 @@ void AppDelegate::startRescanTimer()
     rescanTimer_ = new QTimer(this);
     rescanTimer_->setTimerType(Qt::PreciseTimer); // a coarse timer may be 5 % off: 9 minutes here
     rescanTimer_->setInterval(ms(config_.timing.rescanEvery));
-    connect(rescanTimer_, &QTimer::timeout, this, [this] { state_->rescanHealth(); });
+    connect(rescanTimer_, &QTimer::timeout, this, [this] { state_.rescanHealth(); });
     rescanTimer_->start();
 }
 
@@ -306,8 +287,7 @@ void AppDelegate::willTerminate()
         return;
     terminated_ = true;
     LaunchLog::write(QStringLiteral("quit"));
-    if (state_)
-        state_->stopUsedMacWork();
+    state_.stopUsedMacWork();
     // Background work that changes files, leaves temporary files or holds memory (the cleaning,
     // the speed and RAM tests) is cancelled and given a moment to end.
     Jobs::drain(kQuitWait);
@@ -486,8 +466,7 @@ void AppDelegate::localizeAuxWindows()
 
 void AppDelegate::windowClosed()
 {
-    if (state_)
-        state_->stopUsedMacWork();
+    state_.stopUsedMacWork();
     // The window that closed reports itself hidden from the next turn on.
     QTimer::singleShot(0, this, [this] {
         QList<QWidget*> windows = AuxWindows::all();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "clean/junk_layout.h"
 #include "foundation/job.h"
 #include "monitor/monitor.h"
 #include "shell/launch_options.h"
@@ -25,8 +24,8 @@ class StatusItem;
 class Themed;
 class UserDefaults;
 
-// The program's windows: it brings them up in a fixed order over the program's parts (see Program),
-// owns the central state, the status item, the popover and the windows, installs the menus, and
+// The program's windows: it brings them up in a fixed order over the program's parts and central
+// state (see Program), owns the status item, the popover and the windows, installs the menus, and
 // runs the quit sequence. Main thread only.
 class AppDelegate : public QObject {
     Q_OBJECT
@@ -48,11 +47,11 @@ public:
         Timing timing;
         bool trayAvailable = false;
         // The program's parts, owned by Program and outliving the delegate; none may be missing.
+        // The preferences are applied and the state is built and wired before the delegate.
         Prefs* prefs = nullptr;
         UserDefaults* defaults = nullptr;
         Monitor* monitor = nullptr;
-        JunkLayout junkLayout; // the home folder that is cleaned
-        QString historyFile;   // the daily health samples; in memory only when empty
+        AppState* state = nullptr;
         ShellServices services;
         // The content of the windows over the state; placeholders when empty.
         std::function<WindowContents(AppState&, Monitor&, const ShellActions&)> contents;
@@ -96,7 +95,7 @@ public:
     // --- Read access
     ShellWindow* window() const;
     ShellWindow* auxWindow(const QString& id) const;
-    AppState* state() const { return state_; }
+    AppState* state() const { return &state_; }
     Monitor& monitor() { return monitor_; }
     StatusItem* statusItem() const { return statusItem_; }
     PopoverHost* popover() const { return popover_; }
@@ -110,10 +109,10 @@ public:
 private:
     // The start-up steps, in the order didFinishLaunching runs them.
     bool showsWindow() const;
-    void applyPreferences();
+    void followDesktop();
     void deleteSpeedTestLeftovers();
     void followPreferences();
-    void buildState();
+    void buildContents();
     void showFirstWindow();
     void loadTools();
     void startMonitor();
@@ -137,8 +136,8 @@ private:
     Config config_;
     QPointer<ShellWindow> window_;
     QPointer<QMenuBar> menu_;
-    AppState* state_ = nullptr;
     Monitor& monitor_;
+    AppState& state_;
     StatusItem* statusItem_ = nullptr;
     PopoverHost* popover_ = nullptr;
     WindowContents contents_;

@@ -2,13 +2,18 @@
 
 #include "clean/junk_layout.h"
 #include "foundation/lang.h"
+#include "kit/views/dialogs.h"
 #include "monitor/history_store.h"
 #include "platform/system_appearance.h"
 #include "platform/system_language.h"
 #include "platform/user_defaults.h"
+#include "shell/todos.h"
 #include "shell/views/program_pages.h"
 #include "shell/views/share_image.h"
 #include "shell/views/window_contents.h"
+#include "tools/tools_model.h"
+#include "usedmac/used_mac_model.h"
+#include "usedmac/views/step_event_filters.h"
 
 Program::Program(QObject* app)
     : store_(UserDefaults::standard()),
@@ -22,6 +27,25 @@ Program::Program(QObject* app)
              }),
       monitor_(Monitor::Sources{}), services_(programServices(watch_))
 {
+    // The language and appearance are in force before anything that reads a text is built.
+    prefs_.apply();
+    buildState();
+}
+
+// The central state over the launch placeholder, and its hooks into the shell.
+void Program::buildState()
+{
+    state_ = std::make_unique<AppState>(HealthReport::placeholder(), &monitor_,
+                                        Cleaner{JunkLayout::forXdg(places_), false}, services_.scan, store_,
+                                        HistoryStore::fileInDataHome(places_.dataHome));
+    state_->setTodosHook(stateTodos);
+    state_->tools()->setConfirm([](const QString& title, const QString& text, const QString& button) {
+        return Dialogs::ask(title, text, button);
+    });
+    state_->junkModel().setConfirm(
+        [](const JunkModel::Question& q) { return Dialogs::ask(q.title, q.text, q.button, q.critical); });
+    // The keyboard and trackpad steps watch the application's events while they are shown.
+    state_->usedMac()->setFilters(std::make_shared<StepEventFilters>());
 }
 
 AppDelegate::Config Program::delegateConfig(LaunchOptions options, bool trayAvailable)
@@ -32,8 +56,7 @@ AppDelegate::Config Program::delegateConfig(LaunchOptions options, bool trayAvai
     config.prefs = &prefs_;
     config.defaults = &store_;
     config.monitor = &monitor_;
-    config.junkLayout = JunkLayout::forXdg(places_);
-    config.historyFile = HistoryStore::fileInDataHome(places_.dataHome);
+    config.state = state_.get();
     config.desktopFolder = [places = places_] { return ShareImage::desktopFolder(places); };
     config.services = services_;
     config.contents = [this](AppState& state, Monitor& monitor, const ShellActions& actions) {

@@ -58,6 +58,7 @@ protected:
     void TearDown() override
     {
         delegate.reset();
+        appState.reset();
         // A rescan still running calls this fixture's scan: let it end before the fixture goes.
         Jobs::pool()->waitForDone(10000);
         delete onboarding;
@@ -79,9 +80,13 @@ protected:
         c.prefs = &prefs;
         c.defaults = &store;
         c.monitor = &monitor;
-        c.junkLayout = JunkLayout::forMacHome(home.root());
+        // As the program does: the preferences applied, then the state built.
+        prefs.apply();
+        appState = std::make_unique<AppState>(
+            HealthReport::placeholder(), &monitor, Cleaner{JunkLayout::forMacHome(home.root()), false},
+            [this] { return scan(); }, store);
+        c.state = appState.get();
         ShellServices& s = c.services;
-        s.scan = [this] { return scan(); };
         s.cleanupSpeedTests = [this] {
             if (cleanup)
                 cleanup();
@@ -154,6 +159,7 @@ protected:
     bool onboardingNeeded = false;
     QWidget* onboarding = nullptr;
     QString desktop;
+    std::unique_ptr<AppState> appState;
     std::unique_ptr<AppDelegate> delegate;
 };
 
@@ -174,16 +180,21 @@ TEST(AppDelegateDeathTest, AMissingPartStopsTheProgram)
     MemoryDefaults store;
     Prefs prefs{store, nullptr, nullptr};
     Monitor monitor;
+    AppState state{HealthReport::placeholder(), &monitor,
+                   Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
+                   [] { return HealthReport::placeholder(); }, store};
     const std::function<void(AppDelegate::Config&)> drops[] = {
         [](AppDelegate::Config& c) { c.prefs = nullptr; },
         [](AppDelegate::Config& c) { c.defaults = nullptr; },
         [](AppDelegate::Config& c) { c.monitor = nullptr; },
+        [](AppDelegate::Config& c) { c.state = nullptr; },
     };
     for (const auto& drop : drops) {
         AppDelegate::Config c;
         c.prefs = &prefs;
         c.defaults = &store;
         c.monitor = &monitor;
+        c.state = &state;
         drop(c);
         EXPECT_DEATH(AppDelegate{std::move(c)}, "a part of the program is missing");
     }
