@@ -198,8 +198,9 @@ void AppDelegate::didFinishLaunching()
     // 10. The monitor starts once this sequence has returned.
     const double interval = config_.timing.monitorInterval;
     QTimer::singleShot(0, qApp, [self, interval] {
-        if (self)
-            self->monitor_.start(interval);
+        if (!self)
+            return; // gone before it ran: no monitor started
+        self->monitor_.start(interval);
         LaunchLog::write(QStringLiteral("monitor started"));
     });
 
