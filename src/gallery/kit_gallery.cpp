@@ -464,7 +464,8 @@ bool renderTo(QWidget* w, const QString& path)
         QPainter p(&image);
         w->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
     }
-    return image.save(path);
+    // Fast compression: the files are for review, and the gallery runs with every test run.
+    return image.save(path, "PNG", 80);
 }
 
 } // namespace

@@ -4,27 +4,13 @@
 #include "foundation/lang.h"
 #include "junk_fixture.h"
 #include "platform/user_defaults.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <functional>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& pred)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return pred();
-}
 
 // A Mac-layout home with a cache, a log, an old download and a Trash entry, a model on it whose
 // questions are answered from a script and whose steady clock the test moves.
@@ -63,12 +49,12 @@ struct Home {
     {
         bool done = false;
         m.scanJunk([&] { done = true; });
-        ASSERT_TRUE(waitFor([&] { return done; }));
+        ASSERT_TRUE(waitUntil([&] { return done; }));
     }
     void clean(bool ask = true)
     {
         m.cleanSelected(ask);
-        ASSERT_TRUE(waitFor([&] { return !m.cleaning(); }));
+        ASSERT_TRUE(waitUntil([&] { return !m.cleaning(); }));
     }
     QString path(JunkKind kind, const QString& name) const { return h.layout.root(kind).path + u'/' + name; }
 };
@@ -131,7 +117,7 @@ TEST(JunkModel, ScanTokensDropRepeatedCallsAndCancelledRuns)
     int second = 0;
     m.scanJunk([&] { ++first; });
     m.scanJunk([&] { ++second; });
-    ASSERT_TRUE(waitFor([&] { return !m.scanning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !m.scanning(); }));
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
     EXPECT_EQ(m.junk().size(), 5);
@@ -151,10 +137,7 @@ TEST(JunkModel, ScanTokensDropRepeatedCallsAndCancelledRuns)
     EXPECT_FALSE(m.scanning());
     EXPECT_FALSE(ended);
     EXPECT_EQ(m.lastMessage(), L("Đã huỷ quét. Chưa có gì bị xoá."));
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 300) // let the abandoned run end and deliver
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    runEventsFor(300); // let the abandoned run end and deliver
     EXPECT_EQ(cancelledThen, 0);
     EXPECT_EQ(m.category(JunkKind::caches)->items.size(), 1);
     EXPECT_FALSE(m.excludedItems().isEmpty());
@@ -166,7 +149,7 @@ TEST(JunkModel, ScanTokensDropRepeatedCallsAndCancelledRuns)
     EXPECT_EQ(f.m.pickedDownloads(), QSet<QString>{f.path(JunkKind::downloads, QStringLiteral("setup.dmg"))});
     bool done = false;
     m.scanJunk([&] { done = true; });
-    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_EQ(m.category(JunkKind::caches)->items.size(), 2);
     EXPECT_TRUE(m.excludedItems().isEmpty());
 }
@@ -193,7 +176,7 @@ TEST(JunkModel, CleanAsksThenMovesAndReportsWhatHappened)
     EXPECT_EQ(f.m.weekCleaned(), f.m.lastClean()->trashedBytes);
     EXPECT_FALSE(exists(f.path(JunkKind::caches, QStringLiteral("app"))));
     // The clean's own rescan runs and no longer lists what moved.
-    ASSERT_TRUE(waitFor([&] { return !f.m.scanning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.m.scanning(); }));
     EXPECT_TRUE(f.m.category(JunkKind::caches)->items.isEmpty());
 
     // A Trash pick and a download: the critical question with both paragraphs.
@@ -212,7 +195,7 @@ TEST(JunkModel, CleanAsksThenMovesAndReportsWhatHappened)
     EXPECT_TRUE(f.m.pickedDownloads().isEmpty());
 
     // Declined: nothing changes, no message.
-    ASSERT_TRUE(waitFor([&] { return !f.m.scanning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.m.scanning(); }));
     f.h.put(JunkKind::logs, QStringLiteral("again.log"), QByteArray(9000, 'l'));
     f.scan();
     const QString before = f.m.lastMessage();
@@ -298,7 +281,7 @@ TEST(JunkModel, ARefusalWarnsAndGoesOnceANewScanFinishes)
     EXPECT_TRUE(done.startsWith(L("Đã chuyển %@ (%@ mục) vào Thùng rác", fmtGB(20'000), 1)))
         << done.toStdString();
     EXPECT_FALSE(f.m.lastMessageRefuses());
-    ASSERT_TRUE(waitFor([&] { return !f.m.scanning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.m.scanning(); }));
     f.scan();
     EXPECT_EQ(f.m.lastMessage(), done);
 }
@@ -310,9 +293,9 @@ TEST(JunkModel, MessagesReadInTheLanguageOfTheMomentTheyAreShown)
     f.scan();
     f.m.setSelectedKinds({JunkKind::logs});
     f.clean();
-    ASSERT_TRUE(waitFor([&] { return !f.m.scanning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.m.scanning(); }));
     f.m.purgeLastClean();
-    ASSERT_TRUE(waitFor([&] { return !f.m.purgeMsg().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.m.purgeMsg().isEmpty(); }));
     const QString vi = f.m.lastMessage();
     const QString viPurge = f.m.purgeMsg();
     Lang::setEn(true);
@@ -330,10 +313,10 @@ TEST(JunkModel, QuickCleanScansFirstWaitsAndSharesOneWait)
     f.m.quickClean();
     EXPECT_TRUE(f.m.scanning());
     f.m.quickClean(); // a second press shares the wait
-    ASSERT_TRUE(waitFor([&] { return f.m.lastClean().has_value() && !f.m.cleaning(); }));
+    ASSERT_TRUE(waitUntil([&] { return f.m.lastClean().has_value() && !f.m.cleaning(); }));
     EXPECT_EQ(f.asked.size(), 1);
     EXPECT_EQ(f.m.selectedKinds(), (QSet<JunkKind>{JunkKind::caches, JunkKind::logs}));
-    ASSERT_TRUE(waitFor([&] { return !f.m.scanning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.m.scanning(); }));
 
     // A scan 5 minutes old asks at once; 11 minutes old scans again first.
     f.h.put(JunkKind::logs, QStringLiteral("b.log"), QByteArray(7000, 'l'));
@@ -342,21 +325,21 @@ TEST(JunkModel, QuickCleanScansFirstWaitsAndSharesOneWait)
     f.m.quickClean();
     EXPECT_FALSE(f.m.scanning());
     EXPECT_EQ(f.asked.size(), 2);
-    ASSERT_TRUE(waitFor([&] { return !f.m.cleaning() && !f.m.scanning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.m.cleaning() && !f.m.scanning(); }));
     f.clockMs += 660'000;
     f.m.quickClean();
     EXPECT_TRUE(f.m.scanning());
     EXPECT_EQ(f.asked.size(), 2);
-    ASSERT_TRUE(waitFor([&] { return !f.m.scanning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.m.scanning(); }));
 
     // While a scan runs: the waiting message, then one question when it ends.
-    ASSERT_TRUE(waitFor([&] { return !f.m.cleaning() && !f.m.scanning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.m.cleaning() && !f.m.scanning(); }));
     const int asked = f.asked.size();
     f.m.scanJunk();
     f.m.quickClean();
     f.m.quickClean();
     EXPECT_EQ(f.m.lastMessage(), L("Đang quét… sẽ dọn ngay khi quét xong."));
-    ASSERT_TRUE(waitFor([&] { return !f.m.scanning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.m.scanning(); }));
     EXPECT_LE(f.asked.size(), asked + 1);
 }
 
@@ -367,7 +350,7 @@ TEST(JunkModel, PurgeTakesTheItemsOnceAndReportsTheTrashVolume)
     f.clean();
     ASSERT_EQ(f.m.lastClean()->trashedIDs.size(), 2);
     const QString trashFiles = f.h.layout.trash.files;
-    ASSERT_TRUE(waitFor([&] { return !f.m.scanning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.m.scanning(); }));
 
     f.m.purgeLastClean();
     EXPECT_TRUE(f.m.purging());
@@ -375,7 +358,7 @@ TEST(JunkModel, PurgeTakesTheItemsOnceAndReportsTheTrashVolume)
     const int asked = f.asked.size();
     f.m.purgeLastClean(); // nothing left to take
     EXPECT_EQ(f.asked.size(), asked);
-    ASSERT_TRUE(waitFor([&] { return !f.m.purging(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.m.purging(); }));
     ASSERT_TRUE(f.m.freeAfterPurge());
     EXPECT_TRUE(f.m.purgeMsg().startsWith(
         L("Đã xoá vĩnh viễn %@ mục. Dung lượng trống: %@ → %@ (giải phóng thật %@).", 2, QStringLiteral("X"),
@@ -388,10 +371,10 @@ TEST(JunkModel, PurgeTakesTheItemsOnceAndReportsTheTrashVolume)
     f.scan();
     f.m.setSelectedKinds({JunkKind::logs});
     f.clean();
-    ASSERT_TRUE(waitFor([&] { return !f.m.scanning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.m.scanning(); }));
     f.m.purgeLastClean();
     f.m.startCare();
-    ASSERT_TRUE(waitFor([&] { return !f.m.purging(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.m.purging(); }));
     EXPECT_TRUE(f.m.purgeMsg().isEmpty());
     EXPECT_FALSE(f.m.freeAfterPurge());
 }
@@ -404,7 +387,7 @@ TEST(JunkModel, CleanOnTheCareResultsMovesTheStageToDone)
     f.m.showCareResults();
     f.clean(); // the care screen is not showing: the stage stays
     EXPECT_EQ(f.m.careStage(), CareStage::results);
-    ASSERT_TRUE(waitFor([&] { return !f.m.scanning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.m.scanning(); }));
     f.h.put(JunkKind::logs, QStringLiteral("d.log"), QByteArray(9000, 'l'));
     f.scan();
     f.careShown = true;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <ostream>
 
 // A scratch folder that tests fill with small files and folders.
@@ -33,6 +34,12 @@ struct EnScope {
     ~EnScope() { Lang::setEn(was); }
     bool was;
 };
+
+// Runs the event loop until done() holds or ms pass, asleep while nothing happens; whether done()
+// holds. done() is asked after every event and every few milliseconds, for what other threads set.
+bool waitUntil(const std::function<bool()>& done, int ms = 10000);
+// Runs the event loop for ms, asleep while nothing happens.
+void runEventsFor(int ms);
 
 // The threads this process runs now.
 int processThreads();

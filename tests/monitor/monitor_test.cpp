@@ -4,7 +4,6 @@
 #include "test_support.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QThread>
 
@@ -73,23 +72,11 @@ struct Clock {
     }
 };
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
 // One tick, then wait until its sensor read has been published.
 void tickAndSettle(Monitor& m)
 {
     m.tick();
-    ASSERT_TRUE(waitFor([&] { return !m.sensorBusy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !m.sensorBusy(); }));
 }
 
 std::shared_ptr<FakeSensors> fakeSensors()
@@ -240,7 +227,7 @@ TEST(Monitor, CountersThatWrapAppearOrVanish)
         EXPECT_EQ(m.netIface(), QString::fromLatin1(s.iface)) << s.what;
     }
     EXPECT_EQ(m.downHistory().size(), qsizetype(std::size(steps)));
-    ASSERT_TRUE(waitFor([&] { return !m.sensorBusy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !m.sensorBusy(); }));
 }
 
 TEST(Monitor, ProcessorCountersThatGoBack)
@@ -266,7 +253,7 @@ TEST(Monitor, ProcessorCountersThatGoBack)
         EXPECT_DOUBLE_EQ(m.cpu(), s.cpu) << s.what;
         EXPECT_EQ(m.cpuHistory().size(), s.history) << s.what;
     }
-    ASSERT_TRUE(waitFor([&] { return !m.sensorBusy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !m.sensorBusy(); }));
 }
 
 TEST(Monitor, MissingSourcesChangeNothing)
@@ -309,7 +296,7 @@ TEST(Monitor, HistoriesKeepTheLast150)
     EXPECT_DOUBLE_EQ(m.ramHistory().front(), 1.0 / 1'000'000); // the value of tick 0 is gone
     EXPECT_DOUBLE_EQ(m.ramHistory().back(), 150.0 / 1'000'000);
     EXPECT_TRUE(m.cpuHistory().isEmpty()); // no processor figures: nothing pushed
-    ASSERT_TRUE(waitFor([&] { return !m.sensorBusy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !m.sensorBusy(); }));
 }
 
 TEST(Monitor, BatteryEveryFifthTick)
@@ -397,7 +384,7 @@ TEST(Monitor, OneSensorReadAtATime)
         m.tick();
         EXPECT_EQ(m.tickCount(), 3);
         gate.release();
-        ASSERT_TRUE(waitFor([&] { return !m.sensorBusy(); }));
+        ASSERT_TRUE(waitUntil([&] { return !m.sensorBusy(); }));
         EXPECT_EQ(hw->reads.load(), 1); // ticks 1 and 2 skipped the read
         EXPECT_EQ(m.fanRPM(), 1000);
 
@@ -406,7 +393,7 @@ TEST(Monitor, OneSensorReadAtATime)
         EXPECT_TRUE(m.sensorBusy());
     }
     gate.release();
-    EXPECT_TRUE(waitFor([&] { return hw->reads.load() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return hw->reads.load() == 2; }));
     QCoreApplication::processEvents();
 }
 
@@ -421,11 +408,11 @@ TEST(Monitor, StartTicksAtOnceThenOnTheTimer)
     });
     m.start(0.02);
     EXPECT_EQ(m.tickCount(), 1);
-    EXPECT_TRUE(waitFor([&] { return m.tickCount() >= 4; }));
+    EXPECT_TRUE(waitUntil([&] { return m.tickCount() >= 4; }));
     m.start(10); // replaces the timer: one tick now, the next in 10 s
     const int after = m.tickCount();
     QThread::msleep(100);
     QCoreApplication::processEvents();
     EXPECT_EQ(m.tickCount(), after);
-    EXPECT_TRUE(waitFor([&] { return !m.sensorBusy(); }));
+    EXPECT_TRUE(waitUntil([&] { return !m.sensorBusy(); }));
 }

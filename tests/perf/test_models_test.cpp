@@ -5,6 +5,7 @@
 #include "foundation/job.h"
 #include "foundation/lang.h"
 #include "platform/user_defaults.h"
+#include "test_support.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -18,11 +19,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-bool waitUntil(const std::function<bool()>& done)
-{
-    return QTest::qWaitFor(done, 10000);
-}
 
 // A speed engine that answers what the test says, after optional reports; with hold set it first
 // waits (bounded) for the cancel flag.

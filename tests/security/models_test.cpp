@@ -1,5 +1,6 @@
 #include "security/lock_model.h"
 #include "security/security_model.h"
+#include "test_support.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -18,11 +19,6 @@ struct Gate {
     std::atomic<int> runs{0};
     void open(int n = 1) { release.release(n); }
 };
-
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    return QTest::qWaitFor(done, ms);
-}
 
 LockStatus managedReading()
 {
@@ -58,9 +54,9 @@ TEST(LockModel, OneReadingAtATimeThenItsResult)
     model.refresh(reportWithLock(QStringLiteral("Enabled")));
     EXPECT_TRUE(model.loading());
     model.refresh(reportWithLock(QStringLiteral("other"))); // ignored while the first runs
-    ASSERT_TRUE(waitFor([&] { return gate->runs.load() >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return gate->runs.load() >= 1; }));
     gate->open();
-    ASSERT_TRUE(waitFor([&] { return !model.loading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model.loading(); }));
     EXPECT_EQ(gate->runs.load(), 1);
     EXPECT_EQ(*seen, QStringLiteral("Enabled"));
     ASSERT_TRUE(model.status());
@@ -83,7 +79,7 @@ TEST(LockModel, ANewReadingClearsTheReportMarkAndKeepsTheSerialMark)
     model.refresh(HealthReport::placeholder());
     EXPECT_TRUE(model.reportCopied()); // until the reading arrives
     gate->open();
-    ASSERT_TRUE(waitFor([&] { return !model.loading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model.loading(); }));
     EXPECT_FALSE(model.reportCopied());
     EXPECT_TRUE(model.copied());
 }
@@ -100,7 +96,7 @@ TEST(LockModel, AReadingStoredDirectlyLeavesLoadingAndIsReplacedByTheLateOne)
     EXPECT_TRUE(model.loading());
     EXPECT_EQ(model.status()->verdict(), MDMVerdict::managed);
     gate->open();
-    ASSERT_TRUE(waitFor([&] { return !model.loading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model.loading(); }));
     EXPECT_EQ(model.status()->verdict(), MDMVerdict::unreadable); // whichever arrives last stays
 }
 
@@ -117,7 +113,7 @@ TEST(LockModel, AResultArrivingAfterTheModelIsGoneIsDropped)
         model.refresh(HealthReport::placeholder());
     }
     gate->open();
-    ASSERT_TRUE(waitFor([&] { return finished->load(); }));
+    ASSERT_TRUE(waitUntil([&] { return finished->load(); }));
     QTest::qWait(20); // a delivery, were there one, would run now and crash
     SUCCEED();
 }
@@ -154,7 +150,7 @@ TEST(SecurityModel, MdmSignsComeFromTheLockVerdict)
             },
             QStringLiteral("/home/someone"));
         model.refresh(c.lock);
-        ASSERT_TRUE(waitFor([&] { return !model.reading(); })) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return !model.reading(); })) << c.name;
         EXPECT_EQ(*got, c.want) << c.name;
         EXPECT_EQ(*home, QStringLiteral("/home/someone")) << c.name;
         ASSERT_TRUE(model.status()) << c.name;
@@ -178,7 +174,7 @@ TEST(SecurityModel, TwoRefreshesStartOneReading)
     EXPECT_TRUE(model.reading());
     EXPECT_FALSE(model.status());
     gate->open();
-    ASSERT_TRUE(waitFor([&] { return !model.reading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model.reading(); }));
     EXPECT_EQ(gate->runs.load(), 1);
     EXPECT_TRUE(model.status());
     EXPECT_EQ(changes.count(), 2); // reading starts; status and reading change together
@@ -188,5 +184,5 @@ TEST(SecurityModel, TwoRefreshesStartOneReading)
     model.setStatus(SecurityStatus{});
     EXPECT_TRUE(model.reading());
     gate->open();
-    ASSERT_TRUE(waitFor([&] { return !model.reading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model.reading(); }));
 }

@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 
 #include <condition_variable>
@@ -80,14 +79,6 @@ private:
     int running_ = 0;
     std::set<int> released_;
 };
-
-bool processUntil(const std::function<bool()>& done, int ms = 10000)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 QString shownScan(const AppState& state)
 {
@@ -255,7 +246,7 @@ TEST_F(AppStateTest, EachModelPublishesOnlyItsOwnChanges)
     state->rescanHealth();
     ASSERT_TRUE(scanner.waitStarted(1));
     scanner.release(1);
-    ASSERT_TRUE(processUntil([&] { return own.count() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return own.count() == 1; }));
     EXPECT_EQ(health.count(), 1);
     EXPECT_EQ(nav.count(), 2);
     EXPECT_EQ(junk.count(), 2);
@@ -311,7 +302,7 @@ TEST_F(AppStateTest, TheChecklistJudgesTheReportOnlyOnceAScanHasEnded)
     bool done = false;
     state->rescanHealth([&] { done = true; });
     scanner.release(1);
-    ASSERT_TRUE(processUntil([&] { return done; }));
+    ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_FALSE(state->reportIsPlaceholder());
     // The scanned report has no battery: a desktop, so the battery step is skipped now.
     EXPECT_EQ(um.rec(UsedStep::battery).result, StepResult::skip);
@@ -335,10 +326,10 @@ TEST_F(AppStateTest, RescansFinishingInOrderEachPublish)
     ASSERT_TRUE(scanner.waitStarted(2));
 
     scanner.release(1);
-    ASSERT_TRUE(processUntil([&] { return completions == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return completions == 1; }));
     EXPECT_EQ(shownScan(*state), QStringLiteral("1"));
     scanner.release(2);
-    ASSERT_TRUE(processUntil([&] { return completions == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return completions == 2; }));
     EXPECT_EQ(shownScan(*state), QStringLiteral("2"));
     EXPECT_EQ(spy.count(), 2);
 }
@@ -352,7 +343,7 @@ TEST_F(AppStateTest, AScanThatReadNothingToScoreHasNoScore)
     state->rescanHealth([&] { done = true; });
     ASSERT_TRUE(scanner.waitStarted(1));
     scanner.release(1);
-    ASSERT_TRUE(processUntil([&] { return done; }));
+    ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_EQ(shownScan(*state), QStringLiteral("1"));
     EXPECT_EQ(state->report().overallScore(), 100);
     EXPECT_EQ(state->score(), std::nullopt);
@@ -371,7 +362,7 @@ TEST_F(AppStateTest, ALateOlderRescanNeverReplacesANewerReport)
     for (int call : {2, 3, 1}) {
         scanner.release(call);
         const qsizetype before = completions.size();
-        ASSERT_TRUE(processUntil([&] { return completions.size() == before + 1; }));
+        ASSERT_TRUE(waitUntil([&] { return completions.size() == before + 1; }));
     }
     // Every completion runs; the oldest one sees the newest report and publishes nothing.
     EXPECT_EQ(completions,
@@ -438,7 +429,7 @@ TEST(AppStateHistory, ARescanRecordsTheDayInTheGivenFile)
     EXPECT_EQ(SidebarFigures::read(state).historyDays, std::nullopt);
     bool done = false;
     state.rescanHealth([&done] { done = true; });
-    ASSERT_TRUE(processUntil([&done] { return done; }));
+    ASSERT_TRUE(waitUntil([&done] { return done; }));
     EXPECT_EQ(HistoryStore(file).dayCount(), 1);
     EXPECT_EQ(SidebarFigures::read(state).historyDays, 1);
 }

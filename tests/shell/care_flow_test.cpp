@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
@@ -35,25 +33,11 @@ struct FakeTime {
             std::function<void()> fn = std::move(it->second);
             tasks.erase(it);
             fn();
-            QElapsedTimer spin;
-            spin.start();
-            while (spin.elapsed() < 40)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            runEventsFor(40);
         }
         now = t;
     }
 };
-
-bool waitFor(const std::function<bool()>& pred)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return pred();
-}
 
 // A small real home; health rescans return the placeholder once `rescanMay` is set (at once unless a
 // test holds it).
@@ -86,7 +70,7 @@ struct Care {
     // Lets the real jobs end: the junk and file scans, the application listing, the rescan.
     void settleJobs()
     {
-        ASSERT_TRUE(waitFor([&] {
+        ASSERT_TRUE(waitUntil([&] {
             return !state.scanning() && !state.tools()->fileScanning() && !state.tools()->appsLoading();
         }));
     }
@@ -132,7 +116,7 @@ TEST(CareFlow, ALateJobHoldsItsStep)
     EXPECT_EQ(c.shown(), 4);
     EXPECT_EQ(c.state.careStage(), CareStage::scanning);
     *c.rescanMay = true;
-    ASSERT_TRUE(waitFor([&] { return !c.state.reportIsPlaceholder(); }));
+    ASSERT_TRUE(waitUntil([&] { return !c.state.reportIsPlaceholder(); }));
     c.time.advanceTo(6299); // the timer turns every 900 ms from 500: 6800 is next
     EXPECT_EQ(c.shown(), 4);
     c.time.advanceTo(6800);

@@ -8,26 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <functional>
 #include <memory>
 
 namespace {
-
-// Runs the event loop until pred holds or five seconds pass.
-bool waitFor(const std::function<bool()>& pred)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return pred();
-}
 
 QByteArray pattern(int size, char seed)
 {
@@ -325,7 +311,7 @@ TEST(ToolsModelJobs, ThenContractWithRealEngines)
     int ignored = 0;
     m.findDuplicates([&] { ++ignored; });
     EXPECT_FALSE(m.dupRunning());
-    ASSERT_TRUE(waitFor([&] { return first == 1 && !m.fileScanning(); }));
+    ASSERT_TRUE(waitUntil([&] { return first == 1 && !m.fileScanning(); }));
     EXPECT_EQ(second, 0);
     EXPECT_EQ(ignored, 0);
     ASSERT_EQ(m.largeList().size(), 1);
@@ -340,7 +326,7 @@ TEST(ToolsModelJobs, ThenContractWithRealEngines)
         ++found;
     });
     EXPECT_TRUE(m.dupRunning());
-    ASSERT_TRUE(waitFor([&] { return found == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return found == 1; }));
     ASSERT_TRUE(m.dupGroups().has_value());
     EXPECT_EQ(m.dupGroups()->size(), 1);
     EXPECT_DOUBLE_EQ(m.dupProgress(), 1.0);
@@ -348,7 +334,7 @@ TEST(ToolsModelJobs, ThenContractWithRealEngines)
     EXPECT_FALSE(m.dupGroups().has_value());
     EXPECT_TRUE(m.pickedLarge().isEmpty());
     EXPECT_EQ(m.largeList().size(), 1); // the old list stays until the new result
-    ASSERT_TRUE(waitFor([&] { return !m.fileScanning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !m.fileScanning(); }));
 }
 
 TEST(ToolsModelJobs, SearchWithoutScanScansFirst)
@@ -366,7 +352,7 @@ TEST(ToolsModelJobs, SearchWithoutScanScansFirst)
     });
     int done = 0;
     m.findDuplicates([&] { ++done; });
-    ASSERT_TRUE(waitFor([&] { return done == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return done == 1; }));
     EXPECT_EQ(order, QStringList({QStringLiteral("scan"), QStringLiteral("search")}));
     ASSERT_TRUE(m.dupGroups().has_value());
     EXPECT_EQ(m.dupGroups()->size(), 1);
@@ -382,14 +368,14 @@ TEST(ToolsModelJobs, CancelKeepsTheEarlierGroups)
         group(QStringLiteral("aa"), 5, {QStringLiteral("/x"), QStringLiteral("/y")})};
     bool scanned = false;
     m.scanFiles([&] { scanned = true; });
-    ASSERT_TRUE(waitFor([&] { return scanned; }));
+    ASSERT_TRUE(waitUntil([&] { return scanned; }));
     m.setDupGroups(before);
     m.toggleDup(before.first(), before.first().files[1]);
     int done = 0;
     m.findDuplicates([&] { ++done; });
     EXPECT_TRUE(m.pickedDup().isEmpty());
     m.cancelDuplicates();
-    ASSERT_TRUE(waitFor([&] { return done == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return done == 1; }));
     EXPECT_FALSE(m.dupRunning());
     EXPECT_EQ(m.fileMsg(), L("Đã huỷ tìm file trùng."));
     ASSERT_TRUE(m.dupGroups().has_value());
@@ -405,7 +391,7 @@ TEST(ToolsModelTrash, LargeFilesMoveAsTheDialogNamedThem)
     ToolsModel& m = h.model();
     bool scanned = false;
     m.scanFiles([&] { scanned = true; });
-    ASSERT_TRUE(waitFor([&] { return scanned; }));
+    ASSERT_TRUE(waitUntil([&] { return scanned; }));
     ASSERT_EQ(m.largeList().size(), 3);
 
     // Nothing ticked: no dialog. Declined: every tick stays.
@@ -450,7 +436,7 @@ TEST(ToolsModelTrash, DuplicatesMoveInTheBackground)
     ToolsModel& m = h.model();
     int done = 0;
     m.findDuplicates([&] { ++done; });
-    ASSERT_TRUE(waitFor([&] { return done == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return done == 1; }));
     ASSERT_EQ(m.dupGroups()->size(), 3);
     QStringList pickedPaths;
     for (const DupGroup& g : *m.dupGroups())
@@ -467,7 +453,7 @@ TEST(ToolsModelTrash, DuplicatesMoveInTheBackground)
     EXPECT_TRUE(m.dupMoving());
     m.trashDuplicates(); // ignored while moving
     EXPECT_EQ(h.dialogs.asked.size(), 1);
-    ASSERT_TRUE(waitFor([&] { return !m.dupMoving(); }));
+    ASSERT_TRUE(waitUntil([&] { return !m.dupMoving(); }));
     EXPECT_TRUE(m.fileMsg().startsWith(L("Đã đưa %@ bản trùng vào Thùng rác", 2) + QStringLiteral(" · ")))
         << m.fileMsg().toStdString();
     EXPECT_FALSE(exists(copy));
@@ -492,7 +478,7 @@ TEST(ToolsModelApps, SelectAndUninstall)
     EXPECT_TRUE(h.dialogs.asked.isEmpty());
     bool loaded = false;
     m.loadApps([&] { loaded = true; });
-    ASSERT_TRUE(waitFor([&] { return loaded; }));
+    ASSERT_TRUE(waitUntil([&] { return loaded; }));
     ASSERT_EQ(m.appList()->size(), 1);
     const AppEntry alpha = m.appList()->first();
     m.select(alpha);

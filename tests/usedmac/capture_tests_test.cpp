@@ -144,8 +144,8 @@ TEST(MicTest, PassesAboveTheMarkWhileTheStepHasNoResult)
         ASSERT_TRUE(r.model.micRunning());
         EXPECT_EQ(r.model.micState(), kListening);
         r.setLevel(c.level);
-        EXPECT_TRUE(processUntil([&] { return r.model.micLevel() == c.level; }, 2000)) << c.level;
-        processUntil([] { return false; }, 200); // a few more ticks
+        EXPECT_TRUE(waitUntil([&] { return r.model.micLevel() == c.level; }, 2000)) << c.level;
+        runEventsFor(200); // a few more ticks
         EXPECT_EQ(r.model.rec(UsedStep::mic).result, c.after) << c.level;
         EXPECT_EQ(r.model.micState(), c.after == StepResult::pass && !c.before ? kMicPassed : kListening);
         if (c.before) {
@@ -159,7 +159,7 @@ TEST(MicTest, StoppingZeroesTheMeterAndKeepsTheStatusLine)
     Rig r;
     r.tests.startMic();
     r.setLevel(0.4F);
-    ASSERT_TRUE(processUntil([&] { return r.model.micLevel() == 0.4F; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return r.model.micLevel() == 0.4F; }, 2000));
     r.tests.stopMic();
     EXPECT_FALSE(r.model.micRunning());
     EXPECT_EQ(r.model.micLevel(), 0.0F);
@@ -175,8 +175,8 @@ TEST(MicTest, AStartNeverLeavesAnEarlierRunGoing)
     r.tests.startMic();
     r.tests.startMic(); // a double press while asking
     r.fakes.answer(true);
-    ASSERT_TRUE(processUntil([&] { return r.model.micRunning(); }, 2000));
-    processUntil([] { return false; }, 50);
+    ASSERT_TRUE(waitUntil([&] { return r.model.micRunning(); }, 2000));
+    runEventsFor(50);
     EXPECT_EQ(r.fakes.mic->opened, 2);
     EXPECT_EQ(r.fakes.mic->running, 1);
 }
@@ -189,7 +189,7 @@ TEST(MicTest, AnAnswerAfterLeavingStartsNothing)
         r.tests.startMic();
         r.model.leave(UsedStep::mic);
         r.fakes.answer(granted);
-        processUntil([] { return false; }, 100);
+        runEventsFor(100);
         EXPECT_FALSE(r.model.micRunning());
         EXPECT_EQ(r.fakes.mic->opened, 0);
         EXPECT_EQ(r.model.micState(), QStringLiteral("Đang xin quyền micro…"));
@@ -201,7 +201,7 @@ TEST(MicTest, AnAnswerAfterLeavingStartsNothing)
     r.tests.startMic();
     std::thread([&] { r.fakes.answer(false); }).join();
     EXPECT_TRUE(
-        processUntil([&] { return r.model.micState() == QStringLiteral("Bạn đã từ chối quyền micro."); }));
+        waitUntil([&] { return r.model.micState() == QStringLiteral("Bạn đã từ chối quyền micro."); }));
 }
 
 TEST(CameraTest, EveryWayItCannotStartEndsInTheStatusLine)
@@ -234,7 +234,7 @@ TEST(CameraTest, EveryWayItCannotStartEndsInTheStatusLine)
     refused.fakes.access = CaptureAccess::notDetermined;
     refused.tests.startCamera();
     refused.fakes.answer(false);
-    EXPECT_TRUE(processUntil(
+    EXPECT_TRUE(waitUntil(
         [&] { return refused.model.camState() == QStringLiteral("Bạn đã từ chối quyền camera."); }));
     EXPECT_FALSE(refused.model.camOn());
 }
@@ -250,7 +250,7 @@ TEST(CameraTest, TheFirstFramePassesTheStepOnceUntilReset)
         for (int i = 0; i < 3; ++i)
             sink->setVideoFrame(someFrame());
     }).join();
-    ASSERT_TRUE(processUntil([&] { return r.model.camFrames(); }));
+    ASSERT_TRUE(waitUntil([&] { return r.model.camFrames(); }));
     EXPECT_EQ(r.model.rec(UsedStep::camera).result, StepResult::pass);
     EXPECT_EQ(r.model.camState(), kFirstFrame);
 
@@ -260,7 +260,7 @@ TEST(CameraTest, TheFirstFramePassesTheStepOnceUntilReset)
     r.model.setCamOn(false);
     r.tests.startCamera();
     sink->setVideoFrame(someFrame());
-    processUntil([] { return false; }, 100);
+    runEventsFor(100);
     EXPECT_EQ(r.model.camState(), QString());
     EXPECT_EQ(r.model.rec(UsedStep::camera).result, StepResult::fail);
 
@@ -268,7 +268,7 @@ TEST(CameraTest, TheFirstFramePassesTheStepOnceUntilReset)
     r.model.reset();
     r.tests.startCamera();
     sink->setVideoFrame(someFrame());
-    EXPECT_TRUE(processUntil([&] { return r.model.camFrames(); }));
+    EXPECT_TRUE(waitUntil([&] { return r.model.camFrames(); }));
     EXPECT_EQ(r.model.rec(UsedStep::camera).result, StepResult::pass);
     EXPECT_EQ(r.model.camState(), kFirstFrame);
 }
@@ -280,7 +280,7 @@ TEST(CameraTest, AStopThenAStartLeavesItRunning)
     r.tests.stopCamera();
     r.model.setCamOn(false);
     r.tests.startCamera();
-    processUntil([] { return false; }, 50);
+    runEventsFor(50);
     EXPECT_TRUE(r.model.camOn());
     EXPECT_TRUE(r.fakes.camera->active);
     EXPECT_TRUE(r.tests.camera().running());
@@ -313,7 +313,7 @@ TEST(CameraTest, LeavingStopsItAndDropsALateAnswer)
     asking.tests.startCamera();
     asking.model.leave(UsedStep::camera);
     asking.fakes.answer(true);
-    processUntil([] { return false; }, 100);
+    runEventsFor(100);
     EXPECT_FALSE(asking.model.camOn());
     EXPECT_FALSE(asking.fakes.camera->active);
 }

@@ -122,9 +122,9 @@ TEST(ToneGen, PlaysASideAndMetersItsPeak)
     EXPECT_TRUE(allZero(p.out->signal->right));
 
     p.out->head->peak.store(0.14F); // half the master gain
-    EXPECT_TRUE(processUntil([&] { return std::abs(p.tone.level() - 0.5F) < 1e-4F; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return std::abs(p.tone.level() - 0.5F) < 1e-4F; }, 2000));
     p.out->head->peak.store(0.5F); // louder than full scale: capped
-    EXPECT_TRUE(processUntil([&] { return p.tone.level() == 1.0F; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return p.tone.level() == 1.0F; }, 2000));
 
     // Another side replaces it at once; the old meter no longer writes.
     p.tone.play(SpeakerSide::both);
@@ -156,8 +156,8 @@ TEST(ToneGen, StopsByItselfAfterTheSignal)
     p.tone.play(SpeakerSide::right);
     EXPECT_EQ(p.out->rate, 48000);
     // About 2.63 s of signal and a quarter second of silence.
-    EXPECT_FALSE(processUntil([&] { return !p.tone.playing(); }, 2500));
-    EXPECT_TRUE(processUntil([&] { return !p.tone.playing(); }, 2000));
+    EXPECT_FALSE(waitUntil([&] { return !p.tone.playing(); }, 2500));
+    EXPECT_TRUE(waitUntil([&] { return !p.tone.playing(); }, 2000));
     EXPECT_EQ(p.out->stops, 1);
 }
 

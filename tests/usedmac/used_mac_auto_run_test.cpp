@@ -69,17 +69,17 @@ TEST_F(UsedMacAutoRun, ReadingsMayFinishInAnyOrder)
             switch (order[i]) {
             case lock:
                 m.lockGate.release();
-                EXPECT_TRUE(processUntil([&] { return rig.model.lockAuto().has_value(); }));
+                EXPECT_TRUE(waitUntil([&] { return rig.model.lockAuto().has_value(); }));
                 EXPECT_TRUE(rig.model.securityAuto());
                 break;
             case bluetooth:
                 m.bluetoothGate.release();
-                EXPECT_TRUE(processUntil(
+                EXPECT_TRUE(waitUntil(
                     [&] { return rig.model.bluetoothReading().state == BluetoothReading::State::on; }));
                 break;
             case usb:
                 m.usbGate.release();
-                EXPECT_TRUE(processUntil([&] { return rig.model.usbBaseline().has_value(); }));
+                EXPECT_TRUE(waitUntil([&] { return rig.model.usbBaseline().has_value(); }));
                 EXPECT_EQ(rig.model.adapter(), QStringLiteral("Đang nhận sạc · 96 W"));
                 break;
             case capture:
@@ -119,7 +119,7 @@ TEST_F(UsedMacAutoRun, TheReadingsReachTheLockAndSecurityModels)
     rig.model.onSecurity = [&](const SecurityStatus& s) { toSecurityModel = s; };
 
     rig.model.runAuto();
-    ASSERT_TRUE(processUntil([&] { return !rig.model.autoRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !rig.model.autoRunning(); }));
     EXPECT_TRUE(machine.securityAskedWithSigns); // corporate signs are traces of management
     EXPECT_EQ(toLockModel, rig.model.lockAuto());
     EXPECT_EQ(toSecurityModel, rig.model.securityAuto());
@@ -132,7 +132,7 @@ TEST_F(UsedMacAutoRun, TheReadingsReachTheLockAndSecurityModels)
     for (MDMVerdict v : {MDMVerdict::clean, MDMVerdict::unreadable}) {
         machine.lock = lockWith(TriState::no, v);
         rig.model.runAuto();
-        ASSERT_TRUE(processUntil([&] { return !rig.model.autoRunning(); }));
+        ASSERT_TRUE(waitUntil([&] { return !rig.model.autoRunning(); }));
         EXPECT_FALSE(machine.securityAskedWithSigns);
     }
     // Applying again never doubled the note.
@@ -157,7 +157,7 @@ TEST_F(UsedMacAutoRun, TheLockStepTakesTheActivationLockTextOfTheReportWhenAppli
     after.machine.activationLock = QStringLiteral("Enabled");
     rig.model.setReport(after, true);
     machine.releaseAll();
-    ASSERT_TRUE(processUntil([&] { return !rig.model.autoRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !rig.model.autoRunning(); }));
 
     EXPECT_EQ(rig.model.rec(UsedStep::lock).result, StepResult::fail);
     ASSERT_TRUE(rig.model.lockAuto());
@@ -171,7 +171,7 @@ TEST_F(UsedMacAutoRun, ReportRulesWaitForTheFirstScannedReport)
     ModelRig rig(machine);
     rig.model.setReport(HealthReport::placeholder(), false);
     rig.model.runAuto();
-    ASSERT_TRUE(processUntil([&] { return !rig.model.autoRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !rig.model.autoRunning(); }));
     // The placeholder has no chip and no battery: neither info nor battery is judged on it.
     EXPECT_EQ(rig.model.rec(UsedStep::info).result, StepResult::none);
     EXPECT_EQ(rig.model.rec(UsedStep::battery).result, StepResult::none);
@@ -189,7 +189,7 @@ TEST_F(UsedMacAutoRun, ReportRulesWaitForTheFirstScannedReport)
     EXPECT_EQ(rig.model.rec(UsedStep::battery).result, StepResult::pass);
     rig.model.setRecord(UsedStep::battery, {});
     rig.model.runAuto();
-    ASSERT_TRUE(processUntil([&] { return !rig.model.autoRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !rig.model.autoRunning(); }));
     EXPECT_EQ(rig.model.rec(UsedStep::battery).result, StepResult::skip); // a scanned report: at once
 }
 
@@ -197,7 +197,7 @@ TEST_F(UsedMacAutoRun, AStartOverDropsRulesStillWaitingForTheScan)
 {
     ModelRig rig(machine);
     rig.model.runAuto(); // the model starts on the placeholder
-    ASSERT_TRUE(processUntil([&] { return !rig.model.autoRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !rig.model.autoRunning(); }));
     rig.model.reset();
     rig.model.setReport(scanned(), true);
     EXPECT_TRUE(rig.model.records().isEmpty());
@@ -210,7 +210,7 @@ TEST_F(UsedMacAutoRun, TheUsbBaselineIsTheFirstReadingUntilReset)
     EXPECT_EQ(rig.model.usbBaseline(), QStringList());
     machine.usb = {QStringLiteral("Keyboard"), QStringLiteral("Keyboard")};
     rig.model.runAuto();
-    ASSERT_TRUE(processUntil([&] { return !rig.model.autoRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !rig.model.autoRunning(); }));
     EXPECT_EQ(rig.model.usbBaseline(), QStringList());
     EXPECT_EQ(rig.model.newUSB(), machine.usb);
 
@@ -237,7 +237,7 @@ TEST_F(UsedMacAutoRun, WirelessReadingsStayFactsAcrossALanguageSwitch)
     Lang::setEn(true);
     EXPECT_EQ(rig.model.bluetooth(), QStringLiteral("Reading…"));
     machine.releaseAll();
-    ASSERT_TRUE(processUntil([&] { return !rig.model.autoRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !rig.model.autoRunning(); }));
     EXPECT_EQ(rig.model.wifi(), QStringLiteral("On (wlan0)"));
     EXPECT_EQ(rig.model.bluetooth(), QStringLiteral("On · 2 devices connected"));
     EXPECT_EQ(rig.model.rec(UsedStep::wireless).result, StepResult::pass);
@@ -254,8 +254,7 @@ TEST_F(UsedMacAutoRun, TheWirelessStepReadsAgainWithoutJudging)
     EXPECT_EQ(rig.model.wifiReading().state, WifiReading::State::on);
     EXPECT_EQ(rig.model.bluetoothReading().state, BluetoothReading::State::pending);
     machine.bluetoothGate.release();
-    EXPECT_TRUE(
-        processUntil([&] { return rig.model.bluetoothReading().state == BluetoothReading::State::on; }));
+    EXPECT_TRUE(waitUntil([&] { return rig.model.bluetoothReading().state == BluetoothReading::State::on; }));
     EXPECT_TRUE(rig.model.records().isEmpty());
 }
 
@@ -269,7 +268,7 @@ TEST_F(UsedMacAutoRun, WhatThisSystemCannotReadGivesNotesNotResults)
     UsedMacModel model(r);
     model.setReport(scanned(), true);
     model.runAuto();
-    ASSERT_TRUE(processUntil([&] { return !model.autoRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model.autoRunning(); }));
     EXPECT_EQ(model.rec(UsedStep::lock),
               (StepRecord{StepResult::none, QStringLiteral("MDM: không đọc được")}));
     EXPECT_EQ(model.rec(UsedStep::wireless).result, StepResult::none);

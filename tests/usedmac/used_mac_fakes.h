@@ -2,13 +2,12 @@
 
 #include "foundation/job.h"
 #include "security/lock_reader.h"
+#include "test_support.h"
 #include "usedmac/step_filters.h"
 #include "usedmac/step_tests.h"
 #include "usedmac/used_mac_model.h"
 #include "usedmac/used_mac_readers.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QSemaphore>
 #include <QSet>
 
@@ -16,15 +15,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-
-// Runs the event loop until done() holds or ms pass; gives done() at the end.
-inline bool processUntil(const std::function<bool()>& done, int ms = 10000)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 // A lock reading with the given Activation Lock state and the least evidence for the verdict.
 inline LockStatus lockWith(TriState activation, MDMVerdict verdict, std::optional<QString> org = {})

@@ -146,12 +146,12 @@ TEST_F(UsedMacNavigation, ThePortsStepReadsAtOnceThenEveryTwoSeconds)
     EXPECT_EQ(machine.usbReads.load(), 1);
     EXPECT_EQ(rig.model.usbNow(), machine.usb);
     machine.usb.append(QStringLiteral("Disk"));
-    EXPECT_TRUE(processUntil([&] { return machine.usbReads >= 2; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return machine.usbReads >= 2; }, 5000));
     EXPECT_EQ(rig.model.newUSB(), QStringList{QStringLiteral("Disk")});
 
     rig.model.go(UsedStep::speakers);
     const int reads = machine.usbReads.load();
-    processUntil([] { return false; }, 2300);
+    runEventsFor(2300);
     EXPECT_EQ(machine.usbReads.load(), reads);
 
     rig.model.go(UsedStep::ports); // back again: one read at once
@@ -164,7 +164,7 @@ TEST_F(UsedMacNavigation, ResetEmptiesTheInspectionButKeepsTheReadings)
     machine.usb = {QStringLiteral("Keyboard")};
     machine.lock = lockWith(TriState::no, MDMVerdict::clean);
     rig.model.runAuto();
-    ASSERT_TRUE(processUntil([&] { return !rig.model.autoRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !rig.model.autoRunning(); }));
     rig.model.setKeysSeen({1, 2});
     rig.model.setDeadKeys({3});
     rig.model.setSelKey(3);

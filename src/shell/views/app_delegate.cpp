@@ -216,8 +216,9 @@ void AppDelegate::startMonitor()
     });
     const double interval = config_.timing.monitorInterval;
     QTimer::singleShot(0, qApp, [self = QPointer<AppDelegate>(this), interval] {
-        if (self)
-            self->monitor_.start(interval);
+        if (!self)
+            return; // gone before it ran: no monitor started
+        self->monitor_.start(interval);
         LaunchLog::write(QStringLiteral("monitor started"));
     });
 }

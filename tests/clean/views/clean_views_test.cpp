@@ -16,21 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& pred)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return pred();
-}
 
 // The main window's models over a small real home with junk of every kind, names included that
 // carry markup and a line break.
@@ -59,7 +46,7 @@ struct CleanScreens {
     {
         bool done = false;
         state.scanJunk([&] { done = true; });
-        ASSERT_TRUE(waitFor([&] { return done; }));
+        ASSERT_TRUE(waitUntil([&] { return done; }));
         settle();
     }
 };
@@ -109,7 +96,7 @@ TEST(CleanScreensRender, CleanAndCarePagesAtEverySizeInEveryLook)
             s.state.scanJunk();
             settle();
             expectClean(root, QStringLiteral("clean-scanning-") + suffix, look.english);
-            ASSERT_TRUE(waitFor([&] { return !s.state.scanning(); }));
+            ASSERT_TRUE(waitUntil([&] { return !s.state.scanning(); }));
             settle();
             expectClean(root, QStringLiteral("clean-scanned-") + suffix, look.english);
 
@@ -127,7 +114,7 @@ TEST(CleanScreensRender, CleanAndCarePagesAtEverySizeInEveryLook)
             expectClean(root, QStringLiteral("care-results-") + suffix, look.english);
             s.state.junkModel().setConfirm([](const JunkModel::Question&) { return true; });
             s.state.cleanSelected(true);
-            ASSERT_TRUE(waitFor([&] { return !s.state.cleaning() && !s.state.scanning(); }));
+            ASSERT_TRUE(waitUntil([&] { return !s.state.cleaning() && !s.state.scanning(); }));
             settle();
             EXPECT_EQ(s.state.careStage(), CareStage::done);
             expectClean(root, QStringLiteral("care-done-") + suffix, look.english);
@@ -156,7 +143,7 @@ TEST(CareView, StepsAndTheDoneLogoSpringInUnlessMotionIsReduced)
     settle();
     EXPECT_LT(v.markReveal(0), 1);
     EXPECT_LT(v.lineOpacity(1), 1);
-    EXPECT_TRUE(waitFor([&] { return v.markReveal(0) == 1 && v.lineOpacity(1) == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return v.markReveal(0) == 1 && v.lineOpacity(1) == 1; }));
 
     // The done page's logo springs up from 40 % when it comes into view.
     m.showCareResults();
@@ -164,7 +151,7 @@ TEST(CareView, StepsAndTheDoneLogoSpringInUnlessMotionIsReduced)
     settle();
     EXPECT_EQ(v.page(), 2);
     EXPECT_LT(v.logoScale(), 0.9);
-    EXPECT_TRUE(waitFor([&] { return v.logoScale() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return v.logoScale() == 1; }));
 
     // Less motion: everything is where it ends at once, also on a freshly built screen.
     Accessibility::setReduceMotionOverride(true);

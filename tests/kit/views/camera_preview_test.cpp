@@ -1,9 +1,8 @@
 #include "kit/views/camera_preview.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QMediaCaptureSession>
 #include <QPainter>
@@ -39,14 +38,6 @@ QImage grab(QWidget& w)
     w.render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
     p.end();
     return image;
-}
-
-bool waitFor(const std::function<bool()>& done)
-{
-    const QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
 }
 
 } // namespace
@@ -128,7 +119,7 @@ TEST(CameraPreview, ShowsAFrameSetOnAnotherThread)
     QVideoSink* sink = preview.sink();
     std::thread streaming([sink] { sink->setVideoFrame(splitFrame(QSize(40, 30))); });
     streaming.join();
-    EXPECT_TRUE(waitFor([&] { return preview.frame().isValid(); }));
+    EXPECT_TRUE(waitUntil([&] { return preview.frame().isValid(); }));
     preview.resize(80, 60);
     EXPECT_EQ(grab(preview).pixelColor(10, 30), QColor(Qt::red));
 }

@@ -289,6 +289,15 @@ TEST_F(AppDelegateTest, MenubarOnlyWithoutATraySaysSoAndShowsTheWindow)
     EXPECT_EQ(lines.count(QStringLiteral("window shown (visible=true")), 2);
 }
 
+// A delegate gone before the loop ran never started its monitor, and the log does not say so.
+TEST_F(AppDelegateTest, ADelegateGoneBeforeTheLoopRanLogsNoMonitorStart)
+{
+    make().didFinishLaunching();
+    delegate.reset();
+    runEventsFor(50);
+    EXPECT_FALSE(logLines().contains(QStringLiteral("monitor started")));
+}
+
 TEST_F(AppDelegateTest, MenubarOnlyWithATrayShowsNoWindowUntilAsked)
 {
     AppDelegate& d = make({.menubarOnly = true}, true);

@@ -34,7 +34,7 @@ struct Rig {
     void scan()
     {
         state.rescanHealth();
-        ASSERT_TRUE(processUntil([&] { return !state.reportIsPlaceholder(); }));
+        ASSERT_TRUE(waitUntil([&] { return !state.reportIsPlaceholder(); }));
         um.setReport(state.report(), true);
         settle();
     }

@@ -141,7 +141,7 @@ TEST(UsedMacScreens, EveryStateFitsEveryWindowSizeInBothLooksAndLanguages)
 
             // Everything in.
             s.machine.releaseAll();
-            ASSERT_TRUE(processUntil([&] { return !s.um.autoRunning(); }));
+            ASSERT_TRUE(waitUntil([&] { return !s.um.autoRunning(); }));
             s.scan();
             const QString org = managedLock().sig.org.value_or(QString());
             expectEverythingFits(root, QStringLiteral("usedmac-start-complete-") + suffix, look.english,

@@ -58,7 +58,7 @@ struct Inspection {
     void runAuto()
     {
         um.runAuto();
-        ASSERT_TRUE(processUntil([&] { return !um.autoRunning(); }));
+        ASSERT_TRUE(waitUntil([&] { return !um.autoRunning(); }));
     }
 };
 

@@ -42,7 +42,7 @@ struct Screen700 {
     {
         // Readings still on their way end before the models go.
         rig.machine.releaseAll();
-        processUntil([&] { return !rig.um.autoRunning(); });
+        waitUntil([&] { return !rig.um.autoRunning(); });
     }
 
     template <typename T> T* pane() const { return qobject_cast<T*>(view->paneWidget()); }
@@ -207,7 +207,7 @@ TEST(UsedMacStart, RunsOnceByItselfAndThenOnlyOnRequest)
     s.view->show();
     s.rig.machine.releaseAll();
     s.rig.machine.captureAtOnce = true;
-    ASSERT_TRUE(processUntil([&] { return !s.rig.um.autoRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !s.rig.um.autoRunning(); }));
     settle();
     EXPECT_EQ(s.rig.machine.lockReads, 1);
     EXPECT_EQ(start->ranAtLabel()->text(), QStringLiteral("lúc 10:30"));
@@ -227,14 +227,14 @@ TEST(UsedMacStart, RunsOnceByItselfAndThenOnlyOnRequest)
     EXPECT_EQ(start->manualCount()->text(), QStringLiteral("0/6 xong"));
     EXPECT_NE(start->rows()[1]->detail()->text(), QStringLiteral("Đang đọc…"));
     start->rerunLink()->click();
-    EXPECT_TRUE(processUntil([&] { return s.rig.machine.lockReads == 2 && !s.rig.um.autoRunning(); }));
+    EXPECT_TRUE(waitUntil([&] { return s.rig.machine.lockReads == 2 && !s.rig.um.autoRunning(); }));
 }
 
 TEST(UsedMacStart, RowsTilesAndTheirTargets)
 {
     Screen700 s;
     s.view->show();
-    ASSERT_TRUE(processUntil([&] { return s.rig.um.autoRanAt().has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return s.rig.um.autoRanAt().has_value(); }));
     settle();
     auto* start = s.pane<UsedMacStart>();
     ASSERT_NE(start, nullptr);
@@ -304,7 +304,7 @@ TEST(UsedMacPanels, SerialLockWirelessAndBattery)
     auto* mdm = s.pane<StepCard>()->panel()->findChild<TextLabel*>(QStringLiteral("mdmValue"));
     ASSERT_NE(mdm, nullptr);
     EXPECT_TRUE(s.rig.state.lock()->loading() || s.rig.state.lock()->status());
-    ASSERT_TRUE(processUntil([&] { return !s.rig.state.lock()->loading(); }));
+    ASSERT_TRUE(waitUntil([&] { return !s.rig.state.lock()->loading(); }));
     settle();
     EXPECT_NE(mdm->text(), QStringLiteral("Đang đọc…"));
 
@@ -312,7 +312,7 @@ TEST(UsedMacPanels, SerialLockWirelessAndBattery)
     s.rig.um.go(UsedStep::wireless);
     settle();
     s.pane<StepCard>()->panel()->findChildren<GreenButton*>().first()->click();
-    EXPECT_TRUE(processUntil([&] { return s.rig.machine.bluetoothReads >= reads + 2; }));
+    EXPECT_TRUE(waitUntil([&] { return s.rig.machine.bluetoothReads >= reads + 2; }));
 }
 
 TEST(UsedMacPanels, SerialCopyWhenThereIsOne)
