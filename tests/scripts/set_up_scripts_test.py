@@ -51,6 +51,18 @@ class SetUpScripts(unittest.TestCase):
             lines = f.read().splitlines()
         return [line for line in lines if tool is None or line.startswith(tool + " ")]
 
+    def test_format_refuses_what_is_not_c_or_cpp(self):
+        script = os.path.join(self.tmp.name, "bench.sh")
+        text = "#!/usr/bin/env bash\nfor f in a b; do echo \"$f\"; done\n"
+        with open(script, "w") as f:
+            f.write(text)
+        for args in (["--fix", script], [script]):
+            done, _ = self.run_script("check-format", *args)
+            self.assertEqual(done.returncode, 2, args)
+            self.assertIn("is not a C or C++ source", done.stderr)
+        with open(script) as f:
+            self.assertEqual(f.read(), text)
+
     def test_run_without_a_display_stops_before_anything_else(self):
         done, calls = self.run_script("run")
         self.assertEqual(done.returncode, 1)
