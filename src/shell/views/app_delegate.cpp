@@ -18,7 +18,6 @@
 #include "shell/views/status_item.h"
 #include "shell/views/themed.h"
 #include "shell/window_frame.h"
-#include "ui/dashboard_figures.h"
 
 #include <QAction>
 #include <QApplication>
