@@ -12,6 +12,21 @@ namespace {
 
 constexpr float kMasterGain = 0.28F; // a full-scale signal shows a level of 1
 
+// The side's signal at the rate; the last one rendered is kept for the next play (the music takes
+// a while to render, and a user plays the same side again). Main thread.
+std::shared_ptr<const StereoSignal> signalFor(SpeakerSide side, int sr)
+{
+    static SpeakerSide lastSide = SpeakerSide::both;
+    static int lastRate = 0;
+    static std::shared_ptr<const StereoSignal> last;
+    if (!last || lastSide != side || lastRate != sr) {
+        last = std::make_shared<const StereoSignal>(StereoTone::render(side, sr));
+        lastSide = side;
+        lastRate = sr;
+    }
+    return last;
+}
+
 } // namespace
 
 ToneGen::ToneGen(std::function<std::shared_ptr<AudioOutput>()> makeOutput, QObject* parent)
@@ -46,7 +61,7 @@ void ToneGen::play(SpeakerSide side)
         return;
     }
     const int sr = format->sampleRate > 0 ? format->sampleRate : 48000;
-    auto signal = std::make_shared<const StereoSignal>(StereoTone::render(side, sr));
+    std::shared_ptr<const StereoSignal> signal = signalFor(side, sr);
     const auto frames = static_cast<double>(std::min(signal->left.size(), signal->right.size()));
     auto head = std::make_shared<PlayHead>();
     const AudioOutput::Start started = output_->start(signal, head, sr);

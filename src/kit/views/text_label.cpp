@@ -86,9 +86,14 @@ void TextLabel::restyle()
     policy.setHeightForWidth(style_.wrap);
     setSizePolicy(policy);
     setAccessibleName(text_);
-    cachedWidth_ = -1;
+    forgetSizes();
     updateGeometry();
     update();
+}
+
+void TextLabel::forgetSizes()
+{
+    measured_ = Measured{};
 }
 
 void TextLabel::setText(const QString& text)
@@ -104,12 +109,14 @@ void TextLabel::setText(const QString& text)
         roll_->jump(0);
         roll_->setTarget(1);
     }
-    const bool sizeChanges = QFontMetricsF(font(), this).horizontalAdvance(text) !=
-                             QFontMetricsF(font(), this).horizontalAdvance(text_);
+    const qreal natural =
+        style_.wrap ? -1 : QFontMetricsF(font(), this).horizontalAdvance(KitText::oneLine(text));
+    const bool sizeChanges = style_.wrap || natural != naturalWidth();
     text_ = text;
     setAccessibleName(text_);
-    cachedWidth_ = -1;
-    if (sizeChanges || style_.wrap)
+    forgetSizes();
+    measured_.natural = natural;
+    if (sizeChanges)
         updateGeometry();
     update();
 }
@@ -133,13 +140,23 @@ QString TextLabel::shownText() const
     return style_.wrap ? wrappedText(text_) : KitText::oneLine(text_);
 }
 
+qreal TextLabel::naturalWidth() const
+{
+    if (measured_.natural < 0)
+        measured_.natural = QFontMetricsF(font(), this).horizontalAdvance(KitText::oneLine(text_));
+    return measured_.natural;
+}
+
 QSize TextLabel::sizeHint() const
 {
+    if (measured_.hint.isValid())
+        return measured_.hint;
     const QFontMetricsF fm(font(), this);
     if (!style_.wrap) {
-        const qreal w = fm.horizontalAdvance(shownText());
-        return QSize(int(std::ceil(w)) + contentsMargins().left() + contentsMargins().right(),
-                     int(std::ceil(fm.height())) + contentsMargins().top() + contentsMargins().bottom());
+        measured_.hint =
+            QSize(int(std::ceil(naturalWidth())) + contentsMargins().left() + contentsMargins().right(),
+                  int(std::ceil(fm.height())) + contentsMargins().top() + contentsMargins().bottom());
+        return measured_.hint;
     }
     // Wrapping text asks for its longest line, at most about forty characters wide.
     QTextLayout layout(shownText(), font(), const_cast<TextLabel*>(this));
@@ -149,22 +166,26 @@ QSize TextLabel::sizeHint() const
         longest = std::max(longest, layout.lineAt(i).naturalTextWidth());
     const int w = int(std::ceil(std::min(longest, fm.averageCharWidth() * 40))) + contentsMargins().left() +
                   contentsMargins().right();
-    return QSize(w, heightForWidth(w));
+    measured_.hint = QSize(w, heightForWidth(w));
+    return measured_.hint;
 }
 
 QSize TextLabel::minimumSizeHint() const
 {
+    if (measured_.minimum.isValid())
+        return measured_.minimum;
     const QFontMetricsF fm(font(), this);
     const QSize hint = sizeHint();
+    const QMargins m = contentsMargins();
     if (!style_.wrap) {
         const int ellipsis = int(std::ceil(fm.horizontalAdvance(QStringLiteral("…")) * 2));
-        return QSize(std::min(hint.width(), ellipsis + contentsMargins().left() + contentsMargins().right()),
-                     hint.height());
+        measured_.minimum = QSize(std::min(hint.width(), ellipsis + m.left() + m.right()), hint.height());
+    } else {
+        // The height comes from heightForWidth once the width is known; the least is one line.
+        measured_.minimum = QSize(std::min(hint.width(), int(std::ceil(fm.averageCharWidth() * 6))),
+                                  int(std::ceil(fm.height())) + m.top() + m.bottom());
     }
-    // The height comes from heightForWidth once the width is known; the least is one line.
-    const QMargins m = contentsMargins();
-    return QSize(std::min(hint.width(), int(std::ceil(fm.averageCharWidth() * 6))),
-                 int(std::ceil(fm.height())) + m.top() + m.bottom());
+    return measured_.minimum;
 }
 
 int TextLabel::heightForWidth(int width) const
@@ -172,8 +193,9 @@ int TextLabel::heightForWidth(int width) const
     const QMargins m = contentsMargins();
     if (!style_.wrap)
         return sizeHint().height();
-    if (width == cachedWidth_)
-        return cachedHeight_;
+    for (size_t i = 0; i < measured_.known; ++i)
+        if (measured_.heights[i].x() == width)
+            return measured_.heights[i].y();
     int h = 0;
     if (text_.isEmpty()) {
         h = int(std::ceil(QFontMetricsF(font(), this).height()));
@@ -181,13 +203,24 @@ int TextLabel::heightForWidth(int width) const
         QTextLayout layout(shownText(), font(), const_cast<TextLabel*>(this));
         h = int(std::ceil(layOut(layout, width - m.left() - m.right(), style_.align, style_.maxLines)));
     }
-    cachedWidth_ = width;
-    cachedHeight_ = h + m.top() + m.bottom();
-    return cachedHeight_;
+    h += m.top() + m.bottom();
+    measured_.heights[measured_.next] = QPoint(width, h);
+    measured_.next = (measured_.next + 1) % measured_.heights.size();
+    measured_.known = std::min(measured_.known + 1, measured_.heights.size());
+    return h;
 }
 
 void TextLabel::changeEvent(QEvent* event)
 {
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::ContentsRectChange:
+        forgetSizes();
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::FontChange && font() != textFont())
         setFont(textFont()); // the kit's font is part of the style, not inherited
     QWidget::changeEvent(event);
@@ -213,7 +246,7 @@ void TextLabel::paintOneLine(QPainter& p, const QRectF& area)
 {
     QFont f = font();
     const QString text = shownText();
-    qreal natural = QFontMetricsF(f, this).horizontalAdvance(text);
+    qreal natural = naturalWidth();
     if (natural > area.width() && style_.minScale < 1 && natural > 0) {
         const qreal scale = std::max(style_.minScale, area.width() / natural);
         f.setPointSizeF(f.pointSizeF() * scale);
