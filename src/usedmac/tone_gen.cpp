@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 
@@ -12,19 +13,20 @@ namespace {
 
 constexpr float kMasterGain = 0.28F; // a full-scale signal shows a level of 1
 
-// The side's signal at the rate; the last one rendered is kept for the next play (the music takes
-// a while to render, and a user plays the same side again). Main thread.
+// The side's signal at the rate. The signals rendered last are kept, one a side, for the next play
+// (the music takes a while to render, and a user plays the sides again). Main thread.
 std::shared_ptr<const StereoSignal> signalFor(SpeakerSide side, int sr)
 {
-    static SpeakerSide lastSide = SpeakerSide::both;
-    static int lastRate = 0;
-    static std::shared_ptr<const StereoSignal> last;
-    if (!last || lastSide != side || lastRate != sr) {
-        last = std::make_shared<const StereoSignal>(StereoTone::render(side, sr));
-        lastSide = side;
-        lastRate = sr;
+    static int rate = 0;
+    static std::array<std::shared_ptr<const StereoSignal>, 3> kept;
+    if (rate != sr) {
+        kept = {};
+        rate = sr;
     }
-    return last;
+    std::shared_ptr<const StereoSignal>& signal = kept[static_cast<size_t>(side)];
+    if (!signal)
+        signal = std::make_shared<const StereoSignal>(StereoTone::render(side, sr));
+    return signal;
 }
 
 } // namespace

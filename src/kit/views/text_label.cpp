@@ -8,10 +8,12 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -49,6 +51,58 @@ qreal layOut(QTextLayout& layout, qreal width, Qt::Alignment align, int maxLines
     }
     layout.endLayout();
     return y;
+}
+
+// What a text measures in a font on a device of a resolution: its width on one line
+// (kOneLine), its longest line (kLongest), or its height in lines of a width.
+struct Measure {
+    QString text;
+    QFont font;
+    int dpiX;
+    int dpiY;
+    int width;
+    int align;
+    int maxLines;
+    bool operator==(const Measure&) const = default;
+};
+constexpr int kOneLine = -1, kLongest = -2;
+
+size_t qHash(const Measure& m, size_t seed = 0)
+{
+    return qHashMulti(seed, m.text, m.font, m.dpiX, m.dpiY, m.width, m.align, m.maxLines);
+}
+
+// Measures shared by every label: a screen made again (another window, the theme or language
+// switched back) shows the same texts at the same widths. Main thread.
+qreal measured(const Measure& key, const std::function<qreal()>& measure)
+{
+    static QHash<Measure, qreal> known;
+    if (const auto it = known.constFind(key); it != known.constEnd())
+        return *it;
+    if (known.size() >= 8192)
+        known.clear();
+    const qreal value = measure();
+    known.insert(key, value);
+    return value;
+}
+
+Measure measureOf(const TextLabel& label, const QString& text, int width)
+{
+    return Measure{text,
+                   label.font(),
+                   label.logicalDpiX(),
+                   label.logicalDpiY(),
+                   width,
+                   int(label.style().align),
+                   label.style().maxLines};
+}
+
+// The text's width on one line in the label's font.
+qreal oneLineWidth(const TextLabel& label, const QString& text)
+{
+    const QString line = KitText::oneLine(text);
+    return measured(measureOf(label, line, kOneLine),
+                    [&] { return QFontMetricsF(label.font(), &label).horizontalAdvance(line); });
 }
 
 } // namespace
@@ -109,8 +163,7 @@ void TextLabel::setText(const QString& text)
         roll_->jump(0);
         roll_->setTarget(1);
     }
-    const qreal natural =
-        style_.wrap ? -1 : QFontMetricsF(font(), this).horizontalAdvance(KitText::oneLine(text));
+    const qreal natural = style_.wrap ? -1 : oneLineWidth(*this, text);
     const bool sizeChanges = style_.wrap || natural != naturalWidth();
     text_ = text;
     setAccessibleName(text_);
@@ -143,7 +196,7 @@ QString TextLabel::shownText() const
 qreal TextLabel::naturalWidth() const
 {
     if (measured_.natural < 0)
-        measured_.natural = QFontMetricsF(font(), this).horizontalAdvance(KitText::oneLine(text_));
+        measured_.natural = oneLineWidth(*this, text_);
     return measured_.natural;
 }
 
@@ -159,11 +212,15 @@ QSize TextLabel::sizeHint() const
         return measured_.hint;
     }
     // Wrapping text asks for its longest line, at most about forty characters wide.
-    QTextLayout layout(shownText(), font(), const_cast<TextLabel*>(this));
-    layOut(layout, 1e6, style_.align);
-    qreal longest = 0;
-    for (int i = 0; i < layout.lineCount(); ++i)
-        longest = std::max(longest, layout.lineAt(i).naturalTextWidth());
+    const QString shown = shownText();
+    const qreal longest = measured(measureOf(*this, shown, kLongest), [&] {
+        QTextLayout layout(shown, font(), const_cast<TextLabel*>(this));
+        layOut(layout, 1e6, style_.align);
+        qreal most = 0;
+        for (int i = 0; i < layout.lineCount(); ++i)
+            most = std::max(most, layout.lineAt(i).naturalTextWidth());
+        return most;
+    });
     const int w = int(std::ceil(std::min(longest, fm.averageCharWidth() * 40))) + contentsMargins().left() +
                   contentsMargins().right();
     measured_.hint = QSize(w, heightForWidth(w));
@@ -200,8 +257,12 @@ int TextLabel::heightForWidth(int width) const
     if (text_.isEmpty()) {
         h = int(std::ceil(QFontMetricsF(font(), this).height()));
     } else {
-        QTextLayout layout(shownText(), font(), const_cast<TextLabel*>(this));
-        h = int(std::ceil(layOut(layout, width - m.left() - m.right(), style_.align, style_.maxLines)));
+        const QString shown = shownText();
+        const int inside = width - m.left() - m.right();
+        h = int(std::ceil(measured(measureOf(*this, shown, std::max(inside, 0)), [&] {
+            QTextLayout layout(shown, font(), const_cast<TextLabel*>(this));
+            return layOut(layout, inside, style_.align, style_.maxLines);
+        })));
     }
     h += m.top() + m.bottom();
     measured_.heights[measured_.next] = QPoint(width, h);
