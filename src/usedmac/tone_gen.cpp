@@ -5,12 +5,29 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 
 namespace {
 
 constexpr float kMasterGain = 0.28F; // a full-scale signal shows a level of 1
+
+// The side's signal at the rate. The signals rendered last are kept, one a side, for the next play
+// (the music takes a while to render, and a user plays the sides again). Main thread.
+std::shared_ptr<const StereoSignal> signalFor(SpeakerSide side, int sr)
+{
+    static int rate = 0;
+    static std::array<std::shared_ptr<const StereoSignal>, 3> kept;
+    if (rate != sr) {
+        kept = {};
+        rate = sr;
+    }
+    std::shared_ptr<const StereoSignal>& signal = kept[static_cast<size_t>(side)];
+    if (!signal)
+        signal = std::make_shared<const StereoSignal>(StereoTone::render(side, sr));
+    return signal;
+}
 
 } // namespace
 
@@ -46,7 +63,7 @@ void ToneGen::play(SpeakerSide side)
         return;
     }
     const int sr = format->sampleRate > 0 ? format->sampleRate : 48000;
-    auto signal = std::make_shared<const StereoSignal>(StereoTone::render(side, sr));
+    std::shared_ptr<const StereoSignal> signal = signalFor(side, sr);
     const auto frames = static_cast<double>(std::min(signal->left.size(), signal->right.size()));
     auto head = std::make_shared<PlayHead>();
     const AudioOutput::Start started = output_->start(signal, head, sr);

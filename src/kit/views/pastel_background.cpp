@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <algorithm>
+#include <list>
+
 namespace {
 
 void paintPastel(QPainter& p, QSizeF size, bool dark)
@@ -28,6 +31,48 @@ void paintPastel(QPainter& p, QSizeF size, bool dark)
     }
 }
 
+QPixmap renderPastel(QSize size, bool dark, qreal scale)
+{
+    QImage image((QSizeF(size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintPastel(p, QSizeF(size), dark);
+    }
+    return QPixmap::fromImage(std::move(image));
+}
+
+// Backgrounds drawn lately, the latest first, shared by every window: a window made again at a
+// size and in a theme seen before (or the theme switched back) paints without drawing anew.
+struct RecentPastel {
+    QSize size;
+    bool dark;
+    qreal scale;
+    QPixmap pixmap;
+};
+constexpr qint64 kRecentPastelBytes = 24LL << 20; // three window sizes in both themes at scale 1
+
+QPixmap sharedPastel(QSize size, bool dark, qreal scale)
+{
+    static std::list<RecentPastel> recent;
+    const auto found = std::find_if(recent.begin(), recent.end(), [&](const RecentPastel& r) {
+        return r.size == size && r.dark == dark && r.scale == scale;
+    });
+    if (found != recent.end()) {
+        recent.splice(recent.begin(), recent, found);
+        return found->pixmap;
+    }
+    recent.push_front({size, dark, scale, renderPastel(size, dark, scale)});
+    const auto bytes = [](const QPixmap& pm) { return qint64(pm.width()) * pm.height() * pm.depth() / 8; };
+    qint64 total = 0;
+    for (auto it = recent.begin(); it != recent.end();) {
+        total += bytes(it->pixmap);
+        it = total > kRecentPastelBytes && it != recent.begin() ? recent.erase(it) : std::next(it);
+    }
+    return recent.front().pixmap;
+}
+
 } // namespace
 
 PastelBackground::PastelBackground(QWidget* parent) : QWidget(parent)
@@ -42,14 +87,7 @@ void PastelBackground::paintEvent(QPaintEvent* event)
     const bool dark = Ink::dark();
     const qreal scale = deviceScale(p);
     if (cache_.isNull() || cacheSize_ != size() || cacheDark_ != dark || cacheScale_ != scale) {
-        QImage image((QSizeF(size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(scale);
-        {
-            QPainter ip(&image);
-            ip.setRenderHint(QPainter::Antialiasing);
-            paintPastel(ip, QSizeF(size()), dark);
-        }
-        cache_ = QPixmap::fromImage(std::move(image));
+        cache_ = sharedPastel(size(), dark, scale);
         cacheSize_ = size();
         cacheDark_ = dark;
         cacheScale_ = scale;

@@ -8,10 +8,12 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -51,6 +53,58 @@ qreal layOut(QTextLayout& layout, qreal width, Qt::Alignment align, int maxLines
     return y;
 }
 
+// What a text measures in a font on a device of a resolution: its width on one line
+// (kOneLine), its longest line (kLongest), or its height in lines of a width.
+struct Measure {
+    QString text;
+    QFont font;
+    int dpiX;
+    int dpiY;
+    int width;
+    int align;
+    int maxLines;
+    bool operator==(const Measure&) const = default;
+};
+constexpr int kOneLine = -1, kLongest = -2;
+
+size_t qHash(const Measure& m, size_t seed = 0)
+{
+    return qHashMulti(seed, m.text, m.font, m.dpiX, m.dpiY, m.width, m.align, m.maxLines);
+}
+
+// Measures shared by every label: a screen made again (another window, the theme or language
+// switched back) shows the same texts at the same widths. Main thread.
+qreal measured(const Measure& key, const std::function<qreal()>& measure)
+{
+    static QHash<Measure, qreal> known;
+    if (const auto it = known.constFind(key); it != known.constEnd())
+        return *it;
+    if (known.size() >= 8192)
+        known.clear();
+    const qreal value = measure();
+    known.insert(key, value);
+    return value;
+}
+
+Measure measureOf(const TextLabel& label, const QString& text, int width)
+{
+    return Measure{text,
+                   label.font(),
+                   label.logicalDpiX(),
+                   label.logicalDpiY(),
+                   width,
+                   int(label.style().align),
+                   label.style().maxLines};
+}
+
+// The text's width on one line in the label's font.
+qreal oneLineWidth(const TextLabel& label, const QString& text)
+{
+    const QString line = KitText::oneLine(text);
+    return measured(measureOf(label, line, kOneLine),
+                    [&] { return QFontMetricsF(label.font(), &label).horizontalAdvance(line); });
+}
+
 } // namespace
 
 TextLabel::TextLabel(const QString& text, const Style& style, QWidget* parent)
@@ -86,9 +140,14 @@ void TextLabel::restyle()
     policy.setHeightForWidth(style_.wrap);
     setSizePolicy(policy);
     setAccessibleName(text_);
-    cachedWidth_ = -1;
+    forgetSizes();
     updateGeometry();
     update();
+}
+
+void TextLabel::forgetSizes()
+{
+    measured_ = Measured{};
 }
 
 void TextLabel::setText(const QString& text)
@@ -104,12 +163,13 @@ void TextLabel::setText(const QString& text)
         roll_->jump(0);
         roll_->setTarget(1);
     }
-    const bool sizeChanges = QFontMetricsF(font(), this).horizontalAdvance(text) !=
-                             QFontMetricsF(font(), this).horizontalAdvance(text_);
+    const qreal natural = style_.wrap ? -1 : oneLineWidth(*this, text);
+    const bool sizeChanges = style_.wrap || natural != naturalWidth();
     text_ = text;
     setAccessibleName(text_);
-    cachedWidth_ = -1;
-    if (sizeChanges || style_.wrap)
+    forgetSizes();
+    measured_.natural = natural;
+    if (sizeChanges)
         updateGeometry();
     update();
 }
@@ -133,38 +193,56 @@ QString TextLabel::shownText() const
     return style_.wrap ? wrappedText(text_) : KitText::oneLine(text_);
 }
 
+qreal TextLabel::naturalWidth() const
+{
+    if (measured_.natural < 0)
+        measured_.natural = oneLineWidth(*this, text_);
+    return measured_.natural;
+}
+
 QSize TextLabel::sizeHint() const
 {
+    if (measured_.hint.isValid())
+        return measured_.hint;
     const QFontMetricsF fm(font(), this);
     if (!style_.wrap) {
-        const qreal w = fm.horizontalAdvance(shownText());
-        return QSize(int(std::ceil(w)) + contentsMargins().left() + contentsMargins().right(),
-                     int(std::ceil(fm.height())) + contentsMargins().top() + contentsMargins().bottom());
+        measured_.hint =
+            QSize(int(std::ceil(naturalWidth())) + contentsMargins().left() + contentsMargins().right(),
+                  int(std::ceil(fm.height())) + contentsMargins().top() + contentsMargins().bottom());
+        return measured_.hint;
     }
     // Wrapping text asks for its longest line, at most about forty characters wide.
-    QTextLayout layout(shownText(), font(), const_cast<TextLabel*>(this));
-    layOut(layout, 1e6, style_.align);
-    qreal longest = 0;
-    for (int i = 0; i < layout.lineCount(); ++i)
-        longest = std::max(longest, layout.lineAt(i).naturalTextWidth());
+    const QString shown = shownText();
+    const qreal longest = measured(measureOf(*this, shown, kLongest), [&] {
+        QTextLayout layout(shown, font(), const_cast<TextLabel*>(this));
+        layOut(layout, 1e6, style_.align);
+        qreal most = 0;
+        for (int i = 0; i < layout.lineCount(); ++i)
+            most = std::max(most, layout.lineAt(i).naturalTextWidth());
+        return most;
+    });
     const int w = int(std::ceil(std::min(longest, fm.averageCharWidth() * 40))) + contentsMargins().left() +
                   contentsMargins().right();
-    return QSize(w, heightForWidth(w));
+    measured_.hint = QSize(w, heightForWidth(w));
+    return measured_.hint;
 }
 
 QSize TextLabel::minimumSizeHint() const
 {
+    if (measured_.minimum.isValid())
+        return measured_.minimum;
     const QFontMetricsF fm(font(), this);
     const QSize hint = sizeHint();
+    const QMargins m = contentsMargins();
     if (!style_.wrap) {
         const int ellipsis = int(std::ceil(fm.horizontalAdvance(QStringLiteral("…")) * 2));
-        return QSize(std::min(hint.width(), ellipsis + contentsMargins().left() + contentsMargins().right()),
-                     hint.height());
+        measured_.minimum = QSize(std::min(hint.width(), ellipsis + m.left() + m.right()), hint.height());
+    } else {
+        // The height comes from heightForWidth once the width is known; the least is one line.
+        measured_.minimum = QSize(std::min(hint.width(), int(std::ceil(fm.averageCharWidth() * 6))),
+                                  int(std::ceil(fm.height())) + m.top() + m.bottom());
     }
-    // The height comes from heightForWidth once the width is known; the least is one line.
-    const QMargins m = contentsMargins();
-    return QSize(std::min(hint.width(), int(std::ceil(fm.averageCharWidth() * 6))),
-                 int(std::ceil(fm.height())) + m.top() + m.bottom());
+    return measured_.minimum;
 }
 
 int TextLabel::heightForWidth(int width) const
@@ -172,22 +250,38 @@ int TextLabel::heightForWidth(int width) const
     const QMargins m = contentsMargins();
     if (!style_.wrap)
         return sizeHint().height();
-    if (width == cachedWidth_)
-        return cachedHeight_;
+    for (size_t i = 0; i < measured_.known; ++i)
+        if (measured_.heights[i].x() == width)
+            return measured_.heights[i].y();
     int h = 0;
     if (text_.isEmpty()) {
         h = int(std::ceil(QFontMetricsF(font(), this).height()));
     } else {
-        QTextLayout layout(shownText(), font(), const_cast<TextLabel*>(this));
-        h = int(std::ceil(layOut(layout, width - m.left() - m.right(), style_.align, style_.maxLines)));
+        const QString shown = shownText();
+        const int inside = width - m.left() - m.right();
+        h = int(std::ceil(measured(measureOf(*this, shown, std::max(inside, 0)), [&] {
+            QTextLayout layout(shown, font(), const_cast<TextLabel*>(this));
+            return layOut(layout, inside, style_.align, style_.maxLines);
+        })));
     }
-    cachedWidth_ = width;
-    cachedHeight_ = h + m.top() + m.bottom();
-    return cachedHeight_;
+    h += m.top() + m.bottom();
+    measured_.heights[measured_.next] = QPoint(width, h);
+    measured_.next = (measured_.next + 1) % measured_.heights.size();
+    measured_.known = std::min(measured_.known + 1, measured_.heights.size());
+    return h;
 }
 
 void TextLabel::changeEvent(QEvent* event)
 {
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::ContentsRectChange:
+        forgetSizes();
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::FontChange && font() != textFont())
         setFont(textFont()); // the kit's font is part of the style, not inherited
     QWidget::changeEvent(event);
@@ -213,7 +307,7 @@ void TextLabel::paintOneLine(QPainter& p, const QRectF& area)
 {
     QFont f = font();
     const QString text = shownText();
-    qreal natural = QFontMetricsF(f, this).horizontalAdvance(text);
+    qreal natural = naturalWidth();
     if (natural > area.width() && style_.minScale < 1 && natural > 0) {
         const qreal scale = std::max(style_.minScale, area.width() / natural);
         f.setPointSizeF(f.pointSizeF() * scale);

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QWidget>
 
+#include <array>
+
 class Motion;
 
 // How a TextLabel draws its text; sizes are logical pixels.
@@ -54,7 +56,9 @@ protected:
 
 private:
     void restyle();
+    void forgetSizes();
     QString shownText() const;
+    qreal naturalWidth() const;
     void paintOneLine(QPainter& p, const QRectF& area);
     void paintRolling(QPainter& p, const QRectF& area, const QFont& font);
     void paintWrapped(QPainter& p, const QRectF& area);
@@ -63,6 +67,13 @@ private:
     QString previous_; // the text rolling out
     Style style_;
     Motion* roll_ = nullptr;
-    mutable int cachedWidth_ = -1;
-    mutable int cachedHeight_ = 0;
+    // Measured for the current text, style, font and margins; layouts ask for the same widths
+    // many times over. Forgotten whenever one of those changes.
+    struct Measured {
+        qreal natural = -1; // one line: the text's width
+        QSize hint, minimum;
+        std::array<QPoint, 8> heights; // (width, height), the first `known` of them
+        size_t known = 0, next = 0;
+    };
+    mutable Measured measured_;
 };

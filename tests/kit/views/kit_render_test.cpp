@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -276,4 +277,47 @@ TEST(KitText, WrappingTextGrowsDownwardsWhenNarrow)
     // A single long word still wraps rather than overflowing.
     TextLabel word(QString(300, u'x'), style);
     EXPECT_GT(word.heightForWidth(100), 3 * oneLine);
+}
+
+TEST(KitText, AChangedLabelMeasuresLikeANewOne)
+{
+    // Measured first, then changed: every size afterwards is the size of a label made that way.
+    struct Case {
+        const char* name;
+        bool wrap;
+        std::function<void(TextLabel&)> change;
+    };
+    const QString longer =
+        QStringLiteral("một hai ba bốn năm sáu bảy tám chín mười một hai ba bốn năm sáu bảy");
+    const auto bigger = [](TextLabel& l) {
+        TextStyle s = l.style();
+        s.size = 22;
+        l.setStyle(s);
+    };
+    const auto margins = [](TextLabel& l) { l.setContentsMargins(7, 16, 9, 6); };
+    const Case cases[] = {
+        {"wrapped, longer text", true, [&](TextLabel& l) { l.setText(longer); }},
+        {"wrapped, larger font", true, bigger},
+        {"wrapped, margins", true, margins},
+        {"one line, longer text", false, [&](TextLabel& l) { l.setText(longer); }},
+        {"one line, larger font", false, bigger},
+        {"one line, margins", false, margins},
+    };
+    for (const Case& c : cases) {
+        TextStyle style{13};
+        style.wrap = c.wrap;
+        TextLabel label(QStringLiteral("một hai ba"), style);
+        for (int width : {60, 120, 400})
+            label.heightForWidth(width);
+        label.sizeHint();
+        label.minimumSizeHint();
+        c.change(label);
+
+        TextLabel fresh(label.text(), label.style());
+        fresh.setContentsMargins(label.contentsMargins());
+        for (int width : {60, 120, 400})
+            EXPECT_EQ(label.heightForWidth(width), fresh.heightForWidth(width)) << c.name << " at " << width;
+        EXPECT_EQ(label.sizeHint(), fresh.sizeHint()) << c.name;
+        EXPECT_EQ(label.minimumSizeHint(), fresh.minimumSizeHint()) << c.name;
+    }
 }
