@@ -5,9 +5,12 @@
 #include "kit/views/device_scale.h"
 #include "kit/views/underlay.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRadialGradient>
+#include <QTimer>
 
 #include <algorithm>
 #include <list>
@@ -52,10 +55,28 @@ struct RecentPastel {
     QPixmap pixmap;
 };
 constexpr qint64 kRecentPastelBytes = 24LL << 20; // three window sizes in both themes at scale 1
+constexpr int kUnshownKeptMs = 10000;
+
+// A while after the last drawing, the backgrounds no window holds any more are let go, so a
+// resize or a theme switched once does not keep its drawings for the rest of the run.
+void forgetUnshownLater(std::list<RecentPastel>& recent)
+{
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setInterval(kUnshownKeptMs);
+        QObject::connect(timer, &QTimer::timeout, [&recent] {
+            recent.remove_if([](const RecentPastel& r) { return r.pixmap.isDetached(); });
+        });
+    }
+    timer->start();
+}
 
 QPixmap sharedPastel(QSize size, bool dark, qreal scale)
 {
     static std::list<RecentPastel> recent;
+    forgetUnshownLater(recent);
     const auto found = std::find_if(recent.begin(), recent.end(), [&](const RecentPastel& r) {
         return r.size == size && r.dark == dark && r.scale == scale;
     });
