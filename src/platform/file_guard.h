@@ -54,7 +54,8 @@ Result deleteFromTrash(const QString& path, const FileIdentity& expected, const 
 // The same moves and deletions for many items in a row. The folders it has walked to and checked
 // (each item's folder, the Trash's two) stay open for the next items; before acting through one
 // again it looks where that descriptor now lies, and a folder that moved or was swapped for
-// another is walked to afresh. Belongs to one thread at a time.
+// another is walked to afresh. A file system mounted over a kept folder after it was opened is not
+// seen: the batch goes on acting in the folder it checked. Belongs to one thread at a time.
 class Batch {
 public:
     Batch();

@@ -324,10 +324,12 @@ UninstallResult AppTools::uninstall(const AppEntry& app, const QList<Leftover>& 
         return std::any_of(appDirs_.cbegin(), appDirs_.cend(),
                            [&](const QString& dir) { return isInside(p, dir); });
     };
+    // The bundle and its leftovers go through one batch: the Trash's folders are checked once.
+    FileGuard::Batch guard;
     // Only the bundle as it was listed is moved: an entry without a recorded identity is refused.
     FileGuard::Result moved;
     if (app.identity)
-        moved = FileGuard::moveToTrash(app.url, *app.identity, inAppFolder, trash_, now);
+        moved = guard.moveToTrash(app.url, *app.identity, inAppFolder, trash_, now);
     else
         moved.outcome = FileGuard::Outcome::changed;
     if (moved.outcome != FileGuard::Outcome::done) {
@@ -360,7 +362,7 @@ UninstallResult AppTools::uninstall(const AppEntry& app, const QList<Leftover>& 
         const std::optional<FileIdentity> identity = current(item.url);
         FileGuard::Result done;
         if (identity)
-            done = FileGuard::moveToTrash(item.url, *identity, inLibFolder, trash_, now);
+            done = guard.moveToTrash(item.url, *identity, inLibFolder, trash_, now);
         else
             done.outcome = FileGuard::Outcome::changed;
         if (done.outcome == FileGuard::Outcome::done)
