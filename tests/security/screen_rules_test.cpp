@@ -77,6 +77,7 @@ TEST(SecurityScreenRules, RowsValuesAndLevels)
     EXPECT_EQ(right[1].level, std::nullopt);
     EXPECT_EQ(right[2], (SecurityRules::Row{QStringLiteral("building.2"), QStringLiteral("MDM"),
                                             QStringLiteral("Có dấu hiệu"), Level::bad, QString()}));
+    EXPECT_EQ(right[3].icon, QStringLiteral("apple.logo"));
     EXPECT_EQ(right[3].title, QStringLiteral("macOS 13.0"));
     EXPECT_EQ(right[3].value, QStringLiteral("Hết bản vá bảo mật"));
     EXPECT_EQ(right[3].level, Level::warn);
@@ -90,6 +91,8 @@ TEST(SecurityScreenRules, RowsValuesAndLevels)
     // No lock verdict behind it: management could not be looked for.
     EXPECT_EQ(rows[2].value, QStringLiteral("Không đọc được"));
     EXPECT_EQ(rows[2].level, std::nullopt);
+    // Beside another system's name a computer, not the Apple logo.
+    EXPECT_EQ(rows[3].icon, QStringLiteral("desktopcomputer"));
     EXPECT_EQ(rows[3].title, QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
     EXPECT_EQ(rows[3].value, QStringLiteral("—"));
     EXPECT_EQ(rows[3].level, std::nullopt);
