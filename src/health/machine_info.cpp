@@ -44,3 +44,8 @@ QString MachineInfo::systemName(const SystemVersion& version)
         return macOSText(version.macOSMajor, version.minor, version.patch);
     return cleanOrg(version.name);
 }
+
+QString MachineInfo::systemLabel()
+{
+    return L("Hệ điều hành");
+}

@@ -26,10 +26,15 @@ struct MachineInfo {
     static QString macOSText(int major, int minor, int patch);
     // Whether a model identifier names a Mac ("MacBookPro18,3", "iMac20,1", "Mac14,2").
     static bool isMacModel(const QString& modelIdentifier);
+    // Whether this machine is known to be a Mac: texts that send the user to a Mac's own tools,
+    // keys or settings are shown only then.
+    bool isMac() const { return isMacModel(modelIdentifier); }
     // The name shown when the machine gives none: "Mac" for a Mac model, otherwise a neutral word in
     // the interface language.
     static QString placeholderName(const QString& modelIdentifier);
     // The running system's name: the macOS text on a Mac, else the distribution's own name on one
     // short line.
     static QString systemName(const SystemVersion& version);
+    // The label of the row that shows systemName, whatever system runs.
+    static QString systemLabel();
 };

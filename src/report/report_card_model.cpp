@@ -102,7 +102,7 @@ ReportCardModel ReportCardModel::make(const HealthReport& r, const std::optional
     };
     addRow(L("Mã đời máy"), orDash(m.modelIdentifier));
     addRow(L("Bộ xử lý"), orDash(m.chip));
-    addRow(L("Hệ điều hành"), orDash(m.system));
+    addRow(MachineInfo::systemLabel(), orDash(m.system));
     if (b.present)
         addRow(L("Số lần sạc"), b.cycleCount ? QString::number(*b.cycleCount) : kDash);
     else

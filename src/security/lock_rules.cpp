@@ -15,6 +15,11 @@ QString coverageButtonTitle()
     return L("Mở checkcoverage.apple.com");
 }
 
+bool coverageOffered(const MachineInfo& machine)
+{
+    return !machine.serial.isEmpty();
+}
+
 Level mdmLevel(const std::optional<LockStatus>& status)
 {
     if (!status)
@@ -121,19 +126,22 @@ QString warrantyText()
              "lời người bán.");
 }
 
-QStringList reminders()
+QStringList reminders(const MachineInfo& machine)
 {
-    return {
+    QStringList out = {
         L("Nếu Khoá kích hoạt đang bật hoặc máy bị quản lý (MDM): nhờ người bán đăng xuất Tài khoản Apple, "
           "tắt Tìm và xoá máy ngay trước mặt bạn. Không làm được thì đừng mua."),
         L("Máy doanh nghiệp (kể cả đã bypass): yêu cầu người bán/công ty gỡ máy khỏi Apple Business Manager "
           "(ABM) trước khi mua."),
         L("Không tự sửa /etc/hosts và không cài lại macOS khi đang có mạng với máy doanh nghiệp đã bypass — "
           "máy có thể bị khoá quản lý lại."),
-        L("Kiểm tra thêm Cài đặt hệ thống › Cài đặt chung › Quản lý thiết bị: không được có hồ sơ của tổ "
-          "chức lạ."),
-        L("Serial trên máy, dưới đáy và trên hộp phải trùng nhau."),
     };
+    // Another machine has no such settings pane.
+    if (machine.isMac())
+        out.append(L("Kiểm tra thêm Cài đặt hệ thống › Cài đặt chung › Quản lý thiết bị: không được có hồ sơ "
+                     "của tổ chức lạ."));
+    out.append(L("Serial trên máy, dưới đáy và trên hộp phải trùng nhau."));
+    return out;
 }
 
 QList<Pane> panes()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ink.h"
+#include "health/machine_info.h"
 #include "security/lock_status.h"
 
 #include <QList>
@@ -17,6 +18,8 @@ namespace LockRules {
 // Apple's public warranty and coverage-check page.
 const QUrl& coverageURL();
 QString coverageButtonTitle();
+// The page is offered only for a serial that was read: without one it has nothing to check.
+bool coverageOffered(const MachineInfo& machine);
 
 // The MDM card: warn before a reading; managed and bypassed bad; clean ok; the rest warn.
 Level mdmLevel(const std::optional<LockStatus>& status);
@@ -39,7 +42,8 @@ QString recheckTitle(bool loading);
 QString serialLine(const QString& masked);
 
 QString warrantyText();
-QStringList reminders();
+// The buyer's reminders; the one that names the Mac's settings only on a Mac.
+QStringList reminders(const MachineInfo& machine);
 
 // The system settings panes the reminders card offers.
 struct Pane {

@@ -94,7 +94,8 @@ QList<Row> accountRows(const SecurityStatus& s, const std::optional<UpgradeInfo>
         {QStringLiteral("location.fill"), L("Tìm Mac"), onOff(s.findMy), std::nullopt,
          L("Bật: mất máy tìm được. Khi bán máy phải tắt, nếu không người mua bị Khoá kích hoạt.")},
         {QStringLiteral("building.2"), QStringLiteral("MDM"), mdm, mdmLevel, QString()},
-        {QStringLiteral("apple.logo"), s.macOS, version, versionLevel,
+        {s.macOSMajor > 0 ? QStringLiteral("apple.logo") : QStringLiteral("desktopcomputer"), s.macOS,
+         version, versionLevel,
          L("Apple thường vá bảo mật cho 3 bản macOS gần nhất (hiện là macOS 26, 15, 14).")},
     };
     if (upgrade)

@@ -58,7 +58,7 @@ QList<Row> infoRows(const HealthReport& report)
         {QStringLiteral("SSD"), fmtBytes(ssd.totalBytes) + QStringLiteral(" · ") + orDashIfBlank(ssd.model) +
                                     QStringLiteral(" · S.M.A.R.T. ") + smartVN(ssd.smartStatus)},
         {L("Pin"), battery},
-        {QStringLiteral("macOS"), orDashIfBlank(m.system)},
+        {MachineInfo::systemLabel(), orDashIfBlank(m.system)},
         {L("Serial"), orDashIfBlank(m.serial)},
     };
 }
@@ -159,6 +159,16 @@ BatteryPanel batteryPanel(const HealthReport& report, bool scanned)
     if (b.truth)
         p.headline = LevelText{b.truth->headline(), levelOf(b.truth->level())};
     return p;
+}
+
+QString diagnosticsNote(const MachineInfo& machine)
+{
+    if (!machine.isMac())
+        return L(
+            "Làm bước này cuối cùng: bài thử lúc khởi động cần khởi động lại máy. Hãy xuất PDF trước — kết "
+            "quả chưa được lưu cho tới khi bạn xuất.");
+    return L("Làm bước này cuối cùng: Apple Diagnostics cần khởi động lại máy. Hãy xuất PDF trước — kết quả "
+             "chưa được lưu cho tới khi bạn xuất.");
 }
 
 std::optional<long long> whole(double value)

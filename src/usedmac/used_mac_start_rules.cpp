@@ -239,6 +239,13 @@ QString tryLabel(StepResult result)
     return result == StepResult::none ? L("Thử →") : L("Thử lại →");
 }
 
+QString moreSteps(const MachineInfo& machine)
+{
+    if (!machine.isMac())
+        return L("Thêm: serial, cổng sạc, vỏ máy — ở danh sách bên trái.");
+    return L("Thêm: serial, cổng sạc, Apple Diagnostics, vỏ máy — ở danh sách bên trái.");
+}
+
 QString runTitle(bool running)
 {
     return running ? L("Đang kiểm tra…") : L("Chạy kiểm tra tự động");

@@ -72,7 +72,7 @@ QString coverageHost()
     return QStringLiteral("checkcoverage.apple.com");
 }
 
-QString guide(UsedStep step)
+QString guide(UsedStep step, const MachineInfo& machine)
 {
     switch (step) {
     case UsedStep::info:
@@ -128,6 +128,10 @@ QString guide(UsedStep step)
             "Cho máy chạy nặng vài phút (xem video 4K, mở nhiều tab). Lúc chạy nặng, CPU dưới khoảng 95°C "
             "và quạt không kêu lạch cạch là bình thường.");
     case UsedStep::diagnostics:
+        if (!machine.isMac())
+            return L(
+                "Bài thử phần cứng lúc khởi động này chỉ có trên Mac. Máy không phải Mac: chạy một bài thử "
+                "RAM lúc khởi động máy (ví dụ memtest86+) và ghi lại lỗi nếu có.");
         return L("Tắt máy. Mac chip Apple: giữ nút nguồn tới khi hiện Tuỳ chọn, rồi nhấn ⌘ D. Mac Intel: bật "
                  "máy và giữ phím D. Chờ 2–5 phút; ghi lại mã lỗi nếu có (ví dụ PPT = pin, NDC = camera).");
     case UsedStep::body:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "health/machine_info.h"
+
 #include <QString>
 
 #include <array>
@@ -47,7 +49,8 @@ QString title(UsedStep step);
 QString icon(UsedStep step); // symbol name
 // The matching section label of the maker's inspection checklist article ("Bước 3").
 QString dovrek(UsedStep step);
-QString guide(UsedStep step);
+// What to do in the step on this machine: the start-up test's keys are given only for a Mac.
+QString guide(UsedStep step, const MachineInfo& machine);
 
 // The host of Apple's public coverage-check page, quoted in the serial step's guide.
 QString coverageHost();

@@ -33,7 +33,48 @@ public:
         return out;
     }
 
+    // Every literal text outside comments and character literals, wherever it stands (tables,
+    // QStringLiteral, plain char arrays), adjacent literals joined.
+    QStringList allTexts()
+    {
+        QStringList out;
+        i_ = 0;
+        for (skipSpace(); i_ < s_.size(); skipSpace()) {
+            if (std::optional<QString> part = literal()) {
+                QString text = *part;
+                for (skipSpace(); (part = literal()); skipSpace())
+                    text += *part;
+                out.append(text);
+            } else if (s_[i_] == u'\'') {
+                skipCharacter();
+            } else if (s_[i_].isLetterOrNumber() || s_[i_] == u'_') {
+                skipWord();
+            } else {
+                ++i_;
+            }
+        }
+        return out;
+    }
+
 private:
+    // A name or a number, with the digit separators of a number (1'000); a character literal's
+    // prefix (u'x') is left for skipCharacter.
+    void skipWord()
+    {
+        const bool number = s_[i_].isDigit();
+        while (i_ < s_.size() && (s_[i_].isLetterOrNumber() || s_[i_] == u'_' || (number && s_[i_] == u'\'')))
+            ++i_;
+    }
+
+    // 'x', '\'', '"'
+    void skipCharacter()
+    {
+        for (++i_; i_ < s_.size() && s_[i_] != u'\''; ++i_)
+            if (s_[i_] == u'\\')
+                ++i_;
+        ++i_;
+    }
+
     void skipSpace()
     {
         while (i_ < s_.size()) {

@@ -77,6 +77,7 @@ TEST(SecurityScreenRules, RowsValuesAndLevels)
     EXPECT_EQ(right[1].level, std::nullopt);
     EXPECT_EQ(right[2], (SecurityRules::Row{QStringLiteral("building.2"), QStringLiteral("MDM"),
                                             QStringLiteral("Có dấu hiệu"), Level::bad, QString()}));
+    EXPECT_EQ(right[3].icon, QStringLiteral("apple.logo"));
     EXPECT_EQ(right[3].title, QStringLiteral("macOS 13.0"));
     EXPECT_EQ(right[3].value, QStringLiteral("Hết bản vá bảo mật"));
     EXPECT_EQ(right[3].level, Level::warn);
@@ -90,6 +91,8 @@ TEST(SecurityScreenRules, RowsValuesAndLevels)
     // No lock verdict behind it: management could not be looked for.
     EXPECT_EQ(rows[2].value, QStringLiteral("Không đọc được"));
     EXPECT_EQ(rows[2].level, std::nullopt);
+    // Beside another system's name a computer, not the Apple logo.
+    EXPECT_EQ(rows[3].icon, QStringLiteral("desktopcomputer"));
     EXPECT_EQ(rows[3].title, QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
     EXPECT_EQ(rows[3].value, QStringLiteral("—"));
     EXPECT_EQ(rows[3].level, std::nullopt);
@@ -141,7 +144,9 @@ TEST(LockScreenRules, LevelsAndTexts)
     EXPECT_TRUE(LockRules::coverageButtonTitle().endsWith(LockRules::coverageURL().host()));
 
     LangScope en(true);
-    QStringList texts = LockRules::reminders();
+    MachineInfo mac;
+    mac.modelIdentifier = QStringLiteral("MacBookPro18,3");
+    QStringList texts = LockRules::reminders(mac);
     texts << LockRules::warrantyText() << LockRules::activationExplain(on)
           << LockRules::activationExplain(clean) << LockRules::reportButtonTitle(false)
           << LockRules::reportButtonTitle(true) << LockRules::serialButtonTitle(false)
@@ -152,4 +157,30 @@ TEST(LockScreenRules, LevelsAndTexts)
     for (const QString& t : texts)
         EXPECT_FALSE(hasVietnamese(t)) << t.toStdString();
     EXPECT_FALSE(LockRules::warrantyText().contains(QStringLiteral("{app}")));
+}
+
+TEST(LockScreenRules, TheSettingsReminderOnlyOnAMac)
+{
+    const struct {
+        const char* model;
+        bool mac;
+    } cases[] = {
+        {"MacBookPro18,3", true}, {"Mac14,2", true},     {"iMac20,1", true}, {"", false},
+        {"XPS 13 9310", false},   {"20XW0055US", false},
+    };
+    for (const bool english : {false, true}) {
+        LangScope lang(english);
+        const QString pane =
+            L("Kiểm tra thêm Cài đặt hệ thống › Cài đặt chung › Quản lý thiết bị: không được có "
+              "hồ sơ của tổ chức lạ.");
+        for (const auto& c : cases) {
+            MachineInfo machine;
+            machine.modelIdentifier = QString::fromUtf8(c.model);
+            const QStringList texts = LockRules::reminders(machine);
+            EXPECT_EQ(texts.size(), c.mac ? 5 : 4) << c.model;
+            EXPECT_EQ(texts.contains(pane), c.mac) << c.model;
+            // The serial reminder stays last either way.
+            EXPECT_EQ(texts.last(), L("Serial trên máy, dưới đáy và trên hộp phải trùng nhau.")) << c.model;
+        }
+    }
 }

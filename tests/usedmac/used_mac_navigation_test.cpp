@@ -233,6 +233,8 @@ TEST_F(UsedMacNavigation, RecordsNotesAndCounts)
 TEST(UsedStep, RawValuesTextsAndKeys)
 {
     Lang::setEn(false);
+    MachineInfo mac;
+    mac.modelIdentifier = QStringLiteral("MacBookPro18,3");
     ASSERT_EQ(UsedSteps::allCases().size(), 15u);
     for (int raw = 0; raw < 15; ++raw)
         EXPECT_EQ(rawValue(*usedStepFromRaw(raw)), raw);
@@ -242,8 +244,8 @@ TEST(UsedStep, RawValuesTextsAndKeys)
     EXPECT_EQ(UsedSteps::title(UsedStep::wireless), QStringLiteral("Wi\u2011Fi & Bluetooth"));
     EXPECT_EQ(UsedSteps::dovrek(UsedStep::lock), QStringLiteral("Bước 1–2"));
     EXPECT_EQ(UsedSteps::icon(UsedStep::trackpad), QStringLiteral("hand.point.up.left.fill"));
-    EXPECT_TRUE(UsedSteps::guide(UsedStep::serial).contains(UsedSteps::coverageHost()));
-    EXPECT_TRUE(UsedSteps::guide(UsedStep::display).startsWith(QStringLiteral("Bấm \"Bắt đầu\"")));
+    EXPECT_TRUE(UsedSteps::guide(UsedStep::serial, mac).contains(UsedSteps::coverageHost()));
+    EXPECT_TRUE(UsedSteps::guide(UsedStep::display, mac).startsWith(QStringLiteral("Bấm \"Bắt đầu\"")));
     EXPECT_EQ(label(StepResult::none), QStringLiteral("—"));
     EXPECT_EQ(label(StepResult::skip), QStringLiteral("Bỏ qua"));
     EXPECT_EQ(stepResultFromRaw(QStringLiteral("fail")), StepResult::fail);
@@ -251,7 +253,7 @@ TEST(UsedStep, RawValuesTextsAndKeys)
 
     QStringList vietnamese;
     for (UsedStep s : UsedSteps::allCases())
-        vietnamese.append(UsedSteps::guide(s));
+        vietnamese.append(UsedSteps::guide(s, mac));
     Lang::setEn(true);
     EXPECT_EQ(UsedSteps::title(UsedStep::diagnostics), QStringLiteral("Apple Diagnostics"));
     EXPECT_EQ(UsedSteps::title(UsedStep::body), QStringLiteral("Casing"));
@@ -259,7 +261,7 @@ TEST(UsedStep, RawValuesTextsAndKeys)
     EXPECT_EQ(label(StepResult::none), QStringLiteral("—"));
     for (UsedStep s : UsedSteps::allCases()) {
         SCOPED_TRACE(rawValue(s));
-        EXPECT_NE(UsedSteps::guide(s), vietnamese[rawValue(s)]); // every guide has its English
+        EXPECT_NE(UsedSteps::guide(s, mac), vietnamese[rawValue(s)]); // every guide has its English
     }
     Lang::setEn(false);
 

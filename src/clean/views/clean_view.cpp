@@ -82,8 +82,8 @@ CleanView::CleanView(Navigation& nav, JunkModel& junk, const HealthModel& health
     safetyRow->addWidget(new SymbolLabel(QStringLiteral("lock.fill"), 11, Tone::secondaryText()), 0,
                          Qt::AlignVCenter);
     safetyRow->addWidget(
-        wrapped(L("{app} không bao giờ đụng tới Ảnh, Tài liệu, Desktop, iCloud Drive và dữ liệu "
-                  "trong ứng dụng của bạn."),
+        wrapped(L("{app} không bao giờ đụng tới Ảnh, Tài liệu, Desktop, Nhạc, Video và dữ liệu trong ứng "
+                  "dụng của bạn."),
                 12, QFont::Normal, Tone::secondaryText()),
         1);
     column->addWidget(safety);

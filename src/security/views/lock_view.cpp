@@ -196,17 +196,11 @@ QWidget* LockView::makeRemindersCard()
 {
     auto* card = new Card(14);
     card->addWidget(new CardTitle(L("Người mua máy cũ nên nhớ")));
-    auto* bullets = new QVBoxLayout;
+    reminders_ = new QWidget;
+    auto* bullets = new QVBoxLayout(reminders_);
+    bullets->setContentsMargins(0, 0, 0, 0);
     bullets->setSpacing(5);
-    for (const QString& text : LockRules::reminders()) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(6);
-        line->addWidget(new TextLabel(QStringLiteral("•"), 12.5, QFont::Normal, Tone::mutedText()), 0,
-                        Qt::AlignTop);
-        line->addWidget(wrapped(text, 12.5, QFont::Normal, Tone::primaryText()), 1);
-        bullets->addLayout(line);
-    }
-    card->addLayout(bullets);
+    card->addWidget(reminders_);
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 10, 0, 0);
@@ -226,6 +220,25 @@ QWidget* LockView::makeRemindersCard()
     buttons->addWidget(recheckButton_);
     card->addLayout(buttons);
     return card;
+}
+
+// The bullets are made again only when their texts changed (they follow the machine read).
+void LockView::showReminders(const QStringList& texts)
+{
+    if (texts == reminderTexts_)
+        return;
+    reminderTexts_ = texts;
+    qDeleteAll(reminders_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    for (const QString& text : texts) {
+        auto* bullet = new QWidget;
+        auto* line = new QHBoxLayout(bullet);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(6);
+        line->addWidget(new TextLabel(QStringLiteral("•"), 12.5, QFont::Normal, Tone::mutedText()), 0,
+                        Qt::AlignTop);
+        line->addWidget(wrapped(text, 12.5, QFont::Normal, Tone::primaryText()), 1);
+        reminders_->layout()->addWidget(bullet);
+    }
 }
 
 void LockView::showEvent(QShowEvent* event)
@@ -268,6 +281,8 @@ void LockView::refresh()
     serial_->setText(LockRules::serialLine(machine.serialMasked));
     serialButton_->setTitle(LockRules::serialButtonTitle(lm_.copied()));
     serialButton_->setEnabled(!machine.serial.isEmpty());
+    coverageButton_->setVisible(LockRules::coverageOffered(machine));
+    showReminders(LockRules::reminders(machine));
     recheckButton_->setTitle(LockRules::recheckTitle(loading));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 class HealthModel;
@@ -40,6 +41,7 @@ private:
     QWidget* makeActivationCard();
     QWidget* makeWarrantyCard();
     QWidget* makeRemindersCard();
+    void showReminders(const QStringList& texts);
     void copyReport();
     void copySerial();
 
@@ -62,5 +64,7 @@ private:
     TextLabel* serial_ = nullptr;
     GreenButton* serialButton_ = nullptr;
     GreenButton* coverageButton_ = nullptr;
+    QWidget* reminders_ = nullptr;
+    QStringList reminderTexts_;
     GreenButton* recheckButton_ = nullptr;
 };

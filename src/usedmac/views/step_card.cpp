@@ -1,6 +1,7 @@
 #include "usedmac/views/step_card.h"
 
 #include "foundation/lang.h"
+#include "health/health_model.h"
 #include "kit/coalesced_call.h"
 #include "kit/views/capsule_button.h"
 #include "kit/views/card.h"
@@ -72,7 +73,7 @@ QString noteStyle()
 } // namespace
 
 StepCard::StepCard(const UsedMacModels& models, UsedStep step, UrlOpener open, QWidget* parent)
-    : QWidget(parent), um_(models.um), step_(step),
+    : QWidget(parent), health_(models.health), um_(models.um), step_(step),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* column = new QVBoxLayout(this);
@@ -97,7 +98,8 @@ StepCard::StepCard(const UsedMacModels& models, UsedStep step, UrlOpener open, Q
 
     TextStyle guideStyle{13, QFont::Normal, Tone::primaryText().faded(0.85)};
     guideStyle.wrap = true;
-    column->addWidget(new TextLabel(UsedSteps::guide(step), guideStyle));
+    guide_ = new TextLabel(QString(), guideStyle);
+    column->addWidget(guide_);
 
     // The panel takes the height that is left and scrolls inside its card when it needs more.
     auto* card = new Card(16);
@@ -137,6 +139,7 @@ StepCard::StepCard(const UsedMacModels& models, UsedStep step, UrlOpener open, Q
     column->addLayout(actions);
 
     connect(&um_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 
@@ -148,6 +151,7 @@ void StepCard::choose(StepResult result)
 
 void StepCard::refresh()
 {
+    guide_->setText(UsedSteps::guide(step_, health_.report().machine));
     const StepResult current = um_.rec(step_).result;
     for (size_t i = 0; i < std::size(kResults) && i < size_t(results_.size()); ++i) {
         const auto [fill, text] = resultColors(kResults[i], kResults[i] == current);

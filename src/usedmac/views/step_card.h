@@ -11,6 +11,7 @@
 class CapsuleButton;
 class CoalescedCall;
 class GreenButton;
+class HealthModel;
 class QLineEdit;
 class TextLabel;
 class UsedMacModel;
@@ -34,14 +35,17 @@ public:
     GreenButton* backButton() const { return back_; }
     GreenButton* nextButton() const { return next_; }
     TextLabel* headerLine() const { return headerLine_; }
+    TextLabel* guideLabel() const { return guide_; }
 
 private:
     void choose(StepResult result);
 
+    const HealthModel& health_;
     UsedMacModel& um_;
     UsedStep step_;
     CoalescedCall* refreshLater_;
     TextLabel* headerLine_ = nullptr;
+    TextLabel* guide_ = nullptr;
     QWidget* panel_ = nullptr;
     QList<CapsuleButton*> results_;
     QLineEdit* note_ = nullptr;

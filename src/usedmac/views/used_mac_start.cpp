@@ -251,8 +251,8 @@ QWidget* UsedMacStart::makeManualCard()
     card->addWidget(tiles);
 
     card->addSpacing(6);
-    card->addWidget(wrapped(L("Thêm: serial, cổng sạc, Apple Diagnostics, vỏ máy — ở danh sách bên trái."),
-                            11, QFont::Normal, Tone::mutedText()));
+    moreSteps_ = wrapped(QString(), 11, QFont::Normal, Tone::mutedText());
+    card->addWidget(moreSteps_);
     perf_ = new TextButton(0, 2);
     perf_->addText(L("Tuỳ chọn: đo tốc độ SSD & kiểm tra RAM →"),
                    TextStyle{11.5, QFont::DemiBold, Tone::accent()});
@@ -310,6 +310,7 @@ void UsedMacStart::refresh()
     placeDividers();
 
     manualCount_->setText(L("%@/%@ xong", UsedMacStartRules::manualDone(um_.records()), 6));
+    moreSteps_->setText(UsedMacStartRules::moreSteps(health_.report().machine));
     for (ManualTile* tile : tiles_)
         tile->setResult(um_.rec(tile->step()).result);
 }

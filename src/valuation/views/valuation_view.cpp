@@ -3,6 +3,7 @@
 #include "foundation/ink.h"
 #include "foundation/lang.h"
 #include "health/health_model.h"
+#include "health/machine_info.h"
 #include "kit/coalesced_call.h"
 #include "kit/theme.h"
 #include "kit/views/adaptive_grid.h"
@@ -454,7 +455,7 @@ void ValuationView::refreshPage()
             {L("Pin"), s.battery},
             {L("Khoá"), s.lock},
             {L("Serial"), s.serialMasked},
-            {QStringLiteral("macOS"), s.macOS.isEmpty() ? QStringLiteral("—") : s.macOS},
+            {MachineInfo::systemLabel(), s.macOS.isEmpty() ? QStringLiteral("—") : s.macOS},
         });
     }
     if (!choices_.isEmpty()) {

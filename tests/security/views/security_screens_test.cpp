@@ -1,6 +1,7 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "health/health_model.h"
 #include "kit/views/card.h"
 #include "kit/views/green_button.h"
 #include "kit/views/page_header.h"
@@ -357,6 +358,65 @@ TEST(LockView, AnEmptySerialCannotBeCopiedAndLongEvidenceIsCutAtTwoLines)
     // Narrow enough that the six labels take more than two lines: two are shown.
     EXPECT_LE(daemons->heightForWidth(120), int(std::ceil(line * 2)) + 1);
     EXPECT_TRUE(lm.status()->mdmReport().contains(QStringLiteral("com.apple.cloudconfigurationd")));
+}
+
+TEST(LockView, TheCoveragePageNeedsASerialAndTheSettingsReminderAMac)
+{
+    useLook(false, false);
+    const auto shownTexts = [](QWidget* root) {
+        QStringList out;
+        for (TextLabel* label : root->findChildren<TextLabel*>())
+            if (label->isVisibleTo(root))
+                out << label->text();
+        return out;
+    };
+    const QString reminder =
+        QStringLiteral("Kiểm tra thêm Cài đặt hệ thống › Cài đặt chung › Quản lý thiết bị: "
+                       "không được có hồ sơ của tổ chức lạ.");
+    HealthReport otherWithSerial = HealthReport::placeholder();
+    otherWithSerial.machine.modelIdentifier = QStringLiteral("XPS 13 9310");
+    otherWithSerial.machine.serial = QStringLiteral("5CG1234XYZ");
+    otherWithSerial.machine.serialMasked = MachineInfo::maskSerial(otherWithSerial.machine.serial);
+    const struct {
+        const char* name;
+        HealthReport report;
+        bool coverage;
+        bool reminder;
+    } cases[] = {
+        {"mac", cleanMac().report, true, true},
+        {"mac-without-serial", macReport(QStringLiteral("Mac15,3"), QString(), std::nullopt), false, true},
+        {"other-with-serial", otherWithSerial, true, false},
+        {"nothing-read", HealthReport::placeholder(), false, false},
+    };
+    LockModel lm([](const std::optional<QString>&) { return LockStatus{}; });
+    lm.setStatus(cleanMac().lock);
+    for (const auto& c : cases) {
+        HealthModel health(c.report, [] { return HealthReport::placeholder(); });
+        LockView view(health, lm);
+        view.resize(700, 560);
+        view.show();
+        settle();
+        renderAndSave(&view, QStringLiteral("lock-machine-") + QString::fromLatin1(c.name));
+        EXPECT_EQ(view.coverageButton()->isVisibleTo(&view), c.coverage) << c.name;
+        EXPECT_EQ(shownTexts(&view).contains(reminder), c.reminder) << c.name;
+        EXPECT_TRUE(shownTexts(&view).contains(
+            QStringLiteral("Serial trên máy, dưới đáy và trên hộp phải trùng nhau.")))
+            << c.name;
+    }
+
+    // The screen drawn before the machine was read shows both once the scan says it is a Mac.
+    HealthModel health(HealthReport::placeholder(), [] { return cleanMac().report; });
+    LockView view(health, lm);
+    view.resize(700, 560);
+    view.show();
+    settle();
+    EXPECT_FALSE(view.coverageButton()->isVisibleTo(&view));
+    health.rescan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !health.isPlaceholder(); }, 5000));
+    settle();
+    EXPECT_TRUE(view.coverageButton()->isVisibleTo(&view));
+    EXPECT_EQ(shownTexts(&view).filter(QStringLiteral("Quản lý thiết bị")), QStringList{reminder});
+    EXPECT_EQ(clippedTexts(scrollContent(&view)), QStringList());
 }
 
 TEST(SecurityView, FirstVisitReadsWithTheLockReadingOfThatMoment)

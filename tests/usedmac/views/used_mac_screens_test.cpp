@@ -148,7 +148,8 @@ TEST(UsedMacScreens, EveryStateFitsEveryWindowSizeInBothLooksAndLanguages)
                                  {L("Chạy kiểm tra tự động"), L("Tuỳ chọn: đo tốc độ SSD & kiểm tra RAM →")},
                                  {org});
 
-            for (UsedStep step : {UsedStep::info, UsedStep::lock, UsedStep::battery, UsedStep::serial}) {
+            for (UsedStep step : {UsedStep::info, UsedStep::lock, UsedStep::battery, UsedStep::serial,
+                                  UsedStep::diagnostics}) {
                 s.um.go(step);
                 settle();
                 const QString what = QStringLiteral("usedmac-step%1-").arg(rawValue(step) + 1) + suffix;

@@ -295,8 +295,9 @@ TEST(UsedMacPanels, SerialLockWirelessAndBattery)
     GreenButton* copy = buttons[0];
     EXPECT_EQ(copy->title(), QStringLiteral("Sao chép serial"));
     EXPECT_FALSE(copy->isEnabled()); // nothing to copy
-    buttons[1]->click();
-    EXPECT_EQ(s.rig.opened, QList<QUrl>{LockRules::coverageURL()});
+    // Nor anything to look up on the coverage page.
+    EXPECT_EQ(buttons[1]->title(), LockRules::coverageButtonTitle());
+    EXPECT_FALSE(buttons[1]->isVisibleTo(s.view.get()));
 
     // The lock step before any reading: reading, and one read starts.
     s.rig.um.go(UsedStep::lock);
@@ -322,12 +323,49 @@ TEST(UsedMacPanels, SerialCopyWhenThereIsOne)
     s.rig.scan();
     s.rig.um.go(UsedStep::serial);
     settle();
-    GreenButton* copy = s.pane<StepCard>()->panel()->findChildren<GreenButton*>().first();
+    const QList<GreenButton*> buttons = s.pane<StepCard>()->panel()->findChildren<GreenButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    GreenButton* copy = buttons[0];
     ASSERT_TRUE(copy->isEnabled());
     copy->click();
     settle();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("C02XK1ABJGH5"));
     EXPECT_EQ(s.rig.um.msg(), QStringLiteral("Đã sao chép serial."));
+    ASSERT_TRUE(buttons[1]->isVisibleTo(s.view.get()));
+    buttons[1]->click();
+    EXPECT_EQ(s.rig.opened, QList<QUrl>{LockRules::coverageURL()});
+}
+
+TEST(UsedMacPanels, TheStartUpTestIsAMacsOwnOnlyOnAMac)
+{
+    HealthReport other = macWith(plainBattery(100, 90, 312));
+    other.machine.modelIdentifier = QStringLiteral("XPS 13 9310");
+    other.machine.marketingName = QStringLiteral("XPS 13 9310");
+    const struct {
+        const char* name;
+        HealthReport report;
+        bool mac;
+    } machines[] = {{"mac", macWith(plainBattery(100, 90, 312)), true}, {"other", other, false}};
+    for (const auto& machine : machines) {
+        Screen700 s(machine.report);
+        s.view->show();
+        s.rig.scan();
+        ASSERT_NE(s.pane<UsedMacStart>(), nullptr);
+        QStringList shown = {s.pane<UsedMacStart>()->moreSteps()->text()};
+        s.rig.um.go(UsedStep::diagnostics);
+        settle();
+        auto* card = s.pane<StepCard>();
+        ASSERT_NE(card, nullptr);
+        renderAndSave(s.view.get(),
+                      QStringLiteral("usedmac-diagnostics-") + QString::fromLatin1(machine.name));
+        shown << card->guideLabel()->text();
+        for (TextLabel* label : card->panel()->findChildren<TextLabel*>())
+            shown << label->text();
+        const QString all = shown.join(u'\n');
+        EXPECT_EQ(all.contains(QStringLiteral("⌘ D")), machine.mac) << all.toStdString();
+        EXPECT_EQ(all.count(QStringLiteral("Apple Diagnostics")), machine.mac ? 2 : 0) << all.toStdString();
+        EXPECT_EQ(all.contains(QStringLiteral("memtest86+")), !machine.mac) << all.toStdString();
+    }
 }
 
 TEST(UsedMacPanels, TheBatteryPanelWaitsForTheFirstScan)

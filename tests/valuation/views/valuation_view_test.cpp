@@ -7,6 +7,7 @@
 #include "kit/views/rows.h"
 #include "kit/views/scroller.h"
 #include "kit/views/sheet.h"
+#include "kit/views/term_label.h"
 #include "kit/views/text_label.h"
 #include "security/lock_model.h"
 #include "shell/app_state.h"
@@ -40,6 +41,7 @@ HealthReport laptop()
     r.machine.chip = QStringLiteral("Apple M1 Pro");
     r.machine.memory = QStringLiteral("16 GB");
     r.machine.serialMasked = QStringLiteral("C02•••••JGH5");
+    r.machine.system = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
     r.ssd.totalBytes = 512'000'000'000;
     r.ssd.smartStatus = QStringLiteral("Verified");
     r.ssd.smart.ok = 1;
@@ -452,6 +454,47 @@ TEST(ValuationView, ShowingReadsTheLockOnce)
     settle();
     EXPECT_EQ(reads.load(), 1);
     EXPECT_FALSE(lm.loading());
+}
+
+// The running system is named under the neutral label on the first page and on the sheet.
+TEST(ValuationView, TheSystemRowHasTheNeutralLabel)
+{
+    const QString system = laptop().machine.system;
+    for (const bool english : {false, true}) {
+        useLook(false, english);
+        const QString label = english ? QStringLiteral("Operating system") : QStringLiteral("Hệ điều hành");
+        Models m;
+        RootView root(m.context);
+        root.resize(1120, 700);
+        root.show();
+        m.state.go(Screen::valuation);
+        settle();
+        renderAndSave(&root,
+                      QStringLiteral("valuation-info-system-") + QString::fromLatin1(english ? "en" : "vi"));
+        auto* rows = root.screenView()->findChild<Rows*>();
+        ASSERT_NE(rows, nullptr);
+        QStringList labels;
+        for (int i = 0; i < rows->count(); ++i)
+            labels << rows->labelAt(i)->term();
+        EXPECT_FALSE(labels.contains(QStringLiteral("macOS"))) << labels.join(u',').toStdString();
+        const int row = int(labels.indexOf(label));
+        ASSERT_GE(row, 0) << labels.join(u',').toStdString();
+        EXPECT_EQ(qobject_cast<TextLabel*>(rows->valueAt(row))->text(), system);
+
+        const ValSummary s =
+            m.state.valuation()->summary(m.state.report(), std::nullopt, m.state.usedMac()->records());
+        ValuationSheet sheet(s, {});
+        sheet.resize(ValuationSheet::kWidth, sheet.heightForWidth(ValuationSheet::kWidth));
+        renderAndSave(&sheet,
+                      QStringLiteral("valuation-sheet-system-") + QString::fromLatin1(english ? "en" : "vi"));
+        QStringList texts;
+        for (TextLabel* l : sheet.findChildren<TextLabel*>())
+            texts << l->text();
+        EXPECT_FALSE(texts.contains(QStringLiteral("macOS")));
+        EXPECT_TRUE(texts.contains(label));
+        EXPECT_TRUE(texts.contains(system));
+    }
+    useLook(false, false);
 }
 
 TEST(SendHubView, MethodsHandOffAndGuide)
