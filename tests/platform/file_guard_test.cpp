@@ -249,15 +249,15 @@ TEST(FileGuardDelete, TheRecordGoesWithItsEntryOrBothStay)
 {
     struct Case {
         const char* name;
-        bool withRecord; // the entry was moved there with its record
-        QString locked;  // a folder that refuses changes: "files" or "info"
+        QString locked; // a folder that refuses changes: "files" or "info"
         Outcome outcome;
+        bool withRecord; // the entry was moved there with its record
     };
     const Case cases[] = {
-        {"both folders writable", true, QString(), Outcome::done},
-        {"an entry without a record", false, QString(), Outcome::done},
-        {"the records folder refuses", true, QStringLiteral("info"), Outcome::failed},
-        {"the files folder refuses", true, QStringLiteral("files"), Outcome::failed},
+        {"both folders writable", QString(), Outcome::done, true},
+        {"an entry without a record", QString(), Outcome::done, false},
+        {"the records folder refuses", QStringLiteral("info"), Outcome::failed, true},
+        {"the files folder refuses", QStringLiteral("files"), Outcome::failed, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

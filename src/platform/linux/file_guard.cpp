@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kMaxTrashAttempts = 1000;
 // A record holds a path and a date; a larger one is not read back.
-constexpr qsizetype kMaxRecordBytes = 64 * 1024;
+constexpr qsizetype kMaxRecordBytes = qsizetype{64} * 1024;
 
 Result outcome(Outcome o, int err = 0)
 {

@@ -93,7 +93,7 @@ TEST(PdfSavePanel, AFullDiskSaysTheSaveFailedAndKeepsTheOldFile)
     const SmallDisk disk(t.mkdir(QStringLiteral("disk")));
     if (!disk.ok())
         GTEST_SKIP() << "a small file system cannot be mounted here (it needs root)";
-    const QString target = disk.path(QStringLiteral("old.pdf"));
+    QString target = disk.path(QStringLiteral("old.pdf"));
     ASSERT_TRUE(FileWrite::writeNew(target, "old"));
     ASSERT_TRUE(disk.fill());
     QStringList revealed;
