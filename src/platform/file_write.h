@@ -14,14 +14,16 @@ struct WriteResult {
     explicit operator bool() const { return ok(); }
 };
 
-// Files the program writes itself: a reader never sees a half-written file, and a failed write
-// leaves nothing behind.
+// Files the program writes itself: every byte is written and synced before the file takes its
+// name, so a reader never sees a half-written file, and a failed write (a full disk included)
+// leaves nothing behind and the file it would have replaced as it was.
 namespace FileWrite {
 
 // Writes beside the target, then links it into place; fails when the target exists.
 WriteResult writeNew(const QString& path, const QByteArray& bytes);
 
-// Writes beside the target, then renames over it.
+// Writes beside the target, then renames over it; the file it replaces keeps its permissions, and
+// a link to it stays a link.
 WriteResult writeReplacing(const QString& path, const QByteArray& bytes);
 
 } // namespace FileWrite

@@ -1,17 +1,14 @@
 #include "valuation/valuation_export.h"
 
 #include "foundation/lang.h"
-#include "foundation/unique_fd.h"
+#include "platform/file_write.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace ValuationExport {
 
@@ -32,40 +29,20 @@ int systemMakeDir(const QString& path, mode_t mode)
     return ::mkdir(QFile::encodeName(path).constData(), mode) == 0 ? 0 : errno;
 }
 
+// The system's writers: every byte reaches the disk before the file takes its name.
+std::optional<QString> reason(const WriteResult& written)
+{
+    return written ? std::nullopt : std::optional(written.error);
+}
+
 std::optional<QString> systemWriteNew(const QString& path, const QByteArray& bytes)
 {
-    const QByteArray name = QFile::encodeName(path);
-    UniqueFd file(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!file)
-        return errorText(errno);
-    const int fd = file.get();
-    qsizetype done = 0;
-    int error = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = errno;
-            break;
-        }
-        done += n;
-    }
-    if (const int closed = file.close(); closed != 0 && error == 0)
-        error = closed;
-    if (error == 0)
-        return std::nullopt;
-    // Our own half-written file goes; nothing else is touched.
-    ::unlink(name.constData());
-    return errorText(error);
+    return reason(FileWrite::writeNew(path, bytes));
 }
 
 std::optional<QString> systemWriteAtomic(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return reason(FileWrite::writeReplacing(path, bytes));
 }
 
 } // namespace

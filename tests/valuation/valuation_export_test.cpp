@@ -236,6 +236,25 @@ TEST(ValuationExport, FailureAtEachStepKeepsWhatWasWritten)
 }
 
 // The Desktop is never created: a missing or file Desktop fails with the system's reason.
+TEST(ValuationExport, TheSystemWritersSayWhenTheDiskIsFull)
+{
+    TempTree tree;
+    const SmallDisk disk(tree.mkdir(QStringLiteral("disk")));
+    if (!disk.ok())
+        GTEST_SKIP() << "a small file system cannot be mounted here (it needs root)";
+    ASSERT_TRUE(disk.fill());
+    const ValuationExport::Io io = ValuationExport::Io::system({});
+    const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    // A message is a few hundred bytes; a photo can be larger than the whole disk.
+    for (const qsizetype size : {qsizetype(300), qsizetype(200 * 1024)}) {
+        SCOPED_TRACE(size);
+        const QByteArray bytes(size, 'x');
+        EXPECT_EQ(io.writeNew(disk.path(QStringLiteral("anh-01.jpg")), bytes), noSpace);
+        EXPECT_EQ(io.writeAtomic(disk.path(QStringLiteral("TinNhan.txt")), bytes), noSpace);
+        EXPECT_EQ(entries(disk.path(QString())), QStringList{QStringLiteral("filler")});
+    }
+}
+
 TEST(ValuationExport, BaseThatIsNoFolder)
 {
     TempTree tree;

@@ -1,5 +1,6 @@
 #include "report/views/pdf_save_panel.h"
 
+#include "file_helpers.h"
 #include "foundation/lang.h"
 #include "platform/file_write.h"
 #include "test_support.h"
@@ -82,6 +83,26 @@ TEST(PdfSavePanel, AFailedWriteSaysSoAndLeavesNothing)
     }
     Lang::setEn(false);
     EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(revealed.isEmpty());
+}
+
+TEST(PdfSavePanel, AFullDiskSaysTheSaveFailedAndKeepsTheOldFile)
+{
+    Lang::setEn(false);
+    TempTree t;
+    const SmallDisk disk(t.mkdir(QStringLiteral("disk")));
+    if (!disk.ok())
+        GTEST_SKIP() << "a small file system cannot be mounted here (it needs root)";
+    QString target = disk.path(QStringLiteral("old.pdf"));
+    ASSERT_TRUE(FileWrite::writeNew(target, "old"));
+    ASSERT_TRUE(disk.fill());
+    QStringList revealed;
+    const QString status = PdfSavePanel::save(
+        nullptr, QStringLiteral("a"), page(),
+        [&](QWidget*, const QString&, const QString&) { return target; },
+        [&](const QString& path) { revealed.append(path); });
+    EXPECT_EQ(status, QStringLiteral("Không lưu được PDF: ") + WriteResult::failed(ENOSPC).error);
+    EXPECT_EQ(readAll(target), "old");
     EXPECT_TRUE(revealed.isEmpty());
 }
 
