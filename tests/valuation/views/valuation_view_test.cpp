@@ -285,6 +285,8 @@ TEST(ValuationView, WithAShopAddressEmailCarriesTheMessage)
                            *r.m.state.lock(), env);
         view.resize(1000, 700);
         view.show();
+        // Showing reads the lock, which the message names: the message stands once it is read.
+        ASSERT_TRUE(waitUntil([&] { return r.m.state.lock()->status().has_value(); }));
         settle();
         renderAndSave(&view, QStringLiteral("valuation-ready-mail-") + (c.address.isEmpty() ? "no" : "yes"));
         QStringList shown;
