@@ -8,6 +8,7 @@
 class BigRing;
 class CareLogo;
 class CoalescedCall;
+class Crossfade;
 class GreenButton;
 class HealthModel;
 class JunkModel;
@@ -31,6 +32,8 @@ public:
 
     // 0 scanning, 1 results, 2 done.
     int page() const;
+    // Whether the page last shown is still fading in over the one before it.
+    bool pageFading() const;
     BigRing* ring() const { return ring_; }
     TextLabel* stepValue(int step) const { return scanLines_[std::size_t(step)].value; }
     TextLabel* resultsTitle() const { return resultsTitle_; }
@@ -52,6 +55,7 @@ private:
     QWidget* makeResults();
     QWidget* makeDone();
     void followDetail();
+    void showPage(int page);
     void showReveal(int step);
     void showLit(int step);
 
@@ -77,6 +81,7 @@ private:
     const HealthModel& health_;
     CoalescedCall* refreshLater_;
     QStackedLayout* pages_ = nullptr;
+    Crossfade* pageFade_ = nullptr;
     BigRing* ring_ = nullptr;
     std::array<ScanLine, 5> scanLines_{};
     TextLabel* resultsKicker_ = nullptr;

@@ -25,6 +25,7 @@
 #include "usedmac/used_mac_model.h"
 #include "usedmac/used_step.h"
 #include "valuation/photo_tools.h"
+#include "valuation/send_method.h"
 #include "valuation/valuation_model.h"
 #include "valuation/views/camera_sheet.h"
 #include "valuation/views/photo_drop.h"
@@ -399,7 +400,8 @@ QWidget* ValuationView::sendStep()
     left->addWidget(wrapped(L("Bấm nút dưới đây, {app} sẽ:"), 13, QFont::Normal, Tone::primaryText()));
     for (const QString& line :
          {L("Tạo ảnh phiếu định giá + thư mục ảnh đã nén trên Màn hình nền"),
-          L("Chép sẵn tin nhắn vào clipboard"), L("Mở màn Gửi Quenmart: Zalo hoặc mở thư mục")}) {
+          L("Chép sẵn tin nhắn vào clipboard"),
+          SendMethods::panelLine(SendMethods::visible(env_.hub.mailAddress, env_.hub.shareAvailable))}) {
         auto* item = new QHBoxLayout;
         item->setSpacing(8);
         item->addWidget(new SymbolLabel(QStringLiteral("checkmark.circle.fill"), 13, Tone(Theme::green2())),

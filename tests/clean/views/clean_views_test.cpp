@@ -77,6 +77,24 @@ void expectClean(RootView& root, const QString& name, bool english)
     }
 }
 
+// A care screen by itself, a little narrower than the main window gives it, with motion on.
+struct MovingCare {
+    bool motion = [] {
+        useLook(false, false);
+        Accessibility::setReduceMotionOverride(false);
+        return true;
+    }();
+    CleanScreens s;
+    JunkModel& m = s.state.junkModel();
+    CareView v{s.state.navigation(), s.state.junkModel(), *s.state.tools(), s.state.health()};
+
+    MovingCare()
+    {
+        v.resize(RootView::kMinWidth - 200, 600);
+        v.show();
+    }
+};
+
 } // namespace
 
 TEST(CleanScreensRender, CleanAndCarePagesAtEverySizeInEveryLook)
@@ -125,13 +143,10 @@ TEST(CleanScreensRender, CleanAndCarePagesAtEverySizeInEveryLook)
 
 TEST(CareView, StepsAndTheDoneLogoSpringInUnlessMotionIsReduced)
 {
-    useLook(false, false);
-    Accessibility::setReduceMotionOverride(false);
-    CleanScreens s;
-    JunkModel& m = s.state.junkModel();
-    CareView v(s.state.navigation(), s.state.junkModel(), *s.state.tools(), s.state.health());
-    v.resize(RootView::kMinWidth - 200, 600);
-    v.show();
+    MovingCare care;
+    CleanScreens& s = care.s;
+    JunkModel& m = care.m;
+    CareView& v = care.v;
     m.startCare();
     settle();
     EXPECT_EQ(v.markReveal(0), 0);
@@ -163,6 +178,45 @@ TEST(CareView, StepsAndTheDoneLogoSpringInUnlessMotionIsReduced)
     settle();
     EXPECT_EQ(still.markReveal(0), 1);
     EXPECT_EQ(still.lineOpacity(1), 1);
+}
+
+TEST(CareView, TheResultsAndDonePagesFadeInUnlessMotionIsReduced)
+{
+    MovingCare care;
+    JunkModel& m = care.m;
+    CareView& v = care.v;
+    m.startCare();
+    for (int i = 0; i < 5; ++i)
+        m.setCareDone(i);
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return v.markReveal(4) == 1 && v.lineOpacity(4) == 1; }));
+
+    // Each page that follows comes in over the one before: the first picture after the change is
+    // not yet the new page as it stands once the fade has ended.
+    const auto fadesTo = [&](int page, const std::function<void()>& change) {
+        change();
+        settle();
+        EXPECT_EQ(v.page(), page);
+        EXPECT_TRUE(v.pageFading());
+        const QImage during = v.grab().toImage();
+        EXPECT_TRUE(waitUntil([&] { return !v.pageFading(); }));
+        settle();
+        EXPECT_NE(during, v.grab().toImage()) << page;
+    };
+    fadesTo(1, [&] { m.showCareResults(); });
+    fadesTo(2, [&] { m.setCareStage(CareStage::done); });
+
+    // Going back shows at once, and so does every change with less motion.
+    m.startCare();
+    settle();
+    EXPECT_EQ(v.page(), 0);
+    EXPECT_FALSE(v.pageFading());
+    Accessibility::setReduceMotionOverride(true);
+    m.showCareResults();
+    settle();
+    EXPECT_EQ(v.page(), 1);
+    EXPECT_FALSE(v.pageFading());
+    Accessibility::setReduceMotionOverride(std::nullopt);
 }
 
 TEST(CleanView, RowsPickKindsAndTheButtonsFollowTheScan)

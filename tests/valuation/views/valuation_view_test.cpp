@@ -85,7 +85,9 @@ struct Outside {
         env.reveal = [this](const QStringList& files) { revealed = files; };
         env.copy = [this](const QString& text) { clipboard = text; };
         env.openUrl = [this](const QUrl& url) { opened.append(url); };
-        env.compose = [](const QString&, const QString&, const QStringList&) { return false; };
+        env.compose = [](const QString&, const QString&, const QString&, const QStringList&) {
+            return false;
+        };
         env.home = home;
         return env;
     }
@@ -123,6 +125,22 @@ void addPhotos(ValuationModel& vm, int n)
     for (int i = 0; i < n; ++i)
         vm.add(encode(halves(400 + 40 * i, 300), "jpeg"));
 }
+
+// A request answered, with three photos, on the send page, writing to a scratch Desktop.
+struct ReadyRequest {
+    Models m;
+    TempTree tree;
+    QString clipboard;
+    std::unique_ptr<ValuationModel> vm = scratchModel(tree.mkdir(QStringLiteral("Desktop")), &clipboard);
+    Outside outside;
+
+    ReadyRequest()
+    {
+        answerAll(*vm);
+        addPhotos(*vm, 3);
+        vm->setStep(3);
+    }
+};
 
 void expectFits(QWidget* content, const QString& what, bool english)
 {
@@ -207,14 +225,11 @@ TEST(ValuationView, SentPageWithAMethodPickedFits)
     for (const WindowSize& size : kSizes) {
         for (const Look& look : kLooks) {
             useLook(look.dark, look.english);
-            Models m;
-            TempTree tree;
-            QString clipboard;
-            auto vm = scratchModel(tree.mkdir(QStringLiteral("Desktop")), &clipboard);
-            answerAll(*vm);
-            addPhotos(*vm, 3);
-            vm->setStep(3);
-            Outside outside;
+            ReadyRequest r;
+            Models& m = r.m;
+            TempTree& tree = r.tree;
+            auto& vm = r.vm;
+            Outside& outside = r.outside;
             QSize area;
             {
                 RootView root(m.context);
@@ -241,6 +256,67 @@ TEST(ValuationView, SentPageWithAMethodPickedFits)
         }
     }
     useLook(false, false);
+}
+
+// With a shop address the ready page names e-mail among the ways to send, and the e-mail hand-off
+// carries the message as well as the subject and the files.
+TEST(ValuationView, WithAShopAddressEmailCarriesTheMessage)
+{
+    useLook(false, false);
+    struct Case {
+        QString address;
+        QString line;
+    };
+    const Case cases[] = {
+        {QString(), QStringLiteral("Mở màn Gửi Quenmart: Zalo hoặc mở thư mục")},
+        {QStringLiteral("shop@example.vn"),
+         QStringLiteral("Mở màn Gửi Quenmart: Zalo, Email hoặc mở thư mục")},
+    };
+    for (const Case& c : cases) {
+        ReadyRequest r;
+        auto& vm = r.vm;
+        ValuationView::Env env = r.outside.view(r.tree.root(), false);
+        env.hub.mailAddress = c.address;
+        QStringList composed;
+        env.hub.compose = [&](const QString& address, const QString& model, const QString& message,
+                              const QStringList& files) {
+            composed = QStringList{address, model, message} + files;
+            return true;
+        };
+        ValuationView view(r.m.state.health(), r.m.state.navigation(), *r.m.state.usedMac(), *vm,
+                           *r.m.state.lock(), env);
+        view.resize(1000, 700);
+        view.show();
+        // Showing reads the lock, which the message names: the message stands once it is read.
+        ASSERT_TRUE(waitUntil([&] { return r.m.state.lock()->status().has_value(); }));
+        settle();
+        renderAndSave(&view, QStringLiteral("valuation-ready-mail-") + (c.address.isEmpty() ? "no" : "yes"));
+        QStringList shown;
+        for (TextLabel* t : view.findChildren<TextLabel*>())
+            if (t->isVisibleTo(&view) && t->text().startsWith(QStringLiteral("Mở màn Gửi Quenmart")))
+                shown << t->text();
+        EXPECT_EQ(shown, QStringList{c.line}) << c.address.toStdString();
+        if (c.address.isEmpty())
+            continue;
+
+        QTest::mouseClick(view.sendButton(), Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(vm->output());
+        ASSERT_NE(view.hub(), nullptr);
+        ASSERT_EQ(view.hub()->methodButtons().size(), 3);
+        QTest::mouseClick(view.hub()->methodButtons().at(1), Qt::LeftButton);
+        settle();
+        ASSERT_FALSE(r.clipboard.isEmpty());
+        EXPECT_EQ(composed, (QStringList{c.address, QStringLiteral("MacBook Pro (MacBookPro18,3)"),
+                                         r.clipboard, vm->output()->sheet} +
+                             vm->output()->photos));
+        ASSERT_FALSE(view.hub()->stepLabels().isEmpty());
+        EXPECT_EQ(
+            view.hub()->stepLabels().at(0)->text(),
+            QStringLiteral("Ứng dụng thư mở một thư mới gửi shop@example.vn, đã có tiêu đề, nội dung và file "
+                           "phiếu đính kèm."));
+        EXPECT_TRUE(view.hub()->note().isEmpty());
+    }
 }
 
 TEST(ValuationView, NavigationFollowsTheAnswersAndPhotos)
