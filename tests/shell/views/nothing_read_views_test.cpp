@@ -43,11 +43,13 @@ HealthReport unreadReport()
     return r;
 }
 
-// Neither tool could start: the enrolment tool is missing, no setting was read.
+// Neither tool could start: the enrolment tool is missing, no setting was read; there is no
+// configuration folder, only the hosts file.
 LockStatus unreadLock()
 {
     LockStatus s;
     s.mdmLaunchError = ENOENT;
+    s.sig.hostsRead = true;
     return s;
 }
 
@@ -210,6 +212,12 @@ TEST(NothingReadScreens, SecurityLockAndAdvisorClaimNothing)
         whole = renderImage(content, name + QStringLiteral("-whole"));
         expectNothingGood(whole, content, lock->mdmHeadline(), name + QStringLiteral(" headline"));
         expectNothingGood(whole, content, lock->activationValue(), name + QStringLiteral(" activation"));
+        // The record, the activation flags and the pre-login trace: their folder does not exist here.
+        for (int row : {1, 2, 4}) {
+            EXPECT_EQ(lock->evidenceValues().at(row)->text(), L("Không đọc được")) << row;
+            expectNothingGood(whole, content, lock->evidenceRows().at(row),
+                              name + QStringLiteral(" evidence ") + QString::number(row));
+        }
         const QString errnoText = QString::fromLocal8Bit(std::strerror(ENOENT));
         for (const TextLabel* label : lock->findChildren<TextLabel*>())
             EXPECT_FALSE(label->text().contains(errnoText)) << label->text().toStdString();
