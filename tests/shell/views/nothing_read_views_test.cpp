@@ -4,7 +4,9 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "home/views/home_view.h"
 #include "kit/theme.h"
+#include "kit/views/big_ring.h"
 #include "kit/views/page_header.h"
 #include "kit/views/scroller.h"
 #include "kit/views/status_row.h"
@@ -18,6 +20,7 @@
 #include "security/views/lock_view.h"
 #include "security/views/security_view.h"
 #include "shell/sidebar_rules.h"
+#include "shell/views/popover_view.h"
 #include "shell/views/root_view.h"
 #include "shell/views/share_image.h"
 
@@ -231,5 +234,32 @@ TEST(NothingReadScreens, SecurityLockAndAdvisorClaimNothing)
         EXPECT_TRUE(text.contains(u8("Debian GNU/Linux 12 (bookworm)"))) << text.toStdString();
         for (const TextLabel* label : advisor->header()->findChildren<TextLabel*>())
             EXPECT_FALSE(label->text().contains(u8("—"))) << label->text().toStdString();
+    });
+}
+
+TEST(NothingReadScreens, BeforeTheFirstScanEndsTheRingsHoldNoScore)
+{
+    // The state still shows its launch placeholder: no scan has ended.
+    const auto expectEmpty = [](QWidget* root, BigRing* ring, const QString& name) {
+        ASSERT_NE(ring, nullptr) << name.toStdString();
+        EXPECT_EQ(ring->value(), 0) << name.toStdString();
+        EXPECT_EQ(ring->shownValue(), 0) << name.toStdString();
+        for (const TextLabel* label : ring->findChildren<TextLabel*>())
+            EXPECT_FALSE(hasDigit(QString(label->text()).remove(QStringLiteral("/ 100"))))
+                << name.toStdString() << ' ' << label->text().toStdString();
+        expectNothingGood(renderImage(root, name), root, ring, name + QStringLiteral(" ring"));
+    };
+    inEveryLook([&](Models& m, RootView& root, const QString& look) {
+        ASSERT_TRUE(m.state.reportIsPlaceholder());
+        const QString name = QStringLiteral("first-launch-home-") + look;
+        auto* home = shown<HomeView>(m, root, Screen::home, name);
+        ASSERT_NE(home, nullptr);
+        expectEmpty(&root, home->findChild<BigRing*>(), name);
+        EXPECT_EQ(home->captionLabel()->text(), L("Đang đọc…"));
+
+        PopoverView popover(m.state, nullptr, m.defaults, {});
+        popover.show();
+        settleDrawing(&popover);
+        expectEmpty(&popover, popover.findChild<BigRing*>(), QStringLiteral("first-launch-popover-") + look);
     });
 }
