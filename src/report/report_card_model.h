@@ -24,6 +24,12 @@ struct ReportCardModel {
         bool emphasis = false;      // bold, in the level's colour
         std::optional<Level> level; // with emphasis only
     };
+    // One part of the certificate as the report screen lists it, with whether it holds a figure.
+    struct Content {
+        QString text;
+        QString mark;               // "Có", or "Không đọc được" where its figure is a dash
+        std::optional<Level> level; // ok, or none (neutral) where it could not be read
+    };
 
     QString title;       // "Giấy khám sức khoẻ Mac", or a neutral word for a model not known as a Mac
     QString byLine;      // under the title and again in the footer
@@ -32,6 +38,7 @@ struct ReportCardModel {
     QList<Tile> tiles;   // overall, battery (with a battery only), SSD
     QString unreadNote;  // under the tiles when there is no score: why; empty otherwise
     QList<Row> rows;
+    QList<Content> contents; // machine, battery, SSD, overall score
     QString footerNote;
     QString downloadLead; // followed by the domain
     QString domain;

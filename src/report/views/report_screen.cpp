@@ -55,13 +55,6 @@ private:
     TextLabel* number_;
 };
 
-QStringList contentTexts(bool battery)
-{
-    return {L("Thông tin máy & serial (ẩn bớt số)"),
-            battery ? L("Sức khoẻ pin") : L("Pin (máy không dùng pin)"), L("Sức khoẻ SSD & S.M.A.R.T."),
-            L("Điểm sức khoẻ tổng")};
-}
-
 } // namespace
 
 ReportScreen::Exports ReportScreen::Exports::program()
@@ -102,8 +95,8 @@ ReportScreen::ReportScreen(HealthModel& health, const UserDefaults& store, Expor
     left->addSpacing(14);
     auto* card = new Card(18);
     card->addWidget(new CardTitle(L("Nội dung báo cáo")));
-    const QStringList texts = contentTexts(report_.battery.present);
-    for (int i = 0; i < texts.size(); ++i) {
+    for (int i = 0; i < model_.contents.size(); ++i) {
+        const ReportCardModel::Content& item = model_.contents[i];
         if (i > 0)
             card->addWidget(new Hairline);
         auto* line = new QHBoxLayout;
@@ -112,10 +105,12 @@ ReportScreen::ReportScreen(HealthModel& health, const UserDefaults& store, Expor
         line->addWidget(new NumberBadge(i + 1), 0, Qt::AlignVCenter);
         TextStyle style{13.5, QFont::Normal, Tone::primaryText()};
         style.wrap = true;
-        auto* text = new TextLabel(texts[i], style);
+        auto* text = new TextLabel(item.text, style);
         items_.append(text);
         line->addWidget(text, 1, Qt::AlignVCenter);
-        line->addWidget(new Pill(L("Có"), Level::ok), 0, Qt::AlignVCenter);
+        auto* pill = new Pill(item.mark, item.level);
+        marks_.append(pill);
+        line->addWidget(pill, 0, Qt::AlignVCenter);
         card->addLayout(line);
     }
     left->addWidget(card);
@@ -169,9 +164,11 @@ void ReportScreen::refresh()
     report_ = health_.report();
     model_ = Exporter::reportModel(report_, store_);
     preview_->setModel(model_);
-    const QStringList texts = contentTexts(report_.battery.present);
-    for (int i = 0; i < items_.size() && i < texts.size(); ++i)
-        items_[i]->setText(texts[i]);
+    for (int i = 0; i < items_.size() && i < model_.contents.size(); ++i) {
+        items_[i]->setText(model_.contents[i].text);
+        marks_[i]->setText(model_.contents[i].mark);
+        marks_[i]->setLevel(model_.contents[i].level);
+    }
 }
 
 void ReportScreen::showStatus(const QString& text)

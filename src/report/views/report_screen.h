@@ -11,6 +11,7 @@
 class HealthModel;
 class CoalescedCall;
 class GreenButton;
+class Pill;
 class ReportCard;
 class TextLabel;
 class UserDefaults;
@@ -37,6 +38,7 @@ public:
 
     ReportCard* preview() const { return preview_; }
     const QList<TextLabel*>& contentItems() const { return items_; }
+    const QList<Pill*>& contentMarks() const { return marks_; }
     GreenButton* pdfButton() const { return pdf_; }
     GreenButton* pngButton() const { return png_; }
     TextLabel* statusLabel() const { return status_; }
@@ -51,6 +53,7 @@ private:
     HealthReport report_;
     ReportCardModel model_;
     QList<TextLabel*> items_;
+    QList<Pill*> marks_;
     GreenButton* pdf_;
     GreenButton* png_;
     TextLabel* status_;

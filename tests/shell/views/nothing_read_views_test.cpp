@@ -8,12 +8,14 @@
 #include "kit/theme.h"
 #include "kit/views/big_ring.h"
 #include "kit/views/page_header.h"
+#include "kit/views/pill.h"
 #include "kit/views/scroller.h"
 #include "kit/views/status_row.h"
 #include "kit/views/symbol_label.h"
 #include "kit/views/text_label.h"
 #include "report/views/report_card.h"
 #include "report/views/report_export.h"
+#include "report/views/report_screen.h"
 #include "security/lock_model.h"
 #include "security/security_model.h"
 #include "security/views/advisor_view.h"
@@ -161,6 +163,19 @@ TEST(NothingReadScreens, TheCertificateAndItsExportsShowADashWithTheReason)
         }
         EXPECT_EQ(card->unreadNote()->text(), HealthReport::unreadScoreText());
         EXPECT_TRUE(card->unreadNote()->isVisibleTo(card));
+
+        // The list of what the certificate holds says the same of the drive and the overall score.
+        auto* screen = qobject_cast<ReportScreen*>(root.screenView());
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->contentMarks().size(), 4);
+        QWidget* content = scrollContent(screen);
+        ASSERT_NE(content, nullptr);
+        const QImage contents = renderImage(content, name + QStringLiteral("-contents"));
+        for (int i : {2, 3}) {
+            EXPECT_EQ(screen->contentMarks()[i]->text(), L("Không đọc được")) << i;
+            expectNothingGood(contents, content, screen->contentMarks()[i],
+                              name + QStringLiteral(" contents ") + screen->contentItems()[i]->text());
+        }
 
         // The exported page carries the same dash, and saving it still works.
         const ReportCardModel model = Exporter::reportModel(m.state.report(), m.defaults);
