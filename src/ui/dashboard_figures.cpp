@@ -29,8 +29,7 @@ DashboardFigures DashboardFigures::read(const HealthModel& health, const JunkMod
     if (tools.fileScan())
         f.over1GB = tools.over1GB();
     f.fileScanning = tools.fileScanning();
-    if (tools.appList())
-        f.unusedApps = int(tools.unusedApps().size());
+    f.unusedApps = tools.unusedAppCount();
     if (tools.startupItems())
         f.activeStartup = int(tools.activeStartup().size());
     return f;

@@ -29,7 +29,7 @@ struct DashboardFigures {
     bool lastMessageRefuses = false; // shown as a warning
     std::optional<int> over1GB;      // once a large-file scan has finished
     bool fileScanning = false;
-    std::optional<int> unusedApps;    // once the application list is loaded
+    std::optional<int> unusedApps;    // once the application list is loaded with a last-used date
     std::optional<int> activeStartup; // once the startup items are listed
 
     bool operator==(const DashboardFigures&) const = default;

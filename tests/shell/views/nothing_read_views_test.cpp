@@ -4,12 +4,15 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "clean/views/care_view.h"
 #include "home/views/home_view.h"
 #include "kit/theme.h"
 #include "kit/views/big_ring.h"
 #include "kit/views/page_header.h"
 #include "kit/views/pill.h"
 #include "kit/views/scroller.h"
+#include "kit/views/segmented.h"
+#include "kit/views/stat_tile.h"
 #include "kit/views/status_row.h"
 #include "kit/views/symbol_label.h"
 #include "kit/views/text_label.h"
@@ -25,6 +28,8 @@
 #include "shell/views/popover_view.h"
 #include "shell/views/root_view.h"
 #include "shell/views/share_image.h"
+#include "tools/tools_model.h"
+#include "tools/views/uninstall_view.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -276,5 +281,50 @@ TEST(NothingReadScreens, BeforeTheFirstScanEndsTheRingsHoldNoScore)
         popover.show();
         settleDrawing(&popover);
         expectEmpty(&popover, popover.findChild<BigRing*>(), QStringLiteral("first-launch-popover-") + look);
+    });
+}
+
+TEST(NothingReadScreens, WithoutALastUseNoScreenCountsUnusedApplications)
+{
+    // Two applications listed; as on Linux, neither has a last-used date.
+    const auto app = [](const char* name) {
+        AppEntry a;
+        a.url = QStringLiteral("/home/someone/Applications/%1.app").arg(QString::fromLatin1(name));
+        a.name = QString::fromLatin1(name);
+        a.bundleId = QStringLiteral("dev.sample.") + QString::fromLatin1(name).toLower();
+        return a;
+    };
+    inEveryLook([&](Models& m, RootView& root, const QString& look) {
+        ToolsModel& tools = *m.state.tools();
+        tools.setAppList(QList<AppEntry>{app("Editor"), app("Player")});
+        EXPECT_EQ(tools.unusedAppCount(), std::nullopt);
+
+        auto* home = shown<HomeView>(m, root, Screen::home, QStringLiteral("no-last-use-home-") + look);
+        ASSERT_NE(home, nullptr);
+        EXPECT_EQ(home->tiles()[2]->valueLabel()->text(), u8("—"));
+        EXPECT_EQ(SidebarRules::badge(Screen::uninstall, SidebarFigures::read(m.state)), std::nullopt);
+
+        PopoverView popover(m.state, nullptr, m.defaults, {});
+        EXPECT_EQ(popover.statusRows()[2].label->text(), L("App không dùng >90 ngày"));
+        EXPECT_EQ(popover.statusRows()[2].value->text(), u8("—"));
+
+        CareView care(m.state.navigation(), m.state.junkModel(), tools, m.state.health());
+        care.refresh();
+        EXPECT_EQ(care.resultTitle(3)->text(), L("Ứng dụng không mở hơn 90 ngày"));
+        EXPECT_EQ(care.resultValue(3)->text(), L("Chưa rõ lần dùng"));
+        EXPECT_EQ(care.doneTile(1)->valueLabel()->text(), u8("—"));
+
+        const QString name = QStringLiteral("no-last-use-uninstall-") + look;
+        auto* uninstall = shown<UninstallView>(m, root, Screen::uninstall, name);
+        ASSERT_NE(uninstall, nullptr);
+        EXPECT_EQ(uninstall->header()->subLabel()->text(),
+                  L("%@ ứng dụng · chưa rõ lần dùng · gỡ sạch cả file đi kèm", 2));
+        uninstall->filter()->segment(1)->click();
+        settle();
+        renderAndSave(&root, name + QStringLiteral("-filtered"));
+        EXPECT_TRUE(uninstall->emptyList()->isVisible());
+        EXPECT_EQ(uninstall->emptyList()->text(),
+                  L("Không đọc được lần dùng cuối của ứng dụng nào, nên chưa rõ app nào lâu không dùng."));
+        EXPECT_TRUE(clippedTexts(&root).isEmpty()) << clippedTexts(&root).join(u'\n').toStdString();
     });
 }
