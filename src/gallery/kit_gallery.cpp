@@ -210,8 +210,7 @@ QList<Piece> pieces()
              cut->setMaximumWidth(140);
              return row({new Pill(QStringLiteral("Tốt"), Level::ok),
                          new Pill(QStringLiteral("Nên xem"), Level::warn),
-                         new Pill(QStringLiteral("Nguy hiểm"), Level::bad),
-                         new Pill(QStringLiteral("Không đọc được"), std::nullopt), cut,
+                         new Pill(QStringLiteral("Nguy hiểm"), Level::bad), cut,
                          new Pill(markup(), Level::ok)},
                         8);
          },

@@ -99,7 +99,7 @@ ReportCardModel ReportCardModel::make(const HealthReport& r, const std::optional
 
     // Each part is in the certificate; one whose figure could not be read says so instead.
     const auto content = [](const QString& text, bool read) {
-        return read ? Content{text, L("Có"), Level::ok} : Content{text, L("Không đọc được"), std::nullopt};
+        return Content{text, read, read ? L("Có") : L("Không đọc được")};
     };
     c.contents = {
         content(L("Thông tin máy & serial (ẩn bớt số)"), true),

@@ -24,11 +24,12 @@ struct ReportCardModel {
         bool emphasis = false;      // bold, in the level's colour
         std::optional<Level> level; // with emphasis only
     };
-    // One part of the certificate as the report screen lists it, with whether it holds a figure.
+    // One part of the certificate as the report screen lists it: in it, or, where its figure is a
+    // dash, not read.
     struct Content {
         QString text;
-        QString mark;               // "Có", or "Không đọc được" where its figure is a dash
-        std::optional<Level> level; // ok, or none (neutral) where it could not be read
+        bool read = true;
+        QString mark; // "Có" when read, else "Không đọc được"
     };
 
     QString title;       // "Giấy khám sức khoẻ Mac", or a neutral word for a model not known as a Mac

@@ -188,8 +188,7 @@ TEST(ReportCard, ContentsSayWhichFiguresCouldNotBeRead)
         for (int i = 0; i < 4; ++i) {
             const ReportCardModel::Content& item = m.contents[i];
             EXPECT_EQ(item.mark, c.read[i] ? u8("Có") : u8("Không đọc được")) << c.name << ' ' << i;
-            EXPECT_EQ(item.level, c.read[i] ? std::optional<Level>(Level::ok) : std::nullopt)
-                << c.name << ' ' << i;
+            EXPECT_EQ(item.read, c.read[i]) << c.name << ' ' << i;
         }
     }
     EXPECT_EQ(ReportCardModel::make(scanned(), std::nullopt, std::nullopt).contents[1].text,

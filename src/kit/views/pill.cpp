@@ -14,8 +14,7 @@ constexpr qreal kPillPadX = 9, kPadY = 3;
 
 } // namespace
 
-Pill::Pill(const QString& text, std::optional<Level> lv, QWidget* parent)
-    : QWidget(parent), text_(text), lv_(lv)
+Pill::Pill(const QString& text, Level lv, QWidget* parent) : QWidget(parent), text_(text), lv_(lv)
 {
     setFont(KitText::font(11.5, QFont::DemiBold));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -32,7 +31,7 @@ void Pill::setText(const QString& text)
     update();
 }
 
-void Pill::setLevel(std::optional<Level> lv)
+void Pill::setLevel(Level lv)
 {
     if (lv == lv_)
         return;
@@ -73,7 +72,7 @@ void Pill::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect());
     p.setPen(Qt::NoPen);
-    p.setBrush(lv_ ? theme.pillBg(*lv_) : theme.track());
+    p.setBrush(theme.pillBg(lv_));
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     const QRectF textArea = r.adjusted(kPillPadX, kPadY, -kPillPadX, -kPadY);
     QFont f = font();
@@ -83,6 +82,6 @@ void Pill::paintEvent(QPaintEvent*)
     const QString shown =
         QFontMetricsF(f, this).elidedText(KitText::oneLine(text_), Qt::ElideRight, textArea.width());
     p.setFont(f);
-    p.setPen(lv_ ? theme.color(*lv_) : theme.mutedText());
+    p.setPen(theme.color(lv_));
     p.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }

@@ -4,23 +4,20 @@
 
 #include <QWidget>
 
-#include <optional>
-
-// A one-line capsule in a severity's colours, or in the neutral ones without a level (what could
-// not be read). With too little room its text shrinks, down to a minimum scale (1: not at all), and
-// is then cut with an ellipsis.
+// A one-line capsule in a severity's colours. With too little room its text shrinks, down to a
+// minimum scale (1: not at all), and is then cut with an ellipsis.
 class Pill : public QWidget {
     Q_OBJECT
 public:
-    Pill(const QString& text, std::optional<Level> lv, QWidget* parent = nullptr);
+    Pill(const QString& text, Level lv, QWidget* parent = nullptr);
 
     void setText(const QString& text);
-    void setLevel(std::optional<Level> lv);
+    void setLevel(Level lv);
     // Lets the text shrink to this share of its size before it is cut; the least width follows.
     void setMinScale(qreal scale);
     qreal minScale() const { return minScale_; }
     const QString& text() const { return text_; }
-    std::optional<Level> level() const { return lv_; }
+    Level level() const { return lv_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -32,6 +29,6 @@ private:
     qreal textWidth() const;
 
     QString text_;
-    std::optional<Level> lv_;
+    Level lv_;
     qreal minScale_ = 1;
 };

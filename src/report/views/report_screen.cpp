@@ -103,16 +103,27 @@ ReportScreen::ReportScreen(HealthModel& health, const UserDefaults& store, Expor
         line->setContentsMargins(0, 10, 0, 10);
         line->setSpacing(12);
         line->addWidget(new NumberBadge(i + 1), 0, Qt::AlignVCenter);
+        // A part that was read gets its pill; one that was not says so under its name, in the
+        // neutral colour.
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
         TextStyle style{13.5, QFont::Normal, Tone::primaryText()};
         style.wrap = true;
         auto* text = new TextLabel(item.text, style);
         items_.append(text);
-        line->addWidget(text, 1, Qt::AlignVCenter);
-        auto* pill = new Pill(item.mark, item.level);
-        marks_.append(pill);
+        texts->addWidget(text);
+        TextStyle noteStyle{12, QFont::Normal, Tone::mutedText()};
+        noteStyle.wrap = true;
+        auto* note = new TextLabel(QString(), noteStyle);
+        notes_.append(note);
+        texts->addWidget(note);
+        line->addLayout(texts, 1);
+        auto* pill = new Pill(QString(), Level::ok);
+        pills_.append(pill);
         line->addWidget(pill, 0, Qt::AlignVCenter);
         card->addLayout(line);
     }
+    showContents();
     left->addWidget(card);
     left->addSpacing(16);
     auto* buttons = new QHBoxLayout;
@@ -164,10 +175,18 @@ void ReportScreen::refresh()
     report_ = health_.report();
     model_ = Exporter::reportModel(report_, store_);
     preview_->setModel(model_);
+    showContents();
+}
+
+void ReportScreen::showContents()
+{
     for (int i = 0; i < items_.size() && i < model_.contents.size(); ++i) {
-        items_[i]->setText(model_.contents[i].text);
-        marks_[i]->setText(model_.contents[i].mark);
-        marks_[i]->setLevel(model_.contents[i].level);
+        const ReportCardModel::Content& item = model_.contents[i];
+        items_[i]->setText(item.text);
+        pills_[i]->setText(item.mark);
+        pills_[i]->setVisible(item.read);
+        notes_[i]->setText(item.mark);
+        notes_[i]->setVisible(!item.read);
     }
 }
 

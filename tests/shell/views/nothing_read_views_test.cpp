@@ -172,15 +172,25 @@ TEST(NothingReadScreens, TheCertificateAndItsExportsShowADashWithTheReason)
         // The list of what the certificate holds says the same of the drive and the overall score.
         auto* screen = qobject_cast<ReportScreen*>(root.screenView());
         ASSERT_NE(screen, nullptr);
-        ASSERT_EQ(screen->contentMarks().size(), 4);
+        ASSERT_EQ(screen->contentItems().size(), 4);
         QWidget* content = scrollContent(screen);
         ASSERT_NE(content, nullptr);
         const QImage contents = renderImage(content, name + QStringLiteral("-contents"));
         for (int i : {2, 3}) {
-            EXPECT_EQ(screen->contentMarks()[i]->text(), L("Không đọc được")) << i;
-            expectNothingGood(contents, content, screen->contentMarks()[i],
-                              name + QStringLiteral(" contents ") + screen->contentItems()[i]->text());
+            const QString what = name + QStringLiteral(" contents ") + screen->contentItems()[i]->text();
+            EXPECT_FALSE(screen->contentPills()[i]->isVisibleTo(screen)) << what.toStdString();
+            EXPECT_TRUE(screen->contentNotes()[i]->isVisibleTo(screen)) << what.toStdString();
+            EXPECT_EQ(screen->contentNotes()[i]->text(), L("Không đọc được")) << what.toStdString();
+            // The whole line, across the card: its number, its name, the note and no pill.
+            QWidget* card = screen->contentItems()[i]->parentWidget();
+            const QRect line =
+                screen->contentItems()[i]->geometry().united(screen->contentNotes()[i]->geometry());
+            const QRect across(card->mapTo(content, QPoint(0, line.top())),
+                               QSize(card->width(), line.height()));
+            EXPECT_EQ(goodPixels(contents.copy(QRect(across.topLeft() * 2, across.size() * 2))), 0)
+                << what.toStdString();
         }
+        EXPECT_TRUE(clippedTexts(&root).isEmpty()) << clippedTexts(&root).join(u'\n').toStdString();
 
         // The exported page carries the same dash, and saving it still works.
         const ReportCardModel model = Exporter::reportModel(m.state.report(), m.defaults);
