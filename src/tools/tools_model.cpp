@@ -303,6 +303,14 @@ QList<AppEntry> ToolsModel::unusedApps() const
     return out;
 }
 
+std::optional<int> ToolsModel::unusedAppCount() const
+{
+    if (!appList_ || std::none_of(appList_->cbegin(), appList_->cend(),
+                                  [](const AppEntry& a) { return a.lastUsed.has_value(); }))
+        return std::nullopt;
+    return int(unusedApps().size());
+}
+
 // --- Background jobs
 
 void ToolsModel::loadApps(Then then)

@@ -133,6 +133,9 @@ public:
     QList<StartupItem> activeStartup() const;
     QList<StartupItem> activeUserStartup() const;
     QList<AppEntry> unusedApps() const;
+    // How many of them there are: absent before the list is read, and while no listed application
+    // has a last-used date (on Linux none ever has), since then nothing was measured.
+    std::optional<int> unusedAppCount() const;
 
     // --- Background jobs. Each `then` runs once on the main thread after the results were assigned
     // and the running flag went back to false. A call while the same job runs does nothing at all

@@ -13,16 +13,28 @@
 
 class QWidget;
 
-// The models a main-window view binds to, on an in-memory store; rescans return the placeholder.
-// The interface language stays as it was (the preferences would take the system's).
+// A report with something to score: the drive's S.M.A.R.T. status was read and is good.
+inline HealthReport scoredReport()
+{
+    HealthReport r = HealthReport::placeholder();
+    r.ssd.smartStatus = QStringLiteral("Verified");
+    return r;
+}
+
+// The models a main-window view binds to, on an in-memory store; the state starts on report (the
+// launch placeholder unless given) and rescans return it. The interface language stays as it was
+// (the preferences would take the system's).
 struct ViewModels {
-    ViewModels() { Lang::setEn(english); }
+    explicit ViewModels(const HealthReport& report = HealthReport::placeholder())
+        : state{report, nullptr, Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
+                [report] { return report; }, defaults}
+    {
+        Lang::setEn(english);
+    }
 
     bool english = Lang::en();
     MemoryDefaults defaults;
-    AppState state{HealthReport::placeholder(), nullptr,
-                   Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
-                   [] { return HealthReport::placeholder(); }, defaults};
+    AppState state;
     Prefs prefs{defaults, nullptr, nullptr};
     ScreenRegistry pages = programPages();
     // The health alerts, posting nothing.

@@ -117,6 +117,9 @@ TEST(LockScreenRules, LevelsAndTexts)
     EXPECT_EQ(LockRules::mdmHeadline(std::nullopt, false), QStringLiteral("—"));
     LockStatus clean;
     clean.dep = TriState::no;
+    clean.sig.configRead = true;
+    clean.sig.hostsRead = true;
+    clean.sig.launchctlRead = true;
     EXPECT_EQ(LockRules::mdmLevel(clean), Level::ok);
     LockStatus bypassed;
     bypassed.sig.recordFound = true;

@@ -276,6 +276,26 @@ TEST(ToolsModelState, CountersAtTheirBounds)
         EXPECT_EQ(m.unusedApps().size(), c.unused ? 1 : 0) << c.name;
     }
 
+    // The count every screen shows: none where no listed application has a last-used date.
+    const AppEntry old = entry(a, "dev.sample.alpha", 91 * day);
+    const AppEntry recent = entry(a, "dev.sample.alpha", day);
+    const AppEntry undated = entry(a, "dev.sample.alpha", std::nullopt);
+    const struct {
+        const char* name;
+        std::optional<QList<AppEntry>> list;
+        std::optional<int> count;
+    } counts[] = {
+        {"not listed", std::nullopt, std::nullopt},
+        {"no application", QList<AppEntry>{}, std::nullopt},
+        {"no last use read", QList<AppEntry>{undated, undated}, std::nullopt},
+        {"one read, recent", QList<AppEntry>{undated, recent}, 0},
+        {"one read, long ago", QList<AppEntry>{undated, old}, 1},
+    };
+    for (const auto& c : counts) {
+        m.setAppList(c.list);
+        EXPECT_EQ(m.unusedAppCount(), c.count) << c.name;
+    }
+
     StartupItem apple;
     apple.label = QStringLiteral("com.apple.thing");
     StartupItem mine;

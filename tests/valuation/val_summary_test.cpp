@@ -63,6 +63,8 @@ LockStatus cleanLock()
     s.mdm = TriState::no;
     s.sig.profilesRead = true;
     s.sig.launchctlRead = true;
+    s.sig.configRead = true;
+    s.sig.hostsRead = true;
     s.activation = TriState::no;
     return s;
 }

@@ -532,7 +532,7 @@ void CareView::refresh()
     CareRules::Figures f;
     f.cleanableDefault = m.cleanableDefault();
     f.over1GB = t.over1GB();
-    f.unusedApps = int(t.unusedApps().size());
+    f.unusedApps = t.unusedAppCount();
     f.activeStartup = int(t.activeStartup().size());
     const HealthReport& report = health_.report();
     f.batteryPresent = report.battery.present;
@@ -579,9 +579,9 @@ void CareView::refresh()
             sum += i.size;
         downloads = std::make_pair(int(d->items.size()), sum);
     }
-    const QString titles[] = {
-        steps[0].title, title(JunkKind::downloads), L("%@ file lớn hơn 1 GB", f.over1GB),
-        L("%@ ứng dụng không mở hơn 90 ngày", f.unusedApps), L("%@ mục khởi động", f.activeStartup)};
+    const QString titles[] = {steps[0].title, title(JunkKind::downloads),
+                              L("%@ file lớn hơn 1 GB", f.over1GB), CareRules::unusedAppsTitle(f.unusedApps),
+                              L("%@ mục khởi động", f.activeStartup)};
     const QString values[] = {fmtGB(picked), CareRules::downloadsValue(downloads), steps[1].value,
                               steps[2].value, steps[3].value};
     for (int i = 0; i < 5; ++i) {
@@ -602,7 +602,7 @@ void CareView::refresh()
     if (offered)
         purge_->setTitle(L("Làm rỗng Thùng rác để giải phóng %@", fmtGB(m.lastClean()->trashedBytes)));
     tiles_[0]->setValue(L("%@ file lớn", f.over1GB));
-    tiles_[1]->setValue(L("%@ app cũ", f.unusedApps));
+    tiles_[1]->setValue(CareRules::unusedAppsTile(f.unusedApps));
     tiles_[2]->setValue(L("%@ mục", f.activeStartup));
     followDetail();
 }

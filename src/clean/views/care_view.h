@@ -37,6 +37,10 @@ public:
     BigRing* ring() const { return ring_; }
     TextLabel* stepValue(int step) const { return scanLines_[std::size_t(step)].value; }
     TextLabel* resultsTitle() const { return resultsTitle_; }
+    // The results page's five lines and the done page's three tiles.
+    TextLabel* resultTitle(int line) const { return results_[std::size_t(line)].title; }
+    TextLabel* resultValue(int line) const { return results_[std::size_t(line)].value; }
+    StatTile* doneTile(int tile) const { return tiles_[std::size_t(tile)]; }
     GreenButton* cleanButton() const { return clean_; }
     GreenButton* purgeButton() const { return purge_; }
     TextLabel* purgeMessage() const { return purgeMsg_; }

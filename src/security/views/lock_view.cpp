@@ -286,11 +286,19 @@ void LockView::refresh()
     recheckButton_->setTitle(LockRules::recheckTitle(loading));
 }
 
+QList<QWidget*> LockView::evidenceRows() const
+{
+    QList<QWidget*> out;
+    for (int i = 0; i < evidenceRows_->count(); ++i)
+        out.append(evidenceRows_->itemAt(i)->widget());
+    return out;
+}
+
 QList<TextLabel*> LockView::evidenceValues() const
 {
     QList<TextLabel*> out;
-    for (int i = 0; i < evidenceRows_->count(); ++i)
-        out.append(static_cast<EvidenceRowView*>(evidenceRows_->itemAt(i)->widget())->value());
+    for (QWidget* row : evidenceRows())
+        out.append(static_cast<EvidenceRowView*>(row)->value());
     return out;
 }
 

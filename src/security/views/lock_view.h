@@ -30,7 +30,8 @@ public:
     GreenButton* serialButton() const { return serialButton_; }
     GreenButton* coverageButton() const { return coverageButton_; }
     GreenButton* recheckButton() const { return recheckButton_; }
-    // The evidence rows' value texts, A to F.
+    // The evidence rows, A to F, and their value texts.
+    QList<QWidget*> evidenceRows() const;
     QList<TextLabel*> evidenceValues() const;
 
 protected:

@@ -70,8 +70,8 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     // Score and verdict.
     auto* scoreRow = new QHBoxLayout;
     scoreRow->setSpacing(14);
-    const std::optional<std::int64_t> score = state_.score();
-    ring_ = new BigRing(double(score.value_or(0)) / 100.0, 76, 8, scoreText(score), QStringLiteral("/ 100"));
+    const ScoreRing ring = scoreRing(state_.score());
+    ring_ = new BigRing(ring.fill, 76, 8, ring.figure, QStringLiteral("/ 100"));
     scoreRow->addWidget(ring_);
     auto* verdictBox = new QVBoxLayout;
     verdictBox->setSpacing(3);
@@ -258,11 +258,12 @@ void PopoverView::refresh()
 
 void PopoverView::showFigures(const DashboardFigures& d, const LiveFigures& live)
 {
-    ring_->setValue(double(d.score.value_or(0)) / 100.0);
-    ring_->setTexts(scoreText(d.score), QStringLiteral("/ 100"));
+    const ScoreRing ring = scoreRing(d.score);
+    ring_->setValue(ring.fill);
+    ring_->setTexts(ring.figure, QStringLiteral("/ 100"));
     verdict_->setText(PopoverRules::verdict(d.score, d.todos));
     verdict_->setVisible(!verdict_->text().isEmpty());
-    careLine_->setText(PopoverRules::careLine(d.score, relDay(d.lastCare)));
+    careLine_->setText(PopoverRules::careLine(d.score, d.firstScan, relDay(d.lastCare)));
 
     // The heat card is the third: it goes away when there is neither a temperature nor a fan.
     const QList<PopoverRules::Mini> cards = PopoverRules::liveCards(live);

@@ -96,6 +96,8 @@ ScreenScenario cleanMac()
     s.lock.mdm = TriState::no;
     s.lock.sig.profilesRead = true;
     s.lock.sig.launchctlRead = true;
+    s.lock.sig.configRead = true;
+    s.lock.sig.hostsRead = true;
     s.lock.activation = TriState::no;
     return s;
 }
