@@ -56,6 +56,13 @@ QString fmtBytes(std::int64_t bytes)
     return number + unit;
 }
 
+QString fmtMemory(std::uint64_t bytes)
+{
+    if (bytes == 0)
+        return kDash;
+    return QString::number(bytes >> 30) + QStringLiteral(" GB");
+}
+
 QString decimalText(double value, int places)
 {
     QString number = fixedDecimals(value, places);

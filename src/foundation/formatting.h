@@ -17,6 +17,11 @@ QString orDashIfBlank(const QString& text);
 // Bytes in a binary gigabyte.
 inline constexpr double kGiB = 1073741824.0;
 
+// A machine's memory total as every screen shows it: whole binary gigabytes, the rest dropped
+// ("24 GB"); the dash when it is unknown (0). Pass the installed memory (MachineFacts::installedMemory),
+// never what the kernel keeps for itself out of it.
+QString fmtMemory(std::uint64_t bytes);
+
 // Thousands grouping: "." in Vietnamese, "," in English; independent of the process locale.
 QString vnInt(long long value);
 
