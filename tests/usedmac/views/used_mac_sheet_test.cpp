@@ -89,11 +89,11 @@ TEST(UsedMacSheet, OnePage595PointsWideWithTheLinesOfTheReadings)
     ASSERT_FALSE(pdf.text.isEmpty()) << "pdftotext gave nothing";
     EXPECT_EQ(pdf.pages, 1);
     EXPECT_DOUBLE_EQ(pdf.width, 595);
-    for (const char* line :
-         {"Phiếu kiểm tra máy cũ", "MacBook Pro · MacBookPro18,3",
-          "Apple M1 Pro · RAM 16 GB · SSD 512 GB · —", "Serial C02•••••JGH5",
-          "MDM: CÓ (Acme Global Logistics)", "⚠ Pin: thực tế 78% (máy báo 92%)",
-          "Bảo mật: SIP bật · Gatekeeper tắt", "phím K liệt", "Bỏ qua / chưa làm", "15.", "Vỏ máy"})
+    for (const char* line : {"Phiếu kiểm tra máy cũ", "MacBook Pro · MacBookPro18,3",
+                             "Apple M1 Pro · RAM 16 GB · SSD 512 GB · —", "Serial C02•••••JGH5",
+                             "MDM: CÓ (Acme Global Logistics)", "⚠ Pin: thực tế 78% (máy báo 92%)",
+                             "Bảo mật: Gatekeeper đang tắt (SIP bật · Gatekeeper tắt", "phím K liệt",
+                             "Bỏ qua / chưa làm", "15.", "Vỏ máy"})
         EXPECT_TRUE(pdf.text.contains(QString::fromUtf8(line))) << line << "\n" << pdf.text.toStdString();
     // No performance test ever ran; the full serial is not printed unless asked for.
     EXPECT_FALSE(pdf.text.contains(QStringLiteral("Hiệu năng")));
