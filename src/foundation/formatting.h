@@ -31,6 +31,12 @@ QString fmtBytes(std::int64_t bytes);
 // Decimal units with more steps: "1.5 TB", "250 GB", "2.3 GB", "46 MB", "4.5 MB" (commas in
 // Vietnamese).
 QString fmtGB(std::int64_t bytes);
+// The same figure apart from its unit, for a number drawn large above it: {"3,1", "MB"}.
+struct SizeText {
+    QString number;
+    QString unit;
+};
+SizeText fmtGBParts(std::int64_t bytes);
 
 // Bytes per second: "2.5 MB/s", "12 KB/s", "512 B/s" (commas in Vietnamese).
 QString fmtRate(double bytesPerSecond);

@@ -183,6 +183,10 @@ TEST(CleanView, RowsPickKindsAndTheButtonsFollowTheScan)
     EXPECT_FALSE(v.scanButton()->isVisible());
     EXPECT_TRUE(v.cleanButton()->isEnabled());
     EXPECT_EQ(v.cleanButton()->title(), L("Dọn %@", fmtGB(s.state.junkModel().selectedBytes())));
+    // The ring shows the button's figure, its unit under it.
+    const QString unit = fmtGBParts(s.state.junkModel().selectedBytes()).unit;
+    EXPECT_EQ(v.caption()->text(), L("%@ rác", unit));
+    EXPECT_EQ(v.cleanButton()->title(), L("Dọn %@", v.figure()->text() + u' ' + unit));
     // Clicking a kind's row picks or drops it; the downloads row opens the sheet; iPhone backups
     // change nothing.
     static_cast<QAbstractButton*>(v.kindRow(JunkKind::trash))->click();
