@@ -279,6 +279,36 @@ TEST(CleanDetail, TicksWriteExclusionsAndPickedDownloads)
     EXPECT_FALSE(trash->checkable);
 }
 
+// The detail sheet keeps its own size at any window size: every text whole in both looks and
+// languages.
+TEST(Render, CleanDetailSheetInEveryLook)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        CleanScreens s;
+        s.scan();
+        RootView root(s.context);
+        root.resize(RootView::kMinWidth, RootView::kMinHeight);
+        root.show();
+        s.state.go(Screen::clean);
+        settle();
+        s.state.setShowDetail(true);
+        settle();
+        auto* sheet = root.findChild<Sheet*>();
+        ASSERT_NE(sheet, nullptr);
+        const QString name = QStringLiteral("clean-detail-") + look.name();
+        renderAndSave(sheet, name);
+        EXPECT_EQ(clippedTexts(sheet), QStringList()) << name.toStdString();
+        EXPECT_EQ(overlappingTexts(sheet), QStringList()) << name.toStdString();
+        if (look.english) {
+            EXPECT_EQ(vietnameseTexts(sheet), QStringList()) << name.toStdString();
+        }
+        sheet->finish(QStringLiteral("done"));
+        settle();
+    }
+    useLook(false, false);
+}
+
 TEST(CleanDetail, TheSheetFollowsShowDetailBothWays)
 {
     useLook(false, false);
