@@ -167,8 +167,8 @@ TEST(UsedMacScreens, EveryStateFitsEveryWindowSizeInBothLooksAndLanguages)
                 settle();
                 const QString what = QStringLiteral("usedmac-step%1-").arg(rawValue(step) + 1) + suffix;
                 expectEverythingFits(root, what, look.english, {L("Tiếp →")}, {org});
-                // The facts scroll inside their card only when the card is too low for them.
-                if (step == UsedStep::info && size.height >= 700) {
+                // The machine's facts fit their card at every size: none is hidden below a scroll.
+                if (step == UsedStep::info) {
                     auto* card =
                         qobject_cast<StepCard*>(qobject_cast<UsedMacView*>(root.screenView())->paneWidget());
                     ASSERT_NE(card, nullptr);
