@@ -1,7 +1,6 @@
 #include "test_support.h"
 #include "views_support.h"
 
-
 #include "foundation/lang.h"
 #include "kit/views/text_label.h"
 #include "shell/views/alert_lines.h"
