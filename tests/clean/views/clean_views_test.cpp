@@ -279,9 +279,9 @@ TEST(CleanDetail, TicksWriteExclusionsAndPickedDownloads)
     EXPECT_FALSE(trash->checkable);
 }
 
-// The detail sheet keeps its own size at any window size: every text whole in both looks and
-// languages.
-TEST(Render, CleanDetailSheetInEveryLook)
+// The sheet is up while showDetail is, and closing it clears the flag. It keeps its own size at any
+// window size: every text whole in both looks and languages.
+TEST(CleanDetail, TheSheetFollowsShowDetailBothWays)
 {
     for (const Look& look : kLooks) {
         useLook(look.dark, look.english);
@@ -305,28 +305,7 @@ TEST(Render, CleanDetailSheetInEveryLook)
         }
         sheet->finish(QStringLiteral("done"));
         settle();
+        EXPECT_FALSE(s.state.showDetail()) << name.toStdString();
     }
     useLook(false, false);
-}
-
-TEST(CleanDetail, TheSheetFollowsShowDetailBothWays)
-{
-    useLook(false, false);
-    CleanScreens s;
-    s.scan();
-    RootView root(s.context);
-    root.resize(RootView::kMinWidth, RootView::kMinHeight);
-    root.show();
-    s.state.go(Screen::clean);
-    settle();
-    s.state.setShowDetail(true);
-    settle();
-    Sheet* sheet = root.findChild<Sheet*>();
-    ASSERT_TRUE(sheet);
-    sheet->resize(640, 520);
-    renderAndSave(sheet, QStringLiteral("clean-detail-light-vi"));
-    EXPECT_EQ(clippedTexts(sheet), QStringList());
-    sheet->finish(QStringLiteral("done"));
-    settle();
-    EXPECT_FALSE(s.state.showDetail());
 }
