@@ -97,7 +97,7 @@ MachineInfo readMachine(const ScanSources& src)
     if (m.memory.isEmpty()) {
         // Whole GiB, truncated; nothing when the size cannot be read at all.
         if (const std::uint64_t bytes = MachineFacts::installedMemory(src.root); bytes > 0)
-            m.memory = QString::number(bytes >> 30) + QStringLiteral(" GB");
+            m.memory = fmtMemory(bytes);
     }
     m.serialMasked = MachineInfo::maskSerial(m.serial);
     return m;

@@ -2,6 +2,7 @@
 
 #include "foundation/job.h"
 #include "foundation/observable.h"
+#include "foundation/scan_message.h"
 #include "foundation/shown_text.h"
 #include "platform/trash.h"
 #include "platform/user_setting.h"
@@ -100,7 +101,11 @@ public:
 
     int fileTab() const { return fileTab_; }
     void setFileTab(int tab);
-    QString fileMsg() const { return fileMsg_.text(); }
+    // Each tab's last status line, and the selected tab's; a line goes once a scan or search that
+    // started after it has finished.
+    QString largeMsg() const { return largeMsg_.text(); }
+    QString dupMsg() const { return dupMsg_.text(); }
+    QString fileMsg() const { return fileTab_ == 0 ? largeMsg() : dupMsg(); }
 
     // --- Applications
     const std::optional<QList<AppEntry>>& appList() const { return appList_; }
@@ -197,7 +202,9 @@ private:
     QHash<QString, std::int64_t> dupSizes_;
     bool dupMoving_ = false;
     int fileTab_ = 0;
-    ShownText fileMsg_;
+    int fileJobs_ = 0; // large-file scans and duplicate searches started
+    ScanMessage largeMsg_;
+    ScanMessage dupMsg_;
     QList<BigFile> dupCands_;
     bool dupCancelled_ = false;
 

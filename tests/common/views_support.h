@@ -78,6 +78,10 @@ void settleDrawing(QWidget* widget);
 // described with its text; and scrolled contents wider than a view that does not scroll sideways.
 QStringList clippedTexts(QWidget* root);
 
+// Texts of visible one-line kit labels drawn smaller than their style's size to fit their room
+// (within their shrink limit, so not cut), each described with its text.
+QStringList shrunkTexts(QWidget* root);
+
 // The primary actions, by title, that the user cannot reach: each must be shown and either in view
 // or (byScrolling) inside a scroll area whose scroll bar is on screen and can bring it wholly into
 // view.

@@ -161,7 +161,8 @@ TEST(NothingRead, SecurityWithNeitherProtectionReadHasNoVerdict)
         EXPECT_FALSE(s.level());
         EXPECT_EQ(s.headline(), L("Không đọc được SIP và Gatekeeper"));
         EXPECT_NE(s.headline(), L("Không thấy dấu hiệu can thiệp"));
-        EXPECT_TRUE(s.sheetLine().endsWith(s.headline()));
+        EXPECT_TRUE(s.sheetLine().contains(s.headline()));
+        EXPECT_FALSE(s.sheetLine().contains(QStringLiteral("— —")));
 
         QList<SecurityRules::Row> rows = SecurityRules::protectionRows(s);
         rows += SecurityRules::accountRows(s, std::nullopt);

@@ -49,7 +49,7 @@ TEST(PopoverMemory, OneDecimalAndTheTotalCutToWholeGiB)
         {std::uint64_t(6.3 * GiB), 16 * GiB, true, "6.3/16 GB"},
         {std::uint64_t(6.3 * GiB), std::uint64_t(15.9 * GiB), false, "6,3/15 GB"},
         {std::uint64_t(6.96 * GiB), 8 * GiB, false, "7,0/8 GB"},
-        {0, 0, false, "0,0/0 GB"},
+        {0, 0, false, "0,0/—"}, // nothing read
     };
     for (const auto& c : cases)
         EXPECT_EQ(PopoverRules::ramText(c.used, c.total, c.en), u8(c.text)) << c.text;

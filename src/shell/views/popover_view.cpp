@@ -142,18 +142,6 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     connect(settings, &QAbstractButton::clicked, this, [this] { runAction(actions_.openSettings); });
     footer->addWidget(settings);
     footer->addStretch(1);
-    footer->addSpacing(2);
-    auto* site = new TextButton(0, 0);
-    TextStyle siteStyle{10.5, QFont::Normal, Tone::grey(0.5, 0.56)};
-    siteStyle.minScale = 0.8;
-    siteStyle.elide = Qt::ElideMiddle; // gives the quit button its room
-    site->addText(PopoverRules::siteHost(makerSiteURL()), siteStyle);
-    site->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    site->setCursor(Qt::PointingHandCursor);
-    connect(site, &QAbstractButton::clicked, this, [] { MakerSite::open(); });
-    footer->addWidget(site);
-    footer->addSpacing(2);
-    footer->addStretch(1);
     const QKeySequence quitKey(Qt::CTRL | Qt::Key_Q);
     auto* quit = new TextButton(9, 6, 9, 0.6);
     const Tone ink = Tone::grey(0.15, 0.854);
@@ -167,6 +155,17 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     connect(quit, &QAbstractButton::clicked, this, [this] { runAction(actions_.quit); });
     footer->addWidget(quit);
     column->addLayout(footer);
+
+    // The maker's site on a line of its own: the two buttons with their shortcut leave no room
+    // beside them for the whole address.
+    auto* site = new TextButton(0, 0);
+    site->addText(PopoverRules::siteHost(makerSiteURL()),
+                  TextStyle{10.5, QFont::Normal, Tone::grey(0.5, 0.56)});
+    site->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    site->setCursor(Qt::PointingHandCursor);
+    connect(site, &QAbstractButton::clicked, this, [] { MakerSite::open(); });
+    column->addSpacing(-6);
+    column->addWidget(site, 0, Qt::AlignHCenter);
 
     // The shortcuts work while the popover has the keyboard.
     auto* settingsShortcut = new QShortcut(settingsKey, this);

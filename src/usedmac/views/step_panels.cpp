@@ -69,6 +69,8 @@ public:
     InfoPanel(const HealthModel& health, QWidget* parent) : Panel(parent), health_(health)
     {
         rows_ = new Rows;
+        rows_->setRowPadding(5); // the seven facts fit the card of the least window, Serial last
+
         stack(this, 0)->addWidget(rows_);
         follow(&health_);
         refresh();

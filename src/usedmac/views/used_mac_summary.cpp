@@ -67,8 +67,10 @@ QWidget* UsedMacSummary::makeStepList()
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(6, 4, 6, 4);
         line->setSpacing(10);
+        // Every name at one size: a long one takes a second line.
         TextStyle titleStyle{12.5, QFont::Normal, Tone::primaryText()};
-        titleStyle.minScale = 0.85;
+        titleStyle.wrap = true;
+        titleStyle.maxLines = 2;
         auto* title = new TextLabel(UsedSteps::title(step), titleStyle);
         title->setFixedWidth(150);
         line->addWidget(title, 0, Qt::AlignVCenter);

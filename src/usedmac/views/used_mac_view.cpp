@@ -68,15 +68,17 @@ Tone resultTone(StepResult result)
 
 StepListEntry::StepListEntry(const QString& icon, const QString& title)
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // a long name takes two lines
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(10, 4, 10, 5);
     line->setSpacing(8);
     icon_ = new SymbolLabel(icon, 12, Tone::accent());
     icon_->setFrameWidth(14);
     line->addWidget(icon_, 0, Qt::AlignVCenter);
+    // Every name at one size: a long one takes a second line.
     TextStyle style{12.5, QFont::Normal, Tone::primaryText()};
-    style.minScale = 0.85;
+    style.wrap = true;
+    style.maxLines = 2;
     title_ = new TextLabel(title, style);
     title_->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(title_, 1, Qt::AlignVCenter);

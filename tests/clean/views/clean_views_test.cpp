@@ -237,6 +237,10 @@ TEST(CleanView, RowsPickKindsAndTheButtonsFollowTheScan)
     EXPECT_FALSE(v.scanButton()->isVisible());
     EXPECT_TRUE(v.cleanButton()->isEnabled());
     EXPECT_EQ(v.cleanButton()->title(), L("Dọn %@", fmtGB(s.state.junkModel().selectedBytes())));
+    // The ring shows the button's figure, its unit under it.
+    const QString unit = fmtGBParts(s.state.junkModel().selectedBytes()).unit;
+    EXPECT_EQ(v.caption()->text(), L("%@ rác", unit));
+    EXPECT_EQ(v.cleanButton()->title(), L("Dọn %@", v.figure()->text() + u' ' + unit));
     // Clicking a kind's row picks or drops it; the downloads row opens the sheet; iPhone backups
     // change nothing.
     static_cast<QAbstractButton*>(v.kindRow(JunkKind::trash))->click();
@@ -329,24 +333,33 @@ TEST(CleanDetail, TicksWriteExclusionsAndPickedDownloads)
     EXPECT_FALSE(trash->checkable);
 }
 
+// The sheet is up while showDetail is, and closing it clears the flag. It keeps its own size at any
+// window size: every text whole in both looks and languages.
 TEST(CleanDetail, TheSheetFollowsShowDetailBothWays)
 {
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        CleanScreens s;
+        s.scan();
+        RootView root(s.context);
+        root.resize(RootView::kMinWidth, RootView::kMinHeight);
+        root.show();
+        s.state.go(Screen::clean);
+        settle();
+        s.state.setShowDetail(true);
+        settle();
+        auto* sheet = root.findChild<Sheet*>();
+        ASSERT_NE(sheet, nullptr);
+        const QString name = QStringLiteral("clean-detail-") + look.name();
+        renderAndSave(sheet, name);
+        EXPECT_EQ(clippedTexts(sheet), QStringList()) << name.toStdString();
+        EXPECT_EQ(overlappingTexts(sheet), QStringList()) << name.toStdString();
+        if (look.english) {
+            EXPECT_EQ(vietnameseTexts(sheet), QStringList()) << name.toStdString();
+        }
+        sheet->finish(QStringLiteral("done"));
+        settle();
+        EXPECT_FALSE(s.state.showDetail()) << name.toStdString();
+    }
     useLook(false, false);
-    CleanScreens s;
-    s.scan();
-    RootView root(s.context);
-    root.resize(RootView::kMinWidth, RootView::kMinHeight);
-    root.show();
-    s.state.go(Screen::clean);
-    settle();
-    s.state.setShowDetail(true);
-    settle();
-    Sheet* sheet = root.findChild<Sheet*>();
-    ASSERT_TRUE(sheet);
-    sheet->resize(640, 520);
-    renderAndSave(sheet, QStringLiteral("clean-detail-light-vi"));
-    EXPECT_EQ(clippedTexts(sheet), QStringList());
-    sheet->finish(QStringLiteral("done"));
-    settle();
-    EXPECT_FALSE(s.state.showDetail());
 }

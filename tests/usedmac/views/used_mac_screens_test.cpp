@@ -48,6 +48,18 @@ QStringList cutTexts(QWidget* root)
     return out;
 }
 
+// The step names drawn smaller than their neighbours to fit: every name is drawn at one size.
+QStringList shrunkStepNames(QWidget* root)
+{
+    QStringList out = shrunkTexts(root);
+    out.removeIf([](const QString& line) {
+        return std::none_of(UsedSteps::allCases().begin(), UsedSteps::allCases().end(), [&](UsedStep step) {
+            return line.contains(QLatin1Char('"') + UsedSteps::title(step) + QLatin1Char('"'));
+        });
+    });
+    return out;
+}
+
 // The right pane's content whole: a scrolled pane's scrolled content, else the pane itself.
 QWidget* paneContent(UsedMacView* view)
 {
@@ -90,6 +102,8 @@ void expectEverythingFits(RootView& root, const QString& what, bool english, con
     EXPECT_EQ(outside(cutTexts(pane), panel), QStringList()) << what.toStdString();
     EXPECT_EQ(outside(overlappingTexts(pane), panel), QStringList()) << what.toStdString();
     EXPECT_EQ(clippedTexts(view->list()), QStringList()) << what.toStdString();
+    EXPECT_EQ(shrunkStepNames(view->list()), QStringList()) << what.toStdString();
+    EXPECT_EQ(shrunkStepNames(pane), QStringList()) << what.toStdString();
     EXPECT_EQ(overlappingTexts(view->list()), QStringList()) << what.toStdString();
     EXPECT_EQ(clippedTexts(root.sidebar()), QStringList()) << what.toStdString();
     EXPECT_EQ(clippedTexts(root.toolbar()), QStringList()) << what.toStdString();
@@ -154,8 +168,8 @@ TEST(UsedMacScreens, EveryStateFitsEveryWindowSizeInBothLooksAndLanguages)
                 settle();
                 const QString what = QStringLiteral("usedmac-step%1-").arg(rawValue(step) + 1) + suffix;
                 expectEverythingFits(root, what, look.english, {L("Tiếp →")}, {org});
-                // The facts scroll inside their card only when the card is too low for them.
-                if (step == UsedStep::info && size.height >= 700) {
+                // The machine's facts fit their card at every size: none is hidden below a scroll.
+                if (step == UsedStep::info) {
                     auto* card =
                         qobject_cast<StepCard*>(qobject_cast<UsedMacView*>(root.screenView())->paneWidget());
                     ASSERT_NE(card, nullptr);

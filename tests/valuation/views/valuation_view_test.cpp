@@ -681,6 +681,41 @@ TEST(ValuationSheet, SectionsAndPngWidth)
     useLook(false, false);
 }
 
+// The rendered request sheet is one size whatever the window: every text whole in either language,
+// answered and not, with photos and without.
+TEST(Render, TheValuationSheetKeepsEveryTextInBothLanguages)
+{
+    const QImage thumb = halves(400, 300);
+    for (const bool english : {false, true}) {
+        useLook(false, english);
+        for (const bool answered : {true, false}) {
+            ValAnswers a;
+            StepRecords records;
+            if (answered) {
+                for (ValQuestion q : {ValQuestion::look, ValQuestion::screen, ValQuestion::acc,
+                                      ValQuestion::repaired, ValQuestion::warranty})
+                    a.setAnswer(q, 1);
+                a.repairNote = QStringLiteral("Thay pin ở tiệm ngoài năm 2023, không có hoá đơn");
+                a.otherNote = QStringLiteral("Có vết cấn nhỏ ở góc dưới bên phải");
+                records[rawValue(UsedStep::keyboard)] = {StepResult::pass, {}};
+                records[rawValue(UsedStep::display)] = {StepResult::fail, QStringLiteral("hai điểm chết")};
+            }
+            const ValSummary s =
+                ValSummary::make(HealthReport::placeholder(), std::nullopt, records, a, QString(),
+                                 answered ? 6 : 0, QDateTime(QDate(2026, 3, 14), QTime(10, 30)));
+            ValuationSheet sheet(s, answered ? QList<QImage>(6, thumb) : QList<QImage>{});
+            sheet.resize(ValuationSheet::kWidth, sheet.heightForWidth(ValuationSheet::kWidth));
+            const QString name =
+                QStringLiteral("valuation-sheet-%1-%2")
+                    .arg(english ? u8("en") : u8("vi"), answered ? u8("answered") : u8("bare"));
+            renderAndSave(&sheet, name);
+            EXPECT_EQ(clippedTexts(&sheet), QStringList()) << name.toStdString();
+            EXPECT_EQ(overlappingTexts(&sheet), QStringList()) << name.toStdString();
+        }
+    }
+    useLook(false, false);
+}
+
 // The camera sheet on a machine without a camera: the dark area stays empty, no message, no capture.
 TEST(CameraSheet, WithoutACameraFitsAndCloses)
 {
