@@ -14,7 +14,7 @@ DashboardFigures DashboardFigures::read(const HealthModel& health, const JunkMod
 {
     DashboardFigures f;
     f.score = health.score();
-    f.marketingName = health.report().machine.marketingName;
+    f.marketingName = health.report().machine.marketingName();
     f.lastCare = CleanLog::lastCare(defaults);
     f.todos = std::move(todos);
     f.scanning = junk.scanning();

@@ -31,7 +31,7 @@ constexpr std::int64_t kGB = 1'000'000'000;
 HealthReport scanned(bool battery = true)
 {
     HealthReport r = HealthReport::placeholder(QDateTime(QDate(2026, 3, 9), QTime(9, 5)));
-    r.machine.marketingName = u8("MacBook Pro (16-inch, 2021)");
+    r.machine.givenName = u8("MacBook Pro (16-inch, 2021)");
     r.machine.memory = u8("32 GB");
     r.machine.modelIdentifier = u8("MacBookPro18,1");
     r.machine.chip = u8("Intel(R) Core(TM) i9-9980HK CPU @ 2.40GHz");
