@@ -1,6 +1,5 @@
 #include "foundation/tool_runner.h"
 
-#include "foundation/lang.h"
 #include "foundation/unique_fd.h"
 
 #include <QByteArray>
@@ -232,25 +231,4 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
     out.close();
     err.close();
     return result;
-}
-
-QString launchErrorText(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return L("không có công cụ này trên máy");
-    case EACCES:
-    case EPERM:
-        return L("không được phép chạy công cụ này");
-    case ENOEXEC:
-        return L("công cụ này không chạy được trên máy");
-    case ENOMEM:
-    case EAGAIN:
-    case EMFILE:
-    case ENFILE:
-        return L("máy đang thiếu tài nguyên để chạy công cụ");
-    default:
-        break;
-    }
-    return QString::fromLocal8Bit(std::strerror(error));
 }

@@ -75,12 +75,12 @@ private:
 
 WriteResult WriteResult::failed(int code)
 {
-    return failed(QString::fromStdString(std::generic_category().message(code)));
+    return failed(QString::fromStdString(std::generic_category().message(code)), code);
 }
 
-WriteResult WriteResult::failed(const QString& reason)
+WriteResult WriteResult::failed(const QString& reason, int code)
 {
-    return {reason.isEmpty() ? QString::fromStdString(std::generic_category().message(EIO)) : reason};
+    return {reason.isEmpty() ? QString::fromStdString(std::generic_category().message(EIO)) : reason, code};
 }
 
 namespace FileWrite {
@@ -100,16 +100,19 @@ WriteResult writeNew(const QString& path, const QByteArray& bytes)
 
 WriteResult writeReplacing(const QString& path, const QByteArray& bytes)
 {
+    // errno is cleared before each step, so a failure without one keeps only Qt's text.
     QSaveFile f(path);
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly))
-        return WriteResult::failed(f.errorString());
+        return WriteResult::failed(f.errorString(), errno);
     if (f.write(bytes) != bytes.size()) {
-        const QString why = f.errorString();
+        const WriteResult why = WriteResult::failed(f.errorString(), errno);
         f.cancelWriting();
-        return WriteResult::failed(why);
+        return why;
     }
+    errno = 0;
     if (!f.commit())
-        return WriteResult::failed(f.errorString());
+        return WriteResult::failed(f.errorString(), errno);
     return {};
 }
 
