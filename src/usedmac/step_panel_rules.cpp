@@ -109,7 +109,7 @@ QString activationValue(const std::optional<LockStatus>& status)
     case TriState::yes:
         return L("Đang bật — người bán phải đăng xuất & tắt Tìm");
     case TriState::no:
-        return L("Tắt");
+        return L(LContext("state"), "Tắt");
     case TriState::unknown:
         break;
     }
