@@ -106,7 +106,7 @@ WriteResult writeReplacing(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly))
         return WriteResult::failed(f.errorString(), errno);
     if (f.write(bytes) != bytes.size()) {
-        const WriteResult why = WriteResult::failed(f.errorString(), errno);
+        WriteResult why = WriteResult::failed(f.errorString(), errno);
         f.cancelWriting();
         return why;
     }
