@@ -1,6 +1,5 @@
 #include "foundation/tool_runner.h"
 
-#include "foundation/lang.h"
 #include "foundation/unique_fd.h"
 
 #include <QByteArray>
@@ -283,25 +282,4 @@ bool startTool(const QString& path, const QStringList& args)
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return execError(report.read.get()) == 0;
-}
-
-QString launchErrorText(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return L("không có công cụ này trên máy");
-    case EACCES:
-    case EPERM:
-        return L("không được phép chạy công cụ này");
-    case ENOEXEC:
-        return L("công cụ này không chạy được trên máy");
-    case ENOMEM:
-    case EAGAIN:
-    case EMFILE:
-    case ENFILE:
-        return L("máy đang thiếu tài nguyên để chạy công cụ");
-    default:
-        break;
-    }
-    return QString::fromLocal8Bit(std::strerror(error));
 }

@@ -12,10 +12,6 @@ struct ToolResult {
     int launchError = 0; // errno when the tool could not start (code -1), else 0
 };
 
-// Why a tool could not start, in the interface language: our own words for the common errno
-// values, the system's text for the rest.
-QString launchErrorText(int error);
-
 // Runs an executable by absolute path (no shell, no search path) and blocks until it ends or
 // `timeout` seconds pass. Call it from background work only.
 ToolResult runTool(const QString& path, const QStringList& args, double timeout);

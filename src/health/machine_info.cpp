@@ -33,6 +33,11 @@ bool MachineInfo::isMacModel(const QString& modelIdentifier)
     return split && families.contains(split->family);
 }
 
+QString MachineInfo::marketingName() const
+{
+    return givenName.isEmpty() ? placeholderName(modelIdentifier) : givenName;
+}
+
 QString MachineInfo::placeholderName(const QString& modelIdentifier)
 {
     return isMacModel(modelIdentifier) ? QStringLiteral("Mac") : L("Máy tính");

@@ -72,7 +72,7 @@ BatteryCard batteryCard(const HealthReport& r)
     if (!c.hasFigure) {
         c.plugTitle = L("Máy này không dùng pin");
         c.plugText =
-            L("%@ chạy bằng nguồn điện trực tiếp nên không cần kiểm tra pin.", r.machine.marketingName);
+            L("%@ chạy bằng nguồn điện trực tiếp nên không cần kiểm tra pin.", r.machine.marketingName());
         return c;
     }
     c.figure = percentText(*h);

@@ -1,17 +1,22 @@
 #pragma once
 
+#include "foundation/error_text.h"
+
 #include <QByteArray>
 #include <QString>
 
-// What a write of a file did: done, or why not in the system's own words (as FileGuard says it).
+// What a write of a file did: done, or why not, in the system's words and with its error number.
 struct WriteResult {
-    QString error; // empty when the file was written
+    QString error; // the system's words; empty when the file was written
+    int code = 0;  // the error number, when the failure came with one
 
     static WriteResult failed(int code); // the system's text for an error number
-    static WriteResult failed(const QString& reason);
+    static WriteResult failed(const QString& reason, int code = 0);
 
     bool ok() const { return error.isEmpty(); }
     explicit operator bool() const { return ok(); }
+    // Why, to show: our words for the reasons people meet, else the system's.
+    QString reason() const { return writeErrorText(code, error); }
 };
 
 // Files the program writes itself: every byte is written and synced before the file takes its

@@ -81,7 +81,7 @@ ReportCardModel ReportCardModel::make(const HealthReport& r, const std::optional
     c.title = MachineInfo::isMacModel(m.modelIdentifier) ? L("Giấy khám sức khoẻ Mac")
                                                          : L("Giấy khám sức khoẻ máy tính");
     c.byLine = L("Tự kiểm tra bằng {app} · {by}");
-    c.machineLine = m.marketingName + QStringLiteral(" · ") + m.memory + u'/' + fmtBytes(ssd.totalBytes);
+    c.machineLine = m.marketingName() + QStringLiteral(" · ") + m.memory + u'/' + fmtBytes(ssd.totalBytes);
     c.serialLine = L("Serial %@ · %@", m.serialMasked,
                      fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd")).format(r.scannedAt));
 

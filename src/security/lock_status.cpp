@@ -1,8 +1,8 @@
 #include "security/lock_status.h"
 
 #include "foundation/clean_org.h"
+#include "foundation/error_text.h"
 #include "foundation/lang.h"
-#include "foundation/tool_runner.h"
 
 namespace {
 

@@ -654,7 +654,7 @@ void ToolsModel::toggle(const StartupItem& item)
             if (item.isDriver())
                 text += L("\n\n⚠️ Có vẻ là driver/phần mềm phần cứng — tắt có thể làm thiết bị ngừng hoạt động.");
             // clang-format on
-            if (!confirm(L("Tắt %@?", n), text, L("Tắt")))
+            if (!confirm(L("Tắt %@?", n), text, L(LContext("action"), "Tắt")))
                 return;
         }
         const DisableResult r = startup_.disable(item, pinned_);

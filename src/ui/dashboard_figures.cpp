@@ -15,7 +15,7 @@ DashboardFigures DashboardFigures::read(const HealthModel& health, const JunkMod
     DashboardFigures f;
     f.score = health.score();
     f.firstScan = health.isPlaceholder();
-    f.marketingName = health.report().machine.marketingName;
+    f.marketingName = health.report().machine.marketingName();
     f.lastCare = CleanLog::lastCare(defaults);
     f.todos = std::move(todos);
     f.scanning = junk.scanning();

@@ -52,7 +52,7 @@ QList<Row> infoRows(const HealthReport& report)
                                                    : L("Không có pin");
     return {
         {L("Đời máy"),
-         orDashIfBlank(m.marketingName) + QStringLiteral(" · ") + orDashIfBlank(m.modelIdentifier)},
+         orDashIfBlank(m.marketingName()) + QStringLiteral(" · ") + orDashIfBlank(m.modelIdentifier)},
         {QStringLiteral("Chip"), orDashIfBlank(m.chip)},
         {QStringLiteral("RAM"), orDashIfBlank(m.memory)},
         {QStringLiteral("SSD"), fmtBytes(ssd.totalBytes) + QStringLiteral(" · ") + orDashIfBlank(ssd.model) +
@@ -109,7 +109,7 @@ QString activationValue(const std::optional<LockStatus>& status)
     case TriState::yes:
         return L("Đang bật — người bán phải đăng xuất & tắt Tìm");
     case TriState::no:
-        return L("Tắt");
+        return L(LContext("state"), "Tắt");
     case TriState::unknown:
         break;
     }
@@ -131,7 +131,7 @@ BatteryPanel batteryPanel(const HealthReport& report, bool scanned)
     const BatteryInfo& b = report.battery;
     if (!b.present) {
         p.kind = BatteryPanel::Kind::noBattery;
-        p.sentence = L("Máy này không có pin (%@) — chọn \"Bỏ qua\".", report.machine.marketingName);
+        p.sentence = L("Máy này không có pin (%@) — chọn \"Bỏ qua\".", report.machine.marketingName());
         return p;
     }
     p.kind = BatteryPanel::Kind::battery;

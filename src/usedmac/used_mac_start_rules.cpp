@@ -25,7 +25,7 @@ AutoRow machineRow(const StartFacts& f)
     const MachineInfo& m = f.report.machine;
     const auto orDash = [](const QString& s) { return s.trimmed().isEmpty() ? QStringLiteral("—") : s; };
     const QString detail =
-        m.marketingName + kSep + orDash(m.chip) + QStringLiteral(" · RAM ") + orDash(m.memory);
+        m.marketingName() + kSep + orDash(m.chip) + QStringLiteral(" · RAM ") + orDash(m.memory);
     // A chip that could not be read is unknown, not a problem.
     const std::optional<Level> lv = m.chip.isEmpty() ? std::nullopt : std::optional<Level>(Level::ok);
     return AutoRow{title, detail, lv, false, UsedStep::info, {}};

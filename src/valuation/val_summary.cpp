@@ -155,7 +155,7 @@ ValSummary ValSummary::make(const HealthReport& report, const std::optional<Lock
 {
     ValSummary s;
     const MachineInfo& m = report.machine;
-    s.model = m.marketingName;
+    s.model = m.marketingName();
     if (!m.modelIdentifier.isEmpty())
         s.model += QStringLiteral(" (") + m.modelIdentifier + u')';
     s.generation = generation;

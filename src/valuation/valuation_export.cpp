@@ -7,17 +7,11 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace ValuationExport {
 
 namespace {
-
-QString errorText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 ValError failed(const QString& reason)
 {
@@ -29,27 +23,11 @@ int systemMakeDir(const QString& path, mode_t mode)
     return ::mkdir(QFile::encodeName(path).constData(), mode) == 0 ? 0 : errno;
 }
 
-// The system's writers: every byte reaches the disk before the file takes its name.
-std::optional<QString> reason(const WriteResult& written)
-{
-    return written ? std::nullopt : std::optional(written.error);
-}
-
-std::optional<QString> systemWriteNew(const QString& path, const QByteArray& bytes)
-{
-    return reason(FileWrite::writeNew(path, bytes));
-}
-
-std::optional<QString> systemWriteAtomic(const QString& path, const QByteArray& bytes)
-{
-    return reason(FileWrite::writeReplacing(path, bytes));
-}
-
 } // namespace
 
 Io Io::system(SheetWriter sheet)
 {
-    return Io{systemMakeDir, systemWriteNew, systemWriteAtomic, std::move(sheet)};
+    return Io{systemMakeDir, FileWrite::writeNew, FileWrite::writeReplacing, std::move(sheet)};
 }
 
 QString folderName(const QDateTime& date)
@@ -70,17 +48,17 @@ std::variant<ValOutput, ValError> write(const ValSummary& summary, const QList<V
         error = io.makeDir(folder, 0755);
     }
     if (error != 0)
-        return failed(errorText(error));
+        return failed(writeErrorText(error));
 
     ValOutput out;
     out.folder = folder;
     const QString photoFolder = QDir(folder).filePath(QStringLiteral("Anh"));
     if (const int e = io.makeDir(photoFolder, 0777); e != 0)
-        return failed(errorText(e));
+        return failed(writeErrorText(e));
     for (qsizetype i = 0; i < photos.size(); ++i) {
         const QString path = QDir(photoFolder).filePath(QString::asprintf("anh-%02d.jpg", int(i + 1)));
-        if (const std::optional<QString> e = io.writeNew(path, photos.at(i).jpeg))
-            return failed(*e);
+        if (const WriteResult written = io.writeNew(path, photos.at(i).jpeg); !written)
+            return failed(written.reason());
         out.photos.append(path);
     }
 
@@ -91,11 +69,11 @@ std::variant<ValOutput, ValError> write(const ValSummary& summary, const QList<V
     if (!io.sheet)
         return ValError{L("Không tạo được ảnh phiếu.")};
     if (const WriteResult written = io.sheet(summary, thumbs, out.sheet); !written)
-        return ValError{L("Không tạo được ảnh phiếu: %@", written.error)};
+        return ValError{L("Không tạo được ảnh phiếu: %@", written.reason())};
 
     out.messageFile = QDir(folder).filePath(QStringLiteral("TinNhan.txt"));
-    if (const std::optional<QString> e = io.writeAtomic(out.messageFile, summary.message().toUtf8()))
-        return failed(*e);
+    if (const WriteResult written = io.writeAtomic(out.messageFile, summary.message().toUtf8()); !written)
+        return failed(written.reason());
     return out;
 }
 

@@ -42,8 +42,10 @@ TEST(FileWrite, ReplacingIsAtomicAndFailsCleanly)
     const WriteResult replacing = FileWrite::writeReplacing(t.path(QStringLiteral("missing/b.pdf")), "x");
     EXPECT_FALSE(replacing);
     EXPECT_FALSE(replacing.error.isEmpty());
+    EXPECT_EQ(replacing.code, ENOENT); // the error number comes with it, to be told in our words
     EXPECT_EQ(FileWrite::writeNew(t.path(QStringLiteral("missing/b.pdf")), "x").error,
               WriteResult::failed(ENOENT).error);
+    EXPECT_EQ(FileWrite::writeNew(t.path(QStringLiteral("missing/b.pdf")), "x").code, ENOENT);
     EXPECT_EQ(entries(t.root()), QStringList{QStringLiteral("a.pdf")});
 }
 

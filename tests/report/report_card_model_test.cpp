@@ -21,7 +21,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 HealthReport scanned()
 {
     HealthReport r = HealthReport::placeholder(localTime(2026, 3, 9));
-    r.machine.marketingName = u8("MacBook Pro");
+    r.machine.givenName = u8("MacBook Pro");
     r.machine.memory = u8("16 GB");
     r.machine.modelIdentifier = u8("MacBookPro18,3");
     r.machine.chip = u8("Apple M1 Pro");

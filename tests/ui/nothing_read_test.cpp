@@ -52,7 +52,7 @@ QList<Input> nothingRead()
 
     // The usual Linux desktop or virtual machine: a volume size, no battery, no S.M.A.R.T. log.
     HealthReport vm = launch;
-    vm.machine.marketingName = u8("Standard PC (Q35 + ICH9, 2009)");
+    vm.machine.givenName = u8("Standard PC (Q35 + ICH9, 2009)");
     vm.machine.chip = u8("Intel(R) Xeon(R) CPU");
     vm.machine.memory = u8("8 GB");
     vm.machine.system = u8("Debian GNU/Linux 12 (bookworm)");

@@ -162,8 +162,11 @@ TEST(KeyboardStep, MarkDeadFailsTheStepAndListsTheDeadKeysInMapOrder)
     EXPECT_EQ(m.deadKeys(), (QSet<quint16>{0, 49}));
     EXPECT_EQ(m.keysSeen(), QSet<quint16>{1});
     EXPECT_FALSE(m.selKey());
-    EXPECT_EQ(m.rec(UsedStep::keyboard),
-              (StepRecord{StepResult::fail, QStringLiteral("Phím liệt: A, Phím cách")}));
+    // The dead keys are the checks' note; the user's words stay beside them.
+    EXPECT_EQ(m.rec(UsedStep::keyboard).result, StepResult::fail);
+    EXPECT_EQ(m.rec(UsedStep::keyboard).note, QStringLiteral("typed by the user"));
+    EXPECT_EQ(m.rec(UsedStep::keyboard).shownNote(),
+              QStringLiteral("Phím liệt: A, Phím cách · typed by the user"));
 
     // Starting over clears the map, not the step's result.
     m.setKeysSeen({});

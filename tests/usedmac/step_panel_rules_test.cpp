@@ -231,6 +231,11 @@ TEST(StepPanelRules, LockValuesByVerdictAndActivation)
               QStringLiteral("Tắt"));
     EXPECT_EQ(StepPanelRules::activationValue(lockWith(TriState::unknown, MDMVerdict::clean)),
               QStringLiteral("Không đọc được trên máy này"));
+    // A state, not the action of a switch.
+    Lang::setEn(true);
+    EXPECT_EQ(StepPanelRules::activationValue(lockWith(TriState::no, MDMVerdict::clean)),
+              QStringLiteral("Off"));
+    Lang::setEn(false);
 }
 
 TEST(StepPanelRules, ThermalFiguresRoundHalvesAwayFromZero)

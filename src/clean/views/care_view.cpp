@@ -364,7 +364,7 @@ QWidget* CareView::makeResults()
             connect(b, &QAbstractButton::clicked, this, [this] { junk_.setShowDetail(true); });
             h->addWidget(b, 0, Qt::AlignVCenter);
         } else if (lines[i].go) {
-            auto* b = static_cast<GreenButton*>(pill(L("Xem lại")));
+            auto* b = static_cast<GreenButton*>(pill(L(LContext("care results"), "Xem lại")));
             const Screen target = *lines[i].go;
             connect(b, &QAbstractButton::clicked, this, [this, target] { nav_.go(target); });
             h->addWidget(b, 0, Qt::AlignVCenter);

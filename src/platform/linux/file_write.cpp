@@ -90,12 +90,12 @@ QString finalTarget(const QString& path)
 
 WriteResult WriteResult::failed(int code)
 {
-    return failed(QString::fromStdString(std::generic_category().message(code)));
+    return failed(QString::fromStdString(std::generic_category().message(code)), code);
 }
 
-WriteResult WriteResult::failed(const QString& reason)
+WriteResult WriteResult::failed(const QString& reason, int code)
 {
-    return {reason.isEmpty() ? QString::fromStdString(std::generic_category().message(EIO)) : reason};
+    return {reason.isEmpty() ? QString::fromStdString(std::generic_category().message(EIO)) : reason, code};
 }
 
 namespace FileWrite {

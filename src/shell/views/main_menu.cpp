@@ -98,7 +98,8 @@ QMenuBar* makeMainMenu(const MenuTarget& t, QWidget* parent)
 
     QMenu* edit = bar->addMenu(L("Sửa"));
     item(edit, L("Hoàn tác"), toFocus("undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    item(edit, L("Làm lại"), toFocus("redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    item(edit, L(LContext("edit menu"), "Làm lại"), toFocus("redo"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     edit->addSeparator();
     item(edit, L("Cắt"), toFocus("cut"), QKeySequence(Qt::CTRL | Qt::Key_X));
     item(edit, L("Sao chép"), toFocus("copy"), QKeySequence(Qt::CTRL | Qt::Key_C));

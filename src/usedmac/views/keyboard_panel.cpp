@@ -92,7 +92,7 @@ KeyboardPanel::KeyboardPanel(UsedMacModel& model, QWidget* parent)
     dead_ = new GreenButton(L("Phím này bị liệt"), true);
     KitText::setPlainToolTip(dead_, L("Bấm vào phím trên sơ đồ trước, rồi bấm nút này"));
     connect(dead_, &QAbstractButton::clicked, this, [this] { model_.markDead(); });
-    reset_ = new GreenButton(L("Làm lại"), true);
+    reset_ = new GreenButton(L(LContext("keyboard test"), "Làm lại"), true);
     connect(reset_, &QAbstractButton::clicked, this, [this] {
         model_.setKeysSeen({});
         model_.setDeadKeys({});

@@ -110,6 +110,12 @@ StepCard::StepCard(const UsedMacModels& models, UsedStep step, UrlOpener open, Q
         card->content()->addStretch(1);
     column->addWidget(card, 1);
 
+    // What the checks noted, in the language of the moment; the field holds the user's words only.
+    TextStyle addedStyle{12, QFont::Normal, Tone::secondaryText()};
+    addedStyle.wrap = true;
+    added_ = new TextLabel(QString(), addedStyle);
+    column->addWidget(added_);
+
     // The note has a line of its own, so the buttons keep their titles on a narrow card.
     note_ = new QLineEdit;
     note_->setFont(KitText::font(12.5));
@@ -145,8 +151,8 @@ StepCard::StepCard(const UsedMacModels& models, UsedStep step, UrlOpener open, Q
 
 void StepCard::choose(StepResult result)
 {
-    // The button replaces any result and keeps the note.
-    um_.setRecord(step_, StepRecord{result, um_.note(step_)});
+    // The button replaces any result and keeps the notes.
+    um_.setResult(step_, result);
 }
 
 void StepCard::refresh()
@@ -157,6 +163,9 @@ void StepCard::refresh()
         const auto [fill, text] = resultColors(kResults[i], kResults[i] == current);
         results_[qsizetype(i)]->setColors(fill, text);
     }
+    const QString added = um_.rec(step_).addedText();
+    added_->setText(added);
+    added_->setVisible(!added.isEmpty());
     const QString note = um_.note(step_);
     if (note_->text() != note) {
         note_->setText(note);

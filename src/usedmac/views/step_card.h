@@ -32,6 +32,8 @@ public:
     // Pass, fail and skip, in this order.
     const QList<CapsuleButton*>& resultButtons() const { return results_; }
     QLineEdit* noteField() const { return note_; }
+    // The checks' notes above the field; hidden when there are none.
+    TextLabel* addedNote() const { return added_; }
     GreenButton* backButton() const { return back_; }
     GreenButton* nextButton() const { return next_; }
     TextLabel* headerLine() const { return headerLine_; }
@@ -46,6 +48,7 @@ private:
     CoalescedCall* refreshLater_;
     TextLabel* headerLine_ = nullptr;
     TextLabel* guide_ = nullptr;
+    TextLabel* added_ = nullptr;
     QWidget* panel_ = nullptr;
     QList<CapsuleButton*> results_;
     QLineEdit* note_ = nullptr;

@@ -102,8 +102,9 @@ QWidget* stepRow(UsedStep step, const StepRecord& record)
     line->addWidget(
         column(textLabel(label(record.result), 11.5, QFont::DemiBold, sheetResultTone(record.result)), 52), 0,
         Qt::AlignTop);
-    // Notes are the user's own text: shown as written, wrapped over as many lines as they need.
-    auto* note = textLabel(record.note, 11, QFont::Normal, subtle(), true);
+    // The checks' notes in the sheet's language, then the user's own words as written, wrapped over
+    // as many lines as they need.
+    auto* note = textLabel(record.shownNote(), 11, QFont::Normal, subtle(), true);
     note->setObjectName(QStringLiteral("sheetNote"));
     line->addWidget(note, 1, Qt::AlignTop);
     return row;

@@ -184,8 +184,8 @@ void UsedMacSummary::refresh()
         const StepRecord r = um_.rec(UsedSteps::allCases()[size_t(i)]);
         pills_[i]->setText(label(r.result));
         pills_[i]->setLevel(SummaryRules::pillLevel(r.result));
-        notes_[i]->setText(r.note);
-        KitText::setPlainToolTip(notes_[i], r.note);
+        notes_[i]->setText(r.shownNote());
+        KitText::setPlainToolTip(notes_[i], r.shownNote());
     }
     fullSerialBox_->setOn(um_.fullSerialInSheet());
 }

@@ -141,6 +141,26 @@ TEST(CleanScreensRender, CleanAndCarePagesAtEverySizeInEveryLook)
     useLook(false, false);
 }
 
+TEST(CareView, TheResultRowsThatLeadOnOfferAReview)
+{
+    useLook(false, true);
+    CleanScreens s;
+    s.state.junkModel().startCare();
+    s.state.junkModel().showCareResults();
+    CareView v(s.state.navigation(), s.state.junkModel(), *s.state.tools(), s.state.health());
+    v.resize(1120, 700);
+    v.show();
+    settle();
+    renderAndSave(&v, QStringLiteral("care-results-review-en"));
+    QStringList titles;
+    for (const GreenButton* b : v.findChildren<GreenButton*>())
+        if (b->isVisibleTo(&v))
+            titles << b->title();
+    EXPECT_EQ(titles.count(QStringLiteral("Review")), 3) << titles.join(u'|').toStdString();
+    EXPECT_FALSE(titles.contains(QStringLiteral("Show again")));
+    useLook(false, false);
+}
+
 TEST(CareView, StepsAndTheDoneLogoSpringInUnlessMotionIsReduced)
 {
     MovingCare care;

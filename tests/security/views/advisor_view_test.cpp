@@ -26,7 +26,7 @@ HealthReport reportOf(const QString& model, const QString& name, const QString& 
 {
     HealthReport r = HealthReport::placeholder();
     r.machine.modelIdentifier = model;
-    r.machine.marketingName = name;
+    r.machine.givenName = name;
     r.machine.memory = memory;
     r.machine.macOS = macOS;
     r.ssd.totalBytes = ssd;

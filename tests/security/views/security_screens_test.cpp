@@ -68,7 +68,7 @@ HealthReport macReport(const QString& model, const QString& serial, std::optiona
 {
     HealthReport r = HealthReport::placeholder();
     r.machine.modelIdentifier = model;
-    r.machine.marketingName = QStringLiteral("MacBook Pro");
+    r.machine.givenName = QStringLiteral("MacBook Pro");
     r.machine.serial = serial;
     r.machine.serialMasked = MachineInfo::maskSerial(serial);
     r.machine.activationLock = std::move(activation);

@@ -601,8 +601,7 @@ TEST_F(AppDelegateTest, TheShareImageIsANewLightFileEveryTime)
 
     // A folder that cannot take the file: failure, and nothing left behind.
     desktop = folder.write(QStringLiteral("not-a-folder"), "x");
-    EXPECT_EQ(state.shareImage(),
-              QStringLiteral("Không tạo được ảnh: ") + WriteResult::failed(ENOTDIR).error);
+    EXPECT_EQ(state.shareImage(), u8("Không tạo được ảnh: một phần của đường dẫn không phải thư mục"));
     EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files | QDir::Hidden).size(), 3);
     EXPECT_EQ(calls.revealed.size(), 2);
 }

@@ -90,6 +90,8 @@ TEST(SettingsWindowView, BothLanguagesPointToThisSystemsSettings)
                                        "closing the main window quits Kelvaro.")
                       : QStringLiteral("Không có khay hệ thống: không có biểu tượng, cửa sổ nhỏ và số liệu "
                                        "trực tiếp trên thanh menu; đóng cửa sổ chính sẽ thoát Kelvaro."));
+        // "Xem lại" means the care results' "Review" elsewhere; here it opens the pages again.
+        EXPECT_EQ(view.onboardingButton()->title(), english ? QStringLiteral("Show again") : u8("Xem lại"));
     }
     Lang::setEn(false);
 }

@@ -117,6 +117,17 @@ TEST(KeyboardPanel, CountersFollowTheKeysAndTheSelection)
     EXPECT_EQ(r.model.rec(UsedStep::keyboard).result, StepResult::fail);
 }
 
+TEST(KeyboardPanel, TheStartOverButtonIsNoRedoInEnglish)
+{
+    Lang::setEn(true);
+    PanelRig r;
+    auto* panel = new KeyboardPanel(r.model);
+    Hosted h(panel, 430);
+    renderAndSave(&h.host, QStringLiteral("keyboard-panel-en"));
+    EXPECT_EQ(panel->resetButton()->title(), QStringLiteral("Start over"));
+    Lang::setEn(false);
+}
+
 TEST(KeyboardMap, ScalesDownToFitAndNeverCutsAKey)
 {
     const QSizeF natural = KeyboardMap::naturalSize();

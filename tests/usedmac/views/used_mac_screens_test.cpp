@@ -178,14 +178,14 @@ TEST(UsedMacScreens, EveryStateFitsEveryWindowSizeInBothLooksAndLanguages)
                 }
             }
 
-            s.um.setRecord(UsedStep::lock, {StepResult::fail, s.um.note(UsedStep::lock)});
+            s.um.setResult(UsedStep::lock, StepResult::fail);
             s.um.setRecord(UsedStep::display, {StepResult::fail, longNote});
             s.um.setRecord(UsedStep::keyboard, {StepResult::skip, QStringLiteral("<b>phím K</b>\nhơi kẹt")});
             s.um.setShowSummary(true);
             settle();
             QStringList notes{org};
             for (UsedStep step : UsedSteps::allCases())
-                notes << s.um.note(step);
+                notes << s.um.rec(step).shownNote();
             expectEverythingFits(root, QStringLiteral("usedmac-summary-") + suffix, look.english,
                                  {L("Xuất PDF"), L("Định giá máy này →"), L("Làm lại từ đầu")}, notes);
         }

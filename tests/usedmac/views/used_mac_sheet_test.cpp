@@ -179,6 +179,27 @@ TEST(UsedMacSheet, NotesArePlainTextAndThePageGrowsWithThem)
     EXPECT_EQ(longWord.text.count(QLatin1Char('Z')), 3000);
 }
 
+TEST(UsedMacSheet, NotesTheChecksWroteArePrintedInTheSheetsLanguage)
+{
+    Lang::setEn(false);
+    Inspection in; // the lock could not be read: the checks note it in Vietnamese
+    in.runAuto();
+    in.um.setSelKey(quint16(40)); // K
+    in.um.markDead();
+    in.um.setNote(UsedStep::body, u8("vỏ trầy nhẹ"));
+    const HealthReport report = macWith(plainBattery(100, 90, 10));
+
+    Lang::setEn(true);
+    const PdfFacts english = written(report, in.um);
+    Lang::setEn(false);
+    // The lock line and the step's note.
+    EXPECT_EQ(english.text.count(QStringLiteral("MDM: unreadable")), 2) << english.text.toStdString();
+    EXPECT_TRUE(english.text.contains(QStringLiteral("Dead keys: K")));
+    EXPECT_TRUE(english.text.contains(u8("vỏ trầy nhẹ"))); // the user's words as typed
+    for (const char* vietnamese : {"không đọc được", "Phím liệt"})
+        EXPECT_FALSE(english.text.contains(u8(vietnamese))) << vietnamese;
+}
+
 TEST(UsedMacExport, SaveCancelAndAFailedWrite)
 {
     Lang::setEn(false);

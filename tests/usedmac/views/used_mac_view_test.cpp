@@ -436,3 +436,51 @@ TEST(UsedMacSummary, ExportStatusTheSerialBoxAndTheWaysOn)
     EXPECT_NE(s.pane<UsedMacStart>(), nullptr);
     EXPECT_EQ(s.rig.um.doneCount(), 0);
 }
+
+TEST(UsedMacView, NotesTheChecksWroteReadInTheLanguageShownAndTheUsersTextStaysAsTyped)
+{
+    Screen700 s; // Vietnamese while the checks run: the lock step gets the unread MDM note
+    s.view->show();
+    ASSERT_TRUE(waitUntil([&] { return s.rig.um.autoRanAt() && !s.rig.um.autoRunning(); }));
+    s.rig.um.setSelKey(quint16(40)); // K
+    s.rig.um.markDead();
+
+    Lang::setEn(true);
+    s.rig.um.go(UsedStep::lock);
+    settle();
+    StepCard* card = s.pane<StepCard>();
+    ASSERT_NE(card, nullptr);
+    renderAndSave(s.view.get(), QStringLiteral("used-mac-lock-notes-en"));
+    QStringList shown{card->noteField()->text()};
+    for (const TextLabel* label : card->findChildren<TextLabel*>())
+        if (label->isVisibleTo(card))
+            shown << label->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("MDM: unreadable"))) << shown.join(u'|').toStdString();
+    for (const QString& text : shown)
+        EXPECT_FALSE(text.contains(u8("không đọc được"))) << text.toStdString();
+
+    QTest::keyClicks(card->noteField(), QStringLiteral("seller says reset"));
+    card->resultButtons()[1]->click(); // fail: the result changes, both notes stay
+    settle();
+    EXPECT_EQ(card->noteField()->text(), QStringLiteral("seller says reset"));
+    EXPECT_EQ(s.rig.um.rec(UsedStep::lock).result, StepResult::fail);
+
+    s.rig.um.setShowSummary(true);
+    settle();
+    auto* summary = s.pane<UsedMacSummary>();
+    ASSERT_NE(summary, nullptr);
+    renderAndSave(s.view.get(), QStringLiteral("used-mac-summary-notes-en"));
+    EXPECT_EQ(summary->notes()[rawValue(UsedStep::lock)]->text(),
+              QStringLiteral("MDM: unreadable · seller says reset"));
+    EXPECT_EQ(summary->notes()[rawValue(UsedStep::keyboard)]->text(), QStringLiteral("Dead keys: K"));
+
+    Lang::setEn(false);
+    s.rig.um.setShowSummary(false);
+    s.rig.um.setShowSummary(true);
+    settle();
+    summary = s.pane<UsedMacSummary>();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->notes()[rawValue(UsedStep::lock)]->text(),
+              u8("MDM: không đọc được · seller says reset"));
+    EXPECT_EQ(summary->notes()[rawValue(UsedStep::keyboard)]->text(), u8("Phím liệt: K"));
+}
