@@ -29,6 +29,9 @@ struct MachineInfo {
     // Whether this machine is known to be a Mac: texts that send the user to a Mac's own tools,
     // keys or settings are shown only then.
     bool isMac() const { return isMacModel(modelIdentifier); }
+    // Whether the running system is macOS: texts about what macOS itself does (its permission
+    // questions) are said only then.
+    bool runsMacOS() const { return !macOS.isEmpty(); }
     // The name shown when the machine gives none: "Mac" for a Mac model, otherwise a neutral word in
     // the interface language.
     static QString placeholderName(const QString& modelIdentifier);

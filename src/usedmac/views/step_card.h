@@ -35,6 +35,7 @@ public:
     GreenButton* backButton() const { return back_; }
     GreenButton* nextButton() const { return next_; }
     TextLabel* headerLine() const { return headerLine_; }
+    TextLabel* titleLabel() const { return title_; }
     TextLabel* guideLabel() const { return guide_; }
 
 private:
@@ -45,6 +46,7 @@ private:
     UsedStep step_;
     CoalescedCall* refreshLater_;
     TextLabel* headerLine_ = nullptr;
+    TextLabel* title_ = nullptr;
     TextLabel* guide_ = nullptr;
     QWidget* panel_ = nullptr;
     QList<CapsuleButton*> results_;
