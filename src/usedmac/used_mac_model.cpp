@@ -471,7 +471,8 @@ void UsedMacModel::markDead()
     keysSeen_.remove(key);
     selKey_.reset();
     // The note the user had typed gives way to the list of dead keys.
-    const QString note = L("Phím liệt: %@", KeyMap::deadLabels(deadKeys_).join(QStringLiteral(", ")));
+    const QString note =
+        L("Phím liệt: %@", KeyMap::deadLabels(deadKeys_, report_.machine).join(QStringLiteral(", ")));
     records_.insert(rawValue(UsedStep::keyboard), StepRecord{StepResult::fail, note});
     Q_EMIT changed();
 }
