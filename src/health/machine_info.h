@@ -34,6 +34,9 @@ struct MachineInfo {
     // The name shown: the one the machine gave, else placeholderName, made in the interface
     // language of the moment it is read.
     QString marketingName() const;
+    // Whether the running system is macOS: texts about what macOS itself does (its permission
+    // questions) are said only then.
+    bool runsMacOS() const { return !macOS.isEmpty(); }
     // The name shown when the machine gives none: "Mac" for a Mac model, otherwise a neutral word in
     // the interface language.
     static QString placeholderName(const QString& modelIdentifier);

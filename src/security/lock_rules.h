@@ -41,8 +41,11 @@ QString serialButtonTitle(bool copied);
 QString recheckTitle(bool loading);
 QString serialLine(const QString& masked);
 
-QString warrantyText();
-// The buyer's reminders; the one that names the Mac's settings only on a Mac.
+// What to do about the warranty with what the card offers: the copy button and the coverage page
+// need a serial that was read.
+QString warrantyText(const MachineInfo& machine);
+// The buyer's reminders; those about Apple's company enrolment, reinstalling macOS and the Mac's
+// settings only on a Mac.
 QStringList reminders(const MachineInfo& machine);
 
 // The system settings panes the reminders card offers.

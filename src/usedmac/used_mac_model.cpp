@@ -480,8 +480,8 @@ void UsedMacModel::markDead()
     // The list of dead keys is the checks' note, beside the user's words.
     StepRecord record = rec(UsedStep::keyboard);
     record.result = StepResult::fail;
-    record.added = {ShownText([dead = deadKeys_] {
-        return L("Phím liệt: %@", KeyMap::deadLabels(dead).join(QStringLiteral(", ")));
+    record.added = {ShownText([dead = deadKeys_, machine = report_.machine] {
+        return L("Phím liệt: %@", KeyMap::deadLabels(dead, machine).join(QStringLiteral(", ")));
     })};
     records_.insert(rawValue(UsedStep::keyboard), record);
     Q_EMIT changed();

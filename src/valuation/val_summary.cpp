@@ -231,7 +231,7 @@ ValSummary ValSummary::make(const HealthReport& report, const std::optional<Lock
     for (UsedStep step : UsedSteps::allCases()) {
         const StepResult result = AutoRules::rec(records, step).result;
         if (result == StepResult::pass || result == StepResult::fail)
-            s.usedCheck.append({UsedSteps::title(step), result});
+            s.usedCheck.append({UsedSteps::title(step, report.machine), result});
     }
 
     const QString repairNote = trimSpaces(answers.repairNote);

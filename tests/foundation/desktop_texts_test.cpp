@@ -55,11 +55,12 @@ const QHash<QString, QString> kAllowed = {
      QStringLiteral("said only after the system's permission check refused; this desktop never refuses")},
     {QStringLiteral("Chưa có quyền camera — bật tại Cài đặt › Quyền riêng tư & Bảo mật › Camera."),
      QStringLiteral("said only after the system's permission check refused; this desktop never refuses")},
-    // Shown as written, on every machine.
     {QStringLiteral("Apple Diagnostics"),
-     QStringLiteral("the inspection step's name; on another machine its guide and panel say the test is a "
-                    "Mac's own and point to this machine's start-up memory test")},
-    {QStringLiteral("⌘"), QStringLiteral("a key cap of the Mac keyboard that the keyboard test draws")},
+     QStringLiteral("the inspection step's name on a Mac model; another machine's names its start-up memory "
+                    "test")},
+    {QStringLiteral("⌘"),
+     QStringLiteral("the Command caps of the keyboard test's map on a Mac model; another machine's name the "
+                    "Super keys that light them")},
 };
 
 QString composed(const QString& text)

@@ -163,10 +163,10 @@ TEST(StepPanelRules, InfoRowsShowADashForWhatIsUnknown)
 
 TEST(StepPanelRules, TheStartUpTestIsAMacsOwnOnlyOnAMac)
 {
-    // The guide, the panel and the start screen's line of the diagnostics step.
+    // The guide, the panel, the start screen's line and the title of the diagnostics step.
     const auto texts = [](const MachineInfo& m) {
         return QStringList{UsedSteps::guide(UsedStep::diagnostics, m), StepPanelRules::diagnosticsNote(m),
-                           UsedMacStartRules::moreSteps(m)};
+                           UsedMacStartRules::moreSteps(m), UsedSteps::title(UsedStep::diagnostics, m)};
     };
     const QStringList macThings = {QStringLiteral("Apple Diagnostics"), QStringLiteral("⌘")};
     const struct {

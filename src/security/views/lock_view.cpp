@@ -169,7 +169,8 @@ QWidget* LockView::makeWarrantyCard()
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     texts->addWidget(new TextLabel(L("Bảo hành Apple"), 15, QFont::DemiBold, Tone::primaryText()));
-    texts->addWidget(wrapped(LockRules::warrantyText(), 12.5, QFont::Normal, Tone::mutedText()));
+    warranty_ = wrapped(QString(), 12.5, QFont::Normal, Tone::mutedText());
+    texts->addWidget(warranty_);
 
     auto* actions = new QHBoxLayout;
     actions->setContentsMargins(0, 6, 0, 0);
@@ -278,6 +279,7 @@ void LockView::refresh()
     activationExplain_->setText(LockRules::activationExplain(status));
 
     const MachineInfo& machine = health_.report().machine;
+    warranty_->setText(LockRules::warrantyText(machine));
     serial_->setText(LockRules::serialLine(machine.serialMasked));
     serialButton_->setTitle(LockRules::serialButtonTitle(lm_.copied()));
     serialButton_->setEnabled(!machine.serial.isEmpty());

@@ -26,6 +26,7 @@ public:
     TextLabel* mdmHeadline() const { return mdmHeadline_; }
     TextLabel* orgLabel() const { return org_; }
     TextLabel* activationValue() const { return activationValue_; }
+    TextLabel* warrantyText() const { return warranty_; }
     GreenButton* reportButton() const { return reportButton_; }
     GreenButton* serialButton() const { return serialButton_; }
     GreenButton* coverageButton() const { return coverageButton_; }
@@ -62,6 +63,7 @@ private:
     TextLabel* activationValue_ = nullptr;
     TextLabel* activationExplain_ = nullptr;
 
+    TextLabel* warranty_ = nullptr;
     TextLabel* serial_ = nullptr;
     GreenButton* serialButton_ = nullptr;
     GreenButton* coverageButton_ = nullptr;

@@ -92,7 +92,8 @@ StepCard::StepCard(const UsedMacModels& models, UsedStep step, UrlOpener open, Q
     titles->addWidget(headerLine_);
     TextStyle titleStyle{24, QFont::Bold, Tone::primaryText(), -0.5};
     titleStyle.wrap = true;
-    titles->addWidget(new TextLabel(UsedSteps::title(step), titleStyle));
+    title_ = new TextLabel(QString(), titleStyle);
+    titles->addWidget(title_);
     header->addLayout(titles, 1);
     column->addLayout(header);
 
@@ -157,7 +158,9 @@ void StepCard::choose(StepResult result)
 
 void StepCard::refresh()
 {
-    guide_->setText(UsedSteps::guide(step_, health_.report().machine));
+    const MachineInfo& machine = health_.report().machine;
+    title_->setText(UsedSteps::title(step_, machine));
+    guide_->setText(UsedSteps::guide(step_, machine));
     const StepResult current = um_.rec(step_).result;
     for (size_t i = 0; i < std::size(kResults) && i < size_t(results_.size()); ++i) {
         const auto [fill, text] = resultColors(kResults[i], kResults[i] == current);

@@ -37,6 +37,7 @@ public:
     GreenButton* backButton() const { return back_; }
     GreenButton* nextButton() const { return next_; }
     TextLabel* headerLine() const { return headerLine_; }
+    TextLabel* titleLabel() const { return title_; }
     TextLabel* guideLabel() const { return guide_; }
 
 private:
@@ -47,6 +48,7 @@ private:
     UsedStep step_;
     CoalescedCall* refreshLater_;
     TextLabel* headerLine_ = nullptr;
+    TextLabel* title_ = nullptr;
     TextLabel* guide_ = nullptr;
     TextLabel* added_ = nullptr;
     QWidget* panel_ = nullptr;

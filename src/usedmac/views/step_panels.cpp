@@ -377,5 +377,5 @@ QWidget* stepPanel(UsedStep step, const PanelContext& c, QWidget* parent)
     case UsedStep::camera:
         break;
     }
-    return handsOnPanel(step, c.models.um, parent);
+    return handsOnPanel(step, c.models.um, c.models.health, parent);
 }

@@ -47,7 +47,7 @@ private:
 class ManualTile : public PlainButton {
     Q_OBJECT
 public:
-    explicit ManualTile(UsedStep step);
+    ManualTile(UsedStep step, const QString& title);
 
     void setResult(StepResult result);
 

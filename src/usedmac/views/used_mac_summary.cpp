@@ -56,6 +56,7 @@ UsedMacSummary::UsedMacSummary(const HealthModel& health, Navigation& nav, UsedM
     outer->addWidget(new Scroller(8, content, this));
 
     connect(&um_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 
@@ -71,7 +72,7 @@ QWidget* UsedMacSummary::makeStepList()
         TextStyle titleStyle{12.5, QFont::Normal, Tone::primaryText()};
         titleStyle.wrap = true;
         titleStyle.maxLines = 2;
-        auto* title = new TextLabel(UsedSteps::title(step), titleStyle);
+        auto* title = new TextLabel(UsedSteps::title(step, health_.report().machine), titleStyle);
         title->setFixedWidth(150);
         line->addWidget(title, 0, Qt::AlignVCenter);
         auto* pill = new Pill(label(StepResult::none), Level::warn);
@@ -84,6 +85,7 @@ QWidget* UsedMacSummary::makeStepList()
         card->addWidget(row);
         auto* divider = new Hairline(Tone::divider().faded(0.4));
         card->addWidget(divider);
+        titles_.append(title);
         pills_.append(pill);
         notes_.append(note);
     }
@@ -181,7 +183,9 @@ void UsedMacSummary::refresh()
         banner_->setLevel(banner->level);
     }
     for (qsizetype i = 0; i < pills_.size(); ++i) {
-        const StepRecord r = um_.rec(UsedSteps::allCases()[size_t(i)]);
+        const UsedStep step = UsedSteps::allCases()[size_t(i)];
+        titles_[i]->setText(UsedSteps::title(step, health_.report().machine));
+        const StepRecord r = um_.rec(step);
         pills_[i]->setText(label(r.result));
         pills_[i]->setLevel(SummaryRules::pillLevel(r.result));
         notes_[i]->setText(r.shownNote());

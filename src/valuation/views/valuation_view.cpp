@@ -294,9 +294,11 @@ QWidget* ValuationView::conditionStep()
 void ValuationView::refreshInspectionBox()
 {
     const UsedCheckBox box = UsedCheckBox::read(used_.records());
-    QString signature = QString::number(box.passed());
+    // The failed steps by the titles they are shown with (the start-up test's follows the machine).
+    QStringList failed;
     for (UsedStep s : box.failed)
-        signature += u',' + QString::number(rawValue(s));
+        failed << UsedSteps::title(s, health_.report().machine);
+    QString signature = QString::number(box.passed()) + u'\n' + failed.join(u'\n');
     if (box.done.isEmpty())
         signature = QStringLiteral("hint");
     if (signature == boxShown_)
@@ -321,9 +323,8 @@ void ValuationView::refreshInspectionBox()
                                      TextStyle{12, QFont::DemiBold, Tone::secondaryText()}),
                        0, Qt::AlignVCenter);
     boxRow_->addWidget(new Pill(L("✓ %@ mục đạt", box.passed()), Level::ok), 0, Qt::AlignVCenter);
-    for (UsedStep s : box.failed)
-        boxRow_->addWidget(new Pill(QStringLiteral("✗ ") + UsedSteps::title(s), Level::bad), 0,
-                           Qt::AlignVCenter);
+    for (const QString& title : failed)
+        boxRow_->addWidget(new Pill(QStringLiteral("✗ ") + title, Level::bad), 0, Qt::AlignVCenter);
     boxRow_->addStretch(1);
 }
 

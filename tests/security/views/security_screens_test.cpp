@@ -362,7 +362,7 @@ TEST(LockView, AnEmptySerialCannotBeCopiedAndLongEvidenceIsCutAtTwoLines)
     EXPECT_TRUE(lm.status()->mdmReport().contains(QStringLiteral("com.apple.cloudconfigurationd")));
 }
 
-TEST(LockView, TheCoveragePageNeedsASerialAndTheSettingsReminderAMac)
+TEST(LockView, TheCoveragePageAndItsTextNeedASerialAndTheMacRemindersAMac)
 {
     useLook(false, false);
     const auto shownTexts = [](QWidget* root) {
@@ -400,7 +400,15 @@ TEST(LockView, TheCoveragePageNeedsASerialAndTheSettingsReminderAMac)
         settle();
         renderAndSave(&view, QStringLiteral("lock-machine-") + QString::fromLatin1(c.name));
         EXPECT_EQ(view.coverageButton()->isVisibleTo(&view), c.coverage) << c.name;
+        // The warranty text names the buttons only when they can be used.
+        EXPECT_EQ(view.warrantyText()->text().contains(QStringLiteral("\"Sao chép serial\"")), c.coverage)
+            << c.name;
         EXPECT_EQ(shownTexts(&view).contains(reminder), c.reminder) << c.name;
+        EXPECT_EQ(shownTexts(&view).join(u'\n').contains(QStringLiteral("Apple Business Manager")),
+                  c.reminder)
+            << c.name;
+        EXPECT_EQ(shownTexts(&view).join(u'\n').contains(QStringLiteral("cài lại macOS")), c.reminder)
+            << c.name;
         EXPECT_TRUE(shownTexts(&view).contains(
             QStringLiteral("Serial trên máy, dưới đáy và trên hộp phải trùng nhau.")))
             << c.name;
@@ -419,6 +427,42 @@ TEST(LockView, TheCoveragePageNeedsASerialAndTheSettingsReminderAMac)
     EXPECT_TRUE(view.coverageButton()->isVisibleTo(&view));
     EXPECT_EQ(shownTexts(&view).filter(QStringLiteral("Quản lý thiết bị")), QStringList{reminder});
     EXPECT_EQ(clippedTexts(scrollContent(&view)), QStringList());
+}
+
+// The protections card is macOS's on a Mac model; the version row speaks of Apple's patches only
+// beside a macOS.
+TEST(SecurityView, MacWordingOnAMacAndBesideMacOSOnly)
+{
+    useLook(false, false);
+    const struct {
+        const char* name;
+        HealthReport report;
+        SecurityStatus security;
+        bool macTitle;
+        bool appleHelp;
+    } cases[] = {
+        {"mac-on-macos", cleanMac().report, cleanMac().security, true, true},
+        {"mac-on-this-desktop", cleanMac().report, thisMachine().security, true, false},
+        {"this-machine", thisMachine().report, thisMachine().security, false, false},
+    };
+    for (const auto& c : cases) {
+        Models m(c.report);
+        m.state.security()->setStatus(c.security);
+        SecurityView view(m.state.health(), *m.state.lock(), *m.state.security());
+        view.resize(700, 560);
+        view.show();
+        settle();
+        renderAndSave(&view, QStringLiteral("security-wording-") + QString::fromLatin1(c.name));
+        EXPECT_EQ(view.protectionTitle()->text(), c.macTitle ? QStringLiteral("Lớp bảo vệ của macOS")
+                                                             : QStringLiteral("Lớp bảo vệ của hệ thống"))
+            << c.name;
+        ASSERT_GE(view.accountRows().size(), 4) << c.name;
+        const QString help = view.accountRows()[3]->toolTip();
+        EXPECT_FALSE(help.isEmpty()) << c.name;
+        EXPECT_EQ(help.contains(QStringLiteral("Apple")), c.appleHelp)
+            << c.name << ": " << help.toStdString();
+        EXPECT_EQ(clippedTexts(scrollContent(&view)), QStringList()) << c.name;
+    }
 }
 
 TEST(SecurityView, FirstVisitReadsWithTheLockReadingOfThatMoment)

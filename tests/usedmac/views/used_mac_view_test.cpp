@@ -16,6 +16,7 @@
 #include "security/lock_rules.h"
 #include "usedmac/views/status_icon.h"
 #include "usedmac/views/step_card.h"
+#include "usedmac/views/used_mac_sheet.h"
 #include "usedmac/views/used_mac_start.h"
 #include "usedmac/views/used_mac_summary.h"
 
@@ -365,6 +366,29 @@ TEST(UsedMacPanels, TheStartUpTestIsAMacsOwnOnlyOnAMac)
         EXPECT_EQ(all.contains(QStringLiteral("⌘ D")), machine.mac) << all.toStdString();
         EXPECT_EQ(all.count(QStringLiteral("Apple Diagnostics")), machine.mac ? 2 : 0) << all.toStdString();
         EXPECT_EQ(all.contains(QStringLiteral("memtest86+")), !machine.mac) << all.toStdString();
+
+        // The step's name: in the list, on its card, in the summary and on the PDF sheet alike.
+        const QString title =
+            machine.mac ? QStringLiteral("Apple Diagnostics") : QStringLiteral("Thử RAM lúc khởi động");
+        EXPECT_EQ(entry(s.list(), UsedStep::diagnostics)->title()->text(), title);
+        EXPECT_EQ(card->titleLabel()->text(), title);
+        s.rig.um.setRecord(UsedStep::diagnostics, {StepResult::fail, QStringLiteral("RAM lỗi")});
+        s.rig.um.setShowSummary(true);
+        settle();
+        auto* summary = s.pane<UsedMacSummary>();
+        ASSERT_NE(summary, nullptr);
+        renderAndSave(s.view.get(),
+                      QStringLiteral("usedmac-diagnostics-summary-") + QString::fromLatin1(machine.name));
+        EXPECT_EQ(summary->titles()[rawValue(UsedStep::diagnostics)]->text(), title);
+        EXPECT_EQ(clippedTexts(s.list()), QStringList());
+        UsedMacSheet sheet({machine.report, s.rig.um.records(), false, std::nullopt, std::nullopt,
+                            std::nullopt, QDateTime::currentDateTime()});
+        sheet.resize(sheet.sizeHint().width(), sheet.heightForWidth(sheet.sizeHint().width()));
+        QStringList printed;
+        for (TextLabel* label : sheet.findChildren<TextLabel*>())
+            printed << label->text();
+        EXPECT_TRUE(printed.contains(title)) << printed.join(u'\n').toStdString();
+        EXPECT_EQ(printed.join(u'\n').contains(QStringLiteral("Apple Diagnostics")), machine.mac);
     }
 }
 
