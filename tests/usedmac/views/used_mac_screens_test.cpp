@@ -51,10 +51,16 @@ QStringList cutTexts(QWidget* root)
 // The step names drawn smaller than their neighbours to fit: every name is drawn at one size.
 QStringList shrunkStepNames(QWidget* root)
 {
+    MachineInfo mac;
+    mac.modelIdentifier = QStringLiteral("Mac14,2");
+    const MachineInfo other;
+    const auto named = [](const QString& line, const QString& title) {
+        return line.contains(QLatin1Char('"') + title + QLatin1Char('"'));
+    };
     QStringList out = shrunkTexts(root);
-    out.removeIf([](const QString& line) {
+    out.removeIf([&](const QString& line) {
         return std::none_of(UsedSteps::allCases().begin(), UsedSteps::allCases().end(), [&](UsedStep step) {
-            return line.contains(QLatin1Char('"') + UsedSteps::title(step) + QLatin1Char('"'));
+            return named(line, UsedSteps::title(step, mac)) || named(line, UsedSteps::title(step, other));
         });
     });
     return out;

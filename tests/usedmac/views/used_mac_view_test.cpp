@@ -341,7 +341,7 @@ TEST(UsedMacPanels, TheStartUpTestIsAMacsOwnOnlyOnAMac)
 {
     HealthReport other = macWith(plainBattery(100, 90, 312));
     other.machine.modelIdentifier = QStringLiteral("XPS 13 9310");
-    other.machine.marketingName = QStringLiteral("XPS 13 9310");
+    other.machine.givenName = QStringLiteral("XPS 13 9310");
     const struct {
         const char* name;
         HealthReport report;
