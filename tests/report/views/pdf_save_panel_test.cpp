@@ -112,7 +112,7 @@ TEST(PdfSavePanel, AFullDiskSaysTheSaveFailedAndKeepsTheOldFile)
         nullptr, QStringLiteral("a"), page(),
         [&](QWidget*, const QString&, const QString&) { return target; },
         [&](const QString& path) { revealed.append(path); });
-    EXPECT_EQ(status, QStringLiteral("Không lưu được PDF: ") + WriteResult::failed(ENOSPC).error);
+    EXPECT_EQ(status, QStringLiteral("Không lưu được PDF: ") + WriteResult::failed(ENOSPC).reason());
     EXPECT_EQ(readAll(target), "old");
     EXPECT_TRUE(revealed.isEmpty());
 }
