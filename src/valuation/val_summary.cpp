@@ -161,7 +161,7 @@ ValSummary ValSummary::make(const HealthReport& report, const std::optional<Lock
     s.generation = generation;
     s.chip = m.chip;
     s.ram = m.memory;
-    s.ssd = fmtBytes(report.ssd.totalBytes);
+    s.ssd = fmtDiskBytes(report.ssd.totalBytes, report.ssd.totalBytes);
     s.macOS = m.system;
     s.serialMasked = m.serialMasked;
 
