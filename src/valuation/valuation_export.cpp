@@ -72,7 +72,8 @@ std::variant<ValOutput, ValError> write(const ValSummary& summary, const QList<V
         return ValError{L("Không tạo được ảnh phiếu: %@", written.reason())};
 
     out.messageFile = QDir(folder).filePath(QStringLiteral("TinNhan.txt"));
-    if (const WriteResult written = io.writeAtomic(out.messageFile, summary.message().toUtf8()); !written)
+    out.message = summary.message();
+    if (const WriteResult written = io.writeAtomic(out.messageFile, out.message.toUtf8()); !written)
         return failed(written.reason());
     return out;
 }
