@@ -152,7 +152,8 @@ TEST(SpeedTestModel, FailuresSayWhyAndStartNoPause)
         {{SpeedTestError::Kind::io, 0, 0, EEXIST},
          "Lỗi đọc/ghi: đã có file hoặc thư mục trùng tên — file tạm đã được xoá.",
          "Read/write error: a file or folder of that name exists — the temporary file was deleted."},
-        {{SpeedTestError::Kind::cancelled, 0, 0, 0}, "Đã huỷ — file tạm đã được xoá.",
+        {{SpeedTestError::Kind::cancelled, 0, 0, 0},
+         "Đã huỷ — file tạm đã được xoá.",
          "Cancelled — the temporary file was deleted."},
     };
     for (const auto& c : cases) {
