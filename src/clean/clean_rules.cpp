@@ -81,19 +81,27 @@ QString body(bool scanned, std::int64_t selectedBytes, std::int64_t diskTotal, s
 {
     if (!scanned)
         return L("{app} chỉ đọc khi quét. Không có gì bị xoá cho tới khi bạn bấm Dọn.");
-    double before = 0;
-    double after = 0;
-    if (diskTotal >= 1) {
-        before = double(diskFree) / double(diskTotal) * 100.0;
-        after = double(diskFree + selectedBytes) / double(diskTotal) * 100.0;
+    QString text;
+    if (diskMeasured(diskTotal)) {
+        const double before = double(diskFree) / double(diskTotal) * 100.0;
+        const double after = double(diskFree + selectedBytes) / double(diskTotal) * 100.0;
+        text =
+            L("File được chuyển vào Thùng rác (khôi phục được). Ổ chỉ trống thêm — từ %@% lên khoảng %@% — "
+              "sau khi bạn làm rỗng Thùng rác.",
+              percent(before), percent(after));
+    } else {
+        text =
+            L("File được chuyển vào Thùng rác (khôi phục được). Ổ chỉ trống thêm sau khi bạn làm rỗng Thùng "
+              "rác.");
     }
-    QString text =
-        L("File được chuyển vào Thùng rác (khôi phục được). Ổ chỉ trống thêm — từ %@% lên khoảng %@% — "
-          "sau khi bạn làm rỗng Thùng rác.",
-          percent(before), percent(after));
     if (weekCleaned >= 1)
         text += L(" Tuần này đã chuyển %@ vào Thùng rác.", fmtGB(weekCleaned));
     return text;
+}
+
+QString tipTitle(std::int64_t diskTotal)
+{
+    return diskMeasured(diskTotal) ? L("Ổ %@ vẫn chật?", fmtBytes(diskTotal)) : L("Ổ vẫn chật?");
 }
 
 QString cleanTitle(bool cleaning, std::int64_t selectedBytes)

@@ -22,10 +22,13 @@ QString ringCaption(bool scanned, std::int64_t selectedBytes);
 // selectedBytes of totalJunk, 0 when there is nothing.
 double ringFraction(std::int64_t selectedBytes, std::int64_t totalJunk);
 QString headline(bool scanned, std::int64_t selectedBytes);
-// The free share of the disk now and after the Trash is emptied, in whole percent.
+// The free share of the disk now and after the Trash is emptied, in whole percent; without the
+// shares while the disk is unmeasured.
 QString body(bool scanned, std::int64_t selectedBytes, std::int64_t diskTotal, std::int64_t diskFree,
              std::int64_t weekCleaned);
 QString cleanTitle(bool cleaning, std::int64_t selectedBytes);
+// The trade-in tip's title, naming the disk's size once it was measured.
+QString tipTitle(std::int64_t diskTotal);
 // The size at a kind's row: "—" before a scan or for a denied kind.
 QString kindSize(const JunkCategory* category);
 // The access notice naming the denied kinds; empty when none is.

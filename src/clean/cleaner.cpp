@@ -147,7 +147,7 @@ PurgeResult purgeTrashed(const QList<TrashedID>& ids, const JunkLayout& layout)
             r.errors.append(FileGuard::mountInsideLine(id.url));
             break;
         case FileGuard::Outcome::failed:
-            r.errors.append(FileGuard::failedLine(id.url, done.error));
+            r.errors.append(FileGuard::failedLine(id.url, done));
             break;
         default:
             r.errors.append(notInTrashLine(id.url));

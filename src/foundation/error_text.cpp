@@ -35,7 +35,7 @@ QString launchErrorText(int error)
     return systemText(error);
 }
 
-QString writeErrorText(int error, const QString& given)
+QString fileErrorText(int error, const QString& given)
 {
     switch (error) {
     case ENOENT:
@@ -53,6 +53,12 @@ QString writeErrorText(int error, const QString& given)
         return L("tên file quá dài");
     case ENOTDIR:
         return L("một phần của đường dẫn không phải thư mục");
+    case EEXIST:
+        return L("đã có file hoặc thư mục trùng tên");
+    case EBUSY:
+        return L("file đang được dùng");
+    case EIO:
+        return L("ổ đĩa gặp lỗi khi đọc hoặc ghi");
     default:
         break;
     }

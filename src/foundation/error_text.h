@@ -8,6 +8,7 @@
 // Why a tool could not start (the errno of the start).
 QString launchErrorText(int error);
 
-// Why a file could not be written or a folder made: the errno of the step that failed, and the
-// system's own text for it when one came with it (shown when the error is none of ours).
-QString writeErrorText(int error, const QString& systemText = {});
+// Why a file could not be written, read, moved or deleted, or a folder made: the errno of the step
+// that failed, and the system's own text for it when one came with it (shown when the error is none
+// of ours).
+QString fileErrorText(int error, const QString& systemText = {});

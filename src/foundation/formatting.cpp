@@ -90,6 +90,16 @@ QString fmtGB(std::int64_t bytes)
     return t.number + u' ' + t.unit;
 }
 
+QString fmtDiskBytes(std::int64_t bytes, std::int64_t diskTotal)
+{
+    return diskMeasured(diskTotal) ? fmtBytes(bytes) : kDash;
+}
+
+QString fmtDiskGB(std::int64_t bytes, std::int64_t diskTotal)
+{
+    return diskMeasured(diskTotal) ? fmtGB(bytes) : kDash;
+}
+
 QString fmtRate(double bytesPerSecond)
 {
     if (bytesPerSecond >= 1'000'000)

@@ -38,6 +38,16 @@ struct SizeText {
 };
 SizeText fmtGBParts(std::int64_t bytes);
 
+// Whether a disk's space was measured: a disk of no size never was, and no figure of it is shown.
+inline bool diskMeasured(std::int64_t diskTotal)
+{
+    return diskTotal > 0;
+}
+// A disk's size or free space as fmtBytes writes it; the dash while the disk is unmeasured.
+QString fmtDiskBytes(std::int64_t bytes, std::int64_t diskTotal);
+// The same in fmtGB's finer steps.
+QString fmtDiskGB(std::int64_t bytes, std::int64_t diskTotal);
+
 // Bytes per second: "2.5 MB/s", "12 KB/s", "512 B/s" (commas in Vietnamese).
 QString fmtRate(double bytesPerSecond);
 

@@ -25,6 +25,11 @@ public:
     const HealthReport& report() const { return report_; }
     // The report shown is still the launch placeholder: no rescan has ended yet.
     bool isPlaceholder() const { return shownSerial_ == 0; }
+    // The report of a finished scan; absent while the launch placeholder is shown.
+    std::optional<HealthReport> scannedReport() const
+    {
+        return isPlaceholder() ? std::nullopt : std::optional<HealthReport>(report_);
+    }
     // The overall score shown; absent while the report read nothing to score, as the launch
     // placeholder never has.
     std::optional<std::int64_t> score() const;

@@ -131,8 +131,11 @@ SSDCard ssdCard(const HealthReport& r)
             s.totalBytes > 0 ? 1.0 - std::clamp(double(s.freeBytes) / double(s.totalBytes), 0.0, 1.0) : 0.0;
         c.barBand = low ? Level::warn : Level::ok;
     }
-    c.pill = L("Còn trống %@%", freePercent(s));
-    c.pillLevel = low ? Level::warn : Level::ok;
+    // An unmeasured drive has no free share to show.
+    if (diskMeasured(s.totalBytes)) {
+        c.pill = L("Còn trống %@%", freePercent(s));
+        c.pillLevel = low ? Level::warn : Level::ok;
+    }
     return c;
 }
 
@@ -155,10 +158,10 @@ QList<Row> machineRows(const HealthReport& r)
 DiskCard diskCard(const SSDInfo& ssd)
 {
     DiskCard c;
-    c.total = fmtBytes(ssd.totalBytes);
+    c.total = fmtDiskBytes(ssd.totalBytes, ssd.totalBytes);
     const std::int64_t used = ssd.totalBytes - ssd.freeBytes;
-    c.used = fmtBytes(used < 1 ? 0 : used);
-    c.free = fmtBytes(ssd.freeBytes);
+    c.used = fmtDiskBytes(used < 1 ? 0 : used, ssd.totalBytes);
+    c.free = fmtDiskBytes(ssd.freeBytes, ssd.totalBytes);
     c.low = lowSpace(ssd);
     c.link = c.low ? L("Dọn máy an toàn →") : L("Cách giữ máy nhanh →");
     return c;

@@ -51,7 +51,7 @@ struct SSDCard {
     QString caption;
     double bar = 0;
     Level barBand = Level::ok;
-    QString pill; // free space
+    QString pill; // free space; empty when the drive was not measured
     Level pillLevel = Level::ok;
 };
 SSDCard ssdCard(const HealthReport& r);

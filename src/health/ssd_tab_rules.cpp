@@ -11,14 +11,17 @@ namespace SSDTabRules {
 Space space(const SSDInfo& ssd)
 {
     Space s;
-    if (ssd.totalBytes > 0) {
-        const double total = double(ssd.totalBytes);
-        s.used = std::clamp((total - double(ssd.freeBytes)) / total, 0.0, 1.0);
-        s.nearlyFull = double(ssd.freeBytes) / total < 0.15;
+    s.freeText = L("Còn trống %@", fmtDiskBytes(ssd.freeBytes, ssd.totalBytes));
+    if (!diskMeasured(ssd.totalBytes)) {
+        s.usedText = kDash;
+        s.totalText = L("Không đọc được dung lượng của ổ khởi động");
+        return s;
     }
+    const double total = double(ssd.totalBytes);
+    s.used = std::clamp((total - double(ssd.freeBytes)) / total, 0.0, 1.0);
+    s.nearlyFull = double(ssd.freeBytes) / total < 0.15;
     s.usedText = QString::number(roundHalfAway(s.used * 100)) + QStringLiteral("%");
     s.pill = s.nearlyFull ? L("Sắp đầy") : L("Còn thoải mái");
-    s.freeText = L("Còn trống %@", fmtBytes(ssd.freeBytes));
     s.totalText = L("trên tổng %@ của ổ khởi động", fmtBytes(ssd.totalBytes));
     return s;
 }

@@ -15,9 +15,9 @@ namespace SSDTabRules {
 // The space card: the used share in the ring, free and total space beside it.
 struct Space {
     double used = 0;         // 0 … 1; 0 for an unknown total
-    QString usedText;        // "13%"
+    QString usedText;        // "13%"; the dash for an unknown total
     bool nearlyFull = false; // under 15 % free: orange ring, warn pill and the tip
-    QString pill;
+    QString pill;            // empty for an unknown total
     QString freeText;
     QString totalText;
 };

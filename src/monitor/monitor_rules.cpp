@@ -121,7 +121,7 @@ QList<Row> readings(const MonitorFigures& f)
 {
     return {
         {L("SSD còn trống"),
-         f.ssdTotal > 0 ? fmtGB(f.ssdFree) + QStringLiteral(" / ") + fmtBytes(f.ssdTotal) : kDash},
+         diskMeasured(f.ssdTotal) ? fmtGB(f.ssdFree) + QStringLiteral(" / ") + fmtBytes(f.ssdTotal) : kDash},
         {L("Pin"), batteryValue(f.batteryPercent, f.batteryCharging, f.batteryMinutesLeft)},
         {L("Cảm biến nhiệt"), f.tempC ? f.tempSource : L("Không đọc được")},
     };

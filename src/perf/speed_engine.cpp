@@ -1,7 +1,6 @@
 #include "perf/speed_engine.h"
 
 #include "foundation/dir_names.h"
-#include "foundation/lang.h"
 #include "platform/disk_space.h"
 #include "platform/uncached_io.h"
 #include "platform/xdg_dirs.h"
@@ -20,7 +19,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -62,14 +60,9 @@ Buffer alignedBuffer()
     return Buffer(static_cast<std::byte*>(std::aligned_alloc(kAlign, kChunk)));
 }
 
-QString systemText(int error)
+SpeedTestError ioError(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-SpeedTestError ioError(const QString& text)
-{
-    return SpeedTestError{SpeedTestError::Kind::io, 0, 0, text};
+    return SpeedTestError{SpeedTestError::Kind::io, 0, 0, error};
 }
 
 SpeedTestError cancelled()
@@ -311,12 +304,12 @@ SpeedResult run(int sizeGB, const QString& dir, std::optional<std::int64_t> free
     // 1. The folder, held open from here on.
     const UniqueFd dirFd(openSafeDir(dir, options.fileSystemType));
     if (dirFd.get() < 0)
-        return ioError(L("Thư mục tạm không an toàn"));
+        return SpeedTestError{SpeedTestError::Kind::unsafeFolder, 0, 0, 0};
 
     // 2–3. Room for the file and the reserve.
     const std::int64_t size = options.sizeBytes > 0 ? options.sizeBytes : std::int64_t(sizeGB) * kGiB;
     if (size <= 0 || size % std::int64_t(kAlign) != 0)
-        return ioError(systemText(EINVAL));
+        return ioError(EINVAL);
     const std::int64_t free = freeOverride ? *freeOverride : freeBytes(dir);
     const std::int64_t need = needBytes(size, freeOverride ? 0 : totalBytes(dir), freeOverride.has_value());
     if (free < need)
@@ -335,16 +328,16 @@ SpeedResult run(int sizeGB, const QString& dir, std::optional<std::int64_t> free
     for (Buffer& b : buffers) {
         b = alignedBuffer();
         if (!b)
-            return ioError(systemText(ENOMEM));
+            return ioError(ENOMEM);
         if (!UncachedIO::fillRandom(b.get(), kChunk))
-            return ioError(systemText(errno));
+            return ioError(errno);
     }
 
     // 6–7. Exclusive create, never through a link; page cache off where the file system allows.
     UniqueFd file(::openat(dirFd.get(), cleanup.name().constData(),
                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (file.get() < 0)
-        return ioError(systemText(errno));
+        return ioError(errno);
     cleanup.created();
     const bool direct = UncachedIO::setUncached(file.get());
 
@@ -358,7 +351,7 @@ SpeedResult run(int sizeGB, const QString& dir, std::optional<std::int64_t> free
                 return cancelled();
             const std::int64_t want = std::min(kChunk, size - written);
             if (const int error = writeAll(file.get(), buffers[chunk % kWriteBuffers].get(), want, written))
-                return ioError(systemText(error));
+                return ioError(error);
             if (chunk > 0) {
                 reporter.moved(written);
                 continue;
@@ -366,24 +359,24 @@ SpeedResult run(int sizeGB, const QString& dir, std::optional<std::int64_t> free
             // The live figure starts once the first chunk is on the medium: a cache that takes the
             // first burst would show a speed that the result then takes back.
             if (!UncachedIO::flushToMedium(file.get()))
-                return ioError(systemText(errno));
+                return ioError(errno);
             reporter.restart(written);
         }
     }
     if (!UncachedIO::flushToMedium(file.get()))
-        return ioError(systemText(errno));
+        return ioError(errno);
     file.reset();
     const double writeSeconds = secondsSince(t0);
 
     // 10–13. Read phase.
     file.reset(::openat(dirFd.get(), cleanup.name().constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (file.get() < 0)
-        return ioError(systemText(errno));
+        return ioError(errno);
     if (!direct || !UncachedIO::setUncached(file.get()))
         UncachedIO::dropCache(file.get());
     Buffer readBuffer = alignedBuffer();
     if (!readBuffer)
-        return ioError(systemText(ENOMEM));
+        return ioError(ENOMEM);
     buffers = {};
     const auto t1 = Clock::now();
     {
@@ -393,7 +386,7 @@ SpeedResult run(int sizeGB, const QString& dir, std::optional<std::int64_t> free
             if (isCancelled(cancel))
                 return cancelled();
             if (const int error = readAll(file.get(), readBuffer.get(), std::min(kChunk, size - read), read))
-                return ioError(systemText(error));
+                return ioError(error);
             reporter.moved(read);
         }
     }

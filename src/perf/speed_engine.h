@@ -19,11 +19,12 @@ struct SpeedProgress {
 
 // The ways a speed test fails.
 struct SpeedTestError {
-    enum class Kind { notEnoughSpace, io, cancelled };
+    // unsafeFolder: the test folder is not one the test may write in.
+    enum class Kind { notEnoughSpace, unsafeFolder, io, cancelled };
     Kind kind = Kind::io;
     std::int64_t free = 0; // notEnoughSpace: bytes free and needed
     std::int64_t need = 0;
-    QString text; // io: the reason (the system's text, untranslated, or the unsafe-folder text)
+    int error = 0; // io: the system's error number
     bool operator==(const SpeedTestError&) const = default;
 };
 

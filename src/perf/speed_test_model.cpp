@@ -1,5 +1,6 @@
 #include "perf/speed_test_model.h"
 
+#include "foundation/error_text.h"
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
 #include "platform/user_defaults.h"
@@ -20,8 +21,10 @@ double speedClockSeconds()
 QString failureText(const SpeedTestError& e)
 {
     switch (e.kind) {
+    case SpeedTestError::Kind::unsafeFolder:
+        return L("Lỗi đọc/ghi: %@ — file tạm đã được xoá.", L("Thư mục tạm không an toàn"));
     case SpeedTestError::Kind::io:
-        return L("Lỗi đọc/ghi: %@ — file tạm đã được xoá.", e.text);
+        return L("Lỗi đọc/ghi: %@ — file tạm đã được xoá.", fileErrorText(e.error));
     case SpeedTestError::Kind::cancelled:
         return L("Đã huỷ — file tạm đã được xoá.");
     case SpeedTestError::Kind::notEnoughSpace:

@@ -1,5 +1,6 @@
 #include "platform/file_guard_text.h"
 
+#include "foundation/error_text.h"
 #include "foundation/lang.h"
 #include "foundation/path_tools.h"
 
@@ -20,9 +21,14 @@ QString changedLine(const QString& path)
     return L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", shownFileName(path));
 }
 
-QString failedLine(const QString& path, const QString& error)
+QString reason(const Result& r)
 {
-    return shownFileName(path) + QStringLiteral(": ") + error;
+    return fileErrorText(r.code, r.error);
+}
+
+QString failedLine(const QString& path, const Result& r)
+{
+    return shownFileName(path) + QStringLiteral(": ") + reason(r);
 }
 
 QString noTrashLine(const QString& path)
@@ -52,7 +58,7 @@ QString resultLine(const Result& r, const QString& path)
     case Outcome::failed:
         break;
     }
-    return failedLine(path, r.error);
+    return failedLine(path, r);
 }
 
 } // namespace FileGuard

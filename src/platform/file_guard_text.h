@@ -10,7 +10,9 @@ namespace FileGuard {
 QString shownFileName(const QString& path); // the last component of the path
 QString refusedLine(const QString& path);
 QString changedLine(const QString& path);
-QString failedLine(const QString& path, const QString& error);
+// Why the system refused a `failed` action, in our words where we have them.
+QString reason(const Result& r);
+QString failedLine(const QString& path, const Result& r);
 QString noTrashLine(const QString& path);
 QString mountInsideLine(const QString& path);
 // The line for any outcome but `done`.

@@ -16,7 +16,7 @@ struct WriteResult {
     bool ok() const { return error.isEmpty(); }
     explicit operator bool() const { return ok(); }
     // Why, to show: our words for the reasons people meet, else the system's.
-    QString reason() const { return writeErrorText(code, error); }
+    QString reason() const { return fileErrorText(code, error); }
 };
 
 // Files the program writes itself: every byte is written and synced before the file takes its

@@ -81,7 +81,8 @@ ReportCardModel ReportCardModel::make(const HealthReport& r, const std::optional
     c.title = MachineInfo::isMacModel(m.modelIdentifier) ? L("Giấy khám sức khoẻ Mac")
                                                          : L("Giấy khám sức khoẻ máy tính");
     c.byLine = L("Tự kiểm tra bằng {app} · {by}");
-    c.machineLine = m.marketingName() + QStringLiteral(" · ") + m.memory + u'/' + fmtBytes(ssd.totalBytes);
+    c.machineLine = m.marketingName() + QStringLiteral(" · ") + orDashIfBlank(m.memory) + u'/' +
+                    fmtDiskBytes(ssd.totalBytes, ssd.totalBytes);
     c.serialLine = L("Serial %@ · %@", m.serialMasked,
                      fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd")).format(r.scannedAt));
 
@@ -124,7 +125,9 @@ ReportCardModel ReportCardModel::make(const HealthReport& r, const std::optional
     if (const SmartState state = smartState(ssd.smartStatus); state != SmartState::unknown)
         smartLevel = state == SmartState::verified ? Level::ok : Level::bad;
     c.rows.append({QStringLiteral("S.M.A.R.T. SSD"), smartVN(ssd.smartStatus), true, smartLevel});
-    addRow(L("Dung lượng SSD"), L("%@ · trống %@", fmtBytes(ssd.totalBytes), fmtBytes(ssd.freeBytes)));
+    addRow(L("Dung lượng SSD"), diskMeasured(ssd.totalBytes)
+                                    ? L("%@ · trống %@", fmtBytes(ssd.totalBytes), fmtBytes(ssd.freeBytes))
+                                    : kDash);
     if (ssd.smart.ok == 1) {
         const double tb = ssd.smart.data_units_written * 512000.0 / 1e12;
         addRow(L("Dữ liệu SSD đã ghi"), plausible(tb) ? decimalText(tb, 1) + QStringLiteral(" TB") : kDash);

@@ -119,6 +119,11 @@ QString serialLine(const QString& masked)
     return L("Serial: %@", masked);
 }
 
+QString warrantyTitle(const MachineInfo& machine)
+{
+    return machine.isMac() ? L("Bảo hành Apple") : L("Bảo hành");
+}
+
 QString warrantyText(const MachineInfo& machine)
 {
     if (!coverageOffered(machine))

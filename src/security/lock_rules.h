@@ -41,6 +41,8 @@ QString serialButtonTitle(bool copied);
 QString recheckTitle(bool loading);
 QString serialLine(const QString& masked);
 
+// The warranty card's title: Apple's warranty on a Mac, a warranty on another machine.
+QString warrantyTitle(const MachineInfo& machine);
 // What to do about the warranty with what the card offers: the copy button and the coverage page
 // need a serial that was read.
 QString warrantyText(const MachineInfo& machine);

@@ -340,7 +340,7 @@ UninstallResult AppTools::uninstall(const AppEntry& app, const QList<Leftover>& 
                   "file đi kèm.",
                   name, name);
         else if (moved.outcome == FileGuard::Outcome::failed)
-            r.blocked = L("Không gỡ được %@: %@", name, moved.error);
+            r.blocked = L("Không gỡ được %@: %@", name, FileGuard::reason(moved));
         else
             r.blocked = L("Không gỡ được %@: %@", name, FileGuard::resultLine(moved, app.url));
         return r;

@@ -63,7 +63,7 @@ std::optional<QString> guardedRename(const StartupItem& item, const QString& to,
     if (r.outcome == FileGuard::Outcome::failed && r.code == EEXIST)
         return L("Đã có file %@.", shownName(nameOf(to)));
     if (r.outcome == FileGuard::Outcome::failed)
-        return r.error;
+        return FileGuard::reason(r);
     return FileGuard::resultLine(r, item.url);
 }
 

@@ -15,7 +15,7 @@ DashboardFigures DashboardFigures::read(const HealthModel& health, const JunkMod
     DashboardFigures f;
     f.score = health.score();
     f.firstScan = health.isPlaceholder();
-    f.marketingName = health.report().machine.marketingName();
+    f.marketingName = dashboardName(health.report().machine, f.firstScan);
     f.lastCare = CleanLog::lastCare(defaults);
     f.todos = std::move(todos);
     f.scanning = junk.scanning();
@@ -33,6 +33,11 @@ DashboardFigures DashboardFigures::read(const HealthModel& health, const JunkMod
     if (tools.startupItems())
         f.activeStartup = int(tools.activeStartup().size());
     return f;
+}
+
+QString dashboardName(const MachineInfo& machine, bool firstScan)
+{
+    return firstScan ? MachineInfo::placeholderName(QString()) : machine.marketingName();
 }
 
 QString unreadHealthText()

@@ -8,6 +8,7 @@
 #include <optional>
 
 class HealthModel;
+struct MachineInfo;
 class JunkModel;
 class Monitor;
 class ToolsModel;
@@ -18,7 +19,7 @@ class UserDefaults;
 struct DashboardFigures {
     std::optional<std::int64_t> score = 0; // overall health score, 0...100; absent when nothing could be read
     bool firstScan = false; // the launch placeholder is shown: the first health scan has not ended
-    QString marketingName;
+    QString marketingName;  // as dashboardName gives it
     std::optional<QDateTime> lastCare;
     QStringList todos;
     bool scanning = false; // a junk scan runs
@@ -38,6 +39,10 @@ struct DashboardFigures {
     static DashboardFigures read(const HealthModel& health, const JunkModel& junk, const ToolsModel& tools,
                                  QStringList todos, const UserDefaults& defaults);
 };
+
+// The machine's name on the dashboard: the neutral word until the first scan ends (the launch
+// placeholder's name was never read), then the name the machine gave.
+QString dashboardName(const MachineInfo& machine, bool firstScan);
 
 // Why the health score is absent: the line under the ring in place of a score.
 QString unreadHealthText();

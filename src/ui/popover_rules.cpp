@@ -74,14 +74,14 @@ QList<Line> statusLines(const DashboardFigures& d, const LiveFigures& live)
     else
         files = kDash;
 
-    const bool lowSpace = live.ssdTotal > 0 && double(live.ssdFree) / double(live.ssdTotal) < 0.15;
+    const bool lowSpace = diskMeasured(live.ssdTotal) && double(live.ssdFree) / double(live.ssdTotal) < 0.15;
 
     QList<Line> lines = {
         {L("Rác có thể dọn"), junk, false},
         {L("File lớn hơn 1 GB"), files, false},
         {L("App không dùng >90 ngày"), count(d.unusedApps), false},
         {L("Mục khởi động"), count(d.activeStartup), false},
-        {L("SSD còn trống"), fmtGB(live.ssdFree), lowSpace},
+        {L("SSD còn trống"), fmtDiskGB(live.ssdFree, live.ssdTotal), lowSpace},
     };
     if (live.batteryPercent) {
         QString battery = QString::number(*live.batteryPercent) + u'%';

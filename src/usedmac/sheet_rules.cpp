@@ -25,7 +25,7 @@ QString configLine(const HealthReport& report)
 {
     const MachineInfo& m = report.machine;
     return L("%@ · RAM %@ · SSD %@ · %@", orDashIfBlank(m.chip), orDashIfBlank(m.memory),
-             fmtBytes(report.ssd.totalBytes), orDashIfBlank(m.system));
+             fmtDiskBytes(report.ssd.totalBytes, report.ssd.totalBytes), orDashIfBlank(m.system));
 }
 
 QString serialLine(const HealthReport& report, bool fullSerial)

@@ -55,8 +55,9 @@ QList<Row> infoRows(const HealthReport& report)
          orDashIfBlank(m.marketingName()) + QStringLiteral(" · ") + orDashIfBlank(m.modelIdentifier)},
         {QStringLiteral("Chip"), orDashIfBlank(m.chip)},
         {QStringLiteral("RAM"), orDashIfBlank(m.memory)},
-        {QStringLiteral("SSD"), fmtBytes(ssd.totalBytes) + QStringLiteral(" · ") + orDashIfBlank(ssd.model) +
-                                    QStringLiteral(" · S.M.A.R.T. ") + smartVN(ssd.smartStatus)},
+        {QStringLiteral("SSD"), fmtDiskBytes(ssd.totalBytes, ssd.totalBytes) + QStringLiteral(" · ") +
+                                    orDashIfBlank(ssd.model) + QStringLiteral(" · S.M.A.R.T. ") +
+                                    smartVN(ssd.smartStatus)},
         {L("Pin"), battery},
         {MachineInfo::systemLabel(), orDashIfBlank(m.system)},
         {L("Serial"), orDashIfBlank(m.serial)},

@@ -20,6 +20,7 @@ struct ValOutput {
     QString sheet;
     QStringList photos;
     QString messageFile;
+    QString message; // as written to messageFile and copied
 
     bool operator==(const ValOutput&) const = default;
 };

@@ -149,25 +149,30 @@ UsedCheckBox UsedCheckBox::read(const StepRecords& records)
     return box;
 }
 
-ValSummary ValSummary::make(const HealthReport& report, const std::optional<LockStatus>& lock,
+ValSummary ValSummary::make(const std::optional<HealthReport>& scanned, const std::optional<LockStatus>& lock,
                             const StepRecords& records, const ValAnswers& answers, const QString& generation,
                             int photoCount, const QDateTime& now)
 {
     ValSummary s;
+    const HealthReport unread;
+    const HealthReport& report = scanned ? *scanned : unread;
     const MachineInfo& m = report.machine;
-    s.model = m.marketingName();
+    s.model = scanned ? m.marketingName() : kDash;
     if (!m.modelIdentifier.isEmpty())
         s.model += QStringLiteral(" (") + m.modelIdentifier + u')';
     s.generation = generation;
     s.chip = m.chip;
     s.ram = m.memory;
-    s.ssd = fmtBytes(report.ssd.totalBytes);
+    s.ssd = fmtDiskBytes(report.ssd.totalBytes, report.ssd.totalBytes);
     s.macOS = m.system;
     s.serialMasked = m.serialMasked;
 
     const BatteryInfo& b = report.battery;
-    s.batteryPresent = b.present;
-    if (!b.present) {
+    if (scanned)
+        s.batteryPresent = b.present;
+    if (!scanned) {
+        s.battery = kDash;
+    } else if (!b.present) {
         s.battery = L("Không có pin");
     } else {
         const std::optional<BatteryAnalysis>& a = b.truth;
@@ -199,6 +204,7 @@ ValSummary ValSummary::make(const HealthReport& report, const std::optional<Lock
         s.ssdHealth += L(" · còn %@% tuổi thọ", left > 0 ? left : 0);
     }
 
+    s.lockRead = lock.has_value();
     if (!lock) {
         s.lock = L("Đang đọc…");
     } else {
@@ -260,6 +266,11 @@ QString ValSummary::configLine() const
     return parts.join(kDot);
 }
 
+QString ValSummary::sentLock() const
+{
+    return lockRead ? lock : kDash;
+}
+
 QString ValSummary::message() const
 {
     QString m = L("Chào Quenmart, em muốn định giá máy: %@", configLine());
@@ -268,10 +279,10 @@ QString ValSummary::message() const
         m += QStringLiteral(", ") + L("pin %@", *batteryLine) + cyclesPart;
         if (batteryAlert)
             m += QStringLiteral(" — ") + *batteryAlert;
-    } else if (!batteryPresent) {
+    } else if (batteryPresent == false) {
         m += L(", máy không có pin");
     } else if (!batteryPct) {
-        // A battery without a percentage is still a battery.
+        // A battery without a percentage is still a battery; an unread machine's is unknown.
         m += QStringLiteral(", ") + L("pin %@", QStringLiteral("—")) + cyclesPart;
     } else {
         m += L(", pin %@%", *batteryPct) + cyclesPart;

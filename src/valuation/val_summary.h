@@ -59,13 +59,14 @@ struct ValSummary {
     QString macOS;
     QString serialMasked;
     QString battery;
-    bool batteryPresent = false;
+    std::optional<bool> batteryPresent; // absent while the machine is unread
     std::optional<std::int64_t> batteryPct;
     std::optional<std::int64_t> cycles;
     std::optional<QString> batteryLine;
     std::optional<QString> batteryAlert;
     QString ssdHealth;
     QString lock;
+    bool lockRead = false; // a lock reading has finished
     QString mdm;
     QList<QPair<QString, QString>> condition;
     QStringList conditionShort;
@@ -74,8 +75,10 @@ struct ValSummary {
     int photoCount = 0;
     QDateTime date;
 
-    // lock: the latest reading, absent while none has finished; records: the inspection's.
-    static ValSummary make(const HealthReport& report, const std::optional<LockStatus>& lock,
+    // report: the health report, absent while the first scan runs (the launch placeholder's facts are
+    // no reading: every fact of the machine is then unknown); lock: the latest reading, absent while
+    // none has finished; records: the inspection's.
+    static ValSummary make(const std::optional<HealthReport>& report, const std::optional<LockStatus>& lock,
                            const StepRecords& records, const ValAnswers& answers, const QString& generation,
                            int photoCount, const QDateTime& now);
 
@@ -83,6 +86,8 @@ struct ValSummary {
     QString configLine() const;
     // The chat message for the shop.
     QString message() const;
+    // The lock as the sheet sends it: the dash while the reading runs (the wizard says it is reading).
+    QString sentLock() const;
 };
 
 // The inspection's steps that passed or failed, and those that failed, in step order.

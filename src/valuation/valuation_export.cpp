@@ -48,13 +48,13 @@ std::variant<ValOutput, ValError> write(const ValSummary& summary, const QList<V
         error = io.makeDir(folder, 0755);
     }
     if (error != 0)
-        return failed(writeErrorText(error));
+        return failed(fileErrorText(error));
 
     ValOutput out;
     out.folder = folder;
     const QString photoFolder = QDir(folder).filePath(QStringLiteral("Anh"));
     if (const int e = io.makeDir(photoFolder, 0777); e != 0)
-        return failed(writeErrorText(e));
+        return failed(fileErrorText(e));
     for (qsizetype i = 0; i < photos.size(); ++i) {
         const QString path = QDir(photoFolder).filePath(QString::asprintf("anh-%02d.jpg", int(i + 1)));
         if (const WriteResult written = io.writeNew(path, photos.at(i).jpeg); !written)
@@ -72,7 +72,8 @@ std::variant<ValOutput, ValError> write(const ValSummary& summary, const QList<V
         return ValError{L("Không tạo được ảnh phiếu: %@", written.reason())};
 
     out.messageFile = QDir(folder).filePath(QStringLiteral("TinNhan.txt"));
-    if (const WriteResult written = io.writeAtomic(out.messageFile, summary.message().toUtf8()); !written)
+    out.message = summary.message();
+    if (const WriteResult written = io.writeAtomic(out.messageFile, out.message.toUtf8()); !written)
         return failed(written.reason());
     return out;
 }

@@ -107,8 +107,8 @@ void ValuationModel::setMsg(ShownText msg)
         Q_EMIT changed();
 }
 
-ValSummary ValuationModel::summary(const HealthReport& report, const std::optional<LockStatus>& lock,
-                                   const StepRecords& records) const
+ValSummary ValuationModel::summary(const std::optional<HealthReport>& report,
+                                   const std::optional<LockStatus>& lock, const StepRecords& records) const
 {
     return ValSummary::make(report, lock, records, answers_, env_.generation, int(photos_.size()),
                             QDateTime::currentDateTime());
@@ -182,7 +182,7 @@ void ValuationModel::send(const ValSummary& summary)
     }
     output_ = std::get<ValOutput>(std::move(result));
     if (env_.copy)
-        env_.copy(summary.message());
+        env_.copy(output_->message);
     msg_.clear();
     Q_EMIT changed();
 }

@@ -59,8 +59,9 @@ public:
     // How the sheet image is rendered (the views know how).
     void setSheetWriter(ValuationExport::SheetWriter writer) { env_.io.sheet = std::move(writer); }
 
-    // A fresh summary of the readings and the answers; changes nothing.
-    ValSummary summary(const HealthReport& report, const std::optional<LockStatus>& lock,
+    // A fresh summary of the readings and the answers (report: absent while the first scan runs);
+    // changes nothing.
+    ValSummary summary(const std::optional<HealthReport>& report, const std::optional<LockStatus>& lock,
                        const StepRecords& records) const;
     bool conditionDone() const { return answers_.done(); }
     // A new request: page 0, no answers, notes, photos, output or message.

@@ -61,8 +61,11 @@ TEST(CleanRules, KindLinesSizesAndFigures)
     }
     EXPECT_DOUBLE_EQ(CleanRules::ringFraction(5, 0), 0.0);
     EXPECT_DOUBLE_EQ(CleanRules::ringFraction(1, 4), 0.25);
-    // No disk total: both shares 0, never a division by zero.
-    EXPECT_TRUE(CleanRules::body(true, 10, 0, 0, 0).contains(QStringLiteral("từ 0% lên khoảng 0%")));
+    // No disk total: no shares, never a division by zero.
+    EXPECT_EQ(
+        CleanRules::body(true, 10, 0, 0, 0),
+        u8("File được chuyển vào Thùng rác (khôi phục được). Ổ chỉ trống thêm sau khi bạn làm rỗng Thùng "
+           "rác."));
     EXPECT_TRUE(CleanRules::body(true, 100, 1000, 150, 0).contains(QStringLiteral("từ 15% lên khoảng 25%")));
     EXPECT_TRUE(CleanRules::body(true, 0, 1000, 150, 3)
                     .endsWith(L(" Tuần này đã chuyển %@ vào Thùng rác.", fmtGB(3))));

@@ -81,8 +81,7 @@ TEST(OverviewRules, ThePlaceholderReport)
     EXPECT_EQ(s.caption, u8("S.M.A.R.T.: —"));
     EXPECT_EQ(s.bar, 0);
     EXPECT_EQ(s.barBand, Level::ok);
-    EXPECT_EQ(s.pill, u8("Còn trống 100%"));
-    EXPECT_EQ(s.pillLevel, Level::ok);
+    EXPECT_EQ(s.pill, QString()); // no free share of a drive never measured
 
     // Nothing read is a dash, as the certificate prints it; blank counts as nothing.
     HealthReport blank = r;
@@ -97,8 +96,9 @@ TEST(OverviewRules, ThePlaceholderReport)
     }
 
     const OverviewRules::DiskCard d = OverviewRules::diskCard(r.ssd);
-    EXPECT_EQ(d.total, u8("0 GB"));
-    EXPECT_EQ(d.used, u8("0 GB"));
+    EXPECT_EQ(d.total, u8("—"));
+    EXPECT_EQ(d.used, u8("—"));
+    EXPECT_EQ(d.free, u8("—"));
     EXPECT_FALSE(d.low);
     EXPECT_EQ(d.link, u8("Cách giữ máy nhanh →"));
 }
@@ -209,7 +209,7 @@ TEST(OverviewRules, SSDCardWithoutALogAndFreeSpace)
         {"Failing", 1000, 996, "Có lỗi", Level::bad, Level::ok, "Còn trống 100%", "Cách giữ máy nhanh →"},
         {"Strange", 1000, 4, "Có lỗi", Level::bad, Level::warn, "Còn trống 0%", "Dọn máy an toàn →"},
         {"—", 1000, 500, "—", std::nullopt, Level::ok, "Còn trống 50%", "Cách giữ máy nhanh →"},
-        {"", 0, 0, "—", std::nullopt, Level::ok, "Còn trống 100%", "Cách giữ máy nhanh →"},
+        {"", 0, 0, "—", std::nullopt, Level::ok, "", "Cách giữ máy nhanh →"},
     };
     for (const auto& c : cases) {
         const HealthReport r =
@@ -386,19 +386,25 @@ TEST(BatteryTabRules, FigureRowsVoltageAndState)
 TEST(SSDTabRules, SpaceRing)
 {
     LangScope vi(false);
+    // A drive without a size was never measured: no share, no pill, no figure.
     const struct {
         std::int64_t total, free;
         const char* used;
         bool nearlyFull;
+        const char* pill;
     } cases[] = {
-        {1000, 150, "85%", false}, {1000, 149, "85%", true}, {1000, 875, "13%", false},
-        {0, 0, "0%", false},       {-5, 10, "0%", false},    {1000, 1200, "0%", false},
+        {1000, 150, "85%", false, "Còn thoải mái"},
+        {1000, 149, "85%", true, "Sắp đầy"},
+        {1000, 875, "13%", false, "Còn thoải mái"},
+        {0, 0, "—", false, ""},
+        {-5, 10, "—", false, ""},
+        {1000, 1200, "0%", false, "Còn thoải mái"},
     };
     for (const auto& c : cases) {
         const SSDTabRules::Space s = SSDTabRules::space(driveWithFree(c.total, c.free));
         EXPECT_EQ(s.usedText, u8(c.used)) << c.total << "/" << c.free;
         EXPECT_EQ(s.nearlyFull, c.nearlyFull) << c.total << "/" << c.free;
-        EXPECT_EQ(s.pill, c.nearlyFull ? u8("Sắp đầy") : u8("Còn thoải mái")) << c.free;
+        EXPECT_EQ(s.pill, u8(c.pill)) << c.total << "/" << c.free;
     }
     const SSDTabRules::Space s = SSDTabRules::space(driveWithFree(500'000'000'000, 60'000'000'000));
     EXPECT_EQ(s.freeText, u8("Còn trống 60 GB"));

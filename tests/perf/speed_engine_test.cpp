@@ -55,9 +55,9 @@ const SpeedTestError* errorOf(const SpeedResult& r)
     return std::get_if<SpeedTestError>(&r);
 }
 
-SpeedTestError io(const QString& text)
+SpeedTestError io(int error)
 {
-    return SpeedTestError{SpeedTestError::Kind::io, 0, 0, text};
+    return SpeedTestError{SpeedTestError::Kind::io, 0, 0, error};
 }
 
 SpeedTestError cancelledError()
@@ -152,7 +152,6 @@ TEST(SpeedEngine, SuccessReportsBothPhasesAndLeavesNoFile)
 
 TEST(SpeedEngine, UnsafeFoldersAreRefusedAndLeftAsTheyAre)
 {
-    const QString unsafe = L("Thư mục tạm không an toàn");
     struct Case {
         const char* name;
         std::function<QString(TempTree&)> make; // the folder handed to the engine
@@ -213,7 +212,7 @@ TEST(SpeedEngine, UnsafeFoldersAreRefusedAndLeftAsTheyAre)
         EXPECT_FALSE(SpeedEngine::prepareDir(dir, c.type)) << c.name;
         const SpeedResult r = SpeedEngine::run(1, dir, kPlenty, std::make_shared<CancelFlag>(), {}, o);
         ASSERT_TRUE(errorOf(r)) << c.name;
-        EXPECT_EQ(*errorOf(r), io(unsafe)) << c.name;
+        EXPECT_EQ(errorOf(r)->kind, SpeedTestError::Kind::unsafeFolder) << c.name;
         EXPECT_EQ(entries(t.root()), before) << c.name;
         EXPECT_EQ(modeOf(dir), mode) << c.name;
         if (QFileInfo(dir).isDir()) {
@@ -238,7 +237,7 @@ TEST(SpeedEngine, ExclusiveCreateNeverWritesThroughOrDeletesWhatWasThere)
         o.fileName = name;
         const SpeedResult r = SpeedEngine::run(1, dir, kPlenty, std::make_shared<CancelFlag>(), {}, o);
         ASSERT_TRUE(errorOf(r));
-        EXPECT_EQ(*errorOf(r), io(QString::fromLocal8Bit(strerror(EEXIST))));
+        EXPECT_EQ(*errorOf(r), io(EEXIST));
         EXPECT_TRUE(exists(dir + u'/' + name)) << "what was at the path stays";
         EXPECT_EQ(readAll(target), "keep");
         EXPECT_TRUE(SpeedEngine::current().isEmpty());

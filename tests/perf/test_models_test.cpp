@@ -133,21 +133,37 @@ TEST(SpeedTestModel, SuccessIsRecordedAndStartsThePause)
 
 TEST(SpeedTestModel, FailuresSayWhyAndStartNoPause)
 {
-    const QString unsafe = L("Thư mục tạm không an toàn");
+    // The reason in our words, in the language the line is read in; the system's text only for an
+    // error we have no words for.
     struct {
         SpeedTestError error;
-        QString message;
+        const char* vi;
+        const char* en;
     } cases[] = {
-        {{SpeedTestError::Kind::io, 0, 0, unsafe}, L("Lỗi đọc/ghi: %@ — file tạm đã được xoá.", unsafe)},
-        {{SpeedTestError::Kind::io, 0, 0, QStringLiteral("Input/output error")},
-         L("Lỗi đọc/ghi: %@ — file tạm đã được xoá.", QStringLiteral("Input/output error"))},
-        {{SpeedTestError::Kind::cancelled, 0, 0, {}}, L("Đã huỷ — file tạm đã được xoá.")},
+        {{SpeedTestError::Kind::unsafeFolder, 0, 0, 0},
+         "Lỗi đọc/ghi: Thư mục tạm không an toàn — file tạm đã được xoá.",
+         "Read/write error: The temporary folder is not safe — the temporary file was deleted."},
+        {{SpeedTestError::Kind::io, 0, 0, EIO},
+         "Lỗi đọc/ghi: ổ đĩa gặp lỗi khi đọc hoặc ghi — file tạm đã được xoá.",
+         "Read/write error: the drive failed to read or write — the temporary file was deleted."},
+        {{SpeedTestError::Kind::io, 0, 0, ENOSPC},
+         "Lỗi đọc/ghi: ổ đĩa đã đầy — file tạm đã được xoá.",
+         "Read/write error: the drive is full — the temporary file was deleted."},
+        {{SpeedTestError::Kind::io, 0, 0, EEXIST},
+         "Lỗi đọc/ghi: đã có file hoặc thư mục trùng tên — file tạm đã được xoá.",
+         "Read/write error: a file or folder of that name exists — the temporary file was deleted."},
+        {{SpeedTestError::Kind::cancelled, 0, 0, 0},
+         "Đã huỷ — file tạm đã được xoá.",
+         "Cancelled — the temporary file was deleted."},
     };
     for (const auto& c : cases) {
         SpeedFixture f;
         f.engine.answer = c.error;
         ASSERT_TRUE(f.runOnce());
-        EXPECT_EQ(f.model->message(), c.message);
+        Lang::setEn(true);
+        EXPECT_EQ(f.model->message(), u8(c.en));
+        Lang::setEn(false);
+        EXPECT_EQ(f.model->message(), u8(c.vi));
         EXPECT_FALSE(f.model->last());
         EXPECT_TRUE(PerfStore::all(f.store).isEmpty());
         f.engine.answer = SpeedFigures{1, 2};

@@ -1,6 +1,8 @@
 #include "platform/file_guard.h"
 
 #include "file_helpers.h"
+#include "foundation/lang.h"
+#include "platform/file_guard_text.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -503,4 +507,38 @@ TEST(FileGuardRename, RenamesInPlaceWithoutReplacing)
         FileGuard::renameInPlace(taken, QStringLiteral("../escape"), h.idOf(taken), h.insideCache()).outcome,
         Outcome::refused);
     EXPECT_TRUE(exists(taken));
+}
+
+// Why the system refused an action, as the clean, the uninstall, the file tools and the Trash purge
+// show it: in the language of the line, the system's text only for an error we have no words for.
+TEST(FileGuardText, AFailureSaysWhyInOurWords)
+{
+    struct Case {
+        int code;
+        const char *vi, *en;
+    };
+    const Case cases[] = {
+        {EACCES, "không có quyền ghi vào đây", "no permission to write there"},
+        {EPERM, "không có quyền ghi vào đây", "no permission to write there"},
+        {EROFS, "ổ đĩa chỉ cho đọc", "the drive is read-only"},
+        {EBUSY, "file đang được dùng", "the file is in use"},
+        {EIO, "ổ đĩa gặp lỗi khi đọc hoặc ghi", "the drive failed to read or write"},
+        {EEXIST, "đã có file hoặc thư mục trùng tên", "a file or folder of that name exists"},
+        {EMFILE, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        FileGuard::Result r;
+        r.outcome = Outcome::failed;
+        r.code = c.code;
+        r.error = QString::fromLocal8Bit(std::strerror(c.code));
+        for (const bool english : {false, true}) {
+            Lang::setEn(english);
+            const QString reason = c.vi ? u8(english ? c.en : c.vi) : r.error;
+            EXPECT_EQ(FileGuard::reason(r), reason) << c.code;
+            EXPECT_EQ(FileGuard::resultLine(r, QStringLiteral("/home/an/.cache/x.db")),
+                      QStringLiteral("x.db: ") + reason)
+                << c.code;
+        }
+    }
+    Lang::setEn(false);
 }

@@ -194,7 +194,7 @@ TEST(LockScreenRules, LevelsAndTexts)
     EXPECT_FALSE(LockRules::warrantyText(mac).contains(QStringLiteral("{app}")));
 }
 
-TEST(LockScreenRules, TheMacRemindersOnlyOnAMac)
+TEST(LockScreenRules, TheMacRemindersAndWarrantyTitleOnlyOnAMac)
 {
     const struct {
         const char* model;
@@ -235,6 +235,10 @@ TEST(LockScreenRules, TheMacRemindersOnlyOnAMac)
             }
             // The serial reminder stays last either way.
             EXPECT_EQ(texts.last(), L("Serial trên máy, dưới đáy và trên hộp phải trùng nhau.")) << c.model;
+            // Apple's warranty is a Mac's; another machine's card is titled a warranty.
+            EXPECT_EQ(LockRules::warrantyTitle(machine), c.mac ? L("Bảo hành Apple") : L("Bảo hành"))
+                << c.model;
+            EXPECT_EQ(LockRules::warrantyTitle(machine).contains(QStringLiteral("Apple")), c.mac) << c.model;
         }
     }
 }

@@ -83,6 +83,37 @@ TEST(HomeGreeting, NameAndWhetherAnythingWaits)
               u8("MacBook Air (M2, 2022) · chưa chăm sóc lần nào"));
 }
 
+// Before the first scan ends the launch placeholder's name is no reading: no machine is called a Mac.
+TEST(HomeInfoLine, TheNameIsNeutralUntilTheFirstScanEnds)
+{
+    MachineInfo launch; // the placeholder's given name
+    MachineInfo mac;
+    mac.modelIdentifier = u8("MacBookAir10,1");
+    mac.givenName = u8("MacBook Air");
+    MachineInfo other;
+    other.modelIdentifier = u8("XPS 13 9310");
+    other.givenName.clear();
+    const struct {
+        const char* name;
+        const MachineInfo& machine;
+        bool firstScan;
+        const char* vi;
+        const char* en;
+    } cases[] = {
+        {"launch placeholder", launch, true, "Máy tính", "Computer"},
+        {"a Mac not scanned yet", mac, true, "Máy tính", "Computer"},
+        {"a Mac scanned", mac, false, "MacBook Air", "MacBook Air"},
+        {"another machine scanned", other, false, "Máy tính", "Computer"},
+    };
+    for (const auto& c : cases) {
+        for (const bool english : {false, true}) {
+            Lang::setEn(english);
+            EXPECT_EQ(dashboardName(c.machine, c.firstScan), u8(english ? c.en : c.vi)) << c.name;
+        }
+    }
+    Lang::setEn(false);
+}
+
 TEST(HomeTiles, FiguresNotKnownYetAreADash)
 {
     Lang::setEn(false);

@@ -3,11 +3,14 @@
 
 #include "test_support.h"
 
+#include "clean/clean_rules.h"
 #include "foundation/lang.h"
 #include "health/health_report.h"
 #include "health/overview_rules.h"
+#include "health/ssd_tab_rules.h"
 #include "monitor/history_rules.h"
 #include "monitor/history_store.h"
+#include "monitor/monitor_rules.h"
 #include "perf/perf_rules.h"
 #include "perf/perf_store.h"
 #include "perf/perf_summary.h"
@@ -18,6 +21,7 @@
 #include "security/security_status.h"
 #include "ui/advisor_rules.h"
 #include "ui/care_rules.h"
+#include "ui/popover_rules.h"
 #include "usedmac/auto_rules.h"
 #include "usedmac/sheet_rules.h"
 #include "usedmac/step_panel_rules.h"
@@ -30,6 +34,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -120,6 +125,93 @@ TEST(NothingRead, EveryScoreReaderShowsNoScore)
             EXPECT_FALSE(rows[8].lv) << rows[8].title.toStdString();
         }
     }
+}
+
+// A drive whose size was not measured (the launch placeholder's) shows no size, free space or
+// share of it anywhere: each place says "—" or leaves the figure out.
+TEST(NothingRead, AnUnmeasuredDriveShowsTheDashWhereverItsSpaceIsShown)
+{
+    struct Place {
+        const char* name;
+        std::function<QString(const HealthReport&)> text;
+        const char* measured; // what the place shows of the 64 GB drive with 20 GB free
+        bool dash = true;     // the unmeasured drive's figure is the dash, not left out
+    };
+    const auto popover = [](const HealthReport& r) {
+        LiveFigures live;
+        live.ssdFree = r.ssd.freeBytes;
+        live.ssdTotal = r.ssd.totalBytes;
+        return PopoverRules::statusLines(DashboardFigures{}, live)[4].value;
+    };
+    const auto monitor = [](const HealthReport& r) {
+        MonitorFigures f;
+        f.ssdFree = r.ssd.freeBytes;
+        f.ssdTotal = r.ssd.totalBytes;
+        return MonitorRules::readings(f)[0].value;
+    };
+    const auto certificateRow = [](const HealthReport& r) {
+        for (const ReportCardModel::Row& row : ReportCardModel::make(r, std::nullopt, std::nullopt).rows)
+            if (row.label == L("Dung lượng SSD"))
+                return row.value;
+        return QString();
+    };
+    const auto valuation = [](const HealthReport& r) {
+        const ValSummary v = ValSummary::make(r, std::nullopt, {}, {}, QString(), 0, QDateTime());
+        return v.ssd + u'|' + v.configLine().section(QStringLiteral("SSD "), 1);
+    };
+    const auto overviewDisk = [](const HealthReport& r) {
+        const OverviewRules::DiskCard c = OverviewRules::diskCard(r.ssd);
+        return c.total + u'|' + c.used + u'|' + c.free;
+    };
+    const auto ssdTab = [](const HealthReport& r) {
+        const SSDTabRules::Space s = SSDTabRules::space(r.ssd);
+        return s.usedText + u'|' + s.pill + u'|' + s.freeText + u'|' + s.totalText;
+    };
+    const Place places[] = {
+        {"popover", popover, "20 GB"},
+        {"monitor", monitor, "20 GB / 64 GB"},
+        {"certificate's machine line",
+         [](const HealthReport& r) {
+             return ReportCardModel::make(r, std::nullopt, std::nullopt).machineLine.section(u'/', 1);
+         },
+         "64 GB"},
+        {"certificate's row", certificateRow, "64 GB"},
+        {"valuation", valuation, "64 GB|64 GB"},
+        {"inspection sheet",
+         [](const HealthReport& r) {
+             return SheetRules::configLine(r).section(QStringLiteral("SSD "), 1, 1);
+         },
+         "64 GB"},
+        {"inspection step panel",
+         [](const HealthReport& r) { return StepPanelRules::infoRows(r)[3].value.section(u'·', 0, 0); },
+         "64 GB"},
+        {"overview's disk card", overviewDisk, "64 GB|44 GB|20 GB"},
+        {"overview's SSD pill", [](const HealthReport& r) { return OverviewRules::ssdCard(r).pill; }, "31%",
+         false},
+        {"SSD tab", ssdTab, "69%"},
+        {"clean tip", [](const HealthReport& r) { return CleanRules::tipTitle(r.ssd.totalBytes); }, "64 GB",
+         false},
+        {"clean body",
+         [](const HealthReport& r) {
+             return CleanRules::body(true, 2 * kGB, r.ssd.totalBytes, r.ssd.freeBytes, 0);
+         },
+         "31%", false},
+    };
+    const HealthReport unmeasured = nothingRead()[0].report;
+    const HealthReport measured = nothingRead()[1].report;
+    ASSERT_EQ(unmeasured.ssd.totalBytes, 0);
+    for (const bool english : {false, true}) {
+        Lang::setEn(english);
+        for (const Place& p : places) {
+            SCOPED_TRACE(std::string(p.name) + (english ? " en" : " vi"));
+            const QString unread = p.text(unmeasured);
+            EXPECT_FALSE(hasDigit(unread)) << unread.toStdString();
+            EXPECT_EQ(unread.contains(u8("—")), p.dash) << unread.toStdString();
+            const QString read = p.text(measured);
+            EXPECT_TRUE(read.contains(QString::fromLatin1(p.measured))) << read.toStdString();
+        }
+    }
+    Lang::setEn(false);
 }
 
 TEST(NothingRead, AHistoryDayWithoutAScoreIsAGapInTheChart)

@@ -99,7 +99,7 @@ TEST(ValSummary, GoldenMessages)
 {
     struct Case {
         const char* name;
-        HealthReport report;
+        std::optional<HealthReport> report;
         std::optional<LockStatus> lock;
         StepRecords records;
         ValAnswers answers;
@@ -155,6 +155,27 @@ TEST(ValSummary, GoldenMessages)
          QStringLiteral(
              "Hello Quenmart, I'd like a valuation of my Mac: Mac mini · Apple M1 Pro · SSD 512 GB, no "
              "battery. I'm attaching the sheet image.")},
+        // Before the first scan ends and the lock is read nothing of the machine is known: no
+        // placeholder is sent as a reading.
+        {"before any reading",
+         std::nullopt,
+         std::nullopt,
+         {},
+         {},
+         0,
+         false,
+         QStringLiteral("—"),
+         QStringLiteral("Chào Quenmart, em muốn định giá máy: — · SSD —, pin —. Em gửi kèm ảnh phiếu.")},
+        {"before any reading en",
+         std::nullopt,
+         std::nullopt,
+         {},
+         {},
+         0,
+         true,
+         QStringLiteral("—"),
+         QStringLiteral("Hello Quenmart, I'd like a valuation of my Mac: — · SSD —, battery —. I'm attaching "
+                        "the sheet image.")},
         // A battery that reads no percentage is still a battery.
         {"battery without figures",
          noPercent,
@@ -234,6 +255,21 @@ TEST(ValSummary, Fields)
     EXPECT_EQ(none.ssdHealth, QStringLiteral("S.M.A.R.T. —"));
     EXPECT_TRUE(none.condition.isEmpty() && none.conditionShort.isEmpty() && none.notes.isEmpty());
     EXPECT_FALSE(none.batteryPct || none.cycles || none.batteryLine || none.batteryAlert);
+
+    // What the sheet sends of the lock: the reading once it is in, the dash while it runs.
+    EXPECT_EQ(s.sentLock(), s.lock);
+    EXPECT_EQ(none.sentLock(), QStringLiteral("—"));
+
+    // Before the first scan ends: every fact of the machine is unknown, the placeholder's included.
+    const ValSummary unread = ValSummary::make(std::nullopt, cleanLock(), {}, {}, {}, 0, kNow);
+    EXPECT_EQ(unread.model, QStringLiteral("—"));
+    EXPECT_EQ(unread.ssd, QStringLiteral("—"));
+    EXPECT_EQ(unread.serialMasked, QStringLiteral("—"));
+    EXPECT_EQ(unread.battery, QStringLiteral("—"));
+    EXPECT_EQ(unread.batteryPresent, std::nullopt);
+    EXPECT_EQ(unread.ssdHealth, QStringLiteral("S.M.A.R.T. —"));
+    EXPECT_EQ(unread.configLine(), QStringLiteral("— · SSD —"));
+    EXPECT_EQ(unread.sentLock(), unread.lock);
 }
 
 TEST(ValSummary, EdgeRules)

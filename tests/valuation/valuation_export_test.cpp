@@ -125,8 +125,7 @@ TEST(ValuationExport, EveryNameTaken)
                                                ValuationExport::Io::system(sheet.writer()));
     const auto* error = std::get_if<ValError>(&result);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->text,
-              QStringLiteral("Không lưu được: ") + QString::fromLocal8Bit(std::strerror(EEXIST)));
+    EXPECT_EQ(error->text, u8("Không lưu được: đã có file hoặc thư mục trùng tên"));
     EXPECT_EQ(entries(tree.root()).size(), 999);
 }
 
@@ -268,6 +267,9 @@ TEST(ValuationExport, TheReasonsPeopleMeetAreInOurWords)
         {EDQUOT, "đã hết dung lượng được cấp cho bạn", "your storage quota is used up"},
         {ENAMETOOLONG, "tên file quá dài", "the file name is too long"},
         {ENOTDIR, "một phần của đường dẫn không phải thư mục", "part of the path is not a folder"},
+        {EEXIST, "đã có file hoặc thư mục trùng tên", "a file or folder of that name exists"},
+        {EBUSY, "file đang được dùng", "the file is in use"},
+        {EIO, "ổ đĩa gặp lỗi khi đọc hoặc ghi", "the drive failed to read or write"},
         {ETXTBSY, nullptr, nullptr},
     };
     TempTree tree;
@@ -305,7 +307,7 @@ TEST(ValuationExport, BaseThatIsNoFolder)
                                                    ValuationExport::Io::system(sheet.writer()));
         ASSERT_TRUE(std::get_if<ValError>(&result));
         EXPECT_EQ(std::get<ValError>(result).text,
-                  QStringLiteral("Không lưu được: ") + writeErrorText(c.error));
+                  QStringLiteral("Không lưu được: ") + fileErrorText(c.error));
     }
     EXPECT_FALSE(exists(tree.path(QStringLiteral("Missing"))));
 }

@@ -285,7 +285,7 @@ void CleanView::refresh()
     accessText_->setText(notice);
     access_->setVisible(!notice.isEmpty());
     tip_->setTexts(
-        L("Ổ %@ vẫn chật?", fmtBytes(ssd.totalBytes)),
+        CleanRules::tipTitle(ssd.totalBytes),
         L("Quenmart thu cũ đổi lên Mac dung lượng lớn hơn và hỗ trợ chuyển dữ liệu sang máy mới."));
     followDetail();
 }

@@ -185,6 +185,7 @@ void OverviewView::refresh()
     ssdBar_->setColor(Tone::signal(s.barBand));
     freePill_->setText(s.pill);
     freePill_->setLevel(s.pillLevel);
+    freePill_->setVisible(!s.pill.isEmpty());
 
     const QList<OverviewRules::Row> rows = OverviewRules::machineRows(r);
     for (qsizetype i = 0; i < rows.size() && i < machineValues_.size(); ++i) {

@@ -111,6 +111,7 @@ void SSDView::refresh()
     used_->setText(space.usedText);
     pill_->setText(space.pill);
     pill_->setLevel(space.nearlyFull ? Level::warn : Level::ok);
+    pill_->setVisible(!space.pill.isEmpty());
     free_->setText(space.freeText);
     total_->setText(space.totalText);
 

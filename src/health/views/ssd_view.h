@@ -27,6 +27,8 @@ public:
     Ring* spaceRing() const { return ring_; }
     TextLabel* usedText() const { return used_; }
     Pill* spacePill() const { return pill_; }
+    TextLabel* freeText() const { return free_; }
+    TextLabel* totalText() const { return total_; }
     TextLabel* statusText() const { return status_; }
     TextLabel* adviceText() const { return advice_; }
     TextLabel* lifeText() const { return life_; }

@@ -168,7 +168,8 @@ QWidget* LockView::makeWarrantyCard()
         Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(new TextLabel(L("Bảo hành Apple"), 15, QFont::DemiBold, Tone::primaryText()));
+    warrantyTitle_ = new TextLabel(QString(), 15, QFont::DemiBold, Tone::primaryText());
+    texts->addWidget(warrantyTitle_);
     warranty_ = wrapped(QString(), 12.5, QFont::Normal, Tone::mutedText());
     texts->addWidget(warranty_);
 
@@ -279,6 +280,7 @@ void LockView::refresh()
     activationExplain_->setText(LockRules::activationExplain(status));
 
     const MachineInfo& machine = health_.report().machine;
+    warrantyTitle_->setText(LockRules::warrantyTitle(machine));
     warranty_->setText(LockRules::warrantyText(machine));
     serial_->setText(LockRules::serialLine(machine.serialMasked));
     serialButton_->setTitle(LockRules::serialButtonTitle(lm_.copied()));

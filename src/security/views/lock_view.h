@@ -63,6 +63,7 @@ private:
     TextLabel* activationValue_ = nullptr;
     TextLabel* activationExplain_ = nullptr;
 
+    TextLabel* warrantyTitle_ = nullptr;
     TextLabel* warranty_ = nullptr;
     TextLabel* serial_ = nullptr;
     GreenButton* serialButton_ = nullptr;

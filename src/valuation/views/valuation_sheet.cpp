@@ -127,7 +127,7 @@ ValuationSheet::ValuationSheet(const ValSummary& s, const QList<QImage>& thumbs,
     content->addWidget(
         grid({{L("Pin"), s.battery},
               {QStringLiteral("SSD"), s.ssdHealth},
-              {L("Khoá"), s.lock},
+              {L("Khoá"), s.sentLock()},
               {L("Serial"), s.serialMasked},
               {MachineInfo::systemLabel(), s.macOS.isEmpty() ? QStringLiteral("—") : s.macOS}}));
 

@@ -1,5 +1,6 @@
 #include "valuation/views/valuation_view.h"
 
+#include "foundation/formatting.h"
 #include "foundation/ink.h"
 #include "foundation/lang.h"
 #include "health/health_model.h"
@@ -379,8 +380,9 @@ QWidget* ValuationView::sendStep()
         auto* column = new QVBoxLayout(page);
         column->setContentsMargins(0, 8, 0, 0);
         column->setSpacing(8);
-        const ValSummary s = vm_.summary(health_.report(), lm_.status(), used_.records());
-        hub_ = new SendHubView(QStringList{out->sheet} + out->photos, out->folder, s.message(), s.model,
+        // The message is the one copied and written when the folder was prepared.
+        const ValSummary s = vm_.summary(health_.scannedReport(), lm_.status(), used_.records());
+        hub_ = new SendHubView(QStringList{out->sheet} + out->photos, out->folder, out->message, s.model,
                                env_.hub);
         column->addWidget(hub_);
         auto* again = new TextButton(0, 0);
@@ -414,7 +416,7 @@ QWidget* ValuationView::sendStep()
         wrapped(L("Không có gì được gửi tự động — bạn tự bấm gửi."), 12, QFont::Normal, Tone::mutedText()));
     send_ = new GreenButton(L("Gửi Quenmart định giá"), false);
     connect(send_, &QAbstractButton::clicked, this,
-            [this] { vm_.send(vm_.summary(health_.report(), lm_.status(), used_.records())); });
+            [this] { vm_.send(vm_.summary(health_.scannedReport(), lm_.status(), used_.records())); });
     chat_ = new GreenButton(L("Nhắn Zalo Quenmart"), true);
     connect(chat_, &QAbstractButton::clicked, this, [this] {
         if (env_.openChat)
@@ -449,11 +451,11 @@ void ValuationView::refreshPage()
 {
     const StepRecords records = used_.records();
     if (rows_) {
-        const ValSummary s = vm_.summary(health_.report(), lm_.status(), records);
+        const ValSummary s = vm_.summary(health_.scannedReport(), lm_.status(), records);
         rows_->setItems({
             {L("Đời máy"), s.generation.isEmpty() ? s.model : joinDot(s.generation, s.model)},
-            {QStringLiteral("Chip"), s.chip},
-            {QStringLiteral("RAM"), s.ram},
+            {QStringLiteral("Chip"), orDashIfBlank(s.chip)},
+            {QStringLiteral("RAM"), orDashIfBlank(s.ram)},
             {QStringLiteral("SSD"), joinDot(s.ssd, s.ssdHealth)},
             {L("Pin"), s.battery},
             {L("Khoá"), s.lock},
@@ -487,5 +489,5 @@ void ValuationView::refreshPage()
         drop_->refresh();
     }
     if (preview_)
-        preview_->setText(vm_.summary(health_.report(), lm_.status(), records).message());
+        preview_->setText(vm_.summary(health_.scannedReport(), lm_.status(), records).message());
 }

@@ -227,7 +227,13 @@ TEST(HealthTabs, OverviewShowsThePlaceholderAsUnread)
     EXPECT_FALSE(view.batteryPlugBlock()->isHidden());
     EXPECT_EQ(view.ssdFigure()->text(), u8("—"));
     EXPECT_EQ(view.ssdFigure()->style().tone, Tone::mutedText()); // unknown, not failing
-    EXPECT_EQ(view.freePill()->text(), u8("Còn trống 100%"));
+    // The drive was not measured: no free share, least of all a full one.
+    EXPECT_TRUE(view.freePill()->isHidden());
+    view.show();
+    settle();
+    EXPECT_FALSE(view.freePill()->isVisible());
+    for (TextLabel* value : view.findChildren<TextLabel*>())
+        EXPECT_FALSE(value->text().contains(QStringLiteral("0 GB"))) << value->text().toStdString();
 }
 
 TEST(HealthTabs, ANewReportRefreshesTheOverviewInPlace)
@@ -331,7 +337,12 @@ TEST(HealthTabs, SSDTabOfTheFailingDrive)
     EXPECT_EQ(empty.grid()->rows().size(), 0);
     EXPECT_FALSE(empty.unreadNote()->isHidden());
     EXPECT_TRUE(empty.fullTip()->isHidden());
-    EXPECT_EQ(empty.usedText()->text(), u8("0%"));
+    EXPECT_EQ(empty.usedText()->text(), u8("—"));
+    empty.show();
+    settle();
+    EXPECT_FALSE(empty.spacePill()->isVisible());
+    EXPECT_EQ(empty.freeText()->text(), u8("Còn trống —"));
+    EXPECT_EQ(empty.totalText()->text(), u8("Không đọc được dung lượng của ổ khởi động"));
 }
 
 TEST(SSDDetailGrid, SplitAndDividers)

@@ -115,6 +115,9 @@ TEST(HomeView, AScoreNothingWasReadForShowsADashAndSharesNothing)
     EXPECT_EQ(ringTexts(), QStringLiteral("—|/ 100 điểm"));
     EXPECT_EQ(home.captionLabel()->text(), QStringLiteral("Đang đọc…"));
     EXPECT_FALSE(home.shareButton()->isEnabled());
+    // Nothing read names no Mac.
+    EXPECT_TRUE(home.infoLabel()->text().startsWith(QStringLiteral("Máy tính · ")))
+        << home.infoLabel()->text().toStdString();
 
     // The scan read neither a battery nor the drive's health (the view models' scan returns the
     // placeholder report): the ring stays empty, it never winds down from a figure.

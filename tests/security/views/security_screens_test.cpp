@@ -412,6 +412,9 @@ TEST(LockView, TheCoveragePageAndItsTextNeedASerialAndTheMacRemindersAMac)
         EXPECT_TRUE(shownTexts(&view).contains(
             QStringLiteral("Serial trên máy, dưới đáy và trên hộp phải trùng nhau.")))
             << c.name;
+        // The warranty card is Apple's on a Mac only.
+        EXPECT_EQ(shownTexts(&view).contains(QStringLiteral("Bảo hành Apple")), c.reminder) << c.name;
+        EXPECT_EQ(shownTexts(&view).contains(QStringLiteral("Bảo hành")), !c.reminder) << c.name;
     }
 
     // The screen drawn before the machine was read shows both once the scan says it is a Mac.
@@ -421,10 +424,12 @@ TEST(LockView, TheCoveragePageAndItsTextNeedASerialAndTheMacRemindersAMac)
     view.show();
     settle();
     EXPECT_FALSE(view.coverageButton()->isVisibleTo(&view));
+    EXPECT_TRUE(shownTexts(&view).contains(QStringLiteral("Bảo hành")));
     health.rescan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !health.isPlaceholder(); }, 5000));
     settle();
     EXPECT_TRUE(view.coverageButton()->isVisibleTo(&view));
+    EXPECT_TRUE(shownTexts(&view).contains(QStringLiteral("Bảo hành Apple")));
     EXPECT_EQ(shownTexts(&view).filter(QStringLiteral("Quản lý thiết bị")), QStringList{reminder});
     EXPECT_EQ(clippedTexts(scrollContent(&view)), QStringList());
 }

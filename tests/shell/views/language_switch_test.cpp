@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 namespace {
 
 // Texts of the visible labels under root.
@@ -48,6 +50,10 @@ TEST(LanguageSwitch, TheMachinesNeutralNameFollowsOnEveryScreenAndFile)
         scannedInVietnamese(), nullptr,
         Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
         [] { return scannedInVietnamese(); }, defaults);
+    // The first scan ends (it reads in Vietnamese); the screens are then read in English.
+    bool scanned = false;
+    state.rescanHealth([&] { scanned = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scanned; }, 10'000));
     Prefs prefs{defaults, nullptr, nullptr};
     ScreenRegistry pages = programPages();
     HealthWatch watch{defaults};

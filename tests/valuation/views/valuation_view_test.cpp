@@ -26,6 +26,9 @@
 #include <QImageReader>
 #include <QScrollArea>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -56,9 +59,16 @@ HealthReport laptop()
     return r;
 }
 
-// The models of the main window for one laptop; nothing is read from this machine.
+// The models of the main window for one laptop, its first scan ended; nothing is read from this
+// machine.
 struct Models {
-    Models() { Lang::setEn(english); }
+    Models()
+    {
+        Lang::setEn(english);
+        bool scanned = false;
+        state.rescanHealth([&] { scanned = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return scanned; }, 10'000));
+    }
     bool english = Lang::en();
     MemoryDefaults defaults;
     AppState state{laptop(), nullptr, Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
@@ -317,6 +327,74 @@ TEST(ValuationView, WithAShopAddressEmailCarriesTheMessage)
                            "phiếu đính kèm."));
         EXPECT_TRUE(view.hub()->note().isEmpty());
     }
+}
+
+// The sent page hands over the message that was copied and written when the folder was made,
+// whatever reading arrived since.
+TEST(ValuationView, TheSentPageKeepsTheMessageThatWasCopiedAndWritten)
+{
+    useLook(false, false);
+    ReadyRequest r;
+    std::atomic<bool> release{false};
+    LockModel lm([&release](const std::optional<QString>&) {
+        while (!release.load())
+            QThread::msleep(5);
+        LockStatus s;
+        s.activation = TriState::no;
+        s.mdm = TriState::no;
+        return s;
+    });
+    {
+        ValuationView view(r.m.state.health(), r.m.state.navigation(), *r.m.state.usedMac(), *r.vm, lm,
+                           r.outside.view(r.tree.root(), false));
+        view.resize(1000, 700);
+        view.show();
+        settle();
+        ASSERT_TRUE(lm.loading());
+        QTest::mouseClick(view.sendButton(), Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(r.vm->output());
+    }
+    release = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lm.status().has_value(); }, 5000));
+    const QString written = QString::fromUtf8(readAll(r.vm->output()->messageFile));
+    EXPECT_EQ(written, r.clipboard);
+    // Now read, the lock would add its part to a message made afresh.
+    ASSERT_NE(r.vm->summary(r.m.state.health().scannedReport(), lm.status(), {}).message(), written);
+
+    // The screen entered again draws the sent page anew: its hand-off copies the same message.
+    ValuationView again(r.m.state.health(), r.m.state.navigation(), *r.m.state.usedMac(), *r.vm, lm,
+                        r.outside.view(r.tree.root(), false));
+    again.resize(1000, 700);
+    again.show();
+    settle();
+    ASSERT_NE(again.hub(), nullptr);
+    again.hub()->run(SendMethod::zalo);
+    EXPECT_EQ(r.outside.clipboard, written);
+}
+
+// The sheet made before the first scan and the lock reading end sends no placeholder as a reading:
+// no size of 0, no missing battery, no reading in progress; the dash stands for each.
+TEST(ValuationSheet, MadeBeforeTheReadingsEndSendsTheDashForWhatWasNotRead)
+{
+    for (const bool english : {false, true}) {
+        useLook(false, english);
+        const ValSummary s = ValSummary::make(std::nullopt, std::nullopt, {}, {}, QString(), 0,
+                                              QDateTime(QDate(2026, 3, 14), QTime(10, 30)));
+        ValuationSheet sheet(s, {});
+        sheet.resize(ValuationSheet::kWidth, sheet.heightForWidth(ValuationSheet::kWidth));
+        renderAndSave(&sheet, QStringLiteral("valuation-sheet-unread-") + (english ? u8("en") : u8("vi")));
+        QStringList texts;
+        for (TextLabel* l : sheet.findChildren<TextLabel*>())
+            texts << l->text();
+        const QString all = texts.join(u'\n');
+        for (const QString& placeholder : {L("Đang đọc…"), L("Không có pin"), QStringLiteral("0 GB")})
+            EXPECT_FALSE(all.contains(placeholder)) << placeholder.toStdString() << "\n" << all.toStdString();
+        // The machine's name, its configuration's drive, the battery, the lock and the serial.
+        EXPECT_GE(texts.count(u8("—")), 5) << all.toStdString();
+        EXPECT_EQ(clippedTexts(&sheet), QStringList());
+    }
+    useLook(false, false);
 }
 
 TEST(ValuationView, NavigationFollowsTheAnswersAndPhotos)
