@@ -58,12 +58,12 @@ QString sub(JunkKind kind, const JunkCategory* category)
 
 QString ringFigure(bool scanned, std::int64_t selectedBytes)
 {
-    if (!scanned)
-        return kDash;
-    QString s = QString::asprintf("%.1f", double(selectedBytes) / 1e9);
-    if (!Lang::en())
-        s.replace(u'.', u',');
-    return s;
+    return scanned ? fmtGBParts(selectedBytes).number : kDash;
+}
+
+QString ringCaption(bool scanned, std::int64_t selectedBytes)
+{
+    return L("%@ rác", scanned ? fmtGBParts(selectedBytes).unit : QStringLiteral("GB"));
 }
 
 double ringFraction(std::int64_t selectedBytes, std::int64_t totalJunk)

@@ -15,8 +15,10 @@ namespace CleanRules {
 QString subtitle(bool scanning, const std::optional<QDateTime>& scannedAt, std::int64_t weekCleaned);
 // The line under a kind's title.
 QString sub(JunkKind kind, const JunkCategory* category);
-// "—" before the first scan, else the picked gigabytes with one decimal.
+// The ring's figure and the unit under it: the picked size as the clean button writes it, without
+// its unit ("3,1" over "MB rác"); "—" over "GB rác" before the first scan.
 QString ringFigure(bool scanned, std::int64_t selectedBytes);
+QString ringCaption(bool scanned, std::int64_t selectedBytes);
 // selectedBytes of totalJunk, 0 when there is nothing.
 double ringFraction(std::int64_t selectedBytes, std::int64_t totalJunk);
 QString headline(bool scanned, std::int64_t selectedBytes);

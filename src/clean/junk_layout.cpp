@@ -53,13 +53,21 @@ bool within(const QString& path, const QString& folder)
     return path == folder || path.startsWith(folder + u'/');
 }
 
-JunkRoot checkedRoot(const QString& path, const QString& home, const QStringList& protectedFolders)
+// A root inside or above a protected folder is unsafe, and so is one at or above a kept folder
+// (links resolved), which it would offer whole as junk.
+JunkRoot checkedRoot(const QString& path, const QString& home, const QStringList& protectedFolders,
+                     const QStringList& keptFolders)
 {
     JunkRoot root{path, JunkRoot::State::ok, {}};
     if (!isInside(path, home))
         root.state = JunkRoot::State::unsafe;
     for (const QString& folder : protectedFolders) {
         if (within(path, folder) || within(folder, path))
+            root.state = JunkRoot::State::unsafe;
+    }
+    const QString real = resolvedPath(path);
+    for (const QString& folder : keptFolders) {
+        if (within(folder, path) || within(resolvedPath(folder), real))
             root.state = JunkRoot::State::unsafe;
     }
     return root;
@@ -106,9 +114,17 @@ JunkLayout JunkLayout::forXdg(const XdgDirs& dirs)
     for (const QString& folder : protectedFolders)
         l.forbidden.append(folder + u'/');
 
+    // The data and state folders hold the program's own files (its history, its open launch log)
+    // and other programs' data; a junk root may lie inside them (the Trash does) but never hold them.
+    QStringList keptFolders;
+    for (const QString& folder : {data, onHome(dirs.stateHome)}) {
+        if (!folder.isEmpty())
+            keptFolders.append(folder);
+    }
+
     l.trash = Trash::inDataHome(data);
     const auto set = [&](JunkKind kind, const QString& path) {
-        l.roots[static_cast<std::size_t>(kind)] = checkedRoot(path, l.home, protectedFolders);
+        l.roots[static_cast<std::size_t>(kind)] = checkedRoot(path, l.home, protectedFolders, keptFolders);
     };
     set(JunkKind::caches, onHome(dirs.cacheHome));
     set(JunkKind::downloads,

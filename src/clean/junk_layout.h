@@ -14,7 +14,8 @@ struct JunkRoot {
     enum class State {
         ok,
         unavailable, // this system keeps no such folder
-        unsafe,      // not strictly inside home, home itself, or inside or above a protected folder
+        unsafe,      // not strictly inside home, home itself, inside or above a protected folder, or
+                     // holding the data or state folder
     };
     QString path; // absolute; empty when unavailable
     State state = State::unavailable;
@@ -43,9 +44,10 @@ struct JunkLayout {
     // with the personal-data folders of that layout.
     static JunkLayout forMacHome(const QString& home);
     // The XDG cache folder, the XDG download folder and the freedesktop.org Trash; no logs, no
-    // iPhone backups. Each root is checked against home, the protected folders and the other roots:
-    // of two roots that lie inside or above one another (links resolved), the Trash is kept over
-    // the downloads and the downloads over the caches.
+    // iPhone backups. Each root is checked against home, the protected folders, the data and state
+    // folders (no root may hold them, links resolved) and the other roots: of two roots that lie
+    // inside or above one another (links resolved), the Trash is kept over the downloads and the
+    // downloads over the caches.
     static JunkLayout forXdg(const XdgDirs& dirs);
     static JunkLayout forThisUser();
 

@@ -216,6 +216,7 @@ void JunkModel::scanJunk(Then then)
 {
     if (scanning_)
         return;
+    ++scansStarted_;
     scanning_ = true;
     junkProgress_ = ScanProgress{junkPhases(), now(), std::nullopt, scanCounter(0, 0)};
     phasesShown_ = 0;
@@ -253,7 +254,9 @@ void JunkModel::finishScan(QList<JunkCategory> junk, const Then& then)
     scannedAtMs_ = monotonicMs();
     scanning_ = false;
     if (refused_) // what was refused may run now
-        tell({});
+        lastMessage_.clear();
+    lastMessage_.scanFinished(scansStarted_); // the message spoke of older results
+    refused_ = false;
     excludedItems_.clear();
     QSet<QString> stillListed;
     if (const JunkCategory* d = category(JunkKind::downloads))
@@ -279,7 +282,7 @@ void JunkModel::cancelJunkScan()
         return;
     scanJob_.cancel();
     scanning_ = false;
-    tell(ShownText([] { return L("Đã huỷ quét. Chưa có gì bị xoá."); }));
+    tell(ShownText([] { return L("Đã huỷ quét. Chưa có gì bị xoá."); }), scansStarted_);
     Q_EMIT changed();
     endWaits(false);
 }
@@ -316,14 +319,14 @@ std::optional<ShownText> JunkModel::refusal(const QList<JunkPick>& picks) const
 
 void JunkModel::refuse(ShownText why)
 {
-    lastMessage_ = std::move(why);
+    lastMessage_.tell(std::move(why), scansStarted_);
     refused_ = true;
     Q_EMIT changed();
 }
 
-void JunkModel::tell(ShownText message)
+void JunkModel::tell(ShownText message, int lastsThrough)
 {
-    lastMessage_ = std::move(message);
+    lastMessage_.tell(std::move(message), lastsThrough);
     refused_ = false;
 }
 
@@ -398,12 +401,15 @@ void JunkModel::finishClean(const CleanResult& r)
     purgeMsg_.clear();
     freeAfterPurge_.reset();
     pickedDownloads_.clear();
+    // The outcome outlives the scan that follows the clean (the next one to start).
     tell(ShownText([r] {
-        QString msg = L("Đã chuyển %@ (%@ mục) vào Thùng rác", fmtGB(r.trashedBytes), r.trashedCount);
-        if (r.emptiedBytes >= 1)
-            msg += L(" · xoá vĩnh viễn %@ trong Thùng rác", fmtGB(r.emptiedBytes));
-        return msg + (r.errors.isEmpty() ? QStringLiteral(".") : L(" · %@ mục bị bỏ qua.", r.errors.size()));
-    }));
+             QString msg = L("Đã chuyển %@ (%@ mục) vào Thùng rác", fmtGB(r.trashedBytes), r.trashedCount);
+             if (r.emptiedBytes >= 1)
+                 msg += L(" · xoá vĩnh viễn %@ trong Thùng rác", fmtGB(r.emptiedBytes));
+             return msg +
+                    (r.errors.isEmpty() ? QStringLiteral(".") : L(" · %@ mục bị bỏ qua.", r.errors.size()));
+         }),
+         scansStarted_ + 1);
     Q_EMIT changed();
     // A scan that runs now may have listed what just moved: another follows it.
     if (scanning_)

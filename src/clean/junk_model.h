@@ -4,6 +4,7 @@
 #include "clean/junk_category.h"
 #include "foundation/job.h"
 #include "foundation/observable.h"
+#include "foundation/scan_message.h"
 #include "foundation/scan_progress.h"
 #include "foundation/shown_text.h"
 
@@ -76,6 +77,8 @@ public:
     bool cleaning() const { return cleaning_; }
     // A purge runs: its items have left lastClean, so no second purge can take them.
     bool purging() const { return purging_; }
+    // The last message goes once a scan started after it has finished (a clean's outcome outlives
+    // the scan the clean starts itself).
     QString lastMessage() const { return lastMessage_.text(); }
     // The last message refuses an action: it is shown as a warning and goes once a scan finishes.
     bool lastMessageRefuses() const { return refused_; }
@@ -134,7 +137,8 @@ private:
     // Why a clean of these picks may not run now; empty when it may.
     std::optional<ShownText> refusal(const QList<JunkPick>& picks) const;
     void refuse(ShownText why);
-    void tell(ShownText message);
+    // lastsThrough: the last scan, by number, that leaves the message.
+    void tell(ShownText message, int lastsThrough);
     void applyPhases(std::uint64_t run);
     void finishScan(QList<JunkCategory> junk, const Then& then);
     void endWaits(bool finished);
@@ -156,8 +160,9 @@ private:
     std::optional<std::int64_t> freeAfterPurge_;
     bool cleaning_ = false;
     bool purging_ = false;
-    ShownText lastMessage_;
+    ScanMessage lastMessage_;
     bool refused_ = false;
+    int scansStarted_ = 0;
     std::int64_t weekCleaned_ = 0;
     std::int64_t lastJunk_ = 0;
     bool showDetail_ = false;

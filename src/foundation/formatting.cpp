@@ -56,6 +56,13 @@ QString fmtBytes(std::int64_t bytes)
     return number + unit;
 }
 
+QString fmtMemory(std::uint64_t bytes)
+{
+    if (bytes == 0)
+        return kDash;
+    return QString::number(bytes >> 30) + QStringLiteral(" GB");
+}
+
 QString decimalText(double value, int places)
 {
     QString number = fixedDecimals(value, places);
@@ -64,17 +71,23 @@ QString decimalText(double value, int places)
     return number;
 }
 
-QString fmtGB(std::int64_t bytes)
+SizeText fmtGBParts(std::int64_t bytes)
 {
     const double gb = static_cast<double>(bytes) / 1e9;
     if (gb >= 1000)
-        return decimalText(gb / 1000, 1) + QStringLiteral(" TB");
+        return {decimalText(gb / 1000, 1), QStringLiteral("TB")};
     if (gb >= 10)
-        return decimalText(gb, 0) + QStringLiteral(" GB");
+        return {decimalText(gb, 0), QStringLiteral("GB")};
     if (gb >= 0.1)
-        return decimalText(gb, 1) + QStringLiteral(" GB");
+        return {decimalText(gb, 1), QStringLiteral("GB")};
     const double mb = static_cast<double>(bytes) / 1e6;
-    return decimalText(mb, mb >= 10 ? 0 : 1) + QStringLiteral(" MB");
+    return {decimalText(mb, mb >= 10 ? 0 : 1), QStringLiteral("MB")};
+}
+
+QString fmtGB(std::int64_t bytes)
+{
+    const SizeText t = fmtGBParts(bytes);
+    return t.number + u' ' + t.unit;
 }
 
 QString fmtRate(double bytesPerSecond)

@@ -17,6 +17,11 @@ QString orDashIfBlank(const QString& text);
 // Bytes in a binary gigabyte.
 inline constexpr double kGiB = 1073741824.0;
 
+// A machine's memory total as every screen shows it: whole binary gigabytes, the rest dropped
+// ("24 GB"); the dash when it is unknown (0). Pass the installed memory (MachineFacts::installedMemory),
+// never what the kernel keeps for itself out of it.
+QString fmtMemory(std::uint64_t bytes);
+
 // Thousands grouping: "." in Vietnamese, "," in English; independent of the process locale.
 QString vnInt(long long value);
 
@@ -26,6 +31,12 @@ QString fmtBytes(std::int64_t bytes);
 // Decimal units with more steps: "1.5 TB", "250 GB", "2.3 GB", "46 MB", "4.5 MB" (commas in
 // Vietnamese).
 QString fmtGB(std::int64_t bytes);
+// The same figure apart from its unit, for a number drawn large above it: {"3,1", "MB"}.
+struct SizeText {
+    QString number;
+    QString unit;
+};
+SizeText fmtGBParts(std::int64_t bytes);
 
 // Bytes per second: "2.5 MB/s", "12 KB/s", "512 B/s" (commas in Vietnamese).
 QString fmtRate(double bytesPerSecond);

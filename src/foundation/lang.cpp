@@ -233,11 +233,20 @@ bool resolve(AppLang lang)
     return !systemIsVietnamese();
 }
 
-QString translate(const TranslationTable& table, bool english, const QString& source, const QList<LArg>& args)
+QString tableKey(const QString& text, const QString& context)
+{
+    return context.isEmpty() ? text : text + u'|' + context;
+}
+
+QString translate(const TranslationTable& table, bool english, const QString& source, const QList<LArg>& args,
+                  const QString& context)
 {
     QString text = source;
     if (english) {
-        const auto hit = table.constFind(source.normalized(QString::NormalizationForm_C));
+        const QString key = source.normalized(QString::NormalizationForm_C);
+        auto hit = table.constFind(tableKey(key, context));
+        if (hit == table.constEnd() && !context.isEmpty())
+            hit = table.constFind(key);
         if (hit != table.constEnd())
             text = *hit;
     }
@@ -260,9 +269,23 @@ QString L(QAnyStringView text)
     return L(text, QList<LArg>{});
 }
 
-QString L(QAnyStringView text, const QList<LArg>& args)
+namespace {
+
+QString inInterfaceLanguage(QAnyStringView text, const QList<LArg>& args, const QString& context)
 {
     const bool english = Lang::en();
     static const TranslationTable empty;
-    return Lang::translate(english ? Lang::table() : empty, english, text.toString(), args);
+    return Lang::translate(english ? Lang::table() : empty, english, text.toString(), args, context);
+}
+
+} // namespace
+
+QString L(QAnyStringView text, const QList<LArg>& args)
+{
+    return inInterfaceLanguage(text, args, {});
+}
+
+QString L(const LContext& context, QAnyStringView text)
+{
+    return inInterfaceLanguage(text, {}, context.name());
 }

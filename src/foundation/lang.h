@@ -24,6 +24,17 @@ private:
     QString text_;
 };
 
+// The meaning of a text that has more than one in Vietnamese ("Xem lại": show again, or review),
+// named by a short context. The table keeps its English under tableKey(text, context).
+class LContext {
+public:
+    explicit LContext(const char* name) : name_(QString::fromUtf8(name)) {}
+    const QString& name() const { return name_; }
+
+private:
+    QString name_;
+};
+
 using TranslationTable = QHash<QString, QString>;
 
 namespace Lang {
@@ -45,13 +56,19 @@ bool systemIsVietnamese();
 bool systemIsVietnamese(const QStringList& preferredLanguages);
 bool resolve(AppLang lang);
 
-// The whole of L as a function of its inputs.
-QString translate(const TranslationTable& table, bool english, const QString& text, const QList<LArg>& args);
+// The table's key of a text: the text itself, or with a context "text|context".
+QString tableKey(const QString& text, const QString& context = {});
+
+// The whole of L as a function of its inputs. A text with a context is looked up under its
+// context first, then alone.
+QString translate(const TranslationTable& table, bool english, const QString& text, const QList<LArg>& args,
+                  const QString& context = {});
 
 } // namespace Lang
 
 QString L(QAnyStringView text);
 QString L(QAnyStringView text, const QList<LArg>& args);
+QString L(const LContext& context, QAnyStringView text);
 
 template <typename... A>
 requires(sizeof...(A) > 0 && (std::constructible_from<LArg, const A&> && ...)) QString

@@ -26,8 +26,10 @@ std::atomic<int> g_fd{-1};
 std::atomic<bool> g_complained{false};
 constexpr qint64 kRotateAbove = 256000;
 
+// Where this system keeps crash reports: the journal, and the core dumps where systemd-coredump
+// is installed.
 const char kCrashLine[] = "CRASH: fatal signal (SIGSEGV/SIGBUS/SIGILL/SIGABRT/SIGTRAP/SIGFPE) — "
-                          "see ~/Library/Logs/DiagnosticReports\n";
+                          "see journalctl and coredumpctl\n";
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGABRT, SIGTRAP, SIGFPE};
 
 extern "C" void onFatalSignal(int sig)

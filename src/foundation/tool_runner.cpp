@@ -1,6 +1,5 @@
 #include "foundation/tool_runner.h"
 
-#include "foundation/lang.h"
 #include "foundation/unique_fd.h"
 
 #include <QByteArray>
@@ -40,6 +39,39 @@ struct Pipe {
         write.reset();
     }
 };
+
+// The executable's name and its arguments as exec takes them; built before any fork.
+class Argv {
+public:
+    Argv(const QString& path, const QStringList& args)
+    {
+        bytes_.reserve(std::size_t(args.size()) + 1);
+        bytes_.push_back(QFile::encodeName(path));
+        for (const QString& a : args)
+            bytes_.push_back(a.toLocal8Bit());
+        for (QByteArray& b : bytes_)
+            pointers_.push_back(b.data());
+        pointers_.push_back(nullptr);
+    }
+    const char* exe() const { return bytes_.front().constData(); }
+    char* const* data() { return pointers_.data(); }
+
+private:
+    std::vector<QByteArray> bytes_;
+    std::vector<char*> pointers_;
+};
+
+// Reads the errno that the report pipe carries when exec failed; 0 once it closed on a successful
+// exec.
+int execError(int reportFd)
+{
+    int error = 0;
+    ssize_t got;
+    do {
+        got = ::read(reportFd, &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    return got == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
 
 [[noreturn]] void execChild(const char* path, char* const* argv, int outFd, int errFd, int reportFd)
 {
@@ -150,20 +182,10 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                              std::chrono::duration<double>(std::max(0.0, timeout)));
 
-    const QByteArray exe = QFile::encodeName(path);
+    Argv argv(path, args);
     // A tool that is not there is not worth a process.
-    if (::access(exe.constData(), X_OK) != 0)
+    if (::access(argv.exe(), X_OK) != 0)
         return failedStart(errno);
-    std::vector<QByteArray> argBytes;
-    argBytes.reserve(args.size() + 1);
-    argBytes.push_back(exe);
-    for (const QString& a : args)
-        argBytes.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    argv.reserve(argBytes.size() + 1);
-    for (QByteArray& a : argBytes)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
 
     Pipe out, err, report;
     if (!out.open() || !err.open() || !report.open()) {
@@ -176,7 +198,7 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
 
     const pid_t pid = fork();
     if (pid == 0)
-        execChild(exe.constData(), argv.data(), out.write.get(), err.write.get(), report.write.get());
+        execChild(argv.exe(), argv.data(), out.write.get(), err.write.get(), report.write.get());
     const int forkErr = errno;
     out.write.reset();
     err.write.reset();
@@ -190,13 +212,9 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
     setpgid(pid, pid); // also from this side, so the group exists before any signal
 
     // The report pipe closes on a successful exec and carries errno otherwise.
-    int execErr = 0;
-    ssize_t got;
-    do {
-        got = ::read(report.read.get(), &execErr, sizeof execErr);
-    } while (got < 0 && errno == EINTR);
+    const int execErr = execError(report.read.get());
     report.close();
-    if (got == static_cast<ssize_t>(sizeof execErr)) {
+    if (execErr != 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         out.close();
@@ -234,23 +252,34 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
     return result;
 }
 
-QString launchErrorText(int error)
+bool startTool(const QString& path, const QStringList& args)
 {
-    switch (error) {
-    case ENOENT:
-        return L("không có công cụ này trên máy");
-    case EACCES:
-    case EPERM:
-        return L("không được phép chạy công cụ này");
-    case ENOEXEC:
-        return L("công cụ này không chạy được trên máy");
-    case ENOMEM:
-    case EAGAIN:
-    case EMFILE:
-    case ENFILE:
-        return L("máy đang thiếu tài nguyên để chạy công cụ");
-    default:
-        break;
+    Argv argv(path, args);
+    if (::access(argv.exe(), X_OK) != 0)
+        return false;
+    Pipe report;
+    if (!report.open())
+        return false;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // A middle process that ends at once: the tool is left to init, in a session of its own.
+        setsid();
+        const pid_t tool = fork();
+        if (tool < 0) {
+            const int e = errno;
+            (void)!::write(report.write.get(), &e, sizeof e);
+            _exit(127);
+        }
+        if (tool > 0)
+            _exit(0);
+        const int null = ::open("/dev/null", O_WRONLY);
+        execChild(argv.exe(), argv.data(), null, null, report.write.get());
     }
-    return QString::fromLocal8Bit(std::strerror(error));
+    report.write.reset();
+    if (pid < 0)
+        return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return execError(report.read.get()) == 0;
 }

@@ -33,11 +33,14 @@
 #include "kit/views/tip.h"
 #include "kit/views/zalo_card.h"
 #include "platform/accessibility.h"
+#include "platform/file_write.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -464,8 +467,13 @@ bool renderTo(QWidget* w, const QString& path)
         QPainter p(&image);
         w->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
     }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     // Fast compression: the files are for review, and the gallery runs with every test run.
-    return image.save(path, "PNG", 80);
+    writer.setQuality(80);
+    return writer.write(image) && FileWrite::writeReplacing(path, png);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ namespace BatteryTabRules {
 QString subtitle(const MachineInfo& m)
 {
     QStringList parts;
-    for (const QString& part : {m.marketingName, m.modelIdentifier})
+    for (const QString& part : {m.marketingName(), m.modelIdentifier})
         if (!part.trimmed().isEmpty())
             parts << part;
     return parts.join(QStringLiteral(" · "));

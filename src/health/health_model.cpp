@@ -21,8 +21,6 @@ void HealthModel::rescan(std::function<void()> then)
 
 std::optional<std::int64_t> HealthModel::score() const
 {
-    if (isPlaceholder())
-        return report_.overallScore();
     return report_.knownScore();
 }
 

@@ -25,8 +25,8 @@ public:
     const HealthReport& report() const { return report_; }
     // The report shown is still the launch placeholder: no rescan has ended yet.
     bool isPlaceholder() const { return shownSerial_ == 0; }
-    // The overall score shown: the placeholder's until the first scan ends, then the published
-    // report's; absent when that report read nothing to score.
+    // The overall score shown; absent while the report read nothing to score, as the launch
+    // placeholder never has.
     std::optional<std::int64_t> score() const;
     // Scans on the thread pool and publishes the report on the main thread, records the day's
     // history sample, then calls then. Rescans may overlap: each one's completion runs, but a report

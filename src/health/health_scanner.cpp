@@ -72,7 +72,8 @@ MachineInfo readMachine(const ScanSources& src)
 {
     MachineInfo m;
     m.modelIdentifier = sysctl(QStringLiteral("hw.model"), src.root);
-    m.marketingName = MachineInfo::placeholderName(m.modelIdentifier);
+    // The neutral name is made when shown, in the language of that moment.
+    m.givenName.clear();
     // `macOS` stays empty: the running system is not macOS.
     m.system = MachineInfo::systemName(systemVersion(src.root));
 
@@ -83,7 +84,7 @@ MachineInfo readMachine(const ScanSources& src)
     if (!entries.isEmpty()) {
         const PlistValue& e = *entries.first();
         if (const auto name = text(e["machine_name"]))
-            m.marketingName = *name;
+            m.givenName = *name;
         if (const auto chip = text(e["chip_type"]))
             m.chip = *chip;
         else if (const auto cpu = text(e["cpu_type"]))
@@ -97,7 +98,7 @@ MachineInfo readMachine(const ScanSources& src)
     if (m.memory.isEmpty()) {
         // Whole GiB, truncated; nothing when the size cannot be read at all.
         if (const std::uint64_t bytes = MachineFacts::installedMemory(src.root); bytes > 0)
-            m.memory = QString::number(bytes >> 30) + QStringLiteral(" GB");
+            m.memory = fmtMemory(bytes);
     }
     m.serialMasked = MachineInfo::maskSerial(m.serial);
     return m;

@@ -33,6 +33,11 @@ bool MachineInfo::isMacModel(const QString& modelIdentifier)
     return split && families.contains(split->family);
 }
 
+QString MachineInfo::marketingName() const
+{
+    return givenName.isEmpty() ? placeholderName(modelIdentifier) : givenName;
+}
+
 QString MachineInfo::placeholderName(const QString& modelIdentifier)
 {
     return isMacModel(modelIdentifier) ? QStringLiteral("Mac") : L("Máy tính");
@@ -43,4 +48,9 @@ QString MachineInfo::systemName(const SystemVersion& version)
     if (version.macOSMajor > 0)
         return macOSText(version.macOSMajor, version.minor, version.patch);
     return cleanOrg(version.name);
+}
+
+QString MachineInfo::systemLabel()
+{
+    return L("Hệ điều hành");
 }

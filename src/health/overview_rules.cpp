@@ -72,7 +72,7 @@ BatteryCard batteryCard(const HealthReport& r)
     if (!c.hasFigure) {
         c.plugTitle = L("Máy này không dùng pin");
         c.plugText =
-            L("%@ chạy bằng nguồn điện trực tiếp nên không cần kiểm tra pin.", r.machine.marketingName);
+            L("%@ chạy bằng nguồn điện trực tiếp nên không cần kiểm tra pin.", r.machine.marketingName());
         return c;
     }
     c.figure = percentText(*h);
@@ -138,15 +138,16 @@ SSDCard ssdCard(const HealthReport& r)
 
 QList<Row> machineRows(const HealthReport& r)
 {
-    QList<Row> rows{{L("Số serial"), r.machine.serialMasked},
-                    {L("Mã đời máy"), r.machine.modelIdentifier},
-                    {L("Bộ xử lý"), r.machine.chip}};
+    // An unread fact is the dash, as on the certificate.
+    QList<Row> rows{{L("Số serial"), orDashIfBlank(r.machine.serialMasked)},
+                    {L("Mã đời máy"), orDashIfBlank(r.machine.modelIdentifier)},
+                    {L("Bộ xử lý"), orDashIfBlank(r.machine.chip)}};
     if (r.battery.present) {
         const auto& t = r.battery.temperatureC;
         rows.append(
             {L("Nhiệt độ pin"), t ? fixedDecimals(*t, 0) + QStringLiteral("°C") : QStringLiteral("—")});
     } else {
-        rows.append({L("Bộ nhớ RAM"), r.machine.memory});
+        rows.append({L("Bộ nhớ RAM"), orDashIfBlank(r.machine.memory)});
     }
     return rows;
 }

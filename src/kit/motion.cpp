@@ -27,8 +27,11 @@ void Motion::setTarget(double target)
         animation_ = new QVariantAnimation(this);
         animation_->setStartValue(0.0);
         animation_->setEndValue(1.0);
-        connect(animation_, &QVariantAnimation::valueChanged, this,
-                [this](const QVariant& v) { step(v.toDouble() * animation_->duration() / 1000.0); });
+        // A new length set while stopped moves the animation's value too: only a running one counts.
+        connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            if (running())
+                step(v.toDouble() * animation_->duration() / 1000.0);
+        });
         connect(animation_, &QVariantAnimation::finished, this, [this] {
             value_ = to_;
             Q_EMIT changed();

@@ -39,6 +39,7 @@ constexpr SymbolRow kSymbolRows[] = {
     {"chevron.right", "chevron-right"},
     {"circle", "circle"},
     {"clock.arrow.circlepath", "clock-history"},
+    {"desktopcomputer", "pc-display"},
     {"display", "display"},
     {"doc.fill", "file-earmark-fill"},
     {"doc.text.fill", "file-earmark-text-fill"},

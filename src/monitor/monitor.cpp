@@ -1,6 +1,7 @@
 #include "monitor/monitor.h"
 
 #include "platform/disk_space.h"
+#include "platform/machine_facts.h"
 #include "platform/memory_info.h"
 #include "platform/net_counters.h"
 #include "platform/power_sources.h"
@@ -48,8 +49,7 @@ Monitor::Monitor(Sources sources, QObject* parent)
         sources_.sensors = machineCpuSensors(sources_.root);
     if (!sources_.clock)
         sources_.clock = steadySeconds;
-    if (const auto info = readMemInfo(sources_.root))
-        ramTotal_ = info->value("MemTotal");
+    ramTotal_ = MachineFacts::installedMemory(sources_.root);
 }
 
 // A read still in flight finishes on the lane; its job goes with this object, so its result is

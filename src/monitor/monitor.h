@@ -55,6 +55,7 @@ public:
     std::uint64_t ramWired() const { return ramWired_; }
     std::uint64_t ramCompressed() const { return ramCompressed_; }
     const QList<double>& ramHistory() const { return ramHistory_; }
+    // The installed memory, read at creation: the total every screen names.
     std::uint64_t ramTotal() const { return ramTotal_; }
     std::optional<double> tempC() const { return tempC_; }
     const QString& tempSource() const { return tempSource_; }

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-MonitorFigures MonitorFigures::read(const Monitor& m, std::uint64_t installed, int processors)
+MonitorFigures MonitorFigures::read(const Monitor& m, int processors)
 {
     MonitorFigures f;
     f.cpu = m.cpu();
@@ -18,7 +18,7 @@ MonitorFigures MonitorFigures::read(const Monitor& m, std::uint64_t installed, i
     f.ramApp = m.ramApp();
     f.ramWired = m.ramWired();
     f.ramCompressed = m.ramCompressed();
-    f.ramTotal = installed > 0 ? installed : m.ramTotal();
+    f.ramTotal = m.ramTotal();
     f.ramHistory = m.ramHistory();
     f.tempC = m.tempC();
     f.tempSource = m.tempSource();
@@ -51,8 +51,7 @@ QString cpuSub(int processors)
 
 QString ramValue(std::uint64_t used, std::uint64_t total)
 {
-    return decimalText(double(used) / kGiB, 1) + QStringLiteral(" / ") + QString::number(total >> 30) +
-           QStringLiteral(" GB");
+    return decimalText(double(used) / kGiB, 1) + QStringLiteral(" / ") + fmtMemory(total);
 }
 
 QString ramSub(std::uint64_t app, std::uint64_t wired, std::uint64_t compressed)

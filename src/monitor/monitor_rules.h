@@ -8,8 +8,8 @@
 
 class Monitor;
 
-// The monitor screen's figures: the monitor's readings at one moment, with the machine's
-// installed memory and its active processors.
+// The monitor screen's figures: the monitor's readings at one moment, with the machine's active
+// processors.
 struct MonitorFigures {
     double cpu = 0;
     QList<double> cpuHistory;
@@ -18,7 +18,7 @@ struct MonitorFigures {
     std::uint64_t ramApp = 0;
     std::uint64_t ramWired = 0;
     std::uint64_t ramCompressed = 0;
-    std::uint64_t ramTotal = 0; // installed memory
+    std::uint64_t ramTotal = 0; // installed memory (Monitor::ramTotal)
     QList<double> ramHistory;
     std::optional<double> tempC;
     QString tempSource;
@@ -35,8 +35,7 @@ struct MonitorFigures {
     std::int64_t ssdFree = 0;
     std::int64_t ssdTotal = 0;
 
-    // installed: the machine's installed memory; 0 falls back to the monitor's total.
-    static MonitorFigures read(const Monitor& m, std::uint64_t installed, int processors);
+    static MonitorFigures read(const Monitor& m, int processors);
 };
 
 // What the monitor screen says, as texts of the figures.

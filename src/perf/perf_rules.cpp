@@ -125,7 +125,7 @@ QString speedNote()
 QList<DetailItem> ramRows(const RAMInfo& info)
 {
     QList<DetailItem> rows;
-    rows << detailItem(L("Dung lượng RAM"), gibText(info.totalBytes), std::nullopt,
+    rows << detailItem(L("Dung lượng RAM"), fmtMemory(info.totalBytes), std::nullopt,
                        L("Tổng RAM lắp trong máy."));
     if (info.type)
         rows << detailItem(L("Loại"), *info.type, std::nullopt, L("Thế hệ RAM (DDR4, LPDDR5…)."));

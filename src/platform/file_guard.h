@@ -48,7 +48,9 @@ using AreaTest = std::function<bool(const QString& path)>;
 Result moveToTrash(const QString& path, const FileIdentity& expected, const AreaTest& allowed,
                    const Trash& trash, const QDateTime& now);
 
-// Deletes for good an entry lying directly in the Trash's files folder, then its record.
+// Deletes for good an entry lying directly in the Trash's files folder, with its record. The
+// record goes first: when it cannot, the entry stays (failed); when the entry then cannot go, its
+// record is written again.
 Result deleteFromTrash(const QString& path, const FileIdentity& expected, const Trash& trash);
 
 // The same moves and deletions for many items in a row. The folders it has walked to and checked

@@ -12,4 +12,7 @@ namespace FileRead {
 // (never waited on), a file larger than maxBytes, or a read error.
 std::optional<QByteArray> regular(const QString& path, qsizetype maxBytes);
 
+// The same for the entry `name` in an open folder, never following a link.
+std::optional<QByteArray> regularAt(int dirFd, const QByteArray& name, qsizetype maxBytes);
+
 } // namespace FileRead

@@ -27,6 +27,9 @@ namespace PlistReader {
 
 inline constexpr qint64 kMaxBytes = qint64{2} * 1024 * 1024; // larger files are skipped unread
 inline constexpr int kMaxDepth = 64; // arrays and dictionaries nested deeper are refused
+// Values a binary list may read out to, a shared object counted at each reference and a
+// dictionary's keys with its values; far above any real Info.plist or report, and refused past it.
+inline constexpr quint32 kMaxValues = 200'000;
 
 // Reads a regular file (a link to one is followed); a folder, a device, a pipe or a file over
 // kMaxBytes is skipped without reading it.

@@ -11,6 +11,7 @@ struct XdgDirs {
     QString cacheHome;  // $XDG_CACHE_HOME, else ~/.cache
     QString dataHome;   // $XDG_DATA_HOME, else ~/.local/share
     QString configHome; // $XDG_CONFIG_HOME, else ~/.config
+    QString stateHome;  // $XDG_STATE_HOME, else ~/.local/state
     // "DESKTOP", "DOWNLOAD", "DOCUMENTS", "MUSIC", "PICTURES", "VIDEOS", "TEMPLATES",
     // "PUBLICSHARE" → absolute folder; the conventional default where user-dirs.dirs is silent.
     QHash<QString, QString> userDirs;

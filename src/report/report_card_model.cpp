@@ -81,28 +81,41 @@ ReportCardModel ReportCardModel::make(const HealthReport& r, const std::optional
     c.title = MachineInfo::isMacModel(m.modelIdentifier) ? L("Giấy khám sức khoẻ Mac")
                                                          : L("Giấy khám sức khoẻ máy tính");
     c.byLine = L("Tự kiểm tra bằng {app} · {by}");
-    c.machineLine = m.marketingName + QStringLiteral(" · ") + m.memory + u'/' + fmtBytes(ssd.totalBytes);
+    c.machineLine = m.marketingName() + QStringLiteral(" · ") + m.memory + u'/' + fmtBytes(ssd.totalBytes);
     c.serialLine = L("Serial %@ · %@", m.serialMasked,
                      fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd")).format(r.scannedAt));
 
-    if (const std::optional<std::int64_t> overall = r.knownScore()) {
+    const std::optional<std::int64_t> overall = r.knownScore();
+    if (overall) {
         c.tiles.append({QString::number(*overall), L("Điểm chung"), scoreLevel(*overall)});
     } else {
         c.tiles.append({kDash, L("Điểm chung"), std::nullopt});
         c.unreadNote = HealthReport::unreadScoreText();
     }
-    if (b.present) {
-        const std::optional<std::int64_t> health = b.healthPercent();
+    const std::optional<std::int64_t> health = b.healthPercent();
+    if (b.present)
         c.tiles.append({health ? QString::number(*health) + u'%' : kDash, L("Pin"), healthLevel(health)});
-    }
     c.tiles.append(ssdTile(ssd));
+
+    // Each part is in the certificate; one whose figure could not be read says so instead.
+    const auto content = [](const QString& text, bool read) {
+        return Content{text, read, read ? L("Có") : L("Không đọc được")};
+    };
+    c.contents = {
+        content(L("Thông tin máy & serial (ẩn bớt số)"), true),
+        b.present ? content(L("Sức khoẻ pin"), health.has_value())
+                  : content(L("Pin (máy không dùng pin)"), true),
+        content(L("Sức khoẻ SSD & S.M.A.R.T."),
+                ssd.smart.ok == 1 || smartState(ssd.smartStatus) != SmartState::unknown),
+        content(L("Điểm sức khoẻ tổng"), overall.has_value()),
+    };
 
     const auto addRow = [&c](const QString& label, const QString& value) {
         c.rows.append({label, value, false, std::nullopt});
     };
     addRow(L("Mã đời máy"), orDash(m.modelIdentifier));
     addRow(L("Bộ xử lý"), orDash(m.chip));
-    addRow(L("Hệ điều hành"), orDash(m.system));
+    addRow(MachineInfo::systemLabel(), orDash(m.system));
     if (b.present)
         addRow(L("Số lần sạc"), b.cycleCount ? QString::number(*b.cycleCount) : kDash);
     else

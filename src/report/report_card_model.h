@@ -24,6 +24,13 @@ struct ReportCardModel {
         bool emphasis = false;      // bold, in the level's colour
         std::optional<Level> level; // with emphasis only
     };
+    // One part of the certificate as the report screen lists it: in it, or, where its figure is a
+    // dash, not read.
+    struct Content {
+        QString text;
+        bool read = true;
+        QString mark; // "Có" when read, else "Không đọc được"
+    };
 
     QString title;       // "Giấy khám sức khoẻ Mac", or a neutral word for a model not known as a Mac
     QString byLine;      // under the title and again in the footer
@@ -32,6 +39,7 @@ struct ReportCardModel {
     QList<Tile> tiles;   // overall, battery (with a battery only), SSD
     QString unreadNote;  // under the tiles when there is no score: why; empty otherwise
     QList<Row> rows;
+    QList<Content> contents; // machine, battery, SSD, overall score
     QString footerNote;
     QString downloadLead; // followed by the domain
     QString domain;

@@ -4,12 +4,15 @@
 #include "platform/plist_reader.h"
 #include "platform/sysfs.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <array>
+
+#include <unistd.h>
 
 namespace LockReader {
 
@@ -46,6 +49,12 @@ template <typename Fn> void forEachLine(QStringView text, Fn fn)
             fn(text.mid(start, i - start));
         start = i + 1;
     }
+}
+
+// A folder (links followed: /var is one on a Mac) whose entries can be looked up.
+bool searchable(const QString& dir)
+{
+    return QFileInfo(dir).isDir() && ::access(QFile::encodeName(dir).constData(), X_OK) == 0;
 }
 
 QStringView trimSpacesAndTabs(QStringView s)
@@ -237,6 +246,9 @@ void readFiles(const QString& dir, const QString& hostsPath, MDMSignals& sig)
 {
     const auto inDir = [&dir](const QString& name) { return dir + u'/' + name; };
 
+    // Without the folder (on any system but macOS) a missing file says nothing.
+    sig.configRead = searchable(dir);
+
     const QString record = inDir(kRecordFile);
     if (QFileInfo::exists(record)) {
         sig.recordFound = true;
@@ -260,6 +272,7 @@ void readFiles(const QString& dir, const QString& hostsPath, MDMSignals& sig)
     const std::optional<QByteArray> hosts = FileRead::regular(hostsPath, kMaxHostsBytes);
     if (!hosts)
         return;
+    sig.hostsRead = true;
     sig.hostsBlocked = parseHosts(QString::fromUtf8(*hosts));
 }
 

@@ -66,7 +66,8 @@ Profiles parseProfiles(const QString& text);
 // The management labels that launchd lists as disabled, in order of first appearance.
 QStringList parseDisabled(const QString& text);
 
-// Fills the record, marker, pre-login and hosts signals from the folder and the hosts file.
+// Fills the record, marker, pre-login and hosts signals from the folder and the hosts file, and
+// whether each of the two could be read.
 void readFiles(const QString& dir, const QString& hostsPath, MDMSignals& sig);
 
 struct CloudRecord {

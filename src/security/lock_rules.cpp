@@ -15,6 +15,11 @@ QString coverageButtonTitle()
     return L("Mở checkcoverage.apple.com");
 }
 
+bool coverageOffered(const MachineInfo& machine)
+{
+    return !machine.serial.isEmpty();
+}
+
 Level mdmLevel(const std::optional<LockStatus>& status)
 {
     if (!status)
@@ -114,26 +119,40 @@ QString serialLine(const QString& masked)
     return L("Serial: %@", masked);
 }
 
-QString warrantyText()
+QString warrantyText(const MachineInfo& machine)
 {
+    if (!coverageOffered(machine))
+        return L(
+            "{app} không tự tra bảo hành và không đọc được serial của máy này. Xem serial in dưới đáy máy "
+            "hoặc trên hộp, rồi hỏi người bán máy còn bảo hành hay không.");
     return L("{app} không tự tra bảo hành. Bạn bấm \"Sao chép serial\", mở trang của Apple, dán serial và "
              "nhập mã xác nhận. Trang cho biết đời máy, ngày mua ước tính và còn bảo hành hay không — so với "
              "lời người bán.");
 }
 
-QStringList reminders()
+QStringList reminders(const MachineInfo& machine)
 {
-    return {
+    QStringList out = {
         L("Nếu Khoá kích hoạt đang bật hoặc máy bị quản lý (MDM): nhờ người bán đăng xuất Tài khoản Apple, "
           "tắt Tìm và xoá máy ngay trước mặt bạn. Không làm được thì đừng mua."),
-        L("Máy doanh nghiệp (kể cả đã bypass): yêu cầu người bán/công ty gỡ máy khỏi Apple Business Manager "
-          "(ABM) trước khi mua."),
-        L("Không tự sửa /etc/hosts và không cài lại macOS khi đang có mạng với máy doanh nghiệp đã bypass — "
-          "máy có thể bị khoá quản lý lại."),
-        L("Kiểm tra thêm Cài đặt hệ thống › Cài đặt chung › Quản lý thiết bị: không được có hồ sơ của tổ "
-          "chức lạ."),
-        L("Serial trên máy, dưới đáy và trên hộp phải trùng nhau."),
     };
+    // Another machine is enrolled through no Apple service, runs no macOS and has no such settings pane.
+    if (machine.isMac()) {
+        out.append(
+            L("Máy doanh nghiệp (kể cả đã bypass): yêu cầu người bán/công ty gỡ máy khỏi Apple Business "
+              "Manager (ABM) trước khi mua."));
+        out.append(
+            L("Không tự sửa /etc/hosts và không cài lại macOS khi đang có mạng với máy doanh nghiệp đã "
+              "bypass — máy có thể bị khoá quản lý lại."));
+        out.append(L("Kiểm tra thêm Cài đặt hệ thống › Cài đặt chung › Quản lý thiết bị: không được có hồ sơ "
+                     "của tổ chức lạ."));
+    } else {
+        out.append(
+            L("Máy doanh nghiệp: yêu cầu người bán/công ty gỡ máy khỏi hệ thống quản lý thiết bị của công "
+              "ty trước khi mua."));
+    }
+    out.append(L("Serial trên máy, dưới đáy và trên hộp phải trùng nhau."));
+    return out;
 }
 
 QList<Pane> panes()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ink.h"
+#include "health/machine_info.h"
 #include "security/lock_status.h"
 
 #include <QList>
@@ -17,6 +18,8 @@ namespace LockRules {
 // Apple's public warranty and coverage-check page.
 const QUrl& coverageURL();
 QString coverageButtonTitle();
+// The page is offered only for a serial that was read: without one it has nothing to check.
+bool coverageOffered(const MachineInfo& machine);
 
 // The MDM card: warn before a reading; managed and bypassed bad; clean ok; the rest warn.
 Level mdmLevel(const std::optional<LockStatus>& status);
@@ -38,8 +41,12 @@ QString serialButtonTitle(bool copied);
 QString recheckTitle(bool loading);
 QString serialLine(const QString& masked);
 
-QString warrantyText();
-QStringList reminders();
+// What to do about the warranty with what the card offers: the copy button and the coverage page
+// need a serial that was read.
+QString warrantyText(const MachineInfo& machine);
+// The buyer's reminders; those about Apple's company enrolment, reinstalling macOS and the Mac's
+// settings only on a Mac.
+QStringList reminders(const MachineInfo& machine);
 
 // The system settings panes the reminders card offers.
 struct Pane {

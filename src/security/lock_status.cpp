@@ -1,8 +1,8 @@
 #include "security/lock_status.h"
 
 #include "foundation/clean_org.h"
+#include "foundation/error_text.h"
 #include "foundation/lang.h"
-#include "foundation/tool_runner.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ MDMVerdict LockStatus::verdict() const
         return MDMVerdict::corporateSigns;
     if (!sig.disabledDaemons.isEmpty())
         return MDMVerdict::enrollmentBlocked;
-    if (dep == TriState::unknown && mdm == TriState::unknown)
+    // Nothing found is clean only when macOS answered and every place a sign could lie was read.
+    if ((dep == TriState::unknown && mdm == TriState::unknown) || !sig.evidenceRead())
         return MDMVerdict::unreadable;
     return MDMVerdict::clean;
 }
@@ -139,8 +140,18 @@ QList<EvidenceRow> LockStatus::signalRows() const
         aValue += QStringLiteral(" (User Approved)");
     rows.append({a, L("A · macOS báo trạng thái quản lý"), aValue});
 
-    // B: the enrolment record.
-    QString bValue = L("Không có");
+    // B to F: a sign found is shown whatever else was read; no sign counts only where its source
+    // was read.
+    const auto row = [](bool found, bool read, const QString& label, const QString& foundValue,
+                        const QString& noneValue) -> EvidenceRow {
+        if (found)
+            return {false, label, foundValue};
+        if (!read)
+            return {std::nullopt, label, L("Không đọc được")};
+        return {true, label, noneValue};
+    };
+
+    QString bValue;
     if (sig.recordFound) {
         QStringList details;
         if (sig.org)
@@ -157,23 +168,19 @@ QList<EvidenceRow> LockStatus::signalRows() const
         if (!details.isEmpty())
             bValue += QStringLiteral(" — ") + details.join(QStringLiteral(" · "));
     }
-    rows.append({!sig.recordFound, L("B · Apple ghi nhận máy thuộc công ty"), bValue});
+    rows.append(row(sig.recordFound, sig.configRead, L("B · Apple ghi nhận máy thuộc công ty"), bValue,
+                    L("Không có")));
+    rows.append(row(!sig.activationRecord.isEmpty(), sig.configRead, L("C · Cờ kích hoạt doanh nghiệp"),
+                    sig.activationRecord.join(QStringLiteral(", ")), L("Không có")));
+    rows.append(row(!sig.hostsBlocked.isEmpty(), sig.hostsRead,
+                    L("D · Máy chặn địa chỉ đăng ký của Apple (tệp hosts)"),
+                    sig.hostsBlocked.join(QStringLiteral(", ")), L("Không chặn")));
+    rows.append(row(sig.prelogin, sig.configRead, L("E · Dấu vết cài đặt công ty trước đăng nhập"),
+                    QStringLiteral("com.apple.mdm.prelogin.plist"), L("Không có")));
 
-    rows.append(
-        {sig.activationRecord.isEmpty(), L("C · Cờ kích hoạt doanh nghiệp"),
-         sig.activationRecord.isEmpty() ? L("Không có") : sig.activationRecord.join(QStringLiteral(", "))});
-    rows.append({sig.hostsBlocked.isEmpty(), L("D · Máy chặn địa chỉ đăng ký của Apple (tệp hosts)"),
-                 sig.hostsBlocked.isEmpty() ? L("Không chặn") : sig.hostsBlocked.join(QStringLiteral(", "))});
-    rows.append({!sig.prelogin, L("E · Dấu vết cài đặt công ty trước đăng nhập"),
-                 sig.prelogin ? QStringLiteral("com.apple.mdm.prelogin.plist") : L("Không có")});
-
-    const QString fLabel = L("F · Dịch vụ quản lý của Apple bị tắt");
-    if (sig.launchctlRead)
-        rows.append({sig.disabledDaemons.isEmpty(), fLabel,
-                     sig.disabledDaemons.isEmpty() ? L("Không tắt")
-                                                   : sig.disabledDaemons.join(QStringLiteral(", "))});
-    else
-        rows.append({std::nullopt, fLabel, L("Không đọc được")});
+    rows.append(row(!sig.disabledDaemons.isEmpty(), sig.launchctlRead,
+                    L("F · Dịch vụ quản lý của Apple bị tắt"), sig.disabledDaemons.join(QStringLiteral(", ")),
+                    L("Không tắt")));
     return rows;
 }
 

@@ -23,6 +23,11 @@ struct MDMSignals {
     bool prelogin = false;            // the pre-login management trace exists
     QStringList disabledDaemons;      // management services disabled in launchd
     bool launchctlRead = false;       // the list of disabled services was read
+    bool configRead = false;          // the configuration folder could be looked into (rows B, C, E)
+    bool hostsRead = false;           // the hosts file was read (row D)
+
+    // Every source of the rows B to F was read: only then can their "no sign" be believed.
+    bool evidenceRead() const { return configRead && hostsRead && launchctlRead; }
 
     bool operator==(const MDMSignals&) const = default;
 };

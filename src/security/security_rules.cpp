@@ -39,6 +39,11 @@ QString onOff(OnOff state)
     return L("Không đọc được");
 }
 
+QString protectionTitle(const MachineInfo& machine)
+{
+    return machine.isMac() ? L("Lớp bảo vệ của macOS") : L("Lớp bảo vệ của hệ thống");
+}
+
 QList<Row> protectionRows(const SecurityStatus& s)
 {
     return {
@@ -94,8 +99,10 @@ QList<Row> accountRows(const SecurityStatus& s, const std::optional<UpgradeInfo>
         {QStringLiteral("location.fill"), L("Tìm Mac"), onOff(s.findMy), std::nullopt,
          L("Bật: mất máy tìm được. Khi bán máy phải tắt, nếu không người mua bị Khoá kích hoạt.")},
         {QStringLiteral("building.2"), QStringLiteral("MDM"), mdm, mdmLevel, QString()},
-        {QStringLiteral("apple.logo"), s.macOS, version, versionLevel,
-         L("Apple thường vá bảo mật cho 3 bản macOS gần nhất (hiện là macOS 26, 15, 14).")},
+        {s.macOSMajor > 0 ? QStringLiteral("apple.logo") : QStringLiteral("desktopcomputer"), s.macOS,
+         version, versionLevel,
+         s.macOSMajor > 0 ? L("Apple thường vá bảo mật cho 3 bản macOS gần nhất (hiện là macOS 26, 15, 14).")
+                          : L("{app} chỉ biết hạn bản vá bảo mật của các bản macOS.")},
     };
     if (upgrade)
         rows.append({QStringLiteral("arrow.up.circle"), L("macOS cao nhất"), upgrade->maxOS, std::nullopt,

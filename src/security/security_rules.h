@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ink.h"
+#include "health/machine_info.h"
 #include "health/model_catalogs.h"
 #include "security/security_status.h"
 
@@ -27,10 +28,13 @@ struct Row {
 // A switch's state as the rows say it.
 QString onOff(OnOff state);
 
+// The title of the card of SIP, Gatekeeper, FileVault, the firewall and automatic updates: macOS's
+// on a Mac, the system's elsewhere.
+QString protectionTitle(const MachineInfo& machine);
 // SIP, Gatekeeper, FileVault, the firewall and automatic updates.
 QList<Row> protectionRows(const SecurityStatus& s);
 // iCloud, Find My, MDM, the running system's version and, when the model is known, the newest
-// macOS it runs.
+// macOS it runs. The version row speaks of Apple's patches only beside a macOS.
 QList<Row> accountRows(const SecurityStatus& s, const std::optional<UpgradeInfo>& upgrade);
 
 // The verdict's shield; a half-filled one without a verdict.

@@ -65,6 +65,7 @@ QString SecurityStatus::word(OnOff state)
 
 QString SecurityStatus::sheetLine() const
 {
-    return L("Bảo mật: SIP %@ · Gatekeeper %@ · FileVault %@ · Tường lửa %@ — %@", word(sip),
-             word(gatekeeper), word(fileVault), word(firewall), headline());
+    // The verdict leads, so an unread setting's dash never meets another dash.
+    return L("Bảo mật: %@ (SIP %@ · Gatekeeper %@ · FileVault %@ · Tường lửa %@)", headline(), word(sip),
+             word(gatekeeper), word(fileVault), word(firewall));
 }

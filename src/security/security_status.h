@@ -30,7 +30,7 @@ struct SecurityStatus {
     std::optional<Level> level() const;
     // The one-line verdict of the same cases.
     QString headline() const;
-    // "Bảo mật: SIP … · Gatekeeper … · FileVault … · Tường lửa … — headline", for printed sheets.
+    // "Bảo mật: headline (SIP … · Gatekeeper … · FileVault … · Tường lửa …)", for printed sheets.
     QString sheetLine() const;
     // A state as one short word; unknown is "—".
     static QString word(OnOff state);

@@ -1,6 +1,7 @@
 #include "shell/first_window_probe.h"
 
 #include "foundation/lang.h"
+#include "platform/file_write.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kPollMs = 100;
 constexpr qint64 kGiveUpMs = 20000;
+constexpr int kNoReport = 5;
 
 QWindow* firstShownWindow()
 {
@@ -60,10 +62,10 @@ void finish(const QString& reportPath, QWindow* window)
                  .arg(Lang::en() ? QStringLiteral("English") : QStringLiteral("Vietnamese"),
                       Lang::tablePath(), QString::number(Lang::table().size()));
     lines << missing << mapped;
-    QFile out(reportPath);
-    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        out.write((lines.join(u'\n') + u'\n').toUtf8());
-    QCoreApplication::exit(missing.isEmpty() ? 0 : 3);
+    if (!FileWrite::writeReplacing(reportPath, (lines.join(u'\n') + u'\n').toUtf8()))
+        QCoreApplication::exit(kNoReport);
+    else
+        QCoreApplication::exit(missing.isEmpty() ? 0 : 3);
 }
 
 } // namespace
@@ -84,9 +86,7 @@ bool armFromEnvironment(QGuiApplication& app)
             finish(reportPath, window);
         } else if (clock.elapsed() > kGiveUpMs) {
             timer->stop();
-            QFile out(reportPath);
-            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                out.write("no window shown within 20 s\n");
+            (void)FileWrite::writeReplacing(reportPath, "no window shown within 20 s\n");
             QCoreApplication::exit(4);
         }
     });

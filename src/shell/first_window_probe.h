@@ -9,7 +9,7 @@ class QGuiApplication;
 // there what its first shown window needed (the plug-ins, libraries and fonts it mapped, and whether
 // the SVG image plug-in, the kit's font and a multimedia back end were found) and the interface's
 // language with the English table it read, then quits. Status 0 when all were found, 3 when one is
-// missing, 4 when no window was shown within 20 s.
+// missing, 4 when no window was shown within 20 s, 5 when the report could not be written.
 namespace FirstWindowProbe {
 
 constexpr const char* kVariable = "KELVARO_FIRST_WINDOW_REPORT";

@@ -21,8 +21,7 @@ SidebarFigures SidebarFigures::read(const AppState& state)
     if (const ToolsModel* t = state.tools()) {
         if (t->fileScan())
             f.over1GB = t->over1GB();
-        if (t->appList())
-            f.unusedApps = int(t->unusedApps().size());
+        f.unusedApps = t->unusedAppCount();
         if (t->startupItems())
             f.activeStartup = int(t->activeStartup().size());
     }

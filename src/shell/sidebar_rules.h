@@ -16,7 +16,7 @@ struct SidebarFigures {
     bool batteryPresent = true;
     std::int64_t knownJunk = 0;
     std::optional<int> over1GB;       // once a large-file scan has finished
-    std::optional<int> unusedApps;    // once the application list is loaded
+    std::optional<int> unusedApps;    // once the application list is loaded with a last-used date
     std::optional<int> activeStartup; // once the startup items are listed
     double cpu = 0;
     std::optional<int> historyDays; // distinct days, once there is a sample

@@ -1,5 +1,7 @@
 #include "shell/status_title.h"
 
+#include "kit/theme.h"
+
 #include <algorithm>
 
 std::optional<Level> worstLevel(const QList<StatusAlert>& alerts)
@@ -18,7 +20,7 @@ QString StatusTitle::plain() const
 
 QColor StatusTitle::dotColor() const
 {
-    return dot == Level::bad ? QColor(255, 59, 48) : QColor(255, 149, 0);
+    return Theme::signal(dot.value_or(Level::warn));
 }
 
 StatusTitle statusTitle(const QList<StatusAlert>& alerts, const QString& monitorTitle)

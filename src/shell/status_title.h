@@ -27,7 +27,7 @@ struct StatusTitle {
 
     // The whole title as plain text: " ●" when there is a dot, then text.
     QString plain() const;
-    QColor dotColor() const; // system red or orange
+    QColor dotColor() const; // the level's signal colour, as the popover's alert dots
 };
 
 StatusTitle statusTitle(const QList<StatusAlert>& alerts, const QString& monitorTitle);

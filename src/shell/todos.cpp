@@ -60,7 +60,7 @@ QStringList stateTodos(const AppState& state)
     }
     if (const ToolsModel* t = state.tools()) {
         in.over1GB = t->over1GB();
-        in.unusedApps = int(t->unusedApps().size());
+        in.unusedApps = t->unusedAppCount().value_or(0);
         in.activeUserStartup = int(t->activeUserStartup().size());
     }
     return todoList(state.report(), in);

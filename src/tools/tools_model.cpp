@@ -303,6 +303,14 @@ QList<AppEntry> ToolsModel::unusedApps() const
     return out;
 }
 
+std::optional<int> ToolsModel::unusedAppCount() const
+{
+    if (!appList_ || std::none_of(appList_->cbegin(), appList_->cend(),
+                                  [](const AppEntry& a) { return a.lastUsed.has_value(); }))
+        return std::nullopt;
+    return int(unusedApps().size());
+}
+
 // --- Background jobs
 
 void ToolsModel::loadApps(Then then)
@@ -325,6 +333,7 @@ void ToolsModel::scanFiles(Then then)
 {
     if (fileScanning_)
         return;
+    const int run = ++fileJobs_;
     fileScanning_ = true;
     fileProgress_ = 0;
     dupGroups_.reset();
@@ -342,7 +351,9 @@ void ToolsModel::scanFiles(Then then)
         publish();
     });
     walkJob_.start([files = files_](JobControl& c) { return files.walk(&c); },
-                   [this, then = std::move(then)](const FileWalk& walk) {
+                   [this, run, then = std::move(then)](const FileWalk& walk) {
+                       largeMsg_.scanFinished(run);
+                       dupMsg_.scanFinished(run);
                        fileScan_ = walk.first;
                        rebuildLarge();
                        dupCands_ = walk.second;
@@ -369,6 +380,7 @@ void ToolsModel::findDuplicates(Then then)
 
 void ToolsModel::startDuplicateSearch(Then then)
 {
+    const int run = ++fileJobs_;
     dupRunning_ = true;
     dupProgress_ = 0;
     pickedDup_.clear();
@@ -383,12 +395,13 @@ void ToolsModel::startDuplicateSearch(Then then)
         publish();
     });
     dupJob_.start([files = files_, cands = dupCands_](JobControl& c) { return files.duplicates(cands, &c); },
-                  [this, then = std::move(then)](const QList<DupGroup>& groups) {
+                  [this, run, then = std::move(then)](const QList<DupGroup>& groups) {
                       dupRunning_ = false;
                       if (dupCancelled_) {
-                          fileMsg_ = ShownText([] { return L("Đã huỷ tìm file trùng."); });
+                          dupMsg_.tell(ShownText([] { return L("Đã huỷ tìm file trùng."); }), fileJobs_);
                           publish();
                       } else {
+                          dupMsg_.scanFinished(run);
                           dupProgress_ = 1.0;
                           setDupGroups(groups);
                       }
@@ -443,7 +456,7 @@ void ToolsModel::toggleDup(const DupGroup& group, const BigFile& file)
         pickedDup_.insert(p);
         pickedDupBytes_ += dupSizes_.value(p, 0);
     } else {
-        fileMsg_ = ShownText([] { return L("Phải giữ lại ít nhất 1 bản trong mỗi nhóm."); });
+        dupMsg_.tell(ShownText([] { return L("Phải giữ lại ít nhất 1 bản trong mỗi nhóm."); }), fileJobs_);
     }
     publish();
 }
@@ -467,10 +480,12 @@ void ToolsModel::trashLarge()
                  L("Đưa vào Thùng rác")))
         return;
     const TrashOutcome outcome = files_.trash(picked, now());
-    fileMsg_ = ShownText([moved = outcome.ok.size(), errors = outcome.errors] {
-        return L("Đã đưa %@ file vào Thùng rác", moved) +
-               (errors.isEmpty() ? QStringLiteral(".") : L(" · %@ lỗi: %@", errors.size(), errors.first()));
-    });
+    largeMsg_.tell(ShownText([moved = outcome.ok.size(), errors = outcome.errors] {
+                       return L("Đã đưa %@ file vào Thùng rác", moved) +
+                              (errors.isEmpty() ? QStringLiteral(".")
+                                                : L(" · %@ lỗi: %@", errors.size(), errors.first()));
+                   }),
+                   fileJobs_);
     QSet<QString> gone;
     for (const BigFile& f : std::as_const(picked))
         if (!present(f.url))
@@ -515,10 +530,11 @@ void ToolsModel::trashDuplicates()
 void ToolsModel::applyDuplicateMove(const TrashOutcome& outcome, const QSet<QString>& gone)
 {
     dupMoving_ = false;
-    fileMsg_ = ShownText([moved = outcome.ok.size(), errors = outcome.errors] {
-        return L("Đã đưa %@ bản trùng vào Thùng rác", moved) +
-               (errors.isEmpty() ? QStringLiteral(".") : QStringLiteral(" · ") + errors.first());
-    });
+    dupMsg_.tell(ShownText([moved = outcome.ok.size(), errors = outcome.errors] {
+                     return L("Đã đưa %@ bản trùng vào Thùng rác", moved) +
+                            (errors.isEmpty() ? QStringLiteral(".") : QStringLiteral(" · ") + errors.first());
+                 }),
+                 fileJobs_);
     if (dupGroups_) {
         QList<DupGroup> kept;
         for (DupGroup g : std::as_const(*dupGroups_)) {
@@ -638,7 +654,7 @@ void ToolsModel::toggle(const StartupItem& item)
             if (item.isDriver())
                 text += L("\n\n⚠️ Có vẻ là driver/phần mềm phần cứng — tắt có thể làm thiết bị ngừng hoạt động.");
             // clang-format on
-            if (!confirm(L("Tắt %@?", n), text, L("Tắt")))
+            if (!confirm(L("Tắt %@?", n), text, L(LContext("action"), "Tắt")))
                 return;
         }
         const DisableResult r = startup_.disable(item, pinned_);

@@ -2,6 +2,7 @@
 
 #include "foundation/job.h"
 #include "foundation/observable.h"
+#include "foundation/scan_message.h"
 #include "foundation/shown_text.h"
 #include "platform/trash.h"
 #include "platform/user_setting.h"
@@ -100,7 +101,11 @@ public:
 
     int fileTab() const { return fileTab_; }
     void setFileTab(int tab);
-    QString fileMsg() const { return fileMsg_.text(); }
+    // Each tab's last status line, and the selected tab's; a line goes once a scan or search that
+    // started after it has finished.
+    QString largeMsg() const { return largeMsg_.text(); }
+    QString dupMsg() const { return dupMsg_.text(); }
+    QString fileMsg() const { return fileTab_ == 0 ? largeMsg() : dupMsg(); }
 
     // --- Applications
     const std::optional<QList<AppEntry>>& appList() const { return appList_; }
@@ -133,6 +138,9 @@ public:
     QList<StartupItem> activeStartup() const;
     QList<StartupItem> activeUserStartup() const;
     QList<AppEntry> unusedApps() const;
+    // How many of them there are: absent before the list is read, and while no listed application
+    // has a last-used date (on Linux none ever has), since then nothing was measured.
+    std::optional<int> unusedAppCount() const;
 
     // --- Background jobs. Each `then` runs once on the main thread after the results were assigned
     // and the running flag went back to false. A call while the same job runs does nothing at all
@@ -194,7 +202,9 @@ private:
     QHash<QString, std::int64_t> dupSizes_;
     bool dupMoving_ = false;
     int fileTab_ = 0;
-    ShownText fileMsg_;
+    int fileJobs_ = 0; // large-file scans and duplicate searches started
+    ScanMessage largeMsg_;
+    ScanMessage dupMsg_;
     QList<BigFile> dupCands_;
     bool dupCancelled_ = false;
 

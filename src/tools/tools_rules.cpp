@@ -91,19 +91,24 @@ QString movingLine(qsizetype count)
 
 namespace UninstallRules {
 
-QString subtitle(bool loading, qsizetype apps, qsizetype unused)
+QString subtitle(bool loading, qsizetype apps, std::optional<int> unused)
 {
     if (loading)
         return L("Đang đọc danh sách ứng dụng…");
-    return L("%@ ứng dụng · %@ app lâu không dùng (> 90 ngày) · gỡ sạch cả file đi kèm", apps, unused);
+    if (!unused)
+        return L("%@ ứng dụng · chưa rõ lần dùng · gỡ sạch cả file đi kèm", apps);
+    return L("%@ ứng dụng · %@ app lâu không dùng (> 90 ngày) · gỡ sạch cả file đi kèm", apps, *unused);
 }
 
-QString emptyList(bool loading, bool filterUnused, qsizetype apps, const QStringList& folders)
+QString emptyList(bool loading, bool filterUnused, qsizetype apps, std::optional<int> unused,
+                  const QStringList& folders)
 {
     if (loading)
         return QString();
     if (filterUnused && apps > 0)
-        return L("Không có app nào lâu không dùng (> 90 ngày).");
+        return unused
+                   ? L("Không có app nào lâu không dùng (> 90 ngày).")
+                   : L("Không đọc được lần dùng cuối của ứng dụng nào, nên chưa rõ app nào lâu không dùng.");
     if (folders.isEmpty())
         return L("Không tìm thấy ứng dụng nào.");
     // The folders on a line of their own.

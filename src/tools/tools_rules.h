@@ -53,12 +53,15 @@ QString movingLine(qsizetype count);
 
 namespace UninstallRules {
 
-QString subtitle(bool loading, qsizetype apps, qsizetype unused);
+// The header's line; without a count of unused applications it says their last use is unknown.
+QString subtitle(bool loading, qsizetype apps, std::optional<int> unused);
 // All applications, or those unused for at least 91 whole days (no removal rule consulted).
 QList<AppEntry> shownApps(const QList<AppEntry>& apps, bool filterUnused, const QDateTime& now);
-// What the empty list says: nothing while loading; none unused under the filter; else that no
-// application was found in the folders searched (shown as given).
-QString emptyList(bool loading, bool filterUnused, qsizetype apps, const QStringList& folders);
+// What the empty list says: nothing while loading; under the filter, none unused, or that no last
+// use could be read when there is no count; else that no application was found in the folders
+// searched (shown as given).
+QString emptyList(bool loading, bool filterUnused, qsizetype apps, std::optional<int> unused,
+                  const QStringList& folders);
 
 struct Status {
     QString text;

@@ -9,7 +9,7 @@ AdvisorFacts AdvisorFacts::read(const HealthReport& report, const RAMInfo& memor
 {
     AdvisorFacts f;
     f.modelIdentifier = report.machine.modelIdentifier;
-    f.marketingName = report.machine.marketingName;
+    f.marketingName = report.machine.marketingName();
     f.memory = report.machine.memory;
     f.system = report.machine.system;
     f.ssdTotal = report.ssd.totalBytes;

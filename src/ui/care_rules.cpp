@@ -24,7 +24,7 @@ QList<Step> steps(const Figures& f)
         {QStringLiteral("doc.fill"), Screens::tint(Screen::bigfiles), L("File lớn"), L("Lớn hơn 1 GB"),
          L("%@ file", f.over1GB)},
         {QStringLiteral("square.grid.2x2.fill"), Screens::tint(Screen::uninstall), L("Ứng dụng ít dùng"),
-         L("Không mở hơn 90 ngày"), L("%@ app", f.unusedApps)},
+         L("Không mở hơn 90 ngày"), f.unusedApps ? L("%@ app", *f.unusedApps) : L("Chưa rõ lần dùng")},
         {QStringLiteral("power"), Screens::tint(Screen::startup), L("Mục khởi động"), L("Tự chạy cùng máy"),
          L("%@ mục", f.activeStartup)},
         {f.batteryPresent ? QStringLiteral("battery.75") : QStringLiteral("internaldrive.fill"),
@@ -44,6 +44,16 @@ std::optional<int> current(const std::array<bool, 5>& done)
 QString progressText(double progress)
 {
     return QString::number(std::lround(progress * 100)) + u'%';
+}
+
+QString unusedAppsTitle(const std::optional<int>& count)
+{
+    return count ? L("%@ ứng dụng không mở hơn 90 ngày", *count) : L("Ứng dụng không mở hơn 90 ngày");
+}
+
+QString unusedAppsTile(const std::optional<int>& count)
+{
+    return count ? L("%@ app cũ", *count) : kDash;
 }
 
 QString resultsKicker(const std::optional<std::int64_t>& score)

@@ -17,7 +17,7 @@ namespace CareRules {
 struct Figures {
     std::int64_t cleanableDefault = 0;
     int over1GB = 0;
-    int unusedApps = 0;
+    std::optional<int> unusedApps; // absent while no last-used date was read
     int activeStartup = 0;
     bool batteryPresent = false;
     std::optional<std::int64_t> batteryPct;
@@ -36,6 +36,11 @@ QList<Step> steps(const Figures& f);
 // The step the screen shows as running: the first not done (none when all are).
 std::optional<int> current(const std::array<bool, 5>& done);
 QString progressText(double progress);
+
+// The applications unused for more than 90 days on the results list and the done page's tile;
+// without a count none is claimed (the results line's value is its step's).
+QString unusedAppsTitle(const std::optional<int>& count);
+QString unusedAppsTile(const std::optional<int>& count);
 
 // "Kết quả · Điểm 87/100"; without a score it says none could be made.
 QString resultsKicker(const std::optional<std::int64_t>& score);

@@ -14,7 +14,8 @@ DashboardFigures DashboardFigures::read(const HealthModel& health, const JunkMod
 {
     DashboardFigures f;
     f.score = health.score();
-    f.marketingName = health.report().machine.marketingName;
+    f.firstScan = health.isPlaceholder();
+    f.marketingName = health.report().machine.marketingName();
     f.lastCare = CleanLog::lastCare(defaults);
     f.todos = std::move(todos);
     f.scanning = junk.scanning();
@@ -28,8 +29,7 @@ DashboardFigures DashboardFigures::read(const HealthModel& health, const JunkMod
     if (tools.fileScan())
         f.over1GB = tools.over1GB();
     f.fileScanning = tools.fileScanning();
-    if (tools.appList())
-        f.unusedApps = int(tools.unusedApps().size());
+    f.unusedApps = tools.unusedAppCount();
     if (tools.startupItems())
         f.activeStartup = int(tools.activeStartup().size());
     return f;
@@ -40,9 +40,19 @@ QString unreadHealthText()
     return HealthReport::unreadScoreText();
 }
 
+QString noScoreText(bool firstScan)
+{
+    return firstScan ? L("Đang đọc…") : unreadHealthText();
+}
+
 QString scoreText(const std::optional<std::int64_t>& score)
 {
     return score ? QString::number(*score) : QStringLiteral("—");
+}
+
+ScoreRing scoreRing(const std::optional<std::int64_t>& score)
+{
+    return {score ? double(*score) / 100.0 : 0.0, scoreText(score)};
 }
 
 LiveFigures LiveFigures::read(const Monitor& m)

@@ -17,6 +17,7 @@ class UserDefaults;
 // A figure that its model does not know yet is absent and is shown as "—".
 struct DashboardFigures {
     std::optional<std::int64_t> score = 0; // overall health score, 0...100; absent when nothing could be read
+    bool firstScan = false; // the launch placeholder is shown: the first health scan has not ended
     QString marketingName;
     std::optional<QDateTime> lastCare;
     QStringList todos;
@@ -28,7 +29,7 @@ struct DashboardFigures {
     bool lastMessageRefuses = false; // shown as a warning
     std::optional<int> over1GB;      // once a large-file scan has finished
     bool fileScanning = false;
-    std::optional<int> unusedApps;    // once the application list is loaded
+    std::optional<int> unusedApps;    // once the application list is loaded with a last-used date
     std::optional<int> activeStartup; // once the startup items are listed
 
     bool operator==(const DashboardFigures&) const = default;
@@ -40,8 +41,21 @@ struct DashboardFigures {
 
 // Why the health score is absent: the line under the ring in place of a score.
 QString unreadHealthText();
+// In place of an absent score: "Đang đọc…" until the first scan ends, then why there is none.
+QString noScoreText(bool firstScan);
 // The score inside the ring: its number, or "—" when absent.
 QString scoreText(const std::optional<std::int64_t>& score);
+
+// The score ring of the home dashboard and the popover: the arc's share of the circle and the
+// figure inside. Without a score (before the first scan ends, or after one that read nothing to
+// score) there is no arc and the figure is "—".
+struct ScoreRing {
+    double fill = 0;
+    QString figure;
+
+    bool operator==(const ScoreRing&) const = default;
+};
+ScoreRing scoreRing(const std::optional<std::int64_t>& score);
 
 // The live sampler's figures at one tick.
 struct LiveFigures {

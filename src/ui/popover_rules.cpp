@@ -22,9 +22,9 @@ QString verdict(const std::optional<std::int64_t>& score, const QStringList& tod
     return *score >= 85 && todos.isEmpty() ? L("Máy đang tốt") : L("Máy cần chăm sóc");
 }
 
-QString careLine(const std::optional<std::int64_t>& score, const QString& lastCareText)
+QString careLine(const std::optional<std::int64_t>& score, bool firstScan, const QString& lastCareText)
 {
-    return score ? careLine(lastCareText) : unreadHealthText();
+    return score ? careLine(lastCareText) : noScoreText(firstScan);
 }
 
 QString careLine(const QString& lastCareText)
@@ -37,10 +37,10 @@ QString careLine(const QString& lastCareText)
 
 QString ramText(std::uint64_t used, std::uint64_t total, bool english)
 {
-    QString usedText = fixedDecimals(double(used) / 1073741824.0, 1);
+    QString usedText = fixedDecimals(double(used) / kGiB, 1);
     if (!english)
         usedText.replace(u'.', u',');
-    return usedText + u'/' + QString::number(total >> 30) + QStringLiteral(" GB");
+    return usedText + u'/' + fmtMemory(total);
 }
 
 QList<Mini> liveCards(const LiveFigures& f)

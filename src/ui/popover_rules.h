@@ -16,9 +16,10 @@ namespace PopoverRules {
 // unless there is something to do.
 QString verdict(const std::optional<std::int64_t>& score, const QStringList& todos);
 
-// The last-care text with its first character upper-cased; without a score, why there is none.
+// The last-care text with its first character upper-cased; without a score, why there is none (or
+// that the first scan is reading it).
 QString careLine(const QString& lastCareText);
-QString careLine(const std::optional<std::int64_t>& score, const QString& lastCareText);
+QString careLine(const std::optional<std::int64_t>& score, bool firstScan, const QString& lastCareText);
 
 // One small figure card of the live row.
 struct Mini {

@@ -1,9 +1,5 @@
 #include "usedmac/auto_rules.h"
 
-#include "foundation/lang.h"
-
-#include <QStringList>
-
 namespace AutoRules {
 
 StepRecord rec(const StepRecords& records, UsedStep step)
@@ -27,6 +23,13 @@ void setNote(StepRecords& records, UsedStep step, const QString& note)
     records.insert(rawValue(step), r);
 }
 
+void addNote(StepRecords& records, UsedStep step, ShownText note)
+{
+    StepRecord r = rec(records, step);
+    r.added.append(std::move(note));
+    records.insert(rawValue(step), r);
+}
+
 void info(StepRecords& records, const MachineInfo& machine)
 {
     if (!machine.chip.isEmpty())
@@ -41,8 +44,8 @@ void lock(StepRecords& records, const LockStatus& reading)
         autoSet(records, UsedStep::lock, StepResult::fail);
     else if (reading.activation == TriState::no && verdict == MDMVerdict::clean)
         autoSet(records, UsedStep::lock, StepResult::pass);
-    if (verdict != MDMVerdict::clean && rec(records, UsedStep::lock).note.isEmpty())
-        setNote(records, UsedStep::lock, reading.mdmShort());
+    if (verdict != MDMVerdict::clean && rec(records, UsedStep::lock).added.isEmpty())
+        addNote(records, UsedStep::lock, ShownText([reading] { return reading.mdmShort(); }));
 }
 
 void security(StepRecords& records, const SecurityStatus& reading)
@@ -50,19 +53,9 @@ void security(StepRecords& records, const SecurityStatus& reading)
     if (!reading.mdmSigns || (reading.sip != OnOff::off && reading.sip != OnOff::partial))
         return;
     autoSet(records, UsedStep::lock, StepResult::fail);
-    const QString headline = reading.headline();
-    const QString note = rec(records, UsedStep::lock).note;
-    // A run before a language switch wrote the reading's headline in the other language.
-    for (bool english : {false, true}) {
-        if (note.contains(Lang::inLanguage(english, [&] { return reading.headline(); })))
-            return;
-    }
-    QStringList parts;
-    for (const QString& p : {note, headline}) {
-        if (!p.isEmpty())
-            parts.append(p);
-    }
-    setNote(records, UsedStep::lock, parts.join(QStringLiteral(" · ")));
+    // The checks' notes and the headline are made in the same language here.
+    if (!rec(records, UsedStep::lock).addedText().contains(reading.headline()))
+        addNote(records, UsedStep::lock, ShownText([reading] { return reading.headline(); }));
 }
 
 void battery(StepRecords& records, const BatteryInfo& battery)
@@ -77,8 +70,9 @@ void battery(StepRecords& records, const BatteryInfo& battery)
     const bool tampered = battery.truth && battery.truth->verdict == BatteryVerdict::tampered;
     const bool bad = *percent < 80 || tampered || battery.needsReplacement();
     autoSet(records, UsedStep::battery, bad ? StepResult::fail : StepResult::pass);
-    if (tampered && rec(records, UsedStep::battery).note.isEmpty())
-        setNote(records, UsedStep::battery, battery.truth->alertLine());
+    if (tampered && rec(records, UsedStep::battery).added.isEmpty())
+        addNote(records, UsedStep::battery,
+                ShownText([truth = *battery.truth] { return truth.alertLine(); }));
 }
 
 void wireless(StepRecords& records, const WifiReading& wifi, const BluetoothReading& bluetooth)

@@ -124,7 +124,7 @@ void HandsOnTests::meterTick()
     model_.setMicLevel(level);
     const StepRecord record = model_.rec(UsedStep::mic);
     if (level > 0.6F && record.result == StepResult::none) {
-        model_.setRecord(UsedStep::mic, StepRecord{StepResult::pass, record.note});
+        model_.setResult(UsedStep::mic, StepResult::pass);
         model_.setMicState(L("Micro nhận giọng nói rõ — đã tự đánh dấu Đạt."));
     }
 }

@@ -135,13 +135,32 @@ bool allAlnumSeen(const QSet<quint16>& seen)
     return alnumCount(seen) == UsedMacModel::alnumCodes().size();
 }
 
-QStringList deadLabels(const QSet<quint16>& dead)
+QString label(const KeyCap& key, const MachineInfo& machine)
+{
+    if (machine.isMac())
+        return key.label;
+    // Control, Option and Command arrive from Ctrl, Alt and the Super (logo) keys.
+    switch (key.code) {
+    case 59:
+        return QStringLiteral("Ctrl");
+    case 58:
+    case 61:
+        return QStringLiteral("Alt");
+    case 55:
+    case 54:
+        return QStringLiteral("Super");
+    default:
+        return key.label;
+    }
+}
+
+QStringList deadLabels(const QSet<quint16>& dead, const MachineInfo& machine)
 {
     QStringList labels;
     for (const QList<KeyCap>& row : keyRows()) {
         for (const KeyCap& key : row) {
             if (dead.contains(key.code))
-                labels.append(key.label.isEmpty() ? L("Phím cách") : key.label);
+                labels.append(key.label.isEmpty() ? L("Phím cách") : label(key, machine));
         }
     }
     return labels;

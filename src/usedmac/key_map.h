@@ -1,5 +1,7 @@
 #pragma once
 
+#include "health/machine_info.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -26,8 +28,11 @@ int triedCount(const QSet<quint16>& seen);
 // How many letter and digit codes are in seen.
 int alnumCount(const QSet<quint16>& seen);
 bool allAlnumSeen(const QSet<quint16>& seen);
+// The label drawn on a key: the Mac's own on a Mac; on another machine the modifiers are named by
+// the keys that send their codes there (Ctrl for ⌃, Alt for ⌥, Super for ⌘).
+QString label(const KeyCap& key, const MachineInfo& machine);
 // The labels of the keys whose codes are in dead, in map order; the space bar is "Phím cách".
-QStringList deadLabels(const QSet<quint16>& dead);
+QStringList deadLabels(const QSet<quint16>& dead, const MachineInfo& machine);
 
 // The Mac key code of a key from its Linux input code (the X11 or Wayland scan code less 8). Keys
 // the table does not know get a code of their own outside the map.

@@ -17,7 +17,7 @@ QString fileName(const QDateTime& now)
 
 QString machineLine(const MachineInfo& machine)
 {
-    return orDashIfBlank(machine.marketingName) + QStringLiteral(" · ") +
+    return orDashIfBlank(machine.marketingName()) + QStringLiteral(" · ") +
            orDashIfBlank(machine.modelIdentifier);
 }
 

@@ -52,13 +52,13 @@ QList<Row> infoRows(const HealthReport& report)
                                                    : L("Không có pin");
     return {
         {L("Đời máy"),
-         orDashIfBlank(m.marketingName) + QStringLiteral(" · ") + orDashIfBlank(m.modelIdentifier)},
+         orDashIfBlank(m.marketingName()) + QStringLiteral(" · ") + orDashIfBlank(m.modelIdentifier)},
         {QStringLiteral("Chip"), orDashIfBlank(m.chip)},
         {QStringLiteral("RAM"), orDashIfBlank(m.memory)},
         {QStringLiteral("SSD"), fmtBytes(ssd.totalBytes) + QStringLiteral(" · ") + orDashIfBlank(ssd.model) +
                                     QStringLiteral(" · S.M.A.R.T. ") + smartVN(ssd.smartStatus)},
         {L("Pin"), battery},
-        {QStringLiteral("macOS"), orDashIfBlank(m.system)},
+        {MachineInfo::systemLabel(), orDashIfBlank(m.system)},
         {L("Serial"), orDashIfBlank(m.serial)},
     };
 }
@@ -109,7 +109,7 @@ QString activationValue(const std::optional<LockStatus>& status)
     case TriState::yes:
         return L("Đang bật — người bán phải đăng xuất & tắt Tìm");
     case TriState::no:
-        return L("Tắt");
+        return L(LContext("state"), "Tắt");
     case TriState::unknown:
         break;
     }
@@ -131,7 +131,7 @@ BatteryPanel batteryPanel(const HealthReport& report, bool scanned)
     const BatteryInfo& b = report.battery;
     if (!b.present) {
         p.kind = BatteryPanel::Kind::noBattery;
-        p.sentence = L("Máy này không có pin (%@) — chọn \"Bỏ qua\".", report.machine.marketingName);
+        p.sentence = L("Máy này không có pin (%@) — chọn \"Bỏ qua\".", report.machine.marketingName());
         return p;
     }
     p.kind = BatteryPanel::Kind::battery;
@@ -159,6 +159,16 @@ BatteryPanel batteryPanel(const HealthReport& report, bool scanned)
     if (b.truth)
         p.headline = LevelText{b.truth->headline(), levelOf(b.truth->level())};
     return p;
+}
+
+QString diagnosticsNote(const MachineInfo& machine)
+{
+    if (!machine.isMac())
+        return L(
+            "Làm bước này cuối cùng: bài thử lúc khởi động cần khởi động lại máy. Hãy xuất PDF trước — kết "
+            "quả chưa được lưu cho tới khi bạn xuất.");
+    return L("Làm bước này cuối cùng: Apple Diagnostics cần khởi động lại máy. Hãy xuất PDF trước — kết quả "
+             "chưa được lưu cho tới khi bạn xuất.");
 }
 
 std::optional<long long> whole(double value)

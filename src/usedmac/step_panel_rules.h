@@ -64,6 +64,10 @@ struct BatteryPanel {
 };
 BatteryPanel batteryPanel(const HealthReport& report, bool scanned);
 
+// The diagnostics step's panel: do it last, as the start-up test restarts the machine (named as a
+// Mac's own only on a Mac).
+QString diagnosticsNote(const MachineInfo& machine);
+
 // The live CPU figures: load, temperature, fan. A figure that is no finite number shows "—".
 QList<Row> thermalRows(double cpu, std::optional<double> tempC, std::optional<int> fanRPM);
 

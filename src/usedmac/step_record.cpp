@@ -2,6 +2,21 @@
 
 #include "foundation/lang.h"
 
+#include <QStringList>
+
+namespace {
+
+QString joined(const QStringList& parts)
+{
+    QStringList shown;
+    for (const QString& p : parts)
+        if (!p.isEmpty())
+            shown << p;
+    return shown.join(QStringLiteral(" · "));
+}
+
+} // namespace
+
 QString rawValue(StepResult result)
 {
     switch (result) {
@@ -39,4 +54,22 @@ QString label(StepResult result)
         return L("Bỏ qua");
     }
     return {};
+}
+
+QString StepRecord::addedText() const
+{
+    QStringList parts;
+    for (const ShownText& t : added)
+        parts << t.text();
+    return joined(parts);
+}
+
+QString StepRecord::shownNote() const
+{
+    return joined({addedText(), note});
+}
+
+bool StepRecord::operator==(const StepRecord& other) const
+{
+    return result == other.result && note == other.note && addedText() == other.addedText();
 }

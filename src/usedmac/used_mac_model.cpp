@@ -70,6 +70,13 @@ void UsedMacModel::setRecord(UsedStep step, const StepRecord& record)
     setRecords(std::move(records));
 }
 
+void UsedMacModel::setResult(UsedStep step, StepResult result)
+{
+    StepRecord record = rec(step);
+    record.result = result;
+    setRecord(step, record);
+}
+
 void UsedMacModel::setShowSummary(bool value)
 {
     publish(showSummary_, value);
@@ -470,9 +477,13 @@ void UsedMacModel::markDead()
     deadKeys_.insert(key);
     keysSeen_.remove(key);
     selKey_.reset();
-    // The note the user had typed gives way to the list of dead keys.
-    const QString note = L("Phím liệt: %@", KeyMap::deadLabels(deadKeys_).join(QStringLiteral(", ")));
-    records_.insert(rawValue(UsedStep::keyboard), StepRecord{StepResult::fail, note});
+    // The list of dead keys is the checks' note, beside the user's words.
+    StepRecord record = rec(UsedStep::keyboard);
+    record.result = StepResult::fail;
+    record.added = {ShownText([dead = deadKeys_, machine = report_.machine] {
+        return L("Phím liệt: %@", KeyMap::deadLabels(dead, machine).join(QStringLiteral(", ")));
+    })};
+    records_.insert(rawValue(UsedStep::keyboard), record);
     Q_EMIT changed();
 }
 

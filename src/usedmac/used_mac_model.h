@@ -83,9 +83,10 @@ public:
     const BluetoothReading& bluetoothReading() const { return bluetooth_; }
     QString bluetooth() const { return bluetooth_.text(); }
 
-    // What the views set directly: a step's record (the result buttons replace any result), the
-    // flags and the hands-on tests' state.
+    // What the views set directly: a step's record or its result (the result buttons replace any
+    // result, keeping the notes), the flags and the hands-on tests' state.
     void setRecord(UsedStep step, const StepRecord& record);
+    void setResult(UsedStep step, StepResult result);
     void setShowSummary(bool show);
     void setFullSerialInSheet(bool full);
     void setMsg(const QString& msg);
@@ -101,10 +102,11 @@ public:
     void setMicRunning(bool running);
 
     // --- Records
-    // The step's record; result none and an empty note when it has none.
+    // The step's record; result none and no notes when it has none.
     StepRecord rec(UsedStep step) const;
+    // The user's words for the step (the note field's text).
     QString note(UsedStep step) const { return rec(step).note; }
-    // Stores the note under the step's result, creating the record (result none) if need be.
+    // Stores the user's note under the step's result, creating the record (result none) if need be.
     void setNote(UsedStep step, const QString& note);
     int doneCount() const;
     int passCount() const;
@@ -144,7 +146,7 @@ public:
     // A key arrived in the keyboard step: it is seen, and the step passes once every letter and
     // digit key has arrived while no key is dead.
     void recordKey(quint16 code);
-    // Marks the selected key dead: the step fails and its note lists the dead keys.
+    // Marks the selected key dead: the step fails and the checks' note lists the dead keys.
     void markDead();
     // A trackpad action arrived (empty: none); the step passes once click, double, right and
     // scroll have all been seen.

@@ -25,7 +25,7 @@ AutoRow machineRow(const StartFacts& f)
     const MachineInfo& m = f.report.machine;
     const auto orDash = [](const QString& s) { return s.trimmed().isEmpty() ? QStringLiteral("—") : s; };
     const QString detail =
-        m.marketingName + kSep + orDash(m.chip) + QStringLiteral(" · RAM ") + orDash(m.memory);
+        m.marketingName() + kSep + orDash(m.chip) + QStringLiteral(" · RAM ") + orDash(m.memory);
     // A chip that could not be read is unknown, not a problem.
     const std::optional<Level> lv = m.chip.isEmpty() ? std::nullopt : std::optional<Level>(Level::ok);
     return AutoRow{title, detail, lv, false, UsedStep::info, {}};
@@ -237,6 +237,13 @@ std::optional<Level> tileLevel(StepResult result)
 QString tryLabel(StepResult result)
 {
     return result == StepResult::none ? L("Thử →") : L("Thử lại →");
+}
+
+QString moreSteps(const MachineInfo& machine)
+{
+    if (!machine.isMac())
+        return L("Thêm: serial, cổng sạc, vỏ máy — ở danh sách bên trái.");
+    return L("Thêm: serial, cổng sạc, Apple Diagnostics, vỏ máy — ở danh sách bên trái.");
 }
 
 QString runTitle(bool running)

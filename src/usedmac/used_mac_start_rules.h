@@ -68,6 +68,9 @@ std::optional<Level> tileLevel(StepResult result);
 // "Thử →", or "Thử lại →" once the step has a result.
 QString tryLabel(StepResult result);
 
+// The steps worth naming beyond the hands-on tests; the start-up test only on a Mac.
+QString moreSteps(const MachineInfo& machine);
+
 QString runTitle(bool running);
 // "lúc 10:30".
 QString ranAt(const QDateTime& when);

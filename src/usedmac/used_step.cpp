@@ -1,6 +1,7 @@
 #include "usedmac/used_step.h"
 
 #include "foundation/lang.h"
+#include "security/lock_rules.h"
 
 namespace {
 
@@ -50,10 +51,10 @@ const std::array<UsedStep, kUsedStepCount>& allCases()
     return all;
 }
 
-QString title(UsedStep step)
+QString title(UsedStep step, const MachineInfo& machine)
 {
     if (step == UsedStep::diagnostics)
-        return QString::fromUtf8(stepRow(step).title);
+        return machine.isMac() ? QString::fromUtf8(stepRow(step).title) : L("Thử RAM lúc khởi động");
     return L(stepRow(step).title);
 }
 
@@ -72,7 +73,7 @@ QString coverageHost()
     return QStringLiteral("checkcoverage.apple.com");
 }
 
-QString guide(UsedStep step)
+QString guide(UsedStep step, const MachineInfo& machine)
 {
     switch (step) {
     case UsedStep::info:
@@ -84,6 +85,10 @@ QString guide(UsedStep step)
             "phải tắt và không bị công ty quản lý (MDM). Gặp một trong các lỗi này thì đừng mua, không cần "
             "kiểm tra tiếp.");
     case UsedStep::serial:
+        // The coverage page is named only where it is offered.
+        if (!LockRules::coverageOffered(machine))
+            return L("Serial trong máy phải trùng serial in dưới đáy máy và trên hộp.") + u' ' +
+                   L("{app} không đọc được serial trên máy này: so serial dưới đáy máy với serial trên hộp.");
         return L("Serial trong máy phải trùng serial in dưới đáy máy và trên hộp.") + u' ' +
                L("Nhập serial vào %@ để xem đúng đời máy và bảo hành.", coverageHost());
     case UsedStep::battery:
@@ -113,9 +118,16 @@ QString guide(UsedStep step)
         return L("Bấm Loa trái rồi Loa phải — âm thanh phải phát đúng bên, không rè. Tăng âm lượng tối đa để "
                  "nghe rè.");
     case UsedStep::mic:
+        if (!machine.runsMacOS())
+            return L("Bấm \"Bật micro\", nói to vào máy — thanh mức âm nhảy theo giọng nói, vượt vạch thì tự "
+                     "Đạt.");
         return L("Bấm \"Bật micro\" (macOS sẽ hỏi quyền), nói to vào máy — thanh mức âm nhảy theo giọng nói, "
                  "vượt vạch thì tự Đạt.");
     case UsedStep::camera:
+        if (!machine.runsMacOS())
+            return L(
+                "Bấm \"Bật camera\". Có khung hình thì tự Đạt — bạn nhìn lại: hình phải rõ, không sọc, đèn "
+                "xanh cạnh camera sáng; mờ/sọc thì bấm Lỗi.");
         return L(
             "Bấm \"Bật camera\" (macOS sẽ hỏi quyền). Có khung hình thì tự Đạt — bạn nhìn lại: hình phải "
             "rõ, không sọc, đèn xanh cạnh camera sáng; mờ/sọc thì bấm Lỗi.");
@@ -128,6 +140,9 @@ QString guide(UsedStep step)
             "Cho máy chạy nặng vài phút (xem video 4K, mở nhiều tab). Lúc chạy nặng, CPU dưới khoảng 95°C "
             "và quạt không kêu lạch cạch là bình thường.");
     case UsedStep::diagnostics:
+        if (!machine.isMac())
+            return L("Máy không phải Mac không có bài thử phần cứng dựng sẵn của Apple: chạy một bài thử RAM "
+                     "lúc khởi động máy (ví dụ memtest86+) và ghi lại lỗi nếu có.");
         return L("Tắt máy. Mac chip Apple: giữ nút nguồn tới khi hiện Tuỳ chọn, rồi nhấn ⌘ D. Mac Intel: bật "
                  "máy và giữ phím D. Chờ 2–5 phút; ghi lại mã lỗi nếu có (ví dụ PPT = pin, NDC = camera).");
     case UsedStep::body:

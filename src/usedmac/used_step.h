@@ -1,5 +1,7 @@
 #pragma once
 
+#include "health/machine_info.h"
+
 #include <QString>
 
 #include <array>
@@ -42,12 +44,15 @@ namespace UsedSteps {
 
 const std::array<UsedStep, kUsedStepCount>& allCases();
 
-// Texts in the interface language at the time of asking ("Apple Diagnostics" stays as written).
-QString title(UsedStep step);
+// Texts in the interface language at the time of asking. The start-up test is named "Apple
+// Diagnostics", as written, only on a Mac.
+QString title(UsedStep step, const MachineInfo& machine);
 QString icon(UsedStep step); // symbol name
 // The matching section label of the maker's inspection checklist article ("Bước 3").
 QString dovrek(UsedStep step);
-QString guide(UsedStep step);
+// What to do in the step on this machine: the start-up test's keys are given only for a Mac, the
+// coverage page only for a serial that was read, the permission question only where macOS asks it.
+QString guide(UsedStep step, const MachineInfo& machine);
 
 // The host of Apple's public coverage-check page, quoted in the serial step's guide.
 QString coverageHost();

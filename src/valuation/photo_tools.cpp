@@ -1,6 +1,7 @@
 #include "valuation/photo_tools.h"
 
 #include "foundation/unique_fd.h"
+#include "valuation/heif_canvas.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -67,10 +68,22 @@ struct HeifContext {
     }
 };
 
+// Why a HEIF's grid or overlay may not be built: libheif builds it at the size its own data gives,
+// whatever size the file reports for the image.
+std::optional<Reject> heifCanvasProblem(const QByteArray& bytes)
+{
+    const std::optional<std::uint64_t> pixels = HeifCanvas::largestPixels(bytes);
+    if (!pixels)
+        return Reject::unreadable;
+    if (*pixels > std::uint64_t(kMaxPixels))
+        return Reject::tooManyPixels;
+    return std::nullopt;
+}
+
 QImage decodeHeif(const QByteArray& bytes)
 {
     HeifContext heif;
-    if (!heif.open(bytes))
+    if (heifCanvasProblem(bytes) || !heif.open(bytes))
         return {};
     // Default options apply the stored rotation and mirroring.
     if (heif_decode_image(heif.handle, &heif.image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
@@ -203,6 +216,10 @@ std::variant<Source, Reject> fromBytes(QByteArray bytes)
         return Reject::unreadable;
     if (std::int64_t(size.width()) * std::int64_t(size.height()) > kMaxPixels)
         return Reject::tooManyPixels;
+    if (*format == Format::heif) {
+        if (const std::optional<Reject> problem = heifCanvasProblem(bytes))
+            return *problem;
+    }
     return Source{std::move(bytes), *format, size};
 }
 

@@ -1,9 +1,9 @@
 #include "valuation/send_method.h"
 
 #include "foundation/lang.h"
+#include "foundation/tool_runner.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace SendMethods {
@@ -144,6 +144,12 @@ QStringList selection(SendMethod m, const QStringList& files)
     return kept;
 }
 
+QString panelLine(const QList<SendMethod>& shown)
+{
+    return shown.contains(SendMethod::email) ? L("Mở màn Gửi Quenmart: Zalo, Email hoặc mở thư mục")
+                                             : L("Mở màn Gửi Quenmart: Zalo hoặc mở thư mục");
+}
+
 } // namespace SendMethods
 
 QColor sendHubGreen()
@@ -181,23 +187,26 @@ QString subject(const QString& model)
     return L("Phiếu kiểm tra máy – %@", model.isEmpty() ? QStringLiteral("Mac") : model);
 }
 
-QStringList arguments(const QString& address, const QString& model, const QStringList& files)
+QStringList arguments(const QString& address, const QString& model, const QString& message,
+                      const QStringList& files)
 {
-    QStringList args{QStringLiteral("--subject"), subject(model)};
+    QStringList args{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject(model)};
+    if (!message.isEmpty()) // xdg-email refuses an empty body
+        args << QStringLiteral("--body") << message;
     for (const QString& f : files)
         args << QStringLiteral("--attach") << f;
     args << trimmedAddress(address);
     return args;
 }
 
-bool compose(const QString& address, const QString& model, const QStringList& files)
+bool compose(const QString& address, const QString& model, const QString& message, const QStringList& files)
 {
     if (trimmedAddress(address).isEmpty())
         return false;
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (tool.isEmpty())
         return false;
-    return QProcess::startDetached(tool, arguments(address, model, files));
+    return startTool(tool, arguments(address, model, message, files));
 }
 
 } // namespace SendMail

@@ -29,6 +29,9 @@ QList<SendMethod> visible(const QString& mailAddress, bool shareAvailable);
 QStringList steps(SendMethod m, const std::optional<ZaloDecision>& zalo, const QString& mailAddress);
 // Files the file manager shows for the method: Zalo leaves PDF files out.
 QStringList selection(SendMethod m, const QStringList& files);
+// The ready page's line on the send panel, naming e-mail when the panel offers it (the share sheet
+// is never offered here).
+QString panelLine(const QList<SendMethod>& shown);
 
 } // namespace SendMethods
 
@@ -46,11 +49,12 @@ QString address();
 // The address with spaces and tabs trimmed.
 QString trimmedAddress(const QString& address);
 QString subject(const QString& model);
-// xdg-email's arguments: the subject, one --attach per file and the address. The message itself
-// never goes into a command; it is on the clipboard.
-QStringList arguments(const QString& address, const QString& model, const QStringList& files);
+// xdg-email's arguments: UTF-8 texts, the subject, the message as the body, one --attach per file
+// and the address, each one argument.
+QStringList arguments(const QString& address, const QString& model, const QString& message,
+                      const QStringList& files);
 // Starts the desktop's mail composer; false when there is no address or no composer.
-bool compose(const QString& address, const QString& model, const QStringList& files);
+bool compose(const QString& address, const QString& model, const QString& message, const QStringList& files);
 
 } // namespace SendMail
 

@@ -155,7 +155,7 @@ ValSummary ValSummary::make(const HealthReport& report, const std::optional<Lock
 {
     ValSummary s;
     const MachineInfo& m = report.machine;
-    s.model = m.marketingName;
+    s.model = m.marketingName();
     if (!m.modelIdentifier.isEmpty())
         s.model += QStringLiteral(" (") + m.modelIdentifier + u')';
     s.generation = generation;
@@ -231,7 +231,7 @@ ValSummary ValSummary::make(const HealthReport& report, const std::optional<Lock
     for (UsedStep step : UsedSteps::allCases()) {
         const StepResult result = AutoRules::rec(records, step).result;
         if (result == StepResult::pass || result == StepResult::fail)
-            s.usedCheck.append({UsedSteps::title(step), result});
+            s.usedCheck.append({UsedSteps::title(step, report.machine), result});
     }
 
     const QString repairNote = trimSpaces(answers.repairNote);

@@ -1,26 +1,17 @@
 #include "valuation/valuation_export.h"
 
 #include "foundation/lang.h"
-#include "foundation/unique_fd.h"
+#include "platform/file_write.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace ValuationExport {
 
 namespace {
-
-QString errorText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 ValError failed(const QString& reason)
 {
@@ -32,47 +23,11 @@ int systemMakeDir(const QString& path, mode_t mode)
     return ::mkdir(QFile::encodeName(path).constData(), mode) == 0 ? 0 : errno;
 }
 
-std::optional<QString> systemWriteNew(const QString& path, const QByteArray& bytes)
-{
-    const QByteArray name = QFile::encodeName(path);
-    UniqueFd file(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!file)
-        return errorText(errno);
-    const int fd = file.get();
-    qsizetype done = 0;
-    int error = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = errno;
-            break;
-        }
-        done += n;
-    }
-    if (const int closed = file.close(); closed != 0 && error == 0)
-        error = closed;
-    if (error == 0)
-        return std::nullopt;
-    // Our own half-written file goes; nothing else is touched.
-    ::unlink(name.constData());
-    return errorText(error);
-}
-
-std::optional<QString> systemWriteAtomic(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
-    return std::nullopt;
-}
-
 } // namespace
 
 Io Io::system(SheetWriter sheet)
 {
-    return Io{systemMakeDir, systemWriteNew, systemWriteAtomic, std::move(sheet)};
+    return Io{systemMakeDir, FileWrite::writeNew, FileWrite::writeReplacing, std::move(sheet)};
 }
 
 QString folderName(const QDateTime& date)
@@ -93,17 +48,17 @@ std::variant<ValOutput, ValError> write(const ValSummary& summary, const QList<V
         error = io.makeDir(folder, 0755);
     }
     if (error != 0)
-        return failed(errorText(error));
+        return failed(writeErrorText(error));
 
     ValOutput out;
     out.folder = folder;
     const QString photoFolder = QDir(folder).filePath(QStringLiteral("Anh"));
     if (const int e = io.makeDir(photoFolder, 0777); e != 0)
-        return failed(errorText(e));
+        return failed(writeErrorText(e));
     for (qsizetype i = 0; i < photos.size(); ++i) {
         const QString path = QDir(photoFolder).filePath(QString::asprintf("anh-%02d.jpg", int(i + 1)));
-        if (const std::optional<QString> e = io.writeNew(path, photos.at(i).jpeg))
-            return failed(*e);
+        if (const WriteResult written = io.writeNew(path, photos.at(i).jpeg); !written)
+            return failed(written.reason());
         out.photos.append(path);
     }
 
@@ -114,11 +69,11 @@ std::variant<ValOutput, ValError> write(const ValSummary& summary, const QList<V
     if (!io.sheet)
         return ValError{L("Không tạo được ảnh phiếu.")};
     if (const WriteResult written = io.sheet(summary, thumbs, out.sheet); !written)
-        return ValError{L("Không tạo được ảnh phiếu: %@", written.error)};
+        return ValError{L("Không tạo được ảnh phiếu: %@", written.reason())};
 
     out.messageFile = QDir(folder).filePath(QStringLiteral("TinNhan.txt"));
-    if (const std::optional<QString> e = io.writeAtomic(out.messageFile, summary.message().toUtf8()))
-        return failed(*e);
+    if (const WriteResult written = io.writeAtomic(out.messageFile, summary.message().toUtf8()); !written)
+        return failed(written.reason());
     return out;
 }
 

@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 #include <sys/types.h>
 #include <variant>
 
@@ -28,10 +27,10 @@ using SheetWriter =
 struct Io {
     // mkdir(2): 0, or the error number.
     std::function<int(const QString& path, mode_t mode)> makeDir;
-    // A new file that must not exist yet; nullopt, or the system's error text.
-    std::function<std::optional<QString>(const QString& path, const QByteArray& bytes)> writeNew;
-    // A new file written beside and renamed into place; nullopt, or the error text.
-    std::function<std::optional<QString>(const QString& path, const QByteArray& bytes)> writeAtomic;
+    // A new file that must not exist yet.
+    std::function<WriteResult(const QString& path, const QByteArray& bytes)> writeNew;
+    // A new file written beside and renamed into place.
+    std::function<WriteResult(const QString& path, const QByteArray& bytes)> writeAtomic;
     SheetWriter sheet;
 
     static Io system(SheetWriter sheet);

@@ -1,6 +1,7 @@
 #include "clean/clean_rules.h"
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +41,24 @@ TEST(CleanRules, KindLinesSizesAndFigures)
         EXPECT_EQ(CleanRules::sub(c.kind, c.c), c.sub);
         EXPECT_EQ(CleanRules::kindSize(c.c), c.size);
     }
-    EXPECT_EQ(CleanRules::ringFigure(false, 0), QStringLiteral("—"));
-    EXPECT_EQ(CleanRules::ringFigure(true, 0), QStringLiteral("0,0"));
-    EXPECT_EQ(CleanRules::ringFigure(true, 2'350'000'000), QStringLiteral("2,4"));
+    // The ring writes the picked size as the clean button does, its unit under it.
+    const struct {
+        bool scanned;
+        std::int64_t bytes;
+        const char *figure, *caption, *button;
+    } rings[] = {
+        {false, 0, "—", "GB rác", "Dọn 0,0 MB"},
+        {true, 0, "0,0", "MB rác", "Dọn 0,0 MB"},
+        {true, 3'100'000, "3,1", "MB rác", "Dọn 3,1 MB"},
+        {true, 65'000'000, "65", "MB rác", "Dọn 65 MB"},
+        {true, 2'350'000'000, "2,4", "GB rác", "Dọn 2,4 GB"},
+        {true, 1'500'000'000'000, "1,5", "TB rác", "Dọn 1,5 TB"},
+    };
+    for (const auto& r : rings) {
+        EXPECT_EQ(CleanRules::ringFigure(r.scanned, r.bytes), u8(r.figure)) << r.bytes;
+        EXPECT_EQ(CleanRules::ringCaption(r.scanned, r.bytes), u8(r.caption)) << r.bytes;
+        EXPECT_EQ(CleanRules::cleanTitle(false, r.bytes), u8(r.button)) << r.bytes;
+    }
     EXPECT_DOUBLE_EQ(CleanRules::ringFraction(5, 0), 0.0);
     EXPECT_DOUBLE_EQ(CleanRules::ringFraction(1, 4), 0.25);
     // No disk total: both shares 0, never a division by zero.

@@ -100,6 +100,13 @@ TEST(JunkLayout, XdgRootsAreCheckedBeforeUse)
         {"downloads inside the Trash", "", "", "XDG_DOWNLOAD_DIR=\"$HOME/.local/share/Trash/files/dl\"\n",
          JunkKind::downloads, State::unsafe},
         {"cache beside the Trash", "XDG_CACHE_HOME", "~/.local/share/cache", "", JunkKind::caches, State::ok},
+        // The state folder holds the open launch log: a root holding it would offer it as junk.
+        {"state inside the cache", "XDG_STATE_HOME", "~/.cache/state", "", JunkKind::caches, State::unsafe},
+        {"state is the cache", "XDG_STATE_HOME", "~/.cache", "", JunkKind::caches, State::unsafe},
+        {"state inside downloads", "XDG_STATE_HOME", "~/Downloads/state", "", JunkKind::downloads,
+         State::unsafe},
+        {"data inside the cache", "XDG_DATA_HOME", "~/.cache/data", "", JunkKind::caches, State::unsafe},
+        {"cache inside state", "XDG_CACHE_HOME", "~/.local/state/cache", "", JunkKind::caches, State::ok},
     };
     for (const Case& c : cases) {
         XdgHome x;
@@ -124,6 +131,13 @@ TEST(JunkLayout, RootsAreComparedWithLinksResolved)
     EXPECT_EQ(l.root(JunkKind::caches).state, State::unsafe);
     EXPECT_EQ(l.root(JunkKind::caches).overlaps, l.root(JunkKind::trash).path);
     EXPECT_EQ(l.root(JunkKind::trash).state, State::ok);
+
+    // ~/.local/state is a link to a folder in the cache.
+    XdgHome y;
+    const QString state = y.t.mkdir(QStringLiteral(".cache/state"));
+    y.t.mkdir(QStringLiteral(".local"));
+    ASSERT_TRUE(makeLink(state, y.t.path(QStringLiteral(".local/state"))));
+    EXPECT_EQ(y.layout().root(JunkKind::caches).state, State::unsafe);
 }
 
 TEST(JunkLayout, HomeAtTheRootFolderAllowsNothing)

@@ -274,7 +274,8 @@ TEST(JunkModel, ARefusalWarnsAndGoesOnceANewScanFinishes)
     EXPECT_TRUE(f.m.lastMessage().isEmpty());
     EXPECT_FALSE(f.m.lastMessageRefuses());
 
-    // What a clean did is no refusal and stays through the scan that follows it.
+    // What a clean did is no refusal and stays through the scan the clean starts; a later scan
+    // shows newer results, and the line goes with it.
     f.m.setSelectedKinds({JunkKind::logs});
     f.clean();
     const QString done = f.m.lastMessage();
@@ -282,8 +283,16 @@ TEST(JunkModel, ARefusalWarnsAndGoesOnceANewScanFinishes)
         << done.toStdString();
     EXPECT_FALSE(f.m.lastMessageRefuses());
     ASSERT_TRUE(waitUntil([&] { return !f.m.scanning(); }));
-    f.scan();
     EXPECT_EQ(f.m.lastMessage(), done);
+    f.scan();
+    EXPECT_TRUE(f.m.lastMessage().isEmpty()) << f.m.lastMessage().toStdString();
+
+    // A cancelled scan's line stays until a scan after it finishes.
+    f.m.scanJunk();
+    f.m.cancelJunkScan();
+    EXPECT_EQ(f.m.lastMessage(), L("Đã huỷ quét. Chưa có gì bị xoá."));
+    f.scan();
+    EXPECT_TRUE(f.m.lastMessage().isEmpty());
 }
 
 TEST(JunkModel, MessagesReadInTheLanguageOfTheMomentTheyAreShown)

@@ -9,6 +9,7 @@
 
 #include "test_support.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/mount.h>
@@ -90,6 +91,49 @@ public:
 
 private:
     QByteArray target_;
+    bool ok_ = false;
+};
+
+// A file system of 64 KiB mounted on an empty folder for as long as the object lasts; only root
+// can mount one. fill() then leaves it with no room for another byte.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& folder) : folder_(folder)
+    {
+        ok_ = ::mount("kelvaro-test", fsName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                      "size=64k,mode=0755") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (ok_)
+            ::umount2(fsName(folder_).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool ok() const { return ok_; }
+    QString path(const QString& rel) const { return folder_ + u'/' + rel; }
+
+    // Writes a file "filler" until the system says the disk is full; whether it did.
+    bool fill() const
+    {
+        const int fd = ::open(fsName(path(QStringLiteral("filler"))).constData(),
+                              O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        const QByteArray page(4096, 'f');
+        ssize_t n = 0;
+        while ((n = ::write(fd, page.constData(), static_cast<size_t>(page.size()))) > 0) {
+        }
+        const bool full = n < 0 && errno == ENOSPC;
+        // A last partial page may still have had room for a few bytes.
+        while (::write(fd, "f", 1) == 1) {
+        }
+        ::close(fd);
+        return full;
+    }
+
+private:
+    QString folder_;
     bool ok_ = false;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/lang.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QString>
@@ -8,32 +10,99 @@
 #include <optional>
 
 // Reads the literal texts handed to L as the compiler joins them: adjacent literals (as the
-// formatter splits long ones) make one text, escapes and raw literals are undone.
+// formatter splits long ones) make one text, escapes and raw literals are undone. A text given
+// with its context (L(LContext("…"), "…")) is read as its table key.
 class LiteralReader {
 public:
     explicit LiteralReader(const QString& source) : s_(source) {}
 
-    // The text of every call whose first argument is made of literals alone.
+    // The text of every call whose text argument is made of literals alone.
     QStringList texts()
     {
         static const QRegularExpression call(QStringLiteral(R"(\bL\()"));
+        static const QString contextCall = QStringLiteral("LContext(");
         QStringList out;
         auto it = call.globalMatch(s_);
         while (it.hasNext()) {
             i_ = it.next().capturedEnd();
-            QString text;
-            bool any = false;
-            for (skipSpace(); const std::optional<QString> part = literal(); skipSpace()) {
-                text += *part;
-                any = true;
+            skipSpace();
+            QString context;
+            if (QStringView(s_).mid(i_).startsWith(contextCall)) {
+                i_ += contextCall.size();
+                const std::optional<QString> name = literals();
+                if (!name || !skipPast(u')') || !skipPast(u','))
+                    continue;
+                context = *name;
             }
-            if (any && i_ < s_.size() && (s_[i_] == u',' || s_[i_] == u')'))
-                out.append(text);
+            const std::optional<QString> text = literals();
+            if (text && i_ < s_.size() && (s_[i_] == u',' || s_[i_] == u')'))
+                out.append(Lang::tableKey(*text, context));
+        }
+        return out;
+    }
+
+    // Every literal text outside comments and character literals, wherever it stands (tables,
+    // QStringLiteral, plain char arrays), adjacent literals joined.
+    QStringList allTexts()
+    {
+        QStringList out;
+        i_ = 0;
+        for (skipSpace(); i_ < s_.size(); skipSpace()) {
+            if (std::optional<QString> text = literals()) {
+                out.append(*text);
+            } else if (s_[i_] == u'\'') {
+                skipCharacter();
+            } else if (s_[i_].isLetterOrNumber() || s_[i_] == u'_') {
+                skipWord();
+            } else {
+                ++i_;
+            }
         }
         return out;
     }
 
 private:
+    // A name or a number, with the digit separators of a number (1'000); a character literal's
+    // prefix (u'x') is left for skipCharacter.
+    void skipWord()
+    {
+        const bool number = s_[i_].isDigit();
+        while (i_ < s_.size() && (s_[i_].isLetterOrNumber() || s_[i_] == u'_' || (number && s_[i_] == u'\'')))
+            ++i_;
+    }
+
+    // 'x', '\'', '"'
+    void skipCharacter()
+    {
+        for (++i_; i_ < s_.size() && s_[i_] != u'\''; ++i_)
+            if (s_[i_] == u'\\')
+                ++i_;
+        ++i_;
+    }
+
+    // Adjacent literals joined, spaces around them skipped; nullopt when none starts here.
+    std::optional<QString> literals()
+    {
+        QString text;
+        bool any = false;
+        for (skipSpace(); const std::optional<QString> part = literal(); skipSpace()) {
+            text += *part;
+            any = true;
+        }
+        return any ? std::optional<QString>(text) : std::nullopt;
+    }
+
+    // Steps over c and the spaces after it; false when c is not next.
+    bool skipPast(QChar c)
+    {
+        skipSpace();
+        if (i_ >= s_.size() || s_[i_] != c)
+            return false;
+        ++i_;
+        skipSpace();
+        return true;
+    }
+
     void skipSpace()
     {
         while (i_ < s_.size()) {

@@ -32,35 +32,68 @@ inline QByteArray xmlPlist(const QString& body)
         .toUtf8();
 }
 
+// Big-endian v in n bytes at the end of b.
+inline void putBigEndian(QByteArray& b, quint64 v, int n)
+{
+    for (int i = n - 1; i >= 0; --i)
+        b.append(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+// Ends a binary list whose objects start at `offsets`, object 0 at the top, with its offset table and
+// trailer.
+inline void endBinary(QByteArray& b, const QList<quint64>& offsets, int offSize, int refSize)
+{
+    const quint64 table = static_cast<quint64>(b.size());
+    for (quint64 o : offsets)
+        putBigEndian(b, o, offSize);
+    b.append(QByteArray(6, '\0'));
+    putBigEndian(b, static_cast<quint64>(offSize), 1);
+    putBigEndian(b, static_cast<quint64>(refSize), 1);
+    putBigEndian(b, static_cast<quint64>(offsets.size()), 8);
+    putBigEndian(b, 0, 8);
+    putBigEndian(b, table, 8);
+}
+
 // A binary list of `depth` arrays, each holding the next, written by hand because the library's own
 // writer cannot nest this deep.
 inline QByteArray nestedBinary(int depth)
 {
-    const int objects = depth + 1;
     const int refSize = 3;
-    const int offSize = 3;
     QByteArray b("bplist00");
-    auto put = [&b](quint64 v, int n) {
-        for (int i = n - 1; i >= 0; --i)
-            b.append(static_cast<char>((v >> (8 * i)) & 0xff));
-    };
     QList<quint64> offsets;
     for (int i = 0; i < depth; ++i) {
         offsets.append(static_cast<quint64>(b.size()));
         b.append(static_cast<char>(0xA1));
-        put(static_cast<quint64>(i) + 1, refSize);
+        putBigEndian(b, static_cast<quint64>(i) + 1, refSize);
     }
     offsets.append(static_cast<quint64>(b.size()));
     b.append(static_cast<char>(0xA0));
-    const quint64 table = static_cast<quint64>(b.size());
-    for (quint64 o : offsets)
-        put(o, offSize);
-    b.append(QByteArray(6, '\0'));
-    put(offSize, 1);
-    put(refSize, 1);
-    put(static_cast<quint64>(objects), 8);
-    put(0, 8);
-    put(table, 8);
+    endBinary(b, offsets, 3, refSize);
+    return b;
+}
+
+// A binary list of a dictionary with a bundle identifier and a chain of `levels` arrays (at most
+// 250), each holding the next one twice: a few hundred bytes on disk, 2^levels arrays when read out.
+inline QByteArray doublingBinary(int levels)
+{
+    QByteArray b("bplist00");
+    QList<quint64> offsets;
+    const auto object = [&](const QByteArray& bytes) {
+        offsets.append(static_cast<quint64>(b.size()));
+        b.append(bytes);
+    };
+    const auto text = [](const QByteArray& s) {
+        return QByteArray("\x5F\x10", 2) + static_cast<char>(s.size()) + s;
+    };
+    const char first = 4; // the first array, after the dictionary and its three texts
+    object(QByteArray("\xD2\x01\x03\x02", 4) + first);
+    object(text("CFBundleIdentifier"));
+    object(text("dev.sample.doubling"));
+    object(text("Nest"));
+    for (int i = 1; i < levels; ++i)
+        object(QByteArray(1, '\xA2') + QByteArray(2, static_cast<char>(first + i)));
+    object(QByteArray(1, '\xA0'));
+    endBinary(b, offsets, 2, 1);
     return b;
 }
 

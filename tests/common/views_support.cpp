@@ -168,6 +168,19 @@ QStringList clippedTexts(QWidget* root)
     return out;
 }
 
+QStringList shrunkTexts(QWidget* root)
+{
+    QStringList out;
+    for (TextLabel* label : root->findChildren<TextLabel*>()) {
+        if (!shownIn(label, root) || label->style().wrap || label->text().trimmed().isEmpty())
+            continue;
+        const qreal natural = QFontMetricsF(label->font(), label).horizontalAdvance(label->text());
+        if (natural > label->contentsRect().width() + 0.5 && label->style().minScale < 1)
+            out.append(describe(label, label->text(), "shrunk"));
+    }
+    return out;
+}
+
 namespace {
 
 // Why w cannot be brought wholly into view inside root; empty when it can.

@@ -13,16 +13,28 @@
 
 class QWidget;
 
-// The models a main-window view binds to, on an in-memory store; rescans return the placeholder.
-// The interface language stays as it was (the preferences would take the system's).
+// A report with something to score: the drive's S.M.A.R.T. status was read and is good.
+inline HealthReport scoredReport()
+{
+    HealthReport r = HealthReport::placeholder();
+    r.ssd.smartStatus = QStringLiteral("Verified");
+    return r;
+}
+
+// The models a main-window view binds to, on an in-memory store; the state starts on report (the
+// launch placeholder unless given) and rescans return it. The interface language stays as it was
+// (the preferences would take the system's).
 struct ViewModels {
-    ViewModels() { Lang::setEn(english); }
+    explicit ViewModels(const HealthReport& report = HealthReport::placeholder())
+        : state{report, nullptr, Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
+                [report] { return report; }, defaults}
+    {
+        Lang::setEn(english);
+    }
 
     bool english = Lang::en();
     MemoryDefaults defaults;
-    AppState state{HealthReport::placeholder(), nullptr,
-                   Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
-                   [] { return HealthReport::placeholder(); }, defaults};
+    AppState state;
     Prefs prefs{defaults, nullptr, nullptr};
     ScreenRegistry pages = programPages();
     // The health alerts, posting nothing.
@@ -65,6 +77,10 @@ void settleDrawing(QWidget* widget);
 // than a line, needing more lines than they may show, or reaching outside the window), each
 // described with its text; and scrolled contents wider than a view that does not scroll sideways.
 QStringList clippedTexts(QWidget* root);
+
+// Texts of visible one-line kit labels drawn smaller than their style's size to fit their room
+// (within their shrink limit, so not cut), each described with its text.
+QStringList shrunkTexts(QWidget* root);
 
 // The primary actions, by title, that the user cannot reach: each must be shown and either in view
 // or (byScrolling) inside a scroll area whose scroll bar is on screen and can bring it wholly into

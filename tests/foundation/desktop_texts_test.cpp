@@ -6,6 +6,7 @@
 
 #include <QDirIterator>
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -21,34 +22,45 @@ const QStringList kMacNames = {
     QStringLiteral("System Settings"),
     QStringLiteral("Cài đặt hệ thống"),
     QStringLiteral("Cài đặt ›"),
+    QStringLiteral("iCloud Drive"),
+    QStringLiteral("~/Library"),
 };
 
-// Texts that keep a Mac name, by their Vietnamese text, and why.
+// Texts that keep a Mac name, by their Vietnamese text, and why: each is shown only on a Mac model
+// or after a Mac's own tool or service answered.
 const QHash<QString, QString> kAllowed = {
     {QStringLiteral("Tắt máy. Mac chip Apple: giữ nút nguồn tới khi hiện Tuỳ chọn, rồi nhấn ⌘ D. Mac Intel: "
                     "bật máy và giữ phím D. Chờ 2–5 phút; ghi lại mã lỗi nếu có (ví dụ PPT = pin, NDC = "
                     "camera)."),
-     QStringLiteral("the inspection's guide for the Mac being checked")},
+     QStringLiteral(
+         "the inspection's guide on a Mac model; another machine is pointed to a start-up memory test")},
     {QStringLiteral("Làm bước này cuối cùng: Apple Diagnostics cần khởi động lại máy. Hãy xuất PDF trước — "
                     "kết quả chưa được lưu cho tới khi bạn xuất."),
-     QStringLiteral("the inspection's guide for the Mac being checked")},
+     QStringLiteral(
+         "the inspection's diagnostics panel on a Mac model; another machine's names no Mac tool")},
     {QStringLiteral("Thêm: serial, cổng sạc, Apple Diagnostics, vỏ máy — ở danh sách bên trái."),
-     QStringLiteral("names the inspection's own steps")},
+     QStringLiteral("the inspection's start screen on a Mac model; another machine's leaves the step out")},
     {QStringLiteral("Kiểm tra thêm Cài đặt hệ thống › Cài đặt chung › Quản lý thiết bị: không được có hồ sơ "
                     "của tổ chức lạ."),
-     QStringLiteral("a buyer's reminder about the Mac being bought")},
+     QStringLiteral("the lock screen's reminder, shown on a Mac model only")},
     {QStringLiteral("Chưa cài Time Machine"),
      QStringLiteral("said only when the Time Machine tool answers; without the tool another text is shown")},
     {QStringLiteral("AirDrop, Tin nhắn…"),
-     QStringLiteral("the share method, shown only where a share sheet exists")},
+     QStringLiteral("the share method, offered only where the system's share sheet exists")},
     {QStringLiteral("Chia sẻ phiếu qua AirDrop, Tin nhắn hoặc app khác"),
-     QStringLiteral("the share method, shown only where a share sheet exists")},
+     QStringLiteral("the share method, offered only where the system's share sheet exists")},
     {QStringLiteral("Chọn AirDrop, Tin nhắn hoặc app khác trong bảng chia sẻ."),
-     QStringLiteral("the share method, shown only where a share sheet exists")},
+     QStringLiteral("the share method, offered only where the system's share sheet exists")},
     {QStringLiteral("Chưa có quyền micro — bật tại Cài đặt › Quyền riêng tư & Bảo mật › Micrô."),
-     QStringLiteral("said only where the system asks before a capture; this desktop never refuses")},
+     QStringLiteral("said only after the system's permission check refused; this desktop never refuses")},
     {QStringLiteral("Chưa có quyền camera — bật tại Cài đặt › Quyền riêng tư & Bảo mật › Camera."),
-     QStringLiteral("said only where the system asks before a capture; this desktop never refuses")},
+     QStringLiteral("said only after the system's permission check refused; this desktop never refuses")},
+    {QStringLiteral("Apple Diagnostics"),
+     QStringLiteral("the inspection step's name on a Mac model; another machine's names its start-up memory "
+                    "test")},
+    {QStringLiteral("⌘"),
+     QStringLiteral("the Command caps of the keyboard test's map on a Mac model; another machine's name the "
+                    "Super keys that light them")},
 };
 
 QString composed(const QString& text)
@@ -79,6 +91,26 @@ QStringList unallowedMacNames(const QString& key, const QString& texts)
     return allowed(key) ? QStringList() : macNamesIn(texts);
 }
 
+struct SourceText {
+    QString path;
+    QString text;
+};
+
+// Every literal text of the sources, wherever it stands.
+QList<SourceText> sourceTexts()
+{
+    QList<SourceText> out;
+    QDirIterator files(QStringLiteral(KELVARO_SOURCE_DIR "/src"),
+                       {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        for (const QString& text : LiteralReader(QString::fromUtf8(readAll(path))).allTexts())
+            out.append({path, text});
+    }
+    return out;
+}
+
 } // namespace
 
 TEST(DesktopTexts, NoShownTextNamesAMacApplicationKeyOrSetting)
@@ -89,19 +121,11 @@ TEST(DesktopTexts, NoShownTextNamesAMacApplicationKeyOrSetting)
         EXPECT_EQ(unallowedMacNames(i.key(), i.key() + u'\n' + i.value()), QStringList())
             << i.key().toStdString();
 
-    QDirIterator files(QStringLiteral(KELVARO_SOURCE_DIR "/src"),
-                       {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    int checked = 0;
-    while (files.hasNext()) {
-        const QString path = files.next();
-        for (const QString& text : LiteralReader(QString::fromUtf8(readAll(path))).texts()) {
-            ++checked;
-            EXPECT_EQ(unallowedMacNames(text, text), QStringList())
-                << path.toStdString() << ": " << text.toStdString();
-        }
-    }
-    EXPECT_GT(checked, 100);
+    const QList<SourceText> texts = sourceTexts();
+    for (const SourceText& t : texts)
+        EXPECT_EQ(unallowedMacNames(t.text, t.text), QStringList())
+            << t.path.toStdString() << ": " << t.text.toStdString();
+    EXPECT_GT(texts.size(), 1000);
 }
 
 TEST(DesktopTexts, EveryAllowedTextStillNamesAMacThing)
@@ -110,9 +134,28 @@ TEST(DesktopTexts, EveryAllowedTextStillNamesAMacThing)
     QHash<QString, QString> byComposedKey;
     for (auto i = table.cbegin(); i != table.cend(); ++i)
         byComposedKey.insert(composed(i.key()), i.value());
+    QSet<QString> inSources;
+    for (const SourceText& t : sourceTexts())
+        inSources.insert(composed(t.text));
     for (auto i = kAllowed.cbegin(); i != kAllowed.cend(); ++i) {
         const QString key = composed(i.key());
-        ASSERT_TRUE(byComposedKey.contains(key)) << i.key().toStdString();
+        ASSERT_TRUE(byComposedKey.contains(key) || inSources.contains(key)) << i.key().toStdString();
         EXPECT_FALSE(macNamesIn(key + u'\n' + byComposedKey.value(key)).isEmpty()) << i.key().toStdString();
     }
+}
+
+TEST(DesktopTexts, EveryLiteralOutsideCommentsIsRead)
+{
+    const struct {
+        const char* source;
+        QStringList texts;
+    } cases[] = {
+        {R"(const char k[] = "a" "b"; // "not this")", {QStringLiteral("ab")}},
+        {"{Step::x, \"Apple\", \"icon\"},", {QStringLiteral("Apple"), QStringLiteral("icon")}},
+        {R"(c == u'"' ? QStringLiteral("x") : '\'')", {QStringLiteral("x")}},
+        {R"(n = 64'000'000; s = "y"; /* "z" */)", {QStringLiteral("y")}},
+        {R"x(f(u8R"(a "b")", L"c");)x", {QStringLiteral(R"(a "b")"), QStringLiteral("c")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LiteralReader(QString::fromUtf8(c.source)).allTexts(), c.texts) << c.source;
 }

@@ -56,6 +56,34 @@ TEST(Translate, FillsLooksUpAndMends)
     }
 }
 
+TEST(Translate, AContextPicksTheMeaning)
+{
+    const TranslationTable table = {
+        {QStringLiteral("Xem lại|onboarding"), QStringLiteral("Show again")},
+        {QStringLiteral("Xem lại|care results"), QStringLiteral("Review")},
+        {QStringLiteral("Tắt"), QStringLiteral("Turn Off")},
+    };
+    const struct {
+        bool english;
+        const char *text, *context, *expected;
+    } cases[] = {
+        {true, "Xem lại", "onboarding", "Show again"},
+        {true, "Xem lại", "care results", "Review"},
+        {true, "Tắt", "state", "Turn Off"}, // no entry for the context: the text's own
+        {true, "Xem lại", "", "Xem lại"},   // a text with meanings has no entry of its own
+        {true, "Xem lại", "elsewhere", "Xem lại"},
+        {false, "Xem lại", "care results", "Xem lại"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            Lang::translate(table, c.english, QString::fromUtf8(c.text), {}, QString::fromUtf8(c.context)),
+            QString::fromUtf8(c.expected))
+            << c.text << " | " << c.context;
+    EXPECT_EQ(Lang::tableKey(QStringLiteral("Xem lại"), QStringLiteral("care results")),
+              QStringLiteral("Xem lại|care results"));
+    EXPECT_EQ(Lang::tableKey(QStringLiteral("Xem lại")), QStringLiteral("Xem lại"));
+}
+
 TEST(Translate, KeysMatchUnderCanonicalEquivalence)
 {
     // "ổ" precomposed in the table, decomposed in the caller's text.

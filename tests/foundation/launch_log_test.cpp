@@ -119,9 +119,9 @@ TEST(LaunchLogDeathTest, FatalSignalWritesOneLineAndEndsBySignal)
         },
         ::testing::KilledBySignal(SIGSEGV), "");
     const QByteArray log = readAll(t.path(QStringLiteral("launch.log")));
+    // The line points to where this system keeps crash reports.
     const QByteArray expected = "CRASH: fatal signal (SIGSEGV/SIGBUS/SIGILL/SIGABRT/SIGTRAP/SIGFPE) — "
-                                "see ~/Library/Logs/DiagnosticReports\n";
-    EXPECT_EQ(expected.size(), 108);
+                                "see journalctl and coredumpctl\n";
     EXPECT_TRUE(log.endsWith(expected)) << log.toStdString();
 }
 
@@ -138,5 +138,5 @@ TEST(LaunchLogDeathTest, UncaughtExceptionWritesNameAndReason)
     const QString log = QString::fromUtf8(readAll(t.path(QStringLiteral("launch.log"))));
     EXPECT_TRUE(log.contains(QStringLiteral("  ERROR uncaught exception std::runtime_error: disk on fire\n")))
         << log.toStdString();
-    EXPECT_TRUE(log.endsWith(QStringLiteral("see ~/Library/Logs/DiagnosticReports\n")));
+    EXPECT_TRUE(log.endsWith(QStringLiteral("see journalctl and coredumpctl\n")));
 }

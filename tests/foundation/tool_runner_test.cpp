@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -104,5 +107,32 @@ TEST(RunTool, NoDescriptorsLeakIntoTheChild)
     const ToolResult r = sh("ls /proc/self/fd | wc -l");
     // stdin, stdout, stderr and the descriptor ls itself opens on /proc/self/fd.
     EXPECT_EQ(r.out.trimmed(), QStringLiteral("4"));
-    (void)processExists;
+}
+
+TEST(StartTool, LeavesTheToolRunningOnItsOwnWithItsArgumentsAsGiven)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    const QString argFile = dir.filePath(QStringLiteral("arg"));
+    const QString text = QStringLiteral("$(id) ; `x` 'q' \\c\nsecond line – ổn");
+    ASSERT_TRUE(startTool(kSh, {QStringLiteral("-c"),
+                                QStringLiteral("printf '%s' \"$3\" > \"$2\"; echo $$ > \"$1.new\"; "
+                                               "mv \"$1.new\" \"$1\"; exec sleep 30"),
+                                QStringLiteral("sh"), pidFile, argFile, text}));
+    QFile pid(pidFile);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pid.exists(); }, 10000));
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const pid_t tool = pid_t(pid.readAll().trimmed().toInt());
+    ASSERT_GT(tool, 0);
+    QFile arg(argFile);
+    ASSERT_TRUE(arg.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(arg.readAll()), text);
+    // Still running, and no child of this process: nothing here waits for it.
+    EXPECT_TRUE(processExists(tool));
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    ::kill(tool, SIGTERM);
+
+    for (const char* path : {"/nonexistent/tool", "/etc/hostname", "/tmp"})
+        EXPECT_FALSE(startTool(QString::fromUtf8(path), {})) << path;
 }

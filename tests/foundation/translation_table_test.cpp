@@ -51,6 +51,9 @@ TEST(TranslationTable, LiteralsAreReadAsTheCompilerJoinsThem)
         {R"(L(row.title); L(vi + "x"); HTML("y"); L("z"))", {QStringLiteral("z")}},
         {R"(QL("x") + tr("y") + L("a") + L("b", 1))", {QStringLiteral("a"), QStringLiteral("b")}},
         {"L(\n    \"Bấm \\\"Gửi\\\" \"\n    \"ngay\")", {QStringLiteral("Bấm \"Gửi\" ngay")}},
+        {R"(L(LContext("care results"), "Xem " "lại"); L( LContext( "a" ) , "b", 1))",
+         {QStringLiteral("Xem lại|care results"), QStringLiteral("b|a")}},
+        {R"(L(LContext(name), "x"); L(LContext("a") "b"))", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LiteralReader(QString::fromUtf8(c.source)).texts(), c.texts) << c.source;
@@ -78,6 +81,22 @@ TEST(TranslationTable, EveryLiteralTextHasAnEnglishEntry)
         }
     }
     EXPECT_GT(checked, 100);
+}
+
+TEST(TranslationTable, ATextWithMeaningsIsAlwaysGivenOne)
+{
+    // Once a text has entries by context, a call without one would pick no meaning: it has no
+    // entry of its own, so the literal check above names such a call.
+    const TranslationTable table = Lang::load(kTablePath);
+    int withContext = 0;
+    for (auto i = table.cbegin(); i != table.cend(); ++i) {
+        const qsizetype bar = i.key().lastIndexOf(u'|');
+        if (bar < 0)
+            continue;
+        ++withContext;
+        EXPECT_FALSE(table.contains(i.key().left(bar))) << i.key().toStdString();
+    }
+    EXPECT_GE(withContext, 6);
 }
 
 TEST(TranslationTable, TextsThatNameAResultButtonNameItAsItIsTitled)

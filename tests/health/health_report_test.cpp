@@ -56,7 +56,7 @@ TEST(HealthReport, Placeholder)
     const QDateTime made = localTime(2025, 1, 2);
     const HealthReport r = HealthReport::placeholder(made);
     EXPECT_EQ(r.scannedAt, made);
-    EXPECT_EQ(r.machine.marketingName, u8("Mac"));
+    EXPECT_EQ(r.machine.marketingName(), u8("Mac"));
     EXPECT_EQ(r.machine.serialMasked, u8("—"));
     EXPECT_TRUE(r.machine.modelIdentifier.isEmpty());
     EXPECT_TRUE(r.machine.macOS.isEmpty());

@@ -85,7 +85,7 @@ TEST(Scanner, MachineFromHardwareReports)
         const MachineInfo m =
             Scanner::readMachine(scanSources(c.root ? linuxTree(c.root) : empty.root(), tools));
         EXPECT_EQ(m.modelIdentifier, u8(c.model)) << c.what;
-        EXPECT_EQ(m.marketingName, u8(c.marketing)) << c.what;
+        EXPECT_EQ(m.marketingName(), u8(c.marketing)) << c.what;
         EXPECT_EQ(m.chip, u8(c.chip)) << c.what;
         EXPECT_EQ(m.memory, u8(c.memory)) << c.what;
         EXPECT_EQ(m.serial, u8(c.serial)) << c.what;
@@ -93,6 +93,33 @@ TEST(Scanner, MachineFromHardwareReports)
         EXPECT_EQ(m.activationLock, c.activationLock) << c.what;
         EXPECT_TRUE(m.macOS.isEmpty()) << c.what; // never a Linux version read as macOS
         EXPECT_TRUE(m.ssdCapacity.isEmpty()) << c.what;
+    }
+}
+
+TEST(Scanner, TheNameAMachineDoesNotGiveIsMadeInTheLanguageItIsShownIn)
+{
+    struct Case {
+        const char* root;
+        const char* report;
+        const char *vi, *en;
+    };
+    const Case cases[] = {
+        {"xps_nvme", nullptr, "Máy tính", "Computer"},
+        {"macbookpro14_1", nullptr, "Mac", "Mac"},
+        {"xps_nvme", R"({"SPHardwareDataType":[{"machine_name":"XPS 13"}]})", "XPS 13", "XPS 13"},
+    };
+    for (const Case& c : cases) {
+        FakeTools tools;
+        if (c.report)
+            tools.record("SPHardwareDataType", c.report);
+        for (const bool scannedInEnglish : {false, true}) {
+            LangScope scanned(scannedInEnglish);
+            const MachineInfo m = Scanner::readMachine(scanSources(linuxTree(c.root), tools));
+            for (const bool english : {false, true}) {
+                LangScope shown(english);
+                EXPECT_EQ(m.marketingName(), u8(english ? c.en : c.vi)) << c.root << " " << scannedInEnglish;
+            }
+        }
     }
 }
 
@@ -421,7 +448,7 @@ TEST(ScanLinux, MacHardware)
 
     EXPECT_EQ(r.machine.modelIdentifier, u8("MacBookPro14,1"));
     EXPECT_EQ(r.machine.serialMasked, u8("C02•••••HV2N"));
-    EXPECT_EQ(r.machine.marketingName, u8("Mac"));
+    EXPECT_EQ(r.machine.marketingName(), u8("Mac"));
     EXPECT_TRUE(r.machine.macOS.isEmpty());
 
     const BatteryInfo& b = r.battery;

@@ -84,10 +84,17 @@ TEST(OverviewRules, ThePlaceholderReport)
     EXPECT_EQ(s.pill, u8("Còn trống 100%"));
     EXPECT_EQ(s.pillLevel, Level::ok);
 
-    const QList<OverviewRules::Row> rows = OverviewRules::machineRows(r);
-    ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows[0].value, u8("—"));
-    EXPECT_EQ(rows[3], (OverviewRules::Row{u8("Bộ nhớ RAM"), QString()}));
+    // Nothing read is a dash, as the certificate prints it; blank counts as nothing.
+    HealthReport blank = r;
+    blank.machine.modelIdentifier = u8(" ");
+    for (const HealthReport& unread : {r, blank}) {
+        const QList<OverviewRules::Row> rows = OverviewRules::machineRows(unread);
+        ASSERT_EQ(rows.size(), 4);
+        EXPECT_EQ(rows[1].label, u8("Mã đời máy"));
+        EXPECT_EQ(rows[3].label, u8("Bộ nhớ RAM"));
+        for (const OverviewRules::Row& row : rows)
+            EXPECT_EQ(row.value, u8("—")) << row.label.toStdString();
+    }
 
     const OverviewRules::DiskCard d = OverviewRules::diskCard(r.ssd);
     EXPECT_EQ(d.total, u8("0 GB"));

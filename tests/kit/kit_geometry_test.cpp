@@ -1,10 +1,12 @@
 #include "kit/glass_style.h"
 #include "kit/kit_math.h"
+#include "kit/motion.h"
 #include "kit/motion_curve.h"
 #include "kit/numeric_roll.h"
 #include "kit/pastel_layout.h"
 #include "kit/row_layouts.h"
 #include "kit/spark_geometry.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,29 @@ TEST(MotionCurve, EndsAtOneAndSpringsSettle)
     EXPECT_GT(peak, 1.05);
     for (int i = 0; i < 400; ++i)
         EXPECT_LE(MotionCurve::spring(0.3, 1.0).at(i * 0.005), 1.0);
+}
+
+// A motion run again along a curve of another length starts where its value stands: never at the
+// old run's end.
+TEST(Motion, ARunAlongAnotherCurveStartsWhereTheValueStands)
+{
+    Motion m(MotionCurve::spring(0.5, 0.85), 0, nullptr);
+    m.setTarget(1);
+    ASSERT_TRUE(waitUntil([&] { return !m.running(); }));
+    for (const MotionCurve& next : {MotionCurve::spring(0.5, 0.8), MotionCurve::spring(0.3, 0.9)}) {
+        m.jump(0);
+        m.setCurve(next);
+        QList<double> seen;
+        QObject::connect(&m, &Motion::changed, &m, [&] { seen << m.value(); });
+        m.setTarget(1);
+        EXPECT_TRUE(m.running());
+        EXPECT_EQ(m.value(), 0);
+        ASSERT_TRUE(waitUntil([&] { return !m.running(); }));
+        ASSERT_FALSE(seen.isEmpty());
+        EXPECT_LT(seen.first(), 0.5);
+        EXPECT_EQ(m.value(), 1);
+        QObject::disconnect(&m, &Motion::changed, &m, nullptr);
+    }
 }
 
 TEST(NumericRoll, LinesDigitsUpFromTheRight)

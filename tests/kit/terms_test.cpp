@@ -73,3 +73,57 @@ TEST(Terms, TranslatedLabelsFindTheirVietnameseRow)
               QStringLiteral("Con số pin tự báo lúc mới — pin bị chỉnh thường khai thấp"));
     Lang::setEn(false);
 }
+
+// A hint speaks of "the Mac" only where it explains Apple's own feature: the others are read on
+// whatever machine runs the program.
+TEST(Terms, EnglishHintsNameTheMacOnlyForApplesOwnFeatures)
+{
+    const char* terms[] = {"S.M.A.R.T.",
+                           "MDM",
+                           "DEP",
+                           "bypass",
+                           "SIP",
+                           "Gatekeeper",
+                           "FileVault",
+                           "Firewall",
+                           "Serial",
+                           "Chip",
+                           "RAM",
+                           "SSD",
+                           "Đã ghi",
+                           "Activation Lock",
+                           "SHA-256",
+                           "TRIM",
+                           "NVMe",
+                           "PCIe",
+                           "Link speed",
+                           "Firmware",
+                           "mAh",
+                           "mV",
+                           "Swap",
+                           "Memory pressure",
+                           "LaunchAgent",
+                           "Bundle ID",
+                           "IORegistry",
+                           "Bluetooth",
+                           "Power-on hours",
+                           "Chu kỳ sạc",
+                           "Sạc hiện tại",
+                           "Điện áp cell",
+                           "Dung lượng thiết kế chuẩn của đời máy"};
+    const QStringList apple = {QStringLiteral("Apple"), QStringLiteral("macOS")};
+    for (const char* term : terms) {
+        Lang::setEn(false);
+        const std::optional<QString> vi = hintOf(term);
+        ASSERT_TRUE(vi.has_value()) << term;
+        const bool applesOwn =
+            std::any_of(apple.cbegin(), apple.cend(), [&](const QString& a) { return vi->contains(a); });
+        Lang::setEn(true);
+        const std::optional<QString> en = hintOf(term);
+        ASSERT_TRUE(en.has_value()) << term;
+        if (!applesOwn) {
+            EXPECT_FALSE(en->contains(QStringLiteral("Mac"))) << term << ": " << en->toStdString();
+        }
+    }
+    Lang::setEn(false);
+}

@@ -1,5 +1,7 @@
 #include "health/health_report.h"
 #include "monitor/history_store.h"
+
+#include "file_helpers.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -257,4 +259,32 @@ TEST(HistoryStore, AFailedWriteKeepsTheSamplesForTheNextSave)
     ASSERT_TRUE(QFile::remove(blocker));
     store.recordIfNeeded(scanned(), at(2026, 3, 10));
     EXPECT_EQ(HistoryStore(file).samples().size(), 2);
+}
+
+TEST(HistoryStore, AFullDiskKeepsTheSavedDays)
+{
+    TempTree t;
+    const SmallDisk disk(t.mkdir(u8("disk")));
+    if (!disk.ok())
+        GTEST_SKIP() << "a small file system cannot be mounted here (it needs root)";
+    // A month of days (about 4 KiB) and a larger history, each on a full disk.
+    for (const int days : {30, 200}) {
+        SCOPED_TRACE(days);
+        QFile::remove(disk.path(u8("filler")));
+        const QString file = disk.path(u8("history.json"));
+        QFile::remove(file);
+        HistoryStore earlier(file);
+        for (int i = 0; i < days; ++i)
+            earlier.recordIfNeeded(scanned(), at(2026, 1, 1).addDays(i));
+        const QByteArray saved = readAll(file);
+        ASSERT_EQ(HistoryStore(file).samples().size(), days);
+        ASSERT_TRUE(disk.fill());
+
+        HistoryStore store(file);
+        store.recordIfNeeded(scanned(), at(2026, 1, 1).addDays(days));
+        EXPECT_EQ(store.samples().size(), days + 1); // kept in memory
+        EXPECT_FALSE(store.save(at(2026, 1, 1).addDays(days)));
+        EXPECT_EQ(readAll(file), saved);
+        EXPECT_EQ(namesIn(disk.path(QString())), (QStringList{u8("filler"), u8("history.json")}));
+    }
 }

@@ -1,3 +1,4 @@
+#include "foundation/formatting.h"
 #include "monitor/monitor.h"
 
 #include "fake_sensors.h"
@@ -104,7 +105,7 @@ TEST(Monitor, BeforeAndAfterTheFirstTick)
     pc.t.write(QStringLiteral("sys/class/hwmon/hwmon1/fan1_input"), "2400\n");
 
     Monitor m(Monitor::Sources{pc.root(), {}, {}, {}});
-    EXPECT_EQ(m.ramTotal(), 1'000'000u * 1024); // read at creation
+    EXPECT_EQ(m.ramTotal(), 1ull << 30); // installed: MemTotal up to a whole GiB, read at creation
     EXPECT_EQ(m.ramUsed(), 0u);
     EXPECT_EQ(m.tempSource(), QString());
     EXPECT_FALSE(m.batteryPercent());
@@ -125,7 +126,7 @@ TEST(Monitor, BeforeAndAfterTheFirstTick)
     EXPECT_EQ(m.ramWired(), 10'000u * 1024);
     EXPECT_EQ(m.ramCompressed(), 40'000u * 1024);
     EXPECT_EQ(m.ramUsed(), 300'000u * 1024);
-    EXPECT_EQ(m.ramHistory(), QList<double>{0.3});
+    EXPECT_EQ(m.ramHistory(), QList<double>{300'000.0 * 1024 / kGiB}); // a share of the installed memory
 
     EXPECT_EQ(m.tempC(), 61.5);
     EXPECT_EQ(m.tempSource(), QStringLiteral("coretemp Package id 0"));
@@ -293,8 +294,8 @@ TEST(Monitor, HistoriesKeepTheLast150)
         m.tick();
     }
     ASSERT_EQ(m.ramHistory().size(), Monitor::historyLength);
-    EXPECT_DOUBLE_EQ(m.ramHistory().front(), 1.0 / 1'000'000); // the value of tick 0 is gone
-    EXPECT_DOUBLE_EQ(m.ramHistory().back(), 150.0 / 1'000'000);
+    EXPECT_DOUBLE_EQ(m.ramHistory().front(), 1024.0 / kGiB); // the value of tick 0 is gone
+    EXPECT_DOUBLE_EQ(m.ramHistory().back(), 150.0 * 1024 / kGiB);
     EXPECT_TRUE(m.cpuHistory().isEmpty()); // no processor figures: nothing pushed
     ASSERT_TRUE(waitUntil([&] { return !m.sensorBusy(); }));
 }

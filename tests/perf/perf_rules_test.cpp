@@ -202,7 +202,7 @@ TEST(PerfRules, MemoryRows)
     // Linux gives only capacity, pressure and swap.
     QList<DetailItem> rows = PerfRules::ramRows(info);
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0].value, u8("16,0 GB"));
+    EXPECT_EQ(rows[0].value, u8("16 GB"));
     EXPECT_EQ(rows[1].label, u8("Mức thiếu RAM"));
     EXPECT_EQ(rows[2].value, u8("0,0 GB"));
 

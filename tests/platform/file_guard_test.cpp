@@ -245,6 +245,54 @@ TEST(FileGuardDelete, DeletesTheEntryAndItsRecordOnly)
     EXPECT_EQ(readAll(outside), "precious");
 }
 
+TEST(FileGuardDelete, TheRecordGoesWithItsEntryOrBothStay)
+{
+    struct Case {
+        const char* name;
+        QString locked; // a folder that refuses changes: "files" or "info"
+        Outcome outcome;
+        bool withRecord; // the entry was moved there with its record
+    };
+    const Case cases[] = {
+        {"both folders writable", QString(), Outcome::done, true},
+        {"an entry without a record", QString(), Outcome::done, false},
+        {"the records folder refuses", QStringLiteral("info"), Outcome::failed, true},
+        {"the files folder refuses", QStringLiteral("files"), Outcome::failed, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Home h;
+        QString entry = h.t.write(QStringLiteral(".local/share/Trash/files/a"), "x");
+        h.t.mkdir(QStringLiteral(".local/share/Trash/info"));
+        if (c.withRecord) {
+            QFile::remove(entry);
+            const FileGuard::Result moved = move(h, h.t.write(QStringLiteral(".cache/a"), "x"));
+            ASSERT_EQ(moved.outcome, Outcome::done);
+            entry = moved.newPath;
+        }
+        const QByteArray record = readAll(h.trash.info + QStringLiteral("/a.trashinfo"));
+        const QString locked =
+            c.locked.isEmpty() ? QString() : h.t.path(QStringLiteral(".local/share/Trash/") + c.locked);
+        if (!locked.isEmpty()) {
+            ASSERT_EQ(chmod(fsName(locked).constData(), 0500), 0);
+        }
+        FileGuard::Result r;
+        withoutAccessOverride([&] { r = FileGuard::deleteFromTrash(entry, h.idOf(entry), h.trash); });
+        if (!locked.isEmpty())
+            chmod(fsName(locked).constData(), 0700);
+        EXPECT_EQ(r.outcome, c.outcome) << r.error.toStdString();
+        if (c.outcome == Outcome::done) {
+            EXPECT_TRUE(h.trashEntries().isEmpty());
+            EXPECT_TRUE(h.records().isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_EQ(h.trashEntries(), QStringList{QStringLiteral("a")});
+        EXPECT_EQ(h.records(), QStringList{QStringLiteral("a.trashinfo")});
+        EXPECT_EQ(readAll(h.trash.info + QStringLiteral("/a.trashinfo")), record);
+    }
+}
+
 TEST(FileGuardDelete, OnlyUnchangedEntriesLyingDirectlyInTheTrash)
 {
     Home h;

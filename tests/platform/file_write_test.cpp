@@ -1,4 +1,6 @@
 #include "platform/file_write.h"
+
+#include "file_helpers.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -39,8 +42,10 @@ TEST(FileWrite, ReplacingIsAtomicAndFailsCleanly)
     const WriteResult replacing = FileWrite::writeReplacing(t.path(QStringLiteral("missing/b.pdf")), "x");
     EXPECT_FALSE(replacing);
     EXPECT_FALSE(replacing.error.isEmpty());
+    EXPECT_EQ(replacing.code, ENOENT); // the error number comes with it, to be told in our words
     EXPECT_EQ(FileWrite::writeNew(t.path(QStringLiteral("missing/b.pdf")), "x").error,
               WriteResult::failed(ENOENT).error);
+    EXPECT_EQ(FileWrite::writeNew(t.path(QStringLiteral("missing/b.pdf")), "x").code, ENOENT);
     EXPECT_EQ(entries(t.root()), QStringList{QStringLiteral("a.pdf")});
 }
 
@@ -61,5 +66,42 @@ TEST(FileWrite, FilesFollowTheUmask)
             ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
             EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << path.toStdString();
         }
+    }
+}
+
+TEST(FileWrite, ReplacingKeepsTheLinkAndTheModeOfTheFile)
+{
+    TempTree t;
+    const QString real = t.write(QStringLiteral("real.json"), "old");
+    ASSERT_EQ(::chmod(fsName(real).constData(), 0640), 0);
+    const QString link = t.path(QStringLiteral("link.json"));
+    ASSERT_TRUE(makeLink(QStringLiteral("real.json"), link));
+    ASSERT_TRUE(FileWrite::writeReplacing(link, "new"));
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), real);
+    EXPECT_EQ(readAll(real), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(fsName(real).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(FileWrite, AFullDiskLeavesTheOldFileAndSaysSo)
+{
+    TempTree t;
+    const SmallDisk disk(t.mkdir(QStringLiteral("disk")));
+    if (!disk.ok())
+        GTEST_SKIP() << "a small file system cannot be mounted here (it needs root)";
+    const QString old = disk.path(QStringLiteral("kept.json"));
+    ASSERT_TRUE(FileWrite::writeNew(old, "what was saved before"));
+    ASSERT_TRUE(disk.fill());
+    // Small contents fit in a write buffer and fail only when flushed; large ones fail at once.
+    for (const qsizetype size : {qsizetype(100), qsizetype(4304), qsizetype(200 * 1024)}) {
+        SCOPED_TRACE(size);
+        const QByteArray bytes(size, 'x');
+        EXPECT_EQ(FileWrite::writeReplacing(old, bytes).error, WriteResult::failed(ENOSPC).error);
+        EXPECT_EQ(readAll(old), "what was saved before");
+        EXPECT_EQ(FileWrite::writeNew(disk.path(QStringLiteral("new.png")), bytes).error,
+                  WriteResult::failed(ENOSPC).error);
+        EXPECT_EQ(entries(disk.path(QString())),
+                  (QStringList{QStringLiteral("filler"), QStringLiteral("kept.json")}));
     }
 }

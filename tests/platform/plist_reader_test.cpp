@@ -104,6 +104,42 @@ TEST(PlistReader, MalformedInputIsSkippedWithAReason)
     EXPECT_EQ(commented.dict->value(QStringLiteral("A")).toString(), QStringLiteral("</dict><dict>"));
 }
 
+// A shared object costs each time it is referenced: a list of a few hundred bytes that reads out to
+// 2^40 arrays is refused before the library copies a single one; within the bound sharing is read.
+TEST(PlistReader, SharedObjectsCountAsOftenAsTheyAreHeld)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool read;
+    } cases[] = {
+        {"40 doublings", doublingBinary(40), false},
+        {"one doubling past the bound", doublingBinary(18), false},
+        {"within the bound", doublingBinary(17), true},
+    };
+    for (const auto& c : cases) {
+        const PlistRead r = PlistReader::parseDict(c.bytes);
+        EXPECT_EQ(r.dict.has_value(), c.read) << c.name;
+        EXPECT_EQ(r.skip.isEmpty(), c.read) << c.name;
+    }
+    EXPECT_LT(doublingBinary(40).size(), 400);
+    EXPECT_EQ(PlistReader::parseDict(doublingBinary(17)).dict->value(QStringLiteral("CFBundleIdentifier")),
+              QVariant(QStringLiteral("dev.sample.doubling")));
+
+    // XML has no shared objects, and entities declared in its DOCTYPE are not expanded.
+    QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [\n<!ENTITY l0 \"lol\">\n";
+    for (int i = 1; i < 10; ++i)
+        laughs += QStringLiteral("<!ENTITY l%1 \"%2\">\n")
+                      .arg(i)
+                      .arg(QStringLiteral("&l%1;").arg(i - 1).repeated(10))
+                      .toUtf8();
+    laughs += "]>\n<plist version=\"1.0\"><dict><key>K</key><string>&l9;</string></dict></plist>\n";
+    const PlistRead xml = PlistReader::parseDict(laughs);
+    if (xml.dict) {
+        EXPECT_LT(xml.dict->value(QStringLiteral("K")).toString().size(), 10);
+    }
+}
+
 TEST(PlistReader, ValuesKeepTheirKinds)
 {
     const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>

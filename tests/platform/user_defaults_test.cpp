@@ -1,6 +1,8 @@
 #include "foundation/launch_log.h"
 #include "platform/linux/json_defaults.h"
 #include "platform/user_defaults.h"
+
+#include "file_helpers.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,8 @@
 #include <QDir>
 
 #include <cmath>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -218,5 +222,85 @@ TEST(JsonDefaults, AFileWrittenByHandIsKeptAsideBeforeTheFirstRewrite)
         JsonDefaults reloaded(path);
         EXPECT_EQ(reloaded.stringValue(QStringLiteral("good")), QStringLiteral("en"));
         EXPECT_EQ(reloaded.stringValue(QStringLiteral("onboardingSeen")), QStringLiteral("0.7"));
+    }
+}
+
+TEST(JsonDefaults, OnlyASmallRegularFileIsReadAndAnythingElseIsSetAside)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(const QString& path)> plant;
+    };
+    const Case cases[] = {
+        // Opening a pipe for reading waits for a writer; reading a device never ends.
+        {"a named pipe", [](const QString& p) { return ::mkfifo(fsName(p).constData(), 0600) == 0; }},
+        {"a link to an endless device",
+         [](const QString& p) { return makeLink(QStringLiteral("/dev/zero"), p); }},
+        {"a file larger than any preferences",
+         [](const QString& p) {
+             QFile f(p);
+             return f.open(QIODevice::WriteOnly) && f.resize(JsonDefaults::kMaxFileBytes + 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree tree;
+        const QString path = tree.path(QStringLiteral("preferences.json"));
+        ASSERT_TRUE(c.plant(path));
+        LaunchLog::start(tree.mkdir(QStringLiteral("log")));
+        JsonDefaults d(path);
+        EXPECT_FALSE(d.value(QStringLiteral("appLanguage")).isValid());
+        d.setValue(QStringLiteral("appLanguage"), QStringLiteral("en"));
+        LaunchLog::stopForTesting();
+
+        const QString log = tree.path(QStringLiteral("log/launch.log"));
+        EXPECT_EQ(logLinesWith(log, QStringLiteral("cannot read the preferences")).size(), 1);
+        const QStringList aside =
+            QDir(tree.root())
+                .entryList({QStringLiteral("preferences.json.bad-*")}, QDir::AllEntries | QDir::System);
+        EXPECT_EQ(aside.size(), 1);
+        EXPECT_EQ(JsonDefaults(path).stringValue(QStringLiteral("appLanguage")), QStringLiteral("en"));
+    }
+}
+
+TEST(JsonDefaults, AFullDiskKeepsTheSavedPreferences)
+{
+    TempTree tree;
+    const SmallDisk disk(tree.mkdir(QStringLiteral("disk")));
+    if (!disk.ok())
+        GTEST_SKIP() << "a small file system cannot be mounted here (it needs root)";
+    const QString path = disk.path(QStringLiteral("preferences.json"));
+    // A few settings, and a file of some 20 KiB.
+    for (const int pinned : {2, 300}) {
+        SCOPED_TRACE(pinned);
+        QFile::remove(disk.path(QStringLiteral("filler")));
+        QFile::remove(path);
+        QStringList labels;
+        for (int i = 0; i < pinned; ++i)
+            labels << QStringLiteral("service.%1").arg(i);
+        {
+            JsonDefaults before(path);
+            before.setValue(QStringLiteral("appLanguage"), QStringLiteral("vi"));
+            before.setValue(QStringLiteral("pinnedServices"), labels);
+        }
+        const QByteArray saved = readAll(path);
+        ASSERT_EQ(JsonDefaults(path).stringListValue(QStringLiteral("pinnedServices")), labels);
+        ASSERT_TRUE(disk.fill());
+
+        LaunchLog::start(tree.mkdir(QStringLiteral("log")));
+        JsonDefaults d(path);
+        d.setValue(QStringLiteral("appLanguage"), QStringLiteral("en"));
+        d.setValue(QStringLiteral("alerts.notify"), false);
+        LaunchLog::stopForTesting();
+        EXPECT_EQ(d.stringValue(QStringLiteral("appLanguage")), QStringLiteral("en")); // for this run
+        EXPECT_EQ(readAll(path), saved);
+        EXPECT_EQ(
+            QDir(disk.path(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            (QStringList{QStringLiteral("filler"), QStringLiteral("preferences.json")}));
+        EXPECT_EQ(logLinesWith(tree.path(QStringLiteral("log/launch.log")),
+                               QStringLiteral("preferences not stored")),
+                  QStringList{QStringLiteral("preferences not stored, cannot write ") + path +
+                              QStringLiteral("; changes last until Kelvaro quits")});
+        QFile::remove(tree.path(QStringLiteral("log/launch.log")));
     }
 }

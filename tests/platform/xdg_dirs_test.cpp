@@ -32,7 +32,9 @@ TEST(XdgDirs, ReadsVariablesAndFallsBackToDefaults)
     env.insert(QStringLiteral("XDG_CACHE_HOME"), QStringLiteral("relative/cache"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), QStringLiteral("/srv/data/"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), t.path(QStringLiteral("conf")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), QStringLiteral("/home/u/.cache/state"));
     const XdgDirs d = XdgDirs::read(QStringLiteral("/home/u"), env);
+    EXPECT_EQ(d.stateHome, QStringLiteral("/home/u/.cache/state"));
     EXPECT_EQ(d.cacheHome, QStringLiteral("/home/u/.cache"));
     EXPECT_EQ(d.dataHome, QStringLiteral("/srv/data"));
     EXPECT_EQ(d.userDirs.value(QStringLiteral("DOWNLOAD")), QStringLiteral("/home/u/Tải về"));
@@ -42,5 +44,6 @@ TEST(XdgDirs, ReadsVariablesAndFallsBackToDefaults)
     const XdgDirs bare = XdgDirs::read(QStringLiteral("/home/u"), QProcessEnvironment());
     EXPECT_EQ(bare.dataHome, QStringLiteral("/home/u/.local/share"));
     EXPECT_EQ(bare.configHome, QStringLiteral("/home/u/.config"));
+    EXPECT_EQ(bare.stateHome, QStringLiteral("/home/u/.local/state"));
     EXPECT_EQ(bare.userDirs.value(QStringLiteral("DOWNLOAD")), QStringLiteral("/home/u/Downloads"));
 }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -19,7 +21,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 HealthReport scanned()
 {
     HealthReport r = HealthReport::placeholder(localTime(2026, 3, 9));
-    r.machine.marketingName = u8("MacBook Pro");
+    r.machine.givenName = u8("MacBook Pro");
     r.machine.memory = u8("16 GB");
     r.machine.modelIdentifier = u8("MacBookPro18,3");
     r.machine.chip = u8("Apple M1 Pro");
@@ -147,6 +149,52 @@ TEST(ReportCard, DriveTileAndSmartRowByStatusAndWear)
         // The data written is shown only from a record that was read.
         EXPECT_EQ(row(m, u8("Dữ liệu SSD đã ghi")) != nullptr, c.ok == 1) << c.status;
     }
+}
+
+TEST(ReportCard, ContentsSayWhichFiguresCouldNotBeRead)
+{
+    Lang::setEn(false);
+    const auto with = [](const std::function<void(HealthReport&)>& change) {
+        HealthReport r = scanned();
+        change(r);
+        return r;
+    };
+    const auto unread = [](HealthReport& r) {
+        r.ssd.smartStatus = u8("—");
+        r.ssd.smart.ok = 0;
+    };
+    struct Case {
+        const char* name;
+        HealthReport report;
+        std::array<bool, 4> read; // machine, battery, SSD, overall score
+    };
+    const Case cases[] = {
+        {"everything read", scanned(), {true, true, true, true}},
+        {"no battery, drive not read",
+         with([&](HealthReport& r) {
+             r.battery = {};
+             unread(r);
+         }),
+         {true, true, false, false}},
+        {"battery without figures",
+         with([](HealthReport& r) { r.battery.truth.reset(); }),
+         {true, false, true, true}},
+        {"drive status alone", with([](HealthReport& r) { r.ssd.smart.ok = 0; }), {true, true, true, true}},
+        {"launch placeholder", HealthReport::placeholder(localTime(2026, 3, 9)), {true, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        const ReportCardModel m = ReportCardModel::make(c.report, std::nullopt, std::nullopt);
+        ASSERT_EQ(m.contents.size(), 4) << c.name;
+        for (int i = 0; i < 4; ++i) {
+            const ReportCardModel::Content& item = m.contents[i];
+            EXPECT_EQ(item.mark, c.read[i] ? u8("Có") : u8("Không đọc được")) << c.name << ' ' << i;
+            EXPECT_EQ(item.read, c.read[i]) << c.name << ' ' << i;
+        }
+    }
+    EXPECT_EQ(ReportCardModel::make(scanned(), std::nullopt, std::nullopt).contents[1].text,
+              u8("Sức khoẻ pin"));
+    EXPECT_EQ(ReportCardModel::make(HealthReport::placeholder(), std::nullopt, std::nullopt).contents[1].text,
+              u8("Pin (máy không dùng pin)"));
 }
 
 TEST(ReportCard, TextsInBothLanguages)

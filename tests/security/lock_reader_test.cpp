@@ -1,3 +1,4 @@
+#include "lang_scope.h"
 #include "plist_fixtures.h"
 #include "test_support.h"
 
@@ -355,6 +356,56 @@ TEST(LockReaderRead, ToolsAndFilesMakeOneStatus)
     EXPECT_EQ(s.activation, TriState::yes);
     EXPECT_EQ(s.activationRaw, QStringLiteral("Activation Lock Enabled"));
     EXPECT_EQ(s.checkedAt, QDateTime(QDate(2025, 1, 2), QTime(3, 4)));
+}
+
+TEST(LockReaderRead, NoSignCountsOnlyWhereItsPlaceWasRead)
+{
+    // macOS says "not enrolled" and launchd lists nothing disabled; the files differ.
+    struct Case {
+        const char* name;
+        bool settingsFolder;
+        bool hostsFile;
+        std::optional<bool> rowsBCE; // the state of the rows B, C and E
+        std::optional<bool> rowD;
+        MDMVerdict verdict;
+    };
+    const Case cases[] = {
+        {"a Mac with an empty folder", true, true, true, true, MDMVerdict::clean},
+        {"no configuration folder, as here", false, true, std::nullopt, true, MDMVerdict::unreadable},
+        {"no hosts file", true, false, true, std::nullopt, MDMVerdict::unreadable},
+    };
+    LangScope vi(false);
+    for (const Case& c : cases) {
+        TempTree t;
+        if (c.settingsFolder)
+            t.mkdir(QStringLiteral("var/db/ConfigurationProfiles/Settings"));
+        if (c.hostsFile)
+            t.write(QStringLiteral("etc/hosts"), QByteArrayLiteral("127.0.0.1 localhost\n"));
+        LockReader::Sources sources;
+        sources.root = t.root();
+        sources.run = [](const QString& tool, const QStringList&, double) {
+            if (tool == kProfilesTool)
+                return ToolResult{0, QStringLiteral("Enrolled via DEP: No\nMDM enrollment: No\n"), QString()};
+            return ToolResult{0, QStringLiteral("disabled services = {\n}\n"), QString()};
+        };
+        const LockStatus s = read(std::nullopt, sources);
+        const QList<EvidenceRow> rows = s.signalRows();
+        for (int i : {1, 2, 4}) {
+            EXPECT_EQ(rows[i].state, c.rowsBCE) << c.name << ' ' << rows[i].label.toStdString();
+            EXPECT_EQ(rows[i].value, c.rowsBCE ? u8("Không có") : u8("Không đọc được")) << c.name;
+        }
+        EXPECT_EQ(rows[3].state, c.rowD) << c.name;
+        EXPECT_EQ(rows[3].value, c.rowD ? u8("Không chặn") : u8("Không đọc được")) << c.name;
+        EXPECT_EQ(s.verdict(), c.verdict) << c.name;
+    }
+
+    // A file where the folder should be is no folder read.
+    TempTree f;
+    f.write(QStringLiteral("Settings"), {});
+    MDMSignals sig;
+    readFiles(f.path(QStringLiteral("Settings")), f.path(QStringLiteral("hosts")), sig);
+    EXPECT_FALSE(sig.configRead);
+    EXPECT_FALSE(sig.hostsRead);
 }
 
 TEST(LockReaderRead, FailingToolsLeaveTheirTraces)

@@ -10,7 +10,7 @@ const QString kRecord = QStringLiteral(".cloudConfigHasActivationRecord");
 const QString kHost = QStringLiteral("deviceenrollment.apple.com");
 const QString kDaemon = QStringLiteral("com.apple.ManagedClient.enroll");
 
-// A reading in which macOS answered "not enrolled" and nothing was found.
+// A reading in which macOS answered "not enrolled", every place was read and nothing was found.
 LockStatus cleanReading()
 {
     LockStatus s;
@@ -18,6 +18,8 @@ LockStatus cleanReading()
     s.mdm = TriState::no;
     s.sig.profilesRead = true;
     s.sig.launchctlRead = true;
+    s.sig.configRead = true;
+    s.sig.hostsRead = true;
     return s;
 }
 
@@ -83,8 +85,8 @@ TEST(LockVerdict, FirstRuleThatHoldsWins)
          with(unread, [](LockStatus& s) { s.sig.disabledDaemons = {kDaemon}; }),
          MDMVerdict::enrollmentBlocked},
         {"nothing, nothing read", unread, MDMVerdict::unreadable},
-        {"nothing, DEP no and MDM unknown", with(unread, [](LockStatus& s) { s.dep = TriState::no; }),
-         MDMVerdict::clean},
+        {"nothing, DEP no and MDM unknown",
+         with(cleanReading(), [](LockStatus& s) { s.mdm = TriState::unknown; }), MDMVerdict::clean},
         {"clean", cleanReading(), MDMVerdict::clean},
         {"organisation and flags change nothing",
          with(cleanReading(),
@@ -92,9 +94,17 @@ TEST(LockVerdict, FirstRuleThatHoldsWins)
                   s.sig.org = QStringLiteral("Acme");
                   s.sig.isMandatory = true;
                   s.sig.supervised = true;
-                  s.sig.launchctlRead = false;
               }),
          MDMVerdict::clean},
+        // Nothing found where a place could not be looked into is no proof of nothing there.
+        {"configuration folder not read",
+         with(cleanReading(), [](LockStatus& s) { s.sig.configRead = false; }), MDMVerdict::unreadable},
+        {"hosts file not read", with(cleanReading(), [](LockStatus& s) { s.sig.hostsRead = false; }),
+         MDMVerdict::unreadable},
+        {"launchd list not read", with(cleanReading(), [](LockStatus& s) { s.sig.launchctlRead = false; }),
+         MDMVerdict::unreadable},
+        {"a sign in what was read still counts", with(unread, [](LockStatus& s) { s.sig.prelogin = true; }),
+         MDMVerdict::corporateSigns},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.s.verdict(), c.want) << c.name;
@@ -188,21 +198,39 @@ TEST(LockRows, SixRowsWithStatesAndValues)
     LangScope vi(false);
     using Row = EvidenceRow;
 
-    // Nothing read: A and F absent, the others true.
+    // Nothing read: every row is absent and says so; none claims "no sign".
     const LockStatus unread;
     const QList<Row> u = unread.signalRows();
     ASSERT_EQ(u.size(), 6);
     EXPECT_EQ(u[0], (Row{std::nullopt, QStringLiteral("A · macOS báo trạng thái quản lý"),
                          QStringLiteral("DEP: ? · MDM: ?")}));
-    EXPECT_EQ(u[1], (Row{true, QStringLiteral("B · Apple ghi nhận máy thuộc công ty"),
-                         QStringLiteral("Không có")}));
-    EXPECT_EQ(u[2], (Row{true, QStringLiteral("C · Cờ kích hoạt doanh nghiệp"), QStringLiteral("Không có")}));
-    EXPECT_EQ(u[3], (Row{true, QStringLiteral("D · Máy chặn địa chỉ đăng ký của Apple (tệp hosts)"),
-                         QStringLiteral("Không chặn")}));
-    EXPECT_EQ(u[4], (Row{true, QStringLiteral("E · Dấu vết cài đặt công ty trước đăng nhập"),
-                         QStringLiteral("Không có")}));
-    EXPECT_EQ(u[5], (Row{std::nullopt, QStringLiteral("F · Dịch vụ quản lý của Apple bị tắt"),
-                         QStringLiteral("Không đọc được")}));
+    const QString notRead = QStringLiteral("Không đọc được");
+    EXPECT_EQ(u[1], (Row{std::nullopt, QStringLiteral("B · Apple ghi nhận máy thuộc công ty"), notRead}));
+    EXPECT_EQ(u[2], (Row{std::nullopt, QStringLiteral("C · Cờ kích hoạt doanh nghiệp"), notRead}));
+    EXPECT_EQ(u[3], (Row{std::nullopt, QStringLiteral("D · Máy chặn địa chỉ đăng ký của Apple (tệp hosts)"),
+                         notRead}));
+    EXPECT_EQ(u[4],
+              (Row{std::nullopt, QStringLiteral("E · Dấu vết cài đặt công ty trước đăng nhập"), notRead}));
+    EXPECT_EQ(u[5], (Row{std::nullopt, QStringLiteral("F · Dịch vụ quản lý của Apple bị tắt"), notRead}));
+
+    // Every place read and empty: B to F say there is no sign.
+    const QList<Row> c = cleanReading().signalRows();
+    const std::pair<std::optional<bool>, QString> none[] = {{true, QStringLiteral("DEP: Không · MDM: Không")},
+                                                            {true, QStringLiteral("Không có")},
+                                                            {true, QStringLiteral("Không có")},
+                                                            {true, QStringLiteral("Không chặn")},
+                                                            {true, QStringLiteral("Không có")},
+                                                            {true, QStringLiteral("Không tắt")}};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(c[i].state, none[i].first) << c[i].label.toStdString();
+        EXPECT_EQ(c[i].value, none[i].second) << c[i].label.toStdString();
+    }
+
+    // A sign is shown even where the rest of its source could not be read.
+    LockStatus found;
+    found.sig.prelogin = true;
+    EXPECT_EQ(found.signalRows()[4].state, false);
+    EXPECT_EQ(found.signalRows()[4].value, QStringLiteral("com.apple.mdm.prelogin.plist"));
 
     // DEP no and MDM unknown is no sign.
     LockStatus half;
@@ -245,7 +273,7 @@ TEST(LockRows, SixRowsWithStatesAndValues)
                                          QStringLiteral("Không tắt")}));
 
     LangScope en(true);
-    for (const LockStatus& s : {unread, half, all, bare})
+    for (const LockStatus& s : {unread, half, all, bare, cleanReading()})
         for (const Row& r : s.signalRows()) {
             EXPECT_FALSE(hasVietnamese(r.label)) << r.label.toStdString();
             EXPECT_FALSE(hasVietnamese(r.value)) << r.value.toStdString();

@@ -127,6 +127,9 @@ TEST(SecurityModel, MdmSignsComeFromTheLockVerdict)
     };
     LockStatus clean;
     clean.dep = TriState::no;
+    clean.sig.configRead = true;
+    clean.sig.hostsRead = true;
+    clean.sig.launchctlRead = true;
     LockStatus blocked;
     blocked.sig.hostsBlocked = {QStringLiteral("albert.apple.com")};
     const Case cases[] = {

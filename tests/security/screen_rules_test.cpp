@@ -48,6 +48,37 @@ TEST(SecurityScreenRules, ExplanationSaysNormalOnlyWhenBothWereReadOn)
     EXPECT_EQ(reading(OnOff::unknown, OnOff::unknown, false, 0).level(), std::nullopt);
 }
 
+// The protections card is macOS's on a Mac model; the version row speaks of Apple's patches only
+// beside a macOS, as its logo does.
+TEST(SecurityScreenRules, MacWordingOnlyForAMacOrBesideMacOS)
+{
+    const struct {
+        const char* model;
+        bool mac;
+    } machines[] = {{"MacBookPro18,3", true}, {"Mac14,2", true}, {"", false}, {"XPS 13 9310", false}};
+    const struct {
+        const char* system;
+        int major;
+    } systems[] = {{"macOS 14.5", 14}, {"Debian GNU/Linux 12 (bookworm)", 0}};
+    for (const bool english : {false, true}) {
+        LangScope lang(english);
+        for (const auto& m : machines) {
+            MachineInfo machine;
+            machine.modelIdentifier = QString::fromUtf8(m.model);
+            EXPECT_EQ(SecurityRules::protectionTitle(machine).contains(QStringLiteral("macOS")), m.mac)
+                << m.model;
+        }
+        for (const auto& sys : systems) {
+            SecurityStatus s = reading(OnOff::unknown, OnOff::unknown, false, sys.major);
+            s.macOS = QString::fromUtf8(sys.system);
+            const QString help = SecurityRules::accountRows(s, std::nullopt)[3].help;
+            EXPECT_EQ(help.contains(QStringLiteral("Apple")), sys.major > 0) << sys.system;
+            EXPECT_FALSE(help.isEmpty()) << sys.system;
+            EXPECT_FALSE(help.contains(QStringLiteral("{app}"))) << sys.system;
+        }
+    }
+}
+
 TEST(SecurityScreenRules, RowsValuesAndLevels)
 {
     LangScope vi(false);
@@ -77,6 +108,7 @@ TEST(SecurityScreenRules, RowsValuesAndLevels)
     EXPECT_EQ(right[1].level, std::nullopt);
     EXPECT_EQ(right[2], (SecurityRules::Row{QStringLiteral("building.2"), QStringLiteral("MDM"),
                                             QStringLiteral("Có dấu hiệu"), Level::bad, QString()}));
+    EXPECT_EQ(right[3].icon, QStringLiteral("apple.logo"));
     EXPECT_EQ(right[3].title, QStringLiteral("macOS 13.0"));
     EXPECT_EQ(right[3].value, QStringLiteral("Hết bản vá bảo mật"));
     EXPECT_EQ(right[3].level, Level::warn);
@@ -90,6 +122,8 @@ TEST(SecurityScreenRules, RowsValuesAndLevels)
     // No lock verdict behind it: management could not be looked for.
     EXPECT_EQ(rows[2].value, QStringLiteral("Không đọc được"));
     EXPECT_EQ(rows[2].level, std::nullopt);
+    // Beside another system's name a computer, not the Apple logo.
+    EXPECT_EQ(rows[3].icon, QStringLiteral("desktopcomputer"));
     EXPECT_EQ(rows[3].title, QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
     EXPECT_EQ(rows[3].value, QStringLiteral("—"));
     EXPECT_EQ(rows[3].level, std::nullopt);
@@ -114,6 +148,9 @@ TEST(LockScreenRules, LevelsAndTexts)
     EXPECT_EQ(LockRules::mdmHeadline(std::nullopt, false), QStringLiteral("—"));
     LockStatus clean;
     clean.dep = TriState::no;
+    clean.sig.configRead = true;
+    clean.sig.hostsRead = true;
+    clean.sig.launchctlRead = true;
     EXPECT_EQ(LockRules::mdmLevel(clean), Level::ok);
     LockStatus bypassed;
     bypassed.sig.recordFound = true;
@@ -141,15 +178,92 @@ TEST(LockScreenRules, LevelsAndTexts)
     EXPECT_TRUE(LockRules::coverageButtonTitle().endsWith(LockRules::coverageURL().host()));
 
     LangScope en(true);
-    QStringList texts = LockRules::reminders();
-    texts << LockRules::warrantyText() << LockRules::activationExplain(on)
-          << LockRules::activationExplain(clean) << LockRules::reportButtonTitle(false)
-          << LockRules::reportButtonTitle(true) << LockRules::serialButtonTitle(false)
-          << LockRules::recheckTitle(true) << LockRules::recheckTitle(false)
-          << LockRules::coverageButtonTitle();
+    MachineInfo mac;
+    mac.modelIdentifier = QStringLiteral("MacBookPro18,3");
+    QStringList texts = LockRules::reminders(mac) + LockRules::reminders(MachineInfo());
+    mac.serial = QStringLiteral("C02XK1ABJGH5");
+    texts << LockRules::warrantyText(mac) << LockRules::warrantyText(MachineInfo())
+          << LockRules::activationExplain(on) << LockRules::activationExplain(clean)
+          << LockRules::reportButtonTitle(false) << LockRules::reportButtonTitle(true)
+          << LockRules::serialButtonTitle(false) << LockRules::recheckTitle(true)
+          << LockRules::recheckTitle(false) << LockRules::coverageButtonTitle();
     for (const LockRules::Pane& p : LockRules::panes())
         texts << p.title;
     for (const QString& t : texts)
         EXPECT_FALSE(hasVietnamese(t)) << t.toStdString();
-    EXPECT_FALSE(LockRules::warrantyText().contains(QStringLiteral("{app}")));
+    EXPECT_FALSE(LockRules::warrantyText(mac).contains(QStringLiteral("{app}")));
+}
+
+TEST(LockScreenRules, TheMacRemindersOnlyOnAMac)
+{
+    const struct {
+        const char* model;
+        bool mac;
+    } cases[] = {
+        {"MacBookPro18,3", true}, {"Mac14,2", true},     {"iMac20,1", true}, {"", false},
+        {"XPS 13 9310", false},   {"20XW0055US", false},
+    };
+    for (const bool english : {false, true}) {
+        LangScope lang(english);
+        // Apple's company enrolment, reinstalling macOS and the Mac's settings pane.
+        const QStringList macOnly = {
+            L("Máy doanh nghiệp (kể cả đã bypass): yêu cầu người bán/công ty gỡ máy khỏi Apple Business "
+              "Manager (ABM) trước khi mua."),
+            L("Không tự sửa /etc/hosts và không cài lại macOS khi đang có mạng với máy doanh nghiệp đã "
+              "bypass — "
+              "máy có thể bị khoá quản lý lại."),
+            L("Kiểm tra thêm Cài đặt hệ thống › Cài đặt chung › Quản lý thiết bị: không được có "
+              "hồ sơ của tổ chức lạ."),
+        };
+        const QString company = L("Máy doanh nghiệp: yêu cầu người bán/công ty gỡ máy khỏi hệ thống quản lý "
+                                  "thiết bị của công ty trước khi mua.");
+        for (const auto& c : cases) {
+            MachineInfo machine;
+            machine.modelIdentifier = QString::fromUtf8(c.model);
+            const QStringList texts = LockRules::reminders(machine);
+            EXPECT_EQ(texts.size(), c.mac ? 5 : 3) << c.model;
+            for (const QString& text : macOnly)
+                EXPECT_EQ(texts.contains(text), c.mac) << c.model << ": " << text.toStdString();
+            // Another machine is still reminded of a company's management, in words that fit it.
+            EXPECT_EQ(texts.contains(company), !c.mac) << c.model;
+            for (const QString& text : texts) {
+                if (!c.mac) {
+                    EXPECT_FALSE(text.contains(QStringLiteral("macOS"))) << text.toStdString();
+                    EXPECT_FALSE(text.contains(QStringLiteral("Apple Business Manager")))
+                        << text.toStdString();
+                }
+            }
+            // The serial reminder stays last either way.
+            EXPECT_EQ(texts.last(), L("Serial trên máy, dưới đáy và trên hộp phải trùng nhau.")) << c.model;
+        }
+    }
+}
+
+// The warranty card's text names the copy button and Apple's page only when the card offers them.
+TEST(LockScreenRules, TheWarrantyTextNamesOnlyWhatIsOffered)
+{
+    const struct {
+        const char* model;
+        const char* serial;
+    } cases[] = {
+        {"MacBookPro18,3", "C02XK1ABJGH5"},
+        {"MacBookPro18,3", ""},
+        {"XPS 13 9310", "5CG1234XYZ"},
+        {"", ""},
+    };
+    for (const bool english : {false, true}) {
+        LangScope lang(english);
+        for (const auto& c : cases) {
+            MachineInfo machine;
+            machine.modelIdentifier = QString::fromUtf8(c.model);
+            machine.serial = QString::fromUtf8(c.serial);
+            const QString text = LockRules::warrantyText(machine);
+            const bool offered = LockRules::coverageOffered(machine);
+            EXPECT_EQ(offered, !machine.serial.isEmpty()) << c.model;
+            EXPECT_EQ(text.contains(L("Sao chép serial")), offered) << c.model << ": " << text.toStdString();
+            EXPECT_EQ(text.contains(L("trang của Apple")) || text.contains(QStringLiteral("Apple's page")),
+                      offered)
+                << c.model << ": " << text.toStdString();
+        }
+    }
 }

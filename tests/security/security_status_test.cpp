@@ -86,14 +86,40 @@ TEST(SecurityVerdict, LevelAndHeadlineFollowTheSameCases)
 TEST(SecurityVerdict, SheetLineWritesUnknownAsADash)
 {
     LangScope vi(false);
-    SecurityStatus s = allOn();
-    s.gatekeeper = OnOff::unknown;
-    s.fileVault = OnOff::partial;
-    s.firewall = OnOff::off;
-    EXPECT_EQ(s.sheetLine(),
-              QStringLiteral("Bảo mật: SIP bật · Gatekeeper — · FileVault tắt một phần · Tường lửa tắt — "
-                             "Không thấy dấu hiệu can thiệp"));
+    const struct {
+        const char* name;
+        SecurityStatus s;
+        const char* line;
+    } cases[] = {
+        {"Gatekeeper unread",
+         with(allOn(),
+              [](SecurityStatus& s) {
+                  s.gatekeeper = OnOff::unknown;
+                  s.fileVault = OnOff::partial;
+                  s.firewall = OnOff::off;
+              }),
+         "Bảo mật: Không thấy dấu hiệu can thiệp (SIP bật · Gatekeeper — · FileVault tắt một phần · Tường "
+         "lửa tắt)"},
+        // As on Linux without a firewall service: the last setting unread.
+        {"firewall unread",
+         with(allOn(0),
+              [](SecurityStatus& s) {
+                  s.sip = s.gatekeeper = s.firewall = OnOff::unknown;
+                  s.fileVault = OnOff::off;
+              }),
+         "Bảo mật: Không đọc được SIP và Gatekeeper (SIP — · Gatekeeper — · FileVault tắt · Tường lửa —)"},
+        {"nothing read", SecurityStatus{},
+         "Bảo mật: Không đọc được SIP và Gatekeeper (SIP — · Gatekeeper — · FileVault — · Tường lửa —)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.s.sheetLine(), QString::fromUtf8(c.line)) << c.name;
+        EXPECT_FALSE(c.s.sheetLine().contains(QStringLiteral("— —"))) << c.name;
+    }
     LangScope en(true);
+    EXPECT_EQ(
+        SecurityStatus{}.sheetLine(),
+        QStringLiteral("Security: SIP and Gatekeeper could not be read (SIP — · Gatekeeper — · FileVault — · "
+                       "Firewall —)"));
     EXPECT_EQ(SecurityStatus::word(OnOff::unknown), QStringLiteral("—"));
     for (OnOff o : {OnOff::on, OnOff::off, OnOff::partial})
         EXPECT_FALSE(hasVietnamese(SecurityStatus::word(o)));

@@ -336,9 +336,10 @@ TEST_F(AppStateTest, RescansFinishingInOrderEachPublish)
 
 TEST_F(AppStateTest, AScanThatReadNothingToScoreHasNoScore)
 {
-    // Before the first scan the placeholder keeps its score; a scan that read neither a battery nor
-    // the drive's health then leaves the score unknown instead of a perfect 100.
-    EXPECT_EQ(state->score(), 100);
+    // The launch placeholder read nothing: no score before the first scan ends, and a scan that read
+    // neither a battery nor the drive's health leaves it unknown instead of a perfect 100.
+    EXPECT_EQ(state->report().overallScore(), 100);
+    EXPECT_EQ(state->score(), std::nullopt);
     bool done = false;
     state->rescanHealth([&] { done = true; });
     ASSERT_TRUE(scanner.waitStarted(1));

@@ -1,4 +1,5 @@
 #include "foundation/maker_links.h"
+#include "kit/theme.h"
 #include "shell/app_info.h"
 #include "shell/launch_options.h"
 #include "shell/status_title.h"
@@ -99,13 +100,13 @@ TEST(StatusTitle, DotFollowsTheWorstAlertAndTheTooltipListsThem)
         statusTitle({{Level::warn, QStringLiteral("a")}}, QStringLiteral("CPU 7% · 41°"));
     EXPECT_EQ(warn.dot, Level::warn);
     EXPECT_EQ(warn.plain(), QStringLiteral(" ● CPU 7% · 41°"));
-    EXPECT_EQ(warn.dotColor(), QColor(255, 149, 0));
+    EXPECT_EQ(warn.dotColor(), Theme::signal(Level::warn));
 
     const StatusTitle bad =
         statusTitle({{Level::warn, QStringLiteral("disk")}, {Level::bad, QStringLiteral("heat")}},
                     QStringLiteral("CPU 7%"));
     EXPECT_EQ(bad.dot, Level::bad);
-    EXPECT_EQ(bad.dotColor(), QColor(255, 59, 48));
+    EXPECT_EQ(bad.dotColor(), Theme::signal(Level::bad));
     EXPECT_EQ(bad.toolTip, QStringLiteral("disk\nheat"));
 }
 

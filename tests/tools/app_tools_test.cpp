@@ -122,6 +122,8 @@ TEST(AppToolsList, EntryFromInfoPlist)
          "Number", "", ""},
         {"Escape.app", xmlPlist(info("../../Preferences")), "Escape", "", ""},
         {"Slash.app", xmlPlist(info("dev/sample")), "Slash", "", ""},
+        // 2^40 arrays when read out: refused, the rest of the entry still read.
+        {"Doubling.app", doublingBinary(40), "Doubling", "", ""},
     };
     for (const auto& c : cases) {
         const QString rel = QStringLiteral("home/Applications/") + QString::fromUtf8(c.rel);

@@ -235,7 +235,7 @@ TEST(ToolsModelState, DuplicatePicksKeepOneCopyPerGroup)
         EXPECT_EQ(m.pickedDup().contains(QString::fromUtf8(s.path)), s.picked) << s.path;
         EXPECT_EQ(m.pickedDupBytes(), s.bytes) << s.path;
         if (s.refused) {
-            EXPECT_EQ(m.fileMsg(), L("Phải giữ lại ít nhất 1 bản trong mỗi nhóm.")) << s.path;
+            EXPECT_EQ(m.dupMsg(), L("Phải giữ lại ít nhất 1 bản trong mỗi nhóm.")) << s.path;
         }
     }
     // New groups without a ticked path: it stays ticked and counts nothing.
@@ -274,6 +274,26 @@ TEST(ToolsModelState, CountersAtTheirBounds)
     for (const auto& c : cases) {
         m.setAppList(QList<AppEntry>{c.app});
         EXPECT_EQ(m.unusedApps().size(), c.unused ? 1 : 0) << c.name;
+    }
+
+    // The count every screen shows: none where no listed application has a last-used date.
+    const AppEntry old = entry(a, "dev.sample.alpha", 91 * day);
+    const AppEntry recent = entry(a, "dev.sample.alpha", day);
+    const AppEntry undated = entry(a, "dev.sample.alpha", std::nullopt);
+    const struct {
+        const char* name;
+        std::optional<QList<AppEntry>> list;
+        std::optional<int> count;
+    } counts[] = {
+        {"not listed", std::nullopt, std::nullopt},
+        {"no application", QList<AppEntry>{}, std::nullopt},
+        {"no last use read", QList<AppEntry>{undated, undated}, std::nullopt},
+        {"one read, recent", QList<AppEntry>{undated, recent}, 0},
+        {"one read, long ago", QList<AppEntry>{undated, old}, 1},
+    };
+    for (const auto& c : counts) {
+        m.setAppList(c.list);
+        EXPECT_EQ(m.unusedAppCount(), c.count) << c.name;
     }
 
     StartupItem apple;
@@ -377,7 +397,7 @@ TEST(ToolsModelJobs, CancelKeepsTheEarlierGroups)
     m.cancelDuplicates();
     ASSERT_TRUE(waitUntil([&] { return done == 1; }));
     EXPECT_FALSE(m.dupRunning());
-    EXPECT_EQ(m.fileMsg(), L("Đã huỷ tìm file trùng."));
+    EXPECT_EQ(m.dupMsg(), L("Đã huỷ tìm file trùng."));
     ASSERT_TRUE(m.dupGroups().has_value());
     EXPECT_EQ(m.dupGroups()->first().hash, QStringLiteral("aa"));
 }
@@ -454,8 +474,8 @@ TEST(ToolsModelTrash, DuplicatesMoveInTheBackground)
     m.trashDuplicates(); // ignored while moving
     EXPECT_EQ(h.dialogs.asked.size(), 1);
     ASSERT_TRUE(waitUntil([&] { return !m.dupMoving(); }));
-    EXPECT_TRUE(m.fileMsg().startsWith(L("Đã đưa %@ bản trùng vào Thùng rác", 2) + QStringLiteral(" · ")))
-        << m.fileMsg().toStdString();
+    EXPECT_TRUE(m.dupMsg().startsWith(L("Đã đưa %@ bản trùng vào Thùng rác", 2) + QStringLiteral(" · ")))
+        << m.dupMsg().toStdString();
     EXPECT_FALSE(exists(copy));
     EXPECT_TRUE(exists(changed));
     EXPECT_TRUE(m.pickedDup().isEmpty());
@@ -463,6 +483,61 @@ TEST(ToolsModelTrash, DuplicatesMoveInTheBackground)
     ASSERT_EQ(m.dupGroups()->size(), 2);
     for (const DupGroup& g : *m.dupGroups())
         EXPECT_GE(g.files.size(), 2);
+}
+
+// A status line is shown on the tab it speaks of, and goes once a scan or search started after it
+// has finished.
+TEST(ToolsModelMessages, ALineBelongsToItsTabAndGoesWithNewerResults)
+{
+    Home h;
+    sparseFile(h.t, QStringLiteral("home/Movies/a.mkv"), 900'000'000);
+    sparseFile(h.t, QStringLiteral("home/Movies/b.mkv"), 800'000'000);
+    h.put(QStringLiteral("one"), pattern(1'000'000, 1));
+    h.put(QStringLiteral("two"), pattern(1'000'000, 1));
+    ToolsModel& m = h.model();
+    bool scanned = false;
+    m.scanFiles([&] { scanned = true; });
+    ASSERT_TRUE(waitUntil([&] { return scanned; }));
+    h.dialogs.answers = {true, true};
+
+    // Moved from the large-file tab: shown there, not on the duplicate tab.
+    m.toggleLarge(m.largeList().first());
+    m.trashLarge();
+    const QString moved = L("Đã đưa %@ file vào Thùng rác", 1) + u'.';
+    EXPECT_EQ(m.largeMsg(), moved);
+    EXPECT_EQ(m.fileMsg(), moved);
+    m.setFileTab(1);
+    EXPECT_TRUE(m.fileMsg().isEmpty()) << m.fileMsg().toStdString();
+    m.setFileTab(0);
+
+    // A scan that was running when the line was told leaves it; the next one takes it away.
+    scanned = false;
+    m.scanFiles([&] { scanned = true; });
+    m.toggleLarge(m.largeList().first()); // the earlier list stays on screen while it runs
+    m.trashLarge();
+    ASSERT_TRUE(waitUntil([&] { return scanned; }));
+    EXPECT_EQ(m.largeMsg(), moved);
+    scanned = false;
+    m.scanFiles([&] { scanned = true; });
+    EXPECT_EQ(m.largeMsg(), moved); // until the newer results are in
+    ASSERT_TRUE(waitUntil([&] { return scanned; }));
+    EXPECT_TRUE(m.largeMsg().isEmpty()) << m.largeMsg().toStdString();
+
+    // The duplicate tab's refusal: on its own tab, gone with the next search.
+    int searched = 0;
+    m.findDuplicates([&] { ++searched; });
+    ASSERT_TRUE(waitUntil([&] { return searched == 1; }));
+    ASSERT_EQ(m.dupGroups()->size(), 1);
+    const DupGroup g = m.dupGroups()->first();
+    m.toggleDup(g, g.files[1]);
+    m.toggleDup(g, g.files[0]);
+    m.setFileTab(1);
+    EXPECT_EQ(m.fileMsg(), L("Phải giữ lại ít nhất 1 bản trong mỗi nhóm."));
+    m.setFileTab(0);
+    EXPECT_TRUE(m.fileMsg().isEmpty());
+    m.findDuplicates([&] { ++searched; });
+    ASSERT_TRUE(waitUntil([&] { return searched == 2; }));
+    EXPECT_TRUE(m.dupMsg().isEmpty()) << m.dupMsg().toStdString();
 }
 
 TEST(ToolsModelApps, SelectAndUninstall)

@@ -69,6 +69,16 @@ TEST(UninstallRules, RowsFilterAndButton)
             a.lastUsed = now.addSecs(-*days * 86400);
         return a;
     };
+    // The header and the filtered list claim no count where no last use was read.
+    EXPECT_EQ(subtitle(false, 2, std::nullopt),
+              L("%@ ứng dụng · chưa rõ lần dùng · gỡ sạch cả file đi kèm", 2));
+    EXPECT_EQ(subtitle(false, 2, 0),
+              L("%@ ứng dụng · %@ app lâu không dùng (> 90 ngày) · gỡ sạch cả file đi kèm", 2, 0));
+    EXPECT_EQ(emptyList(false, true, 2, 0, {}), L("Không có app nào lâu không dùng (> 90 ngày)."));
+    EXPECT_EQ(emptyList(false, true, 2, std::nullopt, {}),
+              L("Không đọc được lần dùng cuối của ứng dụng nào, nên chưa rõ app nào lâu không dùng."));
+    EXPECT_EQ(emptyList(false, true, 0, std::nullopt, {}), L("Không tìm thấy ứng dụng nào."));
+
     const QList<AppEntry> apps{app("/a", 90), app("/b", 91), app("/c", std::nullopt)};
     EXPECT_EQ(shownApps(apps, false, now).size(), 3);
     const QList<AppEntry> unused = shownApps(apps, true, now);

@@ -28,6 +28,23 @@ TEST(CareRules, HardwareStepAndDonePage)
         EXPECT_EQ(step.title, c.title);
         EXPECT_EQ(step.value, c.value);
     }
+    // Applications unused for long: no count where no last use was read.
+    const struct {
+        std::optional<int> count;
+        QString value, title, tile;
+    } unused[] = {
+        {3, L("%@ app", 3), L("%@ ứng dụng không mở hơn 90 ngày", 3), L("%@ app cũ", 3)},
+        {0, L("%@ app", 0), L("%@ ứng dụng không mở hơn 90 ngày", 0), L("%@ app cũ", 0)},
+        {std::nullopt, L("Chưa rõ lần dùng"), L("Ứng dụng không mở hơn 90 ngày"), kDash},
+    };
+    for (const auto& c : unused) {
+        CareRules::Figures f;
+        f.unusedApps = c.count;
+        EXPECT_EQ(CareRules::steps(f)[2].value, c.value);
+        EXPECT_EQ(CareRules::unusedAppsTitle(c.count), c.title);
+        EXPECT_EQ(CareRules::unusedAppsTile(c.count), c.tile);
+    }
+
     EXPECT_EQ(CareRules::current({true, true, false, false, false}), 2);
     EXPECT_FALSE(CareRules::current({true, true, true, true, true}));
     EXPECT_EQ(CareRules::resultsTitle(0), L("Không có rác cần dọn — máy đang gọn."));

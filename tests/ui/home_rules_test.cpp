@@ -26,25 +26,31 @@ TEST(HomeCaption, NoScoreThenJunkThenTheFirstToDo)
         QStringList todos;
         std::int64_t junk;
         std::optional<std::int64_t> score;
+        bool firstScan;
         const char* caption;
     } cases[] = {
-        {{}, 0, 100, "Máy đang gọn gàng, không có việc cần làm."},
-        {{}, 499'999'999, 100, "Máy đang gọn gàng, không có việc cần làm."},
-        {{}, 500'000'000, 100, "Dọn 0,5 GB rác để máy nhẹ hơn."},
-        {{u8("Pin nên thay")}, 12'400'000'000, 40, "Dọn 12 GB rác để máy nhẹ hơn."},
-        {{u8("Pin nên thay"), u8("Ổ sắp đầy")}, 499'999'999, 40, "Nên làm: pin nên thay."},
-        {{u8("Ổ sắp đầy")}, 0, 90, "Nên làm: ổ sắp đầy."},
-        {{}, 0, none, "Chưa đọc được sức khoẻ máy: không có pin và ổ đĩa không cho đọc S.M.A.R.T."},
+        {{}, 0, 100, false, "Máy đang gọn gàng, không có việc cần làm."},
+        {{}, 499'999'999, 100, false, "Máy đang gọn gàng, không có việc cần làm."},
+        {{}, 500'000'000, 100, false, "Dọn 0,5 GB rác để máy nhẹ hơn."},
+        {{u8("Pin nên thay")}, 12'400'000'000, 40, false, "Dọn 12 GB rác để máy nhẹ hơn."},
+        {{u8("Pin nên thay"), u8("Ổ sắp đầy")}, 499'999'999, 40, false, "Nên làm: pin nên thay."},
+        {{u8("Ổ sắp đầy")}, 0, 90, false, "Nên làm: ổ sắp đầy."},
+        {{}, 0, none, false, "Chưa đọc được sức khoẻ máy: không có pin và ổ đĩa không cho đọc S.M.A.R.T."},
         {{u8("Ổ sắp đầy")},
          12'400'000'000,
          none,
+         false,
          "Chưa đọc được sức khoẻ máy: không có pin và ổ đĩa không cho đọc S.M.A.R.T."},
+        // Before the first scan ends there is no score yet, and no reason to give for it.
+        {{}, 0, none, true, "Đang đọc…"},
+        {{u8("Ổ sắp đầy")}, 12'400'000'000, none, true, "Đang đọc…"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HomeRules::caption(c.score, c.todos, c.junk), u8(c.caption)) << c.caption;
+        EXPECT_EQ(HomeRules::caption(c.score, c.firstScan, c.todos, c.junk), u8(c.caption)) << c.caption;
     Lang::setEn(true);
-    EXPECT_EQ(HomeRules::caption(none, {}, 0),
+    EXPECT_EQ(HomeRules::caption(none, false, {}, 0),
               u8("Health could not be read: there is no battery and the drive gives no S.M.A.R.T. reading."));
+    EXPECT_EQ(HomeRules::caption(none, true, {}, 0), u8("Reading…"));
     Lang::setEn(false);
 }
 
@@ -165,8 +171,20 @@ TEST(HomeButtons, CareAndShareTitles)
     EXPECT_EQ(HomeRules::careTitle(true), u8("Đang quét…"));
     EXPECT_EQ(HomeRules::shareTitle(QString()), u8("Tạo ảnh điểm"));
     EXPECT_EQ(HomeRules::shareTitle(u8("Đã lưu ảnh ra Desktop")), u8("Đã lưu ảnh ra Desktop"));
-    EXPECT_EQ(HomeRules::shareHelp(87), u8("Lưu ảnh \"Mac của tôi 87 điểm\" ra Desktop"));
-    EXPECT_EQ(HomeRules::shareHelp(std::nullopt), unreadHealthText());
+    EXPECT_EQ(HomeRules::shareHelp(87, false), u8("Lưu ảnh \"Mac của tôi 87 điểm\" ra Desktop"));
+    EXPECT_EQ(HomeRules::shareHelp(std::nullopt, false), unreadHealthText());
+    EXPECT_EQ(HomeRules::shareHelp(std::nullopt, true), u8("Đang đọc…"));
     EXPECT_EQ(scoreText(87), u8("87"));
     EXPECT_EQ(scoreText(std::nullopt), u8("—"));
+}
+
+TEST(HomeRing, NoArcAndNoFigureWithoutAScore)
+{
+    const struct {
+        std::optional<std::int64_t> score;
+        ScoreRing ring;
+    } cases[] = {
+        {std::nullopt, {0, u8("—")}}, {0, {0, u8("0")}}, {87, {0.87, u8("87")}}, {100, {1, u8("100")}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(scoreRing(c.score), c.ring) << c.score.value_or(-1);
 }

@@ -18,6 +18,7 @@
 #include "security/security_status.h"
 #include "ui/advisor_rules.h"
 #include "ui/care_rules.h"
+#include "usedmac/auto_rules.h"
 #include "usedmac/sheet_rules.h"
 #include "usedmac/step_panel_rules.h"
 #include "usedmac/used_mac_start_rules.h"
@@ -51,7 +52,7 @@ QList<Input> nothingRead()
 
     // The usual Linux desktop or virtual machine: a volume size, no battery, no S.M.A.R.T. log.
     HealthReport vm = launch;
-    vm.machine.marketingName = u8("Standard PC (Q35 + ICH9, 2009)");
+    vm.machine.givenName = u8("Standard PC (Q35 + ICH9, 2009)");
     vm.machine.chip = u8("Intel(R) Xeon(R) CPU");
     vm.machine.memory = u8("8 GB");
     vm.machine.system = u8("Debian GNU/Linux 12 (bookworm)");
@@ -160,7 +161,8 @@ TEST(NothingRead, SecurityWithNeitherProtectionReadHasNoVerdict)
         EXPECT_FALSE(s.level());
         EXPECT_EQ(s.headline(), L("Không đọc được SIP và Gatekeeper"));
         EXPECT_NE(s.headline(), L("Không thấy dấu hiệu can thiệp"));
-        EXPECT_TRUE(s.sheetLine().endsWith(s.headline()));
+        EXPECT_TRUE(s.sheetLine().contains(s.headline()));
+        EXPECT_FALSE(s.sheetLine().contains(QStringLiteral("— —")));
 
         QList<SecurityRules::Row> rows = SecurityRules::protectionRows(s);
         rows += SecurityRules::accountRows(s, std::nullopt);
@@ -221,7 +223,67 @@ TEST(NothingRead, TheLockReadingCarriesWhetherItsVerdictWasRead)
     LockStatus clean;
     clean.dep = TriState::no;
     clean.mdm = TriState::no;
+    clean.sig.configRead = true;
+    clean.sig.hostsRead = true;
+    clean.sig.launchctlRead = true;
     EXPECT_TRUE(mdmVerdictRead(clean));
+}
+
+TEST(NothingRead, ALockSourceNotReadIsNeverCountedAsClean)
+{
+    // macOS answers "not enrolled" and Activation Lock is off; what else was read differs.
+    const auto reading = [](bool config, bool hosts, bool launchd) {
+        LockStatus s;
+        s.dep = TriState::no;
+        s.mdm = TriState::no;
+        s.activation = TriState::no;
+        s.sig.profilesRead = true;
+        s.sig.configRead = config;
+        s.sig.hostsRead = hosts;
+        s.sig.launchctlRead = launchd;
+        return s;
+    };
+    // This machine: no Mac tool and no configuration folder; only the hosts file is read.
+    LockStatus here;
+    here.sig.hostsRead = true;
+    struct Case {
+        const char* name;
+        LockStatus s;
+        bool clean;
+    };
+    const Case cases[] = {
+        {"every source read", reading(true, true, true), true},
+        {"configuration folder not read", reading(false, true, true), false},
+        {"hosts file not read", reading(true, false, true), false},
+        {"launchd list not read", reading(true, true, false), false},
+        {"this machine", here, false},
+    };
+    for (const bool english : {false, true}) {
+        Lang::setEn(english);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (english ? " en" : " vi"));
+            const std::optional<LockStatus> lock = c.s;
+            EXPECT_EQ(lock->verdict() == MDMVerdict::clean, c.clean);
+            EXPECT_EQ(mdmVerdictRead(lock), c.clean);
+            EXPECT_FALSE(showsManagement(lock));
+
+            // The inspection's lock step, its panel, its start row and the sheet's line.
+            StepRecords records;
+            AutoRules::lock(records, *lock);
+            EXPECT_EQ(AutoRules::rec(records, UsedStep::lock).result == StepResult::pass, c.clean);
+            EXPECT_EQ(StepPanelRules::mdmValue(lock).level == Level::ok, c.clean);
+            EXPECT_EQ(StepPanelRules::mdmLevel(lock->verdict()) == Level::ok, c.clean);
+            StartFacts facts;
+            facts.lock = lock;
+            EXPECT_EQ(UsedMacStartRules::rows(facts)[1].lv == Level::ok, c.clean);
+
+            // The valuation summary and the chat message carry the same short text.
+            const ValSummary v = ValSummary::make(nothingRead()[1].report, lock, records, {}, QString(), 0,
+                                                  QDateTime(QDate(2026, 3, 9), QTime(9, 5)));
+            EXPECT_EQ(v.mdm, c.clean ? L("MDM: không") : L("MDM: không đọc được"));
+        }
+    }
+    Lang::setEn(false);
 }
 
 TEST(NothingRead, TheRunningSystemIsNamedOneWayEverywhere)

@@ -29,8 +29,9 @@ TEST(PopoverVerdict, GoodOnlyFrom85WithNothingToDo)
     };
     for (const auto& c : cases)
         EXPECT_EQ(PopoverRules::verdict(c.score, c.todos), u8(c.verdict)) << c.score.value_or(-1);
-    EXPECT_EQ(PopoverRules::careLine(std::nullopt, u8("chưa chăm sóc lần nào")), unreadHealthText());
-    EXPECT_EQ(PopoverRules::careLine(90, u8("chưa chăm sóc lần nào")), u8("Chưa chăm sóc lần nào"));
+    EXPECT_EQ(PopoverRules::careLine(std::nullopt, false, u8("chưa chăm sóc lần nào")), unreadHealthText());
+    EXPECT_EQ(PopoverRules::careLine(std::nullopt, true, u8("chưa chăm sóc lần nào")), u8("Đang đọc…"));
+    EXPECT_EQ(PopoverRules::careLine(90, false, u8("chưa chăm sóc lần nào")), u8("Chưa chăm sóc lần nào"));
     EXPECT_EQ(PopoverRules::careLine(u8("chưa chăm sóc lần nào")), u8("Chưa chăm sóc lần nào"));
     EXPECT_EQ(PopoverRules::careLine(u8("lần chăm sóc gần nhất hôm qua")),
               u8("Lần chăm sóc gần nhất hôm qua"));
@@ -48,7 +49,7 @@ TEST(PopoverMemory, OneDecimalAndTheTotalCutToWholeGiB)
         {std::uint64_t(6.3 * GiB), 16 * GiB, true, "6.3/16 GB"},
         {std::uint64_t(6.3 * GiB), std::uint64_t(15.9 * GiB), false, "6,3/15 GB"},
         {std::uint64_t(6.96 * GiB), 8 * GiB, false, "7,0/8 GB"},
-        {0, 0, false, "0,0/0 GB"},
+        {0, 0, false, "0,0/—"}, // nothing read
     };
     for (const auto& c : cases)
         EXPECT_EQ(PopoverRules::ramText(c.used, c.total, c.en), u8(c.text)) << c.text;

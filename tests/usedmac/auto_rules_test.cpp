@@ -19,6 +19,7 @@ StepRecords withRecord(UsedStep step, const StepRecord& r)
     return records;
 }
 
+// after: the result, and the note as shown (the checks' notes, then the user's words).
 struct RuleCase {
     const char* name;
     StepRecord before;
@@ -33,7 +34,9 @@ void runTable(UsedStep step, std::initializer_list<RuleCase> cases)
         StepRecords records = withRecord(step, c.before);
         c.rule(records);
         EXPECT_EQ(AutoRules::rec(records, step).result, c.after.result);
-        EXPECT_EQ(AutoRules::rec(records, step).note, c.after.note);
+        EXPECT_EQ(AutoRules::rec(records, step).shownNote(), c.after.note);
+        // The user's words are never touched.
+        EXPECT_EQ(AutoRules::rec(records, step).note, c.before.note);
         // No other step is touched.
         for (auto it = records.cbegin(); it != records.cend(); ++it)
             EXPECT_EQ(it.key(), rawValue(step));
@@ -114,10 +117,10 @@ TEST(AutoRules, LockByActivationAndVerdict)
                   {S::pass, {}},
                   lockRule(TriState::yes, MDMVerdict::unreadable),
                   {S::pass, unreadable}},
-                 {"the user's note stays",
+                 {"the user's note stays, the reading is noted beside it",
                   {S::none, kUserNote},
                   lockRule(TriState::no, MDMVerdict::corporateSigns),
-                  {S::none, kUserNote}},
+                  {S::none, QStringLiteral("MDM: có dấu hiệu máy doanh nghiệp · ") + kUserNote}},
              });
 }
 
@@ -136,8 +139,11 @@ TEST(AutoRules, SecurityTracesFailTheLockStepOnce)
     runTable(UsedStep::lock,
              {
                  {"signs, SIP partial, after the short MDM note",
-                  {S::none, QStringLiteral("MDM: có dấu hiệu máy doanh nghiệp")},
-                  security(true, OnOff::partial),
+                  {},
+                  [&](StepRecords& r) {
+                      lockRule(TriState::no, MDMVerdict::corporateSigns)(r);
+                      security(true, OnOff::partial)(r);
+                  },
                   {S::fail, QStringLiteral("MDM: có dấu hiệu máy doanh nghiệp · ") + headline}},
                  {"signs, SIP off, no note", {}, security(true, OnOff::off), {S::fail, headline}},
                  {"signs, SIP on", {}, security(true, OnOff::on), {}},
@@ -146,32 +152,32 @@ TEST(AutoRules, SecurityTracesFailTheLockStepOnce)
                  {"the user's pass stays, the headline is added",
                   {S::pass, kUserNote},
                   security(true, OnOff::off),
-                  {S::pass, kUserNote + QStringLiteral(" · ") + headline}},
+                  {S::pass, headline + QStringLiteral(" · ") + kUserNote}},
              });
 
     // The whole lock rule twice over, in one language or across a switch: the headline is not added
-    // again.
+    // again, and the notes read in the language they are read in, whichever the runs were made in.
     const LockStatus lock = lockWith(TriState::no, MDMVerdict::corporateSigns);
     SecurityStatus s;
     s.mdmSigns = true;
     s.sip = OnOff::partial;
-    const struct {
-        bool first, second;
-        const char* note;
-    } runs[] = {
-        {false, false, "MDM: có dấu hiệu máy doanh nghiệp · Có dấu hiệu máy đã bị can thiệp"},
-        {false, true, "MDM: có dấu hiệu máy doanh nghiệp · Có dấu hiệu máy đã bị can thiệp"},
-        {true, false, "MDM: signs of a company Mac · Signs that the Mac was tampered with"},
-    };
-    for (const auto& r : runs) {
+    for (const auto& [first, second] :
+         {std::pair{false, false}, std::pair{false, true}, std::pair{true, false}}) {
         StepRecords records;
-        for (bool english : {r.first, r.second}) {
+        for (bool english : {first, second}) {
             Lang::setEn(english);
             AutoRules::lock(records, lock);
             AutoRules::security(records, s);
         }
-        EXPECT_EQ(AutoRules::rec(records, UsedStep::lock), (StepRecord{S::fail, QString::fromUtf8(r.note)}))
-            << r.first << r.second;
+        for (const bool english : {false, true}) {
+            Lang::setEn(english);
+            EXPECT_EQ(
+                AutoRules::rec(records, UsedStep::lock).shownNote(),
+                english ? QStringLiteral("MDM: signs of a company Mac · Signs that the Mac was tampered with")
+                        : u8("MDM: có dấu hiệu máy doanh nghiệp · Có dấu hiệu máy đã bị can thiệp"))
+                << first << second;
+        }
+        EXPECT_EQ(AutoRules::rec(records, UsedStep::lock).result, S::fail);
     }
     Lang::setEn(false);
 }
@@ -201,10 +207,10 @@ TEST(AutoRules, BatteryThresholdsAndVerdicts)
             {"rated cycles reached", {}, batteryRule(cycled), {S::fail, {}}},
             {"tampered", {}, batteryRule(tampered), {S::fail, alert}},
             {"tampered after the user's pass", {S::pass, {}}, batteryRule(tampered), {S::pass, alert}},
-            {"tampered, the user's note stays",
+            {"tampered, the user's note stays beside the finding",
              {S::none, kUserNote},
              batteryRule(tampered),
-             {S::fail, kUserNote}},
+             {S::fail, alert + QStringLiteral(" · ") + kUserNote}},
             {"the user's fail stays", {S::fail, {}}, batteryRule(batteryWith(100, 100)), {S::fail, {}}},
         });
 }

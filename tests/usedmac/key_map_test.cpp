@@ -77,11 +77,66 @@ TEST(KeyMap, CountsOnlyTheMapsCodes)
     EXPECT_TRUE(KeyMap::allAlnumSeen(UsedMacModel::alnumCodes()));
 }
 
+namespace {
+
+MachineInfo machineOf(const char* model)
+{
+    MachineInfo m;
+    m.modelIdentifier = QString::fromUtf8(model);
+    return m;
+}
+
+std::optional<KeyCap> capOf(quint16 code)
+{
+    for (const QList<KeyCap>& row : KeyMap::keyRows()) {
+        for (const KeyCap& key : row) {
+            if (key.code == code)
+                return key;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 TEST(KeyMap, DeadLabelsFollowTheMapOrder)
 {
-    EXPECT_EQ(KeyMap::deadLabels({49, 0}), (QStringList{QStringLiteral("A"), QStringLiteral("Phím cách")}));
-    EXPECT_EQ(KeyMap::deadLabels({54, 55}), (QStringList{QStringLiteral("⌘"), QStringLiteral("⌘")}));
-    EXPECT_EQ(KeyMap::deadLabels({}), QStringList());
+    const MachineInfo mac = machineOf("MacBookPro18,3");
+    EXPECT_EQ(KeyMap::deadLabels({49, 0}, mac),
+              (QStringList{QStringLiteral("A"), QStringLiteral("Phím cách")}));
+    EXPECT_EQ(KeyMap::deadLabels({54, 55}, mac), (QStringList{QStringLiteral("⌘"), QStringLiteral("⌘")}));
+    EXPECT_EQ(KeyMap::deadLabels({54, 55}, machineOf("XPS 13 9310")),
+              (QStringList{QStringLiteral("Super"), QStringLiteral("Super")}));
+    EXPECT_EQ(KeyMap::deadLabels({}, mac), QStringList());
+}
+
+// The key caps are labelled by the keys that light them: a Mac's Control, Option and Command arrive
+// here as Ctrl, Alt and Super (the Linux input codes of a PC keyboard's keys too), so another
+// machine's caps name those keys.
+TEST(KeyMap, AnotherMachinesCapsNameTheKeysThatLightThem)
+{
+    const struct {
+        quint32 evdev; // the key pressed
+        const char* mac;
+        const char* other;
+    } cases[] = {
+        {29, "⌃", "Ctrl"},   {56, "⌥", "Alt"}, {100, "⌥", "Alt"}, {125, "⌘", "Super"},
+        {126, "⌘", "Super"}, {42, "⇧", "⇧"},   {58, "⇪", "⇪"},    {30, "A", "A"},
+    };
+    const struct {
+        const char* model;
+        bool mac;
+    } machines[] = {{"MacBookPro18,3", true}, {"Mac14,2", true}, {"", false}, {"XPS 13 9310", false}};
+    for (const auto& m : machines) {
+        for (const auto& c : cases) {
+            const std::optional<KeyCap> cap = capOf(KeyMap::fromEvdev(c.evdev));
+            ASSERT_TRUE(cap.has_value()) << c.evdev;
+            EXPECT_EQ(KeyMap::label(*cap, machineOf(m.model)), QString::fromUtf8(m.mac ? c.mac : c.other))
+                << m.model << " " << c.evdev;
+        }
+    }
+    // The right Ctrl has no cap on the Mac's map.
+    EXPECT_FALSE(capOf(KeyMap::fromEvdev(97)).has_value());
 }
 
 // --- The model's keyboard and trackpad rules
@@ -162,8 +217,23 @@ TEST(KeyboardStep, MarkDeadFailsTheStepAndListsTheDeadKeysInMapOrder)
     EXPECT_EQ(m.deadKeys(), (QSet<quint16>{0, 49}));
     EXPECT_EQ(m.keysSeen(), QSet<quint16>{1});
     EXPECT_FALSE(m.selKey());
-    EXPECT_EQ(m.rec(UsedStep::keyboard),
-              (StepRecord{StepResult::fail, QStringLiteral("Phím liệt: A, Phím cách")}));
+    // The dead keys are the checks' note; the user's words stay beside them.
+    EXPECT_EQ(m.rec(UsedStep::keyboard).result, StepResult::fail);
+    EXPECT_EQ(m.rec(UsedStep::keyboard).note, QStringLiteral("typed by the user"));
+    EXPECT_EQ(m.rec(UsedStep::keyboard).shownNote(),
+              QStringLiteral("Phím liệt: A, Phím cách · typed by the user"));
+    // The note names the keys as the map shows them: on another machine by the keys that light them.
+    m.setSelKey(55);
+    m.markDead();
+    EXPECT_EQ(m.rec(UsedStep::keyboard).shownNote(),
+              QStringLiteral("Phím liệt: A, Super, Phím cách · typed by the user"));
+    HealthReport mac = HealthReport::placeholder();
+    mac.machine.modelIdentifier = QStringLiteral("MacBookPro18,3");
+    m.setReport(mac, true);
+    m.setSelKey(54);
+    m.markDead();
+    EXPECT_EQ(m.rec(UsedStep::keyboard).shownNote(),
+              QStringLiteral("Phím liệt: A, ⌘, Phím cách, ⌘ · typed by the user"));
 
     // Starting over clears the map, not the step's result.
     m.setKeysSeen({});

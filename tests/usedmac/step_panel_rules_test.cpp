@@ -1,4 +1,6 @@
 #include "usedmac/step_panel_rules.h"
+#include "usedmac/used_mac_start_rules.h"
+#include "usedmac/used_step.h"
 
 #include "inspection_reports.h"
 #include "used_mac_fakes.h"
@@ -143,7 +145,8 @@ TEST(StepPanelRules, InfoRowsShowADashForWhatIsUnknown)
     EXPECT_EQ(rows[0].value, QStringLiteral("MacBook Pro · MacBookPro18,3"));
     EXPECT_EQ(rows[3].value, QStringLiteral("512 GB · APPLE SSD AP0512R · S.M.A.R.T. Ổn"));
     EXPECT_EQ(rows[4].value, QStringLiteral("90% · 312 lần sạc"));
-    EXPECT_EQ(rows[5].value, QStringLiteral("macOS 14.5"));
+    // The system's row has the neutral label: on this build it names the distribution.
+    EXPECT_EQ(rows[5], (StepPanelRules::Row{QStringLiteral("Hệ điều hành"), QStringLiteral("macOS 14.5")}));
     EXPECT_EQ(rows[6].value, QStringLiteral("C02XK1ABJGH5"));
 
     // This machine without root: no serial, no S.M.A.R.T. status, no macOS, a battery without figures.
@@ -156,6 +159,38 @@ TEST(StepPanelRules, InfoRowsShowADashForWhatIsUnknown)
     EXPECT_EQ(unknown[5].value, QStringLiteral("—"));
     EXPECT_EQ(unknown[6].value, QStringLiteral("—"));
     EXPECT_EQ(StepPanelRules::infoRows(macWith(BatteryInfo{}))[4].value, QStringLiteral("Không có pin"));
+}
+
+TEST(StepPanelRules, TheStartUpTestIsAMacsOwnOnlyOnAMac)
+{
+    // The guide, the panel, the start screen's line and the title of the diagnostics step.
+    const auto texts = [](const MachineInfo& m) {
+        return QStringList{UsedSteps::guide(UsedStep::diagnostics, m), StepPanelRules::diagnosticsNote(m),
+                           UsedMacStartRules::moreSteps(m), UsedSteps::title(UsedStep::diagnostics, m)};
+    };
+    const QStringList macThings = {QStringLiteral("Apple Diagnostics"), QStringLiteral("⌘")};
+    const struct {
+        const char* model;
+        bool mac;
+    } cases[] = {
+        {"MacBookPro18,3", true}, {"MacBookAir10,1", true}, {"Macmini9,1", true}, {"", false},
+        {"XPS 13 9310", false},   {"MS-7C56", false},
+    };
+    for (const bool english : {false, true}) {
+        Lang::setEn(english);
+        for (const auto& c : cases) {
+            MachineInfo machine;
+            machine.modelIdentifier = QString::fromUtf8(c.model);
+            for (const QString& text : texts(machine)) {
+                const bool namesAMacThing = std::any_of(macThings.cbegin(), macThings.cend(),
+                                                        [&](const QString& n) { return text.contains(n); });
+                EXPECT_EQ(namesAMacThing, c.mac) << c.model << ": " << text.toStdString();
+            }
+            // Another machine is pointed to a start-up memory test, as the RAM card does.
+            EXPECT_EQ(texts(machine).first().contains(QStringLiteral("memtest86+")), !c.mac) << c.model;
+        }
+    }
+    Lang::setEn(false);
 }
 
 TEST(StepPanelRules, LockValuesByVerdictAndActivation)
@@ -196,6 +231,11 @@ TEST(StepPanelRules, LockValuesByVerdictAndActivation)
               QStringLiteral("Tắt"));
     EXPECT_EQ(StepPanelRules::activationValue(lockWith(TriState::unknown, MDMVerdict::clean)),
               QStringLiteral("Không đọc được trên máy này"));
+    // A state, not the action of a switch.
+    Lang::setEn(true);
+    EXPECT_EQ(StepPanelRules::activationValue(lockWith(TriState::no, MDMVerdict::clean)),
+              QStringLiteral("Off"));
+    Lang::setEn(false);
 }
 
 TEST(StepPanelRules, ThermalFiguresRoundHalvesAwayFromZero)

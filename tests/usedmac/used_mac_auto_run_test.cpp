@@ -123,10 +123,9 @@ TEST_F(UsedMacAutoRun, TheReadingsReachTheLockAndSecurityModels)
     EXPECT_TRUE(machine.securityAskedWithSigns); // corporate signs are traces of management
     EXPECT_EQ(toLockModel, rig.model.lockAuto());
     EXPECT_EQ(toSecurityModel, rig.model.securityAuto());
-    EXPECT_EQ(
-        rig.model.rec(UsedStep::lock),
-        (StepRecord{StepResult::fail,
-                    QStringLiteral("MDM: có dấu hiệu máy doanh nghiệp · Có dấu hiệu máy đã bị can thiệp")}));
+    EXPECT_EQ(rig.model.rec(UsedStep::lock).result, StepResult::fail);
+    EXPECT_EQ(rig.model.rec(UsedStep::lock).shownNote(),
+              QStringLiteral("MDM: có dấu hiệu máy doanh nghiệp · Có dấu hiệu máy đã bị can thiệp"));
 
     // Clean and unreadable readings are no traces.
     for (MDMVerdict v : {MDMVerdict::clean, MDMVerdict::unreadable}) {
@@ -136,7 +135,7 @@ TEST_F(UsedMacAutoRun, TheReadingsReachTheLockAndSecurityModels)
         EXPECT_FALSE(machine.securityAskedWithSigns);
     }
     // Applying again never doubled the note.
-    EXPECT_EQ(rig.model.rec(UsedStep::lock).note,
+    EXPECT_EQ(rig.model.rec(UsedStep::lock).shownNote(),
               QStringLiteral("MDM: có dấu hiệu máy doanh nghiệp · Có dấu hiệu máy đã bị can thiệp"));
 }
 
@@ -269,8 +268,8 @@ TEST_F(UsedMacAutoRun, WhatThisSystemCannotReadGivesNotesNotResults)
     model.setReport(scanned(), true);
     model.runAuto();
     ASSERT_TRUE(waitUntil([&] { return !model.autoRunning(); }));
-    EXPECT_EQ(model.rec(UsedStep::lock),
-              (StepRecord{StepResult::none, QStringLiteral("MDM: không đọc được")}));
+    EXPECT_EQ(model.rec(UsedStep::lock).result, StepResult::none);
+    EXPECT_EQ(model.rec(UsedStep::lock).shownNote(), QStringLiteral("MDM: không đọc được"));
     EXPECT_EQ(model.rec(UsedStep::wireless).result, StepResult::none);
     EXPECT_EQ(model.rec(UsedStep::thermal).result, StepResult::none);
     EXPECT_EQ(model.wifiReading().state, WifiReading::State::noCard);

@@ -38,6 +38,9 @@ inline LockStatus lockWith(TriState activation, MDMVerdict verdict, std::optiona
     case MDMVerdict::clean:
         s.dep = TriState::no;
         s.mdm = TriState::no;
+        s.sig.configRead = true;
+        s.sig.hostsRead = true;
+        s.sig.launchctlRead = true;
         break;
     case MDMVerdict::unreadable:
         break;

@@ -233,17 +233,20 @@ TEST_F(UsedMacNavigation, RecordsNotesAndCounts)
 TEST(UsedStep, RawValuesTextsAndKeys)
 {
     Lang::setEn(false);
+    MachineInfo mac;
+    mac.modelIdentifier = QStringLiteral("MacBookPro18,3");
+    mac.serial = QStringLiteral("C02XK1ABJGH5");
     ASSERT_EQ(UsedSteps::allCases().size(), 15u);
     for (int raw = 0; raw < 15; ++raw)
         EXPECT_EQ(rawValue(*usedStepFromRaw(raw)), raw);
     EXPECT_FALSE(usedStepFromRaw(15));
     EXPECT_FALSE(usedStepFromRaw(-1));
 
-    EXPECT_EQ(UsedSteps::title(UsedStep::wireless), QStringLiteral("Wi\u2011Fi & Bluetooth"));
+    EXPECT_EQ(UsedSteps::title(UsedStep::wireless, mac), QStringLiteral("Wi\u2011Fi & Bluetooth"));
     EXPECT_EQ(UsedSteps::dovrek(UsedStep::lock), QStringLiteral("Bước 1–2"));
     EXPECT_EQ(UsedSteps::icon(UsedStep::trackpad), QStringLiteral("hand.point.up.left.fill"));
-    EXPECT_TRUE(UsedSteps::guide(UsedStep::serial).contains(UsedSteps::coverageHost()));
-    EXPECT_TRUE(UsedSteps::guide(UsedStep::display).startsWith(QStringLiteral("Bấm \"Bắt đầu\"")));
+    EXPECT_TRUE(UsedSteps::guide(UsedStep::serial, mac).contains(UsedSteps::coverageHost()));
+    EXPECT_TRUE(UsedSteps::guide(UsedStep::display, mac).startsWith(QStringLiteral("Bấm \"Bắt đầu\"")));
     EXPECT_EQ(label(StepResult::none), QStringLiteral("—"));
     EXPECT_EQ(label(StepResult::skip), QStringLiteral("Bỏ qua"));
     EXPECT_EQ(stepResultFromRaw(QStringLiteral("fail")), StepResult::fail);
@@ -251,15 +254,15 @@ TEST(UsedStep, RawValuesTextsAndKeys)
 
     QStringList vietnamese;
     for (UsedStep s : UsedSteps::allCases())
-        vietnamese.append(UsedSteps::guide(s));
+        vietnamese.append(UsedSteps::guide(s, mac));
     Lang::setEn(true);
-    EXPECT_EQ(UsedSteps::title(UsedStep::diagnostics), QStringLiteral("Apple Diagnostics"));
-    EXPECT_EQ(UsedSteps::title(UsedStep::body), QStringLiteral("Casing"));
+    EXPECT_EQ(UsedSteps::title(UsedStep::diagnostics, mac), QStringLiteral("Apple Diagnostics"));
+    EXPECT_EQ(UsedSteps::title(UsedStep::body, mac), QStringLiteral("Casing"));
     EXPECT_EQ(label(StepResult::pass), QStringLiteral("Passed"));
     EXPECT_EQ(label(StepResult::none), QStringLiteral("—"));
     for (UsedStep s : UsedSteps::allCases()) {
         SCOPED_TRACE(rawValue(s));
-        EXPECT_NE(UsedSteps::guide(s), vietnamese[rawValue(s)]); // every guide has its English
+        EXPECT_NE(UsedSteps::guide(s, mac), vietnamese[rawValue(s)]); // every guide has its English
     }
     Lang::setEn(false);
 
@@ -268,4 +271,65 @@ TEST(UsedStep, RawValuesTextsAndKeys)
     EXPECT_FALSE(codes.contains(10));
     EXPECT_TRUE(codes.contains(0) && codes.contains(46) && codes.contains(29) && codes.contains(25));
     EXPECT_FALSE(codes.contains(27)); // minus
+}
+
+// The guides name the coverage page only for a serial that was read and the permission question
+// only where macOS asks it; the start-up test is Apple's only on a Mac.
+TEST(UsedStep, GuidesNameOnlyWhatThisMachineOffers)
+{
+    const struct {
+        const char* model;
+        const char* serial;
+        const char* macOS;
+    } cases[] = {
+        {"MacBookPro18,3", "C02XK1ABJGH5", "macOS 14.5"},
+        {"MacBookPro18,3", "C02XK1ABJGH5", ""}, // a Mac running this desktop
+        {"MacBookPro18,3", "", ""},
+        {"XPS 13 9310", "5CG1234XYZ", ""},
+        {"", "", ""},
+    };
+    const auto machineOf = [](const auto& c) {
+        MachineInfo m;
+        m.modelIdentifier = QString::fromUtf8(c.model);
+        m.serial = QString::fromUtf8(c.serial);
+        m.macOS = QString::fromUtf8(c.macOS);
+        return m;
+    };
+    for (const bool english : {false, true}) {
+        Lang::setEn(english);
+        const QString permission = english ? QStringLiteral("permission") : QStringLiteral("hỏi quyền");
+        for (const auto& c : cases) {
+            const MachineInfo m = machineOf(c);
+            const QString what = QString::fromUtf8(c.model) + u'/' + m.serial + u'/' + m.macOS;
+            EXPECT_EQ(UsedSteps::guide(UsedStep::serial, m).contains(UsedSteps::coverageHost()),
+                      !m.serial.isEmpty())
+                << what.toStdString();
+            for (UsedStep step : {UsedStep::mic, UsedStep::camera})
+                EXPECT_EQ(UsedSteps::guide(step, m).contains(permission), !m.macOS.isEmpty())
+                    << what.toStdString() << " " << rawValue(step);
+            EXPECT_EQ(UsedSteps::title(UsedStep::diagnostics, m) == QStringLiteral("Apple Diagnostics"),
+                      m.isMac())
+                << what.toStdString();
+        }
+    }
+    // Every wording has its English.
+    const auto wordings = [](const MachineInfo& m) {
+        QStringList out = {UsedSteps::title(UsedStep::diagnostics, m)};
+        for (UsedStep s : UsedSteps::allCases())
+            out.append(UsedSteps::guide(s, m));
+        return out;
+    };
+    for (const auto& c : cases) {
+        const MachineInfo m = machineOf(c);
+        Lang::setEn(false);
+        const QStringList vietnamese = wordings(m);
+        Lang::setEn(true);
+        const QStringList english = wordings(m);
+        for (qsizetype i = 1; i < english.size(); ++i)
+            EXPECT_NE(english[i], vietnamese[i]) << c.model << " " << i;
+        if (!m.isMac()) {
+            EXPECT_NE(english[0], vietnamese[0]) << c.model;
+        }
+    }
+    Lang::setEn(false);
 }

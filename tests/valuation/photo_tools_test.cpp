@@ -11,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 using namespace PhotoFixtures;
 using PhotoTools::Reject;
@@ -206,4 +210,48 @@ TEST(PhotoTools, HeicIsDecodedThroughLibheif)
     if (const auto* s = std::get_if<PhotoTools::Source>(&cut)) {
         EXPECT_FALSE(PhotoTools::process(*s));
     }
+}
+
+namespace {
+
+// Whether check() holds in a child process whose address space may grow by at most room bytes
+// (unbounded under the address sanitizer, which reserves its shadow memory up front).
+bool holdsWithin(std::size_t room, const std::function<bool()>& check)
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return false;
+    const std::size_t now = statm.readLine().split(' ').value(0).toULongLong() * std::size_t(getpagesize());
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+#ifndef __SANITIZE_ADDRESS__
+        const struct rlimit limit {
+            now + room, now + room
+        };
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(2);
+#endif
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+// An 8 × 8 HEIC whose grid claims 32767 × 32767 is refused on the grid's size, before anything is
+// decoded; decoding it anyway builds nothing.
+TEST(PhotoTools, HeifGridIsTestedAtTheSizeItBuilds)
+{
+    const QByteArray bytes = readAll(fixturePath(QStringLiteral("photos/heic-grid-claims-32767.heic")));
+    ASSERT_EQ(bytes.size(), 513);
+    EXPECT_TRUE(holdsWithin(std::size_t(512) << 20, [&bytes] {
+        const PhotoTools::Source handMade{bytes, PhotoTools::Format::heif, QSize(8, 8)};
+        return rejectOf(PhotoTools::fromBytes(bytes)) == Reject::tooManyPixels &&
+               !PhotoTools::process(handMade);
+    }));
 }

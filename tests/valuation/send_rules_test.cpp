@@ -172,10 +172,17 @@ TEST(SendMethods, SelectionSubjectSavedLineAndMail)
         EXPECT_EQ(savedLine(l.folder, l.home), l.want);
     Lang::setEn(saved);
 
-    // Arguments, never a shell line; the message is not among them.
+    // Arguments, never a shell line: the message is the body, one argument as typed; xdg-email
+    // refuses an empty one.
+    const QString message = QStringLiteral("Máy: $(id) ; `x`\n-- ghi chú 'q'");
     EXPECT_EQ(
-        SendMail::arguments(QStringLiteral(" a@b.vn"), QStringLiteral("Mac"), {QStringLiteral("/d/x y.png")}),
-        (QStringList{QStringLiteral("--subject"), SendMail::subject(QStringLiteral("Mac")),
+        SendMail::arguments(QStringLiteral(" a@b.vn"), QStringLiteral("Mac"), message,
+                            {QStringLiteral("/d/x y.png")}),
+        (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"),
+                     SendMail::subject(QStringLiteral("Mac")), QStringLiteral("--body"), message,
                      QStringLiteral("--attach"), QStringLiteral("/d/x y.png"), QStringLiteral("a@b.vn")}));
-    EXPECT_FALSE(SendMail::compose(QStringLiteral(" \t"), QStringLiteral("Mac"), {}));
+    EXPECT_EQ(SendMail::arguments(QStringLiteral("a@b.vn"), QString(), QString(), {}),
+              (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), SendMail::subject({}),
+                           QStringLiteral("a@b.vn")}));
+    EXPECT_FALSE(SendMail::compose(QStringLiteral(" \t"), QStringLiteral("Mac"), message, {}));
 }

@@ -23,7 +23,7 @@ const QDateTime kNow(QDate(2025, 3, 9), QTime(14, 5));
 HealthReport laptop()
 {
     HealthReport r = HealthReport::placeholder(kNow);
-    r.machine.marketingName = QStringLiteral("MacBook Pro 14\"");
+    r.machine.givenName = QStringLiteral("MacBook Pro 14\"");
     r.machine.modelIdentifier = QStringLiteral("MacBookPro18,3");
     r.machine.chip = QStringLiteral("Apple M1 Pro");
     r.machine.memory = QStringLiteral("16 GB");
@@ -47,7 +47,7 @@ HealthReport laptop()
 HealthReport desktop()
 {
     HealthReport r = laptop();
-    r.machine.marketingName = QStringLiteral("Mac mini");
+    r.machine.givenName = QStringLiteral("Mac mini");
     r.machine.modelIdentifier.clear();
     r.machine.memory.clear();
     r.battery = BatteryInfo{};
@@ -63,6 +63,8 @@ LockStatus cleanLock()
     s.mdm = TriState::no;
     s.sig.profilesRead = true;
     s.sig.launchctlRead = true;
+    s.sig.configRead = true;
+    s.sig.hostsRead = true;
     s.activation = TriState::no;
     return s;
 }

@@ -172,11 +172,11 @@ TEST(ValuationExport, FailureAtEachStepKeepsWhatWasWritten)
         QString text;
         QStringList left; // entries of the request folder; empty: no folder
     };
-    const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QString noSpace = u8("ổ đĩa đã đầy");
     const Case cases[] = {
         {"request folder",
          [](Io& io, FakeSheet&) { io.makeDir = [](const QString&, mode_t) { return EACCES; }; },
-         QStringLiteral("Không lưu được: ") + QString::fromLocal8Bit(std::strerror(EACCES)),
+         u8("Không lưu được: không có quyền ghi vào đây"),
          {}},
         {"photo folder",
          [](Io& io, FakeSheet&) {
@@ -184,13 +184,13 @@ TEST(ValuationExport, FailureAtEachStepKeepsWhatWasWritten)
                  return p.endsWith(QStringLiteral("/Anh")) ? EROFS : Io::system({}).makeDir(p, m);
              };
          },
-         QStringLiteral("Không lưu được: ") + QString::fromLocal8Bit(std::strerror(EROFS)),
+         u8("Không lưu được: ổ đĩa chỉ cho đọc"),
          {QString()}},
         {"second photo",
-         [noSpace](Io& io, FakeSheet&) {
-             io.writeNew = [noSpace](const QString& p, const QByteArray& b) -> std::optional<QString> {
+         [](Io& io, FakeSheet&) {
+             io.writeNew = [](const QString& p, const QByteArray& b) {
                  if (p.endsWith(QStringLiteral("anh-02.jpg")))
-                     return noSpace;
+                     return WriteResult::failed(ENOSPC);
                  return Io::system({}).writeNew(p, b);
              };
          },
@@ -198,13 +198,11 @@ TEST(ValuationExport, FailureAtEachStepKeepsWhatWasWritten)
          {QStringLiteral("Anh"), QStringLiteral("Anh/anh-01.jpg")}},
         {"sheet",
          [](Io&, FakeSheet& sheet) { sheet.ok = false; },
-         QStringLiteral("Không tạo được ảnh phiếu: ") + WriteResult::failed(ENOSPC).error,
+         QStringLiteral("Không tạo được ảnh phiếu: ") + noSpace,
          {QStringLiteral("Anh"), QStringLiteral("Anh/anh-01.jpg"), QStringLiteral("Anh/anh-02.jpg")}},
         {"message",
-         [noSpace](Io& io, FakeSheet&) {
-             io.writeAtomic = [noSpace](const QString&, const QByteArray&) -> std::optional<QString> {
-                 return noSpace;
-             };
+         [](Io& io, FakeSheet&) {
+             io.writeAtomic = [](const QString&, const QByteArray&) { return WriteResult::failed(ENOSPC); };
          },
          QStringLiteral("Không lưu được: ") + noSpace,
          {QStringLiteral("Anh"), QStringLiteral("Anh/anh-01.jpg"), QStringLiteral("Anh/anh-02.jpg"),
@@ -235,7 +233,64 @@ TEST(ValuationExport, FailureAtEachStepKeepsWhatWasWritten)
     }
 }
 
-// The Desktop is never created: a missing or file Desktop fails with the system's reason.
+// The system's writers on a full disk: nothing is left behind and the reason is the disk's.
+TEST(ValuationExport, TheSystemWritersSayWhenTheDiskIsFull)
+{
+    TempTree tree;
+    const SmallDisk disk(tree.mkdir(QStringLiteral("disk")));
+    if (!disk.ok())
+        GTEST_SKIP() << "a small file system cannot be mounted here (it needs root)";
+    ASSERT_TRUE(disk.fill());
+    const ValuationExport::Io io = ValuationExport::Io::system({});
+    // A message is a few hundred bytes; a photo can be larger than the whole disk.
+    for (const qsizetype size : {qsizetype(300), qsizetype(200 * 1024)}) {
+        SCOPED_TRACE(size);
+        const QByteArray bytes(size, 'x');
+        EXPECT_EQ(io.writeNew(disk.path(QStringLiteral("anh-01.jpg")), bytes).code, ENOSPC);
+        EXPECT_EQ(io.writeAtomic(disk.path(QStringLiteral("TinNhan.txt")), bytes).code, ENOSPC);
+        EXPECT_EQ(entries(disk.path(QString())), QStringList{QStringLiteral("filler")});
+    }
+}
+
+// The reasons people meet are told in our words in both languages; any other in the system's.
+TEST(ValuationExport, TheReasonsPeopleMeetAreInOurWords)
+{
+    struct Case {
+        int error;
+        const char *vi, *en;
+    };
+    const Case cases[] = {
+        {ENOENT, "không có thư mục này", "the folder does not exist"},
+        {EACCES, "không có quyền ghi vào đây", "no permission to write there"},
+        {EPERM, "không có quyền ghi vào đây", "no permission to write there"},
+        {ENOSPC, "ổ đĩa đã đầy", "the drive is full"},
+        {EROFS, "ổ đĩa chỉ cho đọc", "the drive is read-only"},
+        {EDQUOT, "đã hết dung lượng được cấp cho bạn", "your storage quota is used up"},
+        {ENAMETOOLONG, "tên file quá dài", "the file name is too long"},
+        {ENOTDIR, "một phần của đường dẫn không phải thư mục", "part of the path is not a folder"},
+        {ETXTBSY, nullptr, nullptr},
+    };
+    TempTree tree;
+    FakeSheet sheet;
+    for (const Case& c : cases) {
+        ValuationExport::Io io = ValuationExport::Io::system(sheet.writer());
+        io.makeDir = [&c](const QString&, mode_t) { return c.error; };
+        for (const bool english : {false, true}) {
+            Lang::setEn(english);
+            const auto result = ValuationExport::write(summaryAt(kEvening), {}, tree.root(), io);
+            ASSERT_TRUE(std::get_if<ValError>(&result));
+            const QString reason =
+                c.vi ? u8(english ? c.en : c.vi) : QString::fromLocal8Bit(std::strerror(c.error));
+            EXPECT_EQ(std::get<ValError>(result).text,
+                      (english ? QStringLiteral("Couldn't save: ") : QStringLiteral("Không lưu được: ")) +
+                          reason)
+                << c.error;
+        }
+    }
+    Lang::setEn(false);
+}
+
+// The Desktop is never created: a missing or file Desktop fails and says why.
 TEST(ValuationExport, BaseThatIsNoFolder)
 {
     TempTree tree;
@@ -250,7 +305,7 @@ TEST(ValuationExport, BaseThatIsNoFolder)
                                                    ValuationExport::Io::system(sheet.writer()));
         ASSERT_TRUE(std::get_if<ValError>(&result));
         EXPECT_EQ(std::get<ValError>(result).text,
-                  QStringLiteral("Không lưu được: ") + QString::fromLocal8Bit(std::strerror(c.error)));
+                  QStringLiteral("Không lưu được: ") + writeErrorText(c.error));
     }
     EXPECT_FALSE(exists(tree.path(QStringLiteral("Missing"))));
 }

@@ -173,7 +173,7 @@ TEST(ValuationModel, SendPublishesOrReportsOnly)
 
     f.sheetWorks = false;
     f.model->send(s);
-    const QString noSheet = QStringLiteral("Không tạo được ảnh phiếu: ") + WriteResult::failed(ENOSPC).error;
+    const QString noSheet = u8("Không tạo được ảnh phiếu: ổ đĩa đã đầy");
     EXPECT_EQ(f.model->msg(), noSheet);
     EXPECT_FALSE(f.model->output());
     EXPECT_EQ(f.clipboard, QStringLiteral("before"));

@@ -12,6 +12,7 @@
 #include "kit/views/big_ring.h"
 #include "kit/views/card_row.h"
 #include "kit/views/check_box.h"
+#include "kit/views/crossfade.h"
 #include "kit/views/glass.h"
 #include "kit/views/green_button.h"
 #include "kit/views/hairline.h"
@@ -91,6 +92,12 @@ MotionCurve revealCurve()
 MotionCurve bounceCurve()
 {
     return MotionCurve::spring(0.45, 0.5);
+}
+
+// The results page comes in with the spring that ends the scan, the done page with the clean's.
+MotionCurve pageCurve(int page)
+{
+    return page == 2 ? MotionCurve::spring(0.5, 0.8) : MotionCurve::spring(0.5, 0.85);
 }
 
 // Moves m to target: springing when it rises on a shown screen with motion, else at once.
@@ -205,7 +212,9 @@ CareView::CareView(Navigation& nav, JunkModel& junk, const ToolsModel& tools, co
     pages_->addWidget(makeDone());
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new Scroller(8, holder, this));
+    auto* scroller = new Scroller(8, holder, this);
+    outer->addWidget(scroller);
+    pageFade_ = new Crossfade(this, scroller->area()->widget());
 
     connect(&junk_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
@@ -355,7 +364,7 @@ QWidget* CareView::makeResults()
             connect(b, &QAbstractButton::clicked, this, [this] { junk_.setShowDetail(true); });
             h->addWidget(b, 0, Qt::AlignVCenter);
         } else if (lines[i].go) {
-            auto* b = static_cast<GreenButton*>(pill(L("Xem lại")));
+            auto* b = static_cast<GreenButton*>(pill(L(LContext("care results"), "Xem lại")));
             const Screen target = *lines[i].go;
             connect(b, &QAbstractButton::clicked, this, [this, target] { nav_.go(target); });
             h->addWidget(b, 0, Qt::AlignVCenter);
@@ -456,6 +465,26 @@ int CareView::page() const
     return pages_->currentIndex();
 }
 
+bool CareView::pageFading() const
+{
+    return pageFade_->running();
+}
+
+// A page that follows the one shown fades in on a shown screen with motion; any other change shows
+// at once.
+void CareView::showPage(int page)
+{
+    const int shown = pages_->currentIndex();
+    if (page == shown)
+        return;
+    if (isVisible() && !Accessibility::reduceMotion() && page == shown + 1) {
+        pageFade_->fade([this, page] { pages_->setCurrentIndex(page); }, pageCurve(page));
+    } else {
+        pageFade_->finish();
+        pages_->setCurrentIndex(page);
+    }
+}
+
 double CareView::markReveal(int step) const
 {
     return scanLines_[std::size_t(step)].reveal->value();
@@ -503,7 +532,7 @@ void CareView::refresh()
     CareRules::Figures f;
     f.cleanableDefault = m.cleanableDefault();
     f.over1GB = t.over1GB();
-    f.unusedApps = int(t.unusedApps().size());
+    f.unusedApps = t.unusedAppCount();
     f.activeStartup = int(t.activeStartup().size());
     const HealthReport& report = health_.report();
     f.batteryPresent = report.battery.present;
@@ -512,7 +541,7 @@ void CareView::refresh()
     const QList<CareRules::Step> steps = CareRules::steps(f);
 
     const int page = m.careStage() == CareStage::results ? 1 : m.careStage() == CareStage::done ? 2 : 0;
-    pages_->setCurrentIndex(page);
+    showPage(page);
     if (page == 2 && isVisible())
         logo_->bounce(!Accessibility::reduceMotion());
 
@@ -550,9 +579,9 @@ void CareView::refresh()
             sum += i.size;
         downloads = std::make_pair(int(d->items.size()), sum);
     }
-    const QString titles[] = {
-        steps[0].title, title(JunkKind::downloads), L("%@ file lớn hơn 1 GB", f.over1GB),
-        L("%@ ứng dụng không mở hơn 90 ngày", f.unusedApps), L("%@ mục khởi động", f.activeStartup)};
+    const QString titles[] = {steps[0].title, title(JunkKind::downloads),
+                              L("%@ file lớn hơn 1 GB", f.over1GB), CareRules::unusedAppsTitle(f.unusedApps),
+                              L("%@ mục khởi động", f.activeStartup)};
     const QString values[] = {fmtGB(picked), CareRules::downloadsValue(downloads), steps[1].value,
                               steps[2].value, steps[3].value};
     for (int i = 0; i < 5; ++i) {
@@ -573,7 +602,7 @@ void CareView::refresh()
     if (offered)
         purge_->setTitle(L("Làm rỗng Thùng rác để giải phóng %@", fmtGB(m.lastClean()->trashedBytes)));
     tiles_[0]->setValue(L("%@ file lớn", f.over1GB));
-    tiles_[1]->setValue(L("%@ app cũ", f.unusedApps));
+    tiles_[1]->setValue(CareRules::unusedAppsTile(f.unusedApps));
     tiles_[2]->setValue(L("%@ mục", f.activeStartup));
     followDetail();
 }

@@ -8,6 +8,7 @@
 class BigRing;
 class CareLogo;
 class CoalescedCall;
+class Crossfade;
 class GreenButton;
 class HealthModel;
 class JunkModel;
@@ -31,9 +32,15 @@ public:
 
     // 0 scanning, 1 results, 2 done.
     int page() const;
+    // Whether the page last shown is still fading in over the one before it.
+    bool pageFading() const;
     BigRing* ring() const { return ring_; }
     TextLabel* stepValue(int step) const { return scanLines_[std::size_t(step)].value; }
     TextLabel* resultsTitle() const { return resultsTitle_; }
+    // The results page's five lines and the done page's three tiles.
+    TextLabel* resultTitle(int line) const { return results_[std::size_t(line)].title; }
+    TextLabel* resultValue(int line) const { return results_[std::size_t(line)].value; }
+    StatTile* doneTile(int tile) const { return tiles_[std::size_t(tile)]; }
     GreenButton* cleanButton() const { return clean_; }
     GreenButton* purgeButton() const { return purge_; }
     TextLabel* purgeMessage() const { return purgeMsg_; }
@@ -52,6 +59,7 @@ private:
     QWidget* makeResults();
     QWidget* makeDone();
     void followDetail();
+    void showPage(int page);
     void showReveal(int step);
     void showLit(int step);
 
@@ -77,6 +85,7 @@ private:
     const HealthModel& health_;
     CoalescedCall* refreshLater_;
     QStackedLayout* pages_ = nullptr;
+    Crossfade* pageFade_ = nullptr;
     BigRing* ring_ = nullptr;
     std::array<ScanLine, 5> scanLines_{};
     TextLabel* resultsKicker_ = nullptr;

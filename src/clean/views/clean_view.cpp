@@ -82,8 +82,8 @@ CleanView::CleanView(Navigation& nav, JunkModel& junk, const HealthModel& health
     safetyRow->addWidget(new SymbolLabel(QStringLiteral("lock.fill"), 11, Tone::secondaryText()), 0,
                          Qt::AlignVCenter);
     safetyRow->addWidget(
-        wrapped(L("{app} không bao giờ đụng tới Ảnh, Tài liệu, Desktop, iCloud Drive và dữ liệu "
-                  "trong ứng dụng của bạn."),
+        wrapped(L("{app} không bao giờ đụng tới Ảnh, Tài liệu, Desktop, Nhạc, Video và dữ liệu trong ứng "
+                  "dụng của bạn."),
                 12, QFont::Normal, Tone::secondaryText()),
         1);
     column->addWidget(safety);
@@ -142,7 +142,8 @@ QWidget* CleanView::makeSummary()
     TextStyle captionStyle{11, QFont::Normal, Tone::mutedText()};
     captionStyle.align = Qt::AlignHCenter;
     centreCol->addWidget(figure_);
-    centreCol->addWidget(new TextLabel(L("GB rác"), captionStyle));
+    caption_ = new TextLabel(CleanRules::ringCaption(false, 0), captionStyle);
+    centreCol->addWidget(caption_);
     ring_ = new Ring(0, Tone(Theme::green2()), centre);
     top->addWidget(ring_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
@@ -251,6 +252,7 @@ void CleanView::refresh()
         scanPanel_->setProgress(m.junkProgress());
     ring_->setValue(CleanRules::ringFraction(picked, m.totalJunk()));
     figure_->setText(CleanRules::ringFigure(scanned, picked));
+    caption_->setText(CleanRules::ringCaption(scanned, picked));
     headline_->setText(CleanRules::headline(scanned, picked));
     const SSDInfo& ssd = health_.report().ssd;
     body_->setText(CleanRules::body(scanned, picked, ssd.totalBytes, ssd.freeBytes, m.weekCleaned()));

@@ -38,6 +38,7 @@ public:
     TextLabel* kindSub(JunkKind kind) const { return rows_[std::size_t(kind)].sub; }
     TextLabel* message() const { return message_; }
     TextLabel* figure() const { return figure_; }
+    TextLabel* caption() const { return caption_; }
     QWidget* accessNotice() const { return access_; }
     ScanPanel* scanPanel() const { return scanPanel_; }
 
@@ -64,6 +65,7 @@ private:
     QWidget* idle_ = nullptr;
     Ring* ring_ = nullptr;
     TextLabel* figure_ = nullptr;
+    TextLabel* caption_ = nullptr;
     TextLabel* headline_ = nullptr;
     TextLabel* body_ = nullptr;
     GreenButton* scanNow_ = nullptr;

@@ -201,7 +201,7 @@ void BatteryView::refresh()
     header_->setTexts(L("Pin"), BatteryTabRules::subtitle(r.machine));
     batteryPage_->setVisible(b.present);
     noBatteryPage_->setVisible(!b.present);
-    noBatteryText_->setText(BatteryTabRules::noBatteryText(r.machine.marketingName));
+    noBatteryText_->setText(BatteryTabRules::noBatteryText(r.machine.marketingName()));
     if (!b.present)
         return;
 

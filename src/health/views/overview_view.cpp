@@ -155,7 +155,7 @@ OverviewView::OverviewView(HealthModel& health, Navigation& nav, QWidget* parent
 void OverviewView::refresh()
 {
     const HealthReport& r = health_.report();
-    header_->setTexts(r.machine.marketingName, OverviewRules::subLine(r));
+    header_->setTexts(r.machine.marketingName(), OverviewRules::subLine(r));
 
     const OverviewRules::ScoreCard score = OverviewRules::scoreCard(r);
     scoreRing_->setValue(score.score ? double(*score.score) / 100.0 : 0.0);
@@ -199,5 +199,5 @@ void OverviewView::refresh()
     free_->setTone(d.low ? Tone::level(Level::warn) : Tone::primaryText());
     linkText_->setText(d.link);
 
-    tip_->setTexts(OverviewRules::valuationTitle(r.machine.marketingName), OverviewRules::valuationText());
+    tip_->setTexts(OverviewRules::valuationTitle(r.machine.marketingName()), OverviewRules::valuationText());
 }

@@ -61,8 +61,8 @@ HomeView::HomeView(Models models, const UserDefaults& defaults, QWidget* parent)
     cardBox->addWidget(new TextLabel(L("Sức khoẻ máy"), 13, QFont::DemiBold, Tone::grey(0.25, 0.77)));
     cardBox->addStretch(1);
     // The ring starts at the current score: it sweeps only when the score changes.
-    const std::optional<std::int64_t> score = m_.health.score();
-    ring_ = new BigRing(double(score.value_or(0)) / 100.0, 164, 17, scoreText(score), L("/ 100 điểm"));
+    const ScoreRing ring = scoreRing(m_.health.score());
+    ring_ = new BigRing(ring.fill, 164, 17, ring.figure, L("/ 100 điểm"));
     cardBox->addWidget(ring_, 0, Qt::AlignHCenter);
     TextStyle captionStyle{12.5, QFont::Normal, Tone::grey(0.42, 0.6272)};
     captionStyle.wrap = true;
@@ -123,9 +123,10 @@ void HomeView::showFigures(const DashboardFigures& f)
 
     info_->setText(HomeRules::infoLine(f.marketingName, relDay(f.lastCare)));
     greeting_->setText(HomeRules::greeting(givenName_, !f.todos.isEmpty(), f.score.has_value()));
-    ring_->setValue(double(f.score.value_or(0)) / 100.0);
-    ring_->setTexts(scoreText(f.score), L("/ 100 điểm"));
-    caption_->setText(HomeRules::caption(f.score, f.todos, f.knownJunk));
+    const ScoreRing ring = scoreRing(f.score);
+    ring_->setValue(ring.fill);
+    ring_->setTexts(ring.figure, L("/ 100 điểm"));
+    caption_->setText(HomeRules::caption(f.score, f.firstScan, f.todos, f.knownJunk));
     care_->setTitle(HomeRules::careTitle(f.scanning));
     care_->setEnabled(!f.scanning);
 
@@ -134,7 +135,7 @@ void HomeView::showFigures(const DashboardFigures& f)
         tiles_[i]->setValue(tiles[size_t(i)].value);
         tiles_[i]->setLabel(tiles[size_t(i)].label);
     }
-    share_->setHelp(HomeRules::shareHelp(f.score));
+    share_->setHelp(HomeRules::shareHelp(f.score, f.firstScan));
     share_->setEnabled(f.score.has_value());
 }
 

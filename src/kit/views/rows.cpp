@@ -51,7 +51,7 @@ Rows::Entry Rows::makeRow(const QString& label, QWidget* value)
     e.label = new TermLabel(label, std::nullopt, 13.5, QFont::Normal, Tone::secondaryText(), e.row);
     e.value = value;
     auto* line = new QHBoxLayout(e.row);
-    line->setContentsMargins(4, 9, 4, 9);
+    line->setContentsMargins(4, padY_, 4, padY_);
     line->setSpacing(12);
     line->addWidget(e.label, 0, Qt::AlignTop);
     // A layout adds no spacing beside a spacer, so it carries both gaps itself.

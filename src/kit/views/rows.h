@@ -22,6 +22,8 @@ public:
 
     // Text rows: existing rows get the new texts; rows are added or removed at the end.
     void setItems(const QList<Item>& items);
+    // The space above and below each row's texts (9 unless set), for the rows added after it.
+    void setRowPadding(int vertical) { padY_ = vertical; }
     // A row whose value is any widget (shown in primary text colour and 13.5-point type by
     // default); returns its index.
     int addRow(const QString& label, QWidget* value);
@@ -44,4 +46,5 @@ private:
 
     QVBoxLayout* column_;
     QList<Entry> rows_;
+    int padY_ = 9;
 };

@@ -10,9 +10,7 @@
 void addMonitorPages(ScreenRegistry& pages)
 {
     pages.addScreen(Screen::monitor, [](const ScreenContext& c) {
-        // Installed memory does not change while the program runs.
-        static const std::uint64_t installed = MachineFacts::installedMemory();
-        return new MonitorView(c.monitor, installed, MachineFacts::activeProcessors());
+        return new MonitorView(c.monitor, MachineFacts::activeProcessors());
     });
     pages.addScreen(Screen::history, [](const ScreenContext& c) { return new HistoryView(c.history); });
     pages.setBatteryExtraCards([](const ScreenContext& c) { return makeBatteryPlusCards(c); });

@@ -72,8 +72,8 @@ QHBoxLayout* pair(QWidget* left, QWidget* right)
 
 } // namespace
 
-MonitorView::MonitorView(Monitor* monitor, std::uint64_t installed, int processors, QWidget* parent)
-    : QWidget(parent), monitor_(monitor), installed_(installed), processors_(processors),
+MonitorView::MonitorView(Monitor* monitor, int processors, QWidget* parent)
+    : QWidget(parent), monitor_(monitor), processors_(processors),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     // The screen fits the main window at its minimum size: the sparklines give way, nothing scrolls.
@@ -151,10 +151,9 @@ MonitorView::MonitorView(Monitor* monitor, std::uint64_t installed, int processo
 
 void MonitorView::refresh()
 {
-    showFigures(monitor_ ? MonitorFigures::read(*monitor_, installed_, processors_) : [this] {
+    showFigures(monitor_ ? MonitorFigures::read(*monitor_, processors_) : [this] {
         MonitorFigures f;
         f.processors = processors_;
-        f.ramTotal = installed_;
         return f;
     }());
 }

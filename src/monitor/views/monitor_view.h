@@ -30,9 +30,8 @@ public:
         Spark* spark;
     };
 
-    // monitor may be null (the figures stay at zero); installed is the machine's installed memory
-    // (0: the monitor's total), processors the active processor count.
-    MonitorView(Monitor* monitor, std::uint64_t installed, int processors, QWidget* parent = nullptr);
+    // monitor may be null (the figures stay at zero); processors is the active processor count.
+    MonitorView(Monitor* monitor, int processors, QWidget* parent = nullptr);
 
     // Reads the monitor and refreshes every piece now.
     void refresh();
@@ -55,7 +54,6 @@ public:
 
 private:
     Monitor* monitor_;
-    std::uint64_t installed_;
     int processors_;
     CoalescedCall* refreshLater_;
 

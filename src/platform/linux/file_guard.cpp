@@ -4,6 +4,7 @@
 #include "foundation/folder_path.h"
 #include "foundation/mount_key.h"
 #include "foundation/path_tools.h"
+#include "platform/file_read.h"
 
 #include <QFile>
 #include <QStringList>
@@ -24,6 +25,8 @@ namespace FileGuard {
 namespace {
 
 constexpr int kMaxTrashAttempts = 1000;
+// A record holds a path and a date; a larger one is not read back.
+constexpr qsizetype kMaxRecordBytes = qsizetype{64} * 1024;
 
 Result outcome(Outcome o, int err = 0)
 {
@@ -359,6 +362,38 @@ int writeRecord(int infoFd, const QByteArray& name, const QByteArray& text)
     return err;
 }
 
+// An entry's record, taken out of the Trash's info folder before the entry is deleted and written
+// again when the entry then stays: an entry never outlives its record, and a record the system
+// will not remove keeps its entry.
+class TakenRecord {
+public:
+    TakenRecord() = default;
+    TakenRecord(const TakenRecord&) = delete;
+    TakenRecord& operator=(const TakenRecord&) = delete;
+    ~TakenRecord()
+    {
+        if (infoFd_ >= 0 && text_)
+            writeRecord(infoFd_, name_, *text_);
+    }
+    // 0 when the record went or there was none, else why it stays.
+    int take(int infoFd, const QByteArray& name)
+    {
+        text_ = FileRead::regularAt(infoFd, name, kMaxRecordBytes);
+        if (unlinkat(infoFd, name.constData(), 0) != 0)
+            return errno == ENOENT ? 0 : errno;
+        infoFd_ = infoFd;
+        name_ = name;
+        return 0;
+    }
+    // The entry went: the record stays gone.
+    void keepGone() { infoFd_ = -1; }
+
+private:
+    int infoFd_ = -1;
+    QByteArray name_;
+    std::optional<QByteArray> text_;
+};
+
 } // namespace
 
 Batch::Batch() : folders_(std::make_unique<Folders>()) {}
@@ -455,24 +490,40 @@ Result Batch::deleteFromTrash(const QString& path, const FileIdentity& expected,
     auto checked = statIfSame(place.fd(), place.name, expected);
     if (auto* r = std::get_if<Result>(&checked))
         return *r;
-    if (S_ISDIR(std::get<struct stat>(checked).st_mode)) {
+    const bool folder = S_ISDIR(std::get<struct stat>(checked).st_mode);
+    UniqueFd opened;
+    std::optional<MountKey> mount;
+    if (folder) {
         // The entry must lie on the Trash folder's own mount: a mount point is never emptied.
         if (!place.dir->mount)
             place.dir->mount = mountOf(place.fd());
-        const auto& mount = place.dir->mount;
+        mount = place.dir->mount;
         if (!mount)
             return outcome(Outcome::failed, errno);
         int openErr = 0;
-        UniqueFd fd(openOnMount(place.fd(), place.name.constData(), *mount, openErr));
-        if (!fd) {
+        opened = UniqueFd(openOnMount(place.fd(), place.name.constData(), *mount, openErr));
+        if (!opened) {
             if (openErr == EXDEV)
                 return outcome(Outcome::mountInside);
             return outcome(openErr == ENOENT ? Outcome::changed : Outcome::failed, openErr);
         }
-        struct stat opened {};
-        if (fstat(fd.get(), &opened) != 0 || !(FileIdentity::of(opened) == expected))
+        struct stat st {};
+        if (fstat(opened.get(), &st) != 0 || !(FileIdentity::of(st) == expected))
             return outcome(Outcome::changed);
-        const int err = emptyFolder(fd.release(), *mount);
+    }
+
+    TakenRecord record;
+    if (trash.keepsInfo()) {
+        auto info = folders_->open(trash.info, false);
+        if (auto* r = std::get_if<Result>(&info); r && r->code != ENOENT)
+            return *r; // a missing info folder holds no record
+        if (auto* held = std::get_if<Held*>(&info))
+            if (const int err = record.take((*held)->fd.get(), trashInfoName(place.name)); err != 0)
+                return outcome(Outcome::failed, err);
+    }
+
+    if (folder) {
+        const int err = emptyFolder(opened.release(), *mount);
         if (err == EXDEV)
             return outcome(Outcome::mountInside);
         if (err != 0)
@@ -482,11 +533,7 @@ Result Batch::deleteFromTrash(const QString& path, const FileIdentity& expected,
     } else if (unlinkat(place.fd(), place.name.constData(), 0) != 0) {
         return outcome(errno == ENOENT ? Outcome::changed : Outcome::failed, errno);
     }
-    if (trash.keepsInfo()) {
-        auto info = folders_->open(trash.info, false);
-        if (auto* held = std::get_if<Held*>(&info))
-            unlinkat((*held)->fd.get(), trashInfoName(place.name).constData(), 0);
-    }
+    record.keepGone();
     return outcome(Outcome::done);
 }
 

@@ -11,12 +11,13 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace FileRead {
+namespace {
 
-std::optional<QByteArray> regular(const QString& path, qsizetype maxBytes)
+// Opened without waiting, so a pipe is never waited on.
+constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+std::optional<QByteArray> readWhole(const UniqueFd& file, qsizetype maxBytes)
 {
-    const UniqueFd file(
-        open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file)
         return std::nullopt;
     const int fd = file.get();
@@ -46,6 +47,20 @@ std::optional<QByteArray> regular(const QString& path, qsizetype maxBytes)
         return std::nullopt;
     bytes.truncate(got);
     return bytes;
+}
+
+} // namespace
+
+namespace FileRead {
+
+std::optional<QByteArray> regular(const QString& path, qsizetype maxBytes)
+{
+    return readWhole(UniqueFd(open(QFile::encodeName(path).constData(), kOpenFlags)), maxBytes);
+}
+
+std::optional<QByteArray> regularAt(int dirFd, const QByteArray& name, qsizetype maxBytes)
+{
+    return readWhole(UniqueFd(openat(dirFd, name.constData(), kOpenFlags | O_NOFOLLOW)), maxBytes);
 }
 
 } // namespace FileRead

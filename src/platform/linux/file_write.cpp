@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -41,7 +41,13 @@ public:
         if (created_ && !moved_)
             ::unlink(pattern_.constData());
     }
-    // 0, or the error number of the step that failed.
+    // Gives the file these permission bits; a file system without them keeps its own.
+    void setMode(mode_t mode)
+    {
+        if (fd_)
+            (void)::fchmod(fd_.get(), mode);
+    }
+    // Writes every byte and syncs them to the disk: 0, or the error number of the step that failed.
     int write(const QByteArray& bytes)
     {
         if (!fd_)
@@ -71,16 +77,25 @@ private:
     int error_ = 0; // why the file could not be created
 };
 
+// Where a replacing write goes: past any links to the file they lead to, so a link stays a link.
+QString finalTarget(const QString& path)
+{
+    QFileInfo info(path);
+    for (int hops = 0; hops < 40 && info.isSymLink(); ++hops)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath(); // a loop of links is replaced
+}
+
 } // namespace
 
 WriteResult WriteResult::failed(int code)
 {
-    return failed(QString::fromStdString(std::generic_category().message(code)));
+    return failed(QString::fromStdString(std::generic_category().message(code)), code);
 }
 
-WriteResult WriteResult::failed(const QString& reason)
+WriteResult WriteResult::failed(const QString& reason, int code)
 {
-    return {reason.isEmpty() ? QString::fromStdString(std::generic_category().message(EIO)) : reason};
+    return {reason.isEmpty() ? QString::fromStdString(std::generic_category().message(EIO)) : reason, code};
 }
 
 namespace FileWrite {
@@ -100,16 +115,21 @@ WriteResult writeNew(const QString& path, const QByteArray& bytes)
 
 WriteResult writeReplacing(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return WriteResult::failed(f.errorString());
-    if (f.write(bytes) != bytes.size()) {
-        const QString why = f.errorString();
-        f.cancelWriting();
-        return WriteResult::failed(why);
-    }
-    if (!f.commit())
-        return WriteResult::failed(f.errorString());
+    const QString target = finalTarget(path);
+    const QByteArray name = QFile::encodeName(target);
+    struct stat old {};
+    const bool replacing = ::stat(name.constData(), &old) == 0;
+    // A file the user made read-only is left as it is.
+    if (replacing && ::access(name.constData(), W_OK) != 0)
+        return WriteResult::failed(errno);
+    TempBeside temp(target);
+    if (replacing)
+        temp.setMode(old.st_mode & 0777);
+    if (const int err = temp.write(bytes); err != 0)
+        return WriteResult::failed(err);
+    if (::rename(temp.path(), name.constData()) != 0)
+        return WriteResult::failed(errno);
+    temp.markMoved();
     return {};
 }
 

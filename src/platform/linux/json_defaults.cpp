@@ -1,6 +1,7 @@
 #include "platform/linux/json_defaults.h"
 
 #include "foundation/launch_log.h"
+#include "platform/file_read.h"
 #include "platform/file_write.h"
 
 #include <QDir>
@@ -127,16 +128,19 @@ struct Loaded {
 
 Loaded load(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
+    if (!QFile::exists(path))
         return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        LaunchLog::report(QStringLiteral("cannot read the preferences %1: %2").arg(path, file.errorString()));
+    // Never waited on (a pipe) nor read without end (a device).
+    const std::optional<QByteArray> bytes = FileRead::regular(path, JsonDefaults::kMaxFileBytes);
+    if (!bytes) {
+        LaunchLog::report(
+            QStringLiteral("cannot read the preferences %1: not a readable file of at most %2 bytes")
+                .arg(path)
+                .arg(JsonDefaults::kMaxFileBytes));
         return {{}, true};
     }
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
+    const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         moveAside(path, QStringLiteral("unreadable"));
         return {};

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -120,7 +121,9 @@ struct Converter {
 };
 
 // The library recurses once per level of nesting and, for the binary form, takes time quadratic in
-// the depth, so the depth is measured before the bytes reach it. These checks look at structure only
+// the depth and copies a shared object at every reference, so the depth and the values read out are
+// measured before the bytes reach it (XML has no shared objects and expands no entities: it holds
+// at most a value per tag). These checks look at structure only
 // (tags, or the binary offset table and container references); every value is read by the library.
 
 bool startsWith(const QByteArray& b, qsizetype at, const char* s)
@@ -182,7 +185,8 @@ int xmlDepth(const QByteArray& b)
 }
 
 // Checks the binary form's trailer, offset table and container references, and measures the deepest
-// nesting of arrays, sets and dictionaries. Empty when the structure is sound and shallow enough.
+// nesting of arrays, sets and dictionaries and the values the list reads out to, each shared object
+// as often as it is referenced. Empty when the structure is sound, shallow and small enough.
 QString binaryProblem(const QByteArray& b)
 {
     const auto* d = reinterpret_cast<const unsigned char*>(b.constData());
@@ -275,45 +279,58 @@ QString binaryProblem(const QByteArray& b)
         return true;
     };
 
-    // Depth first over containers only, the path never longer than the bound; a container whose
-    // whole subtree was measured is not entered again, so shared objects cost nothing extra.
-    enum : unsigned char { Fresh, OnPath, Done };
-    std::vector<unsigned char> state(static_cast<size_t>(objects), Fresh);
+    // Depth first over containers only, the path never longer than the bound. A container whose
+    // whole subtree was measured is not entered again, but what it reads out to counts at every
+    // reference to it, as the library copies it there.
+    constexpr quint32 kOnPath = std::numeric_limits<quint32>::max();
+    std::vector<quint32> values(static_cast<size_t>(objects), 0); // 0 until measured
     struct Step {
-        quint64 obj, first, count, next;
+        quint64 obj, first, count, next, values;
     };
     std::vector<Step> path;
+    const auto tooMany = [] {
+        return QStringLiteral("more than %1 values once shared objects are read out")
+            .arg(PlistReader::kMaxValues);
+    };
     QString bad;
     quint64 first = 0;
     quint64 count = 0;
     if (!refsOf(top, first, count, bad))
         return bad;
-    path.push_back({top, first, count, 0});
-    state[top] = OnPath;
+    path.push_back({top, first, count, 0, 1});
+    values[top] = kOnPath;
     while (!path.empty()) {
         Step& s = path.back();
         if (s.next == s.count) {
-            state[s.obj] = Done;
+            const quint64 measured = s.values;
+            values[s.obj] = static_cast<quint32>(measured);
             path.pop_back();
+            if (!path.empty() && (path.back().values += measured) > PlistReader::kMaxValues)
+                return tooMany();
             continue;
         }
         const quint64 child = be(s.first + s.next * refSize, refSize);
         ++s.next;
         if (child >= objects)
             return QStringLiteral("reference out of range");
-        if (state[child] == OnPath)
+        if (values[child] == kOnPath)
             return QStringLiteral("container holds itself");
-        if (state[child] == Done)
+        if (values[child] != 0) {
+            if ((s.values += values[child]) > PlistReader::kMaxValues)
+                return tooMany();
             continue;
+        }
         if (!refsOf(child, first, count, bad)) {
             if (!bad.isEmpty())
                 return bad;
+            if (++s.values > PlistReader::kMaxValues)
+                return tooMany();
             continue;
         }
         if (path.size() >= static_cast<size_t>(PlistReader::kMaxDepth))
             return QStringLiteral("nested more than %1 levels deep").arg(PlistReader::kMaxDepth);
-        state[child] = OnPath;
-        path.push_back({child, first, count, 0});
+        values[child] = kOnPath;
+        path.push_back({child, first, count, 0, 1});
     }
     return {};
 }

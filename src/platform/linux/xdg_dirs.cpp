@@ -71,6 +71,7 @@ XdgDirs XdgDirs::read(const QString& home, const QProcessEnvironment& env)
     d.cacheHome = baseDir(env, "XDG_CACHE_HOME", d.home + QStringLiteral("/.cache"));
     d.dataHome = baseDir(env, "XDG_DATA_HOME", d.home + QStringLiteral("/.local/share"));
     d.configHome = baseDir(env, "XDG_CONFIG_HOME", d.home + QStringLiteral("/.config"));
+    d.stateHome = baseDir(env, "XDG_STATE_HOME", d.home + QStringLiteral("/.local/state"));
     for (const auto& [key, name] : kDefaultUserDirs)
         d.userDirs.insert(key, d.home + u'/' + name);
     QFile f(d.configHome + QStringLiteral("/user-dirs.dirs"));

@@ -37,7 +37,7 @@ QString save(QWidget* parent, const QString& suggestedName, const MakePage& make
     if (!page)
         return L("Không lưu được PDF.");
     if (const WriteResult written = Exporter::writePDF(*page, path); !written)
-        return L("Không lưu được PDF: %@", written.error);
+        return L("Không lưu được PDF: %@", written.reason());
     if (reveal)
         reveal(path);
     else

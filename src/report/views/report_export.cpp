@@ -40,7 +40,7 @@ QString savePNGToDesktop(const HealthReport& report, const ReportCardModel& mode
     if (target.isEmpty())
         return L("Không lưu được ảnh.");
     if (const WriteResult written = writePNG(*page, target, 2.0, true, true); !written)
-        return L("Không lưu được ảnh: %@", written.error);
+        return L("Không lưu được ảnh: %@", written.reason());
     if (reveal)
         reveal(target);
     else

@@ -55,13 +55,6 @@ private:
     TextLabel* number_;
 };
 
-QStringList contentTexts(bool battery)
-{
-    return {L("Thông tin máy & serial (ẩn bớt số)"),
-            battery ? L("Sức khoẻ pin") : L("Pin (máy không dùng pin)"), L("Sức khoẻ SSD & S.M.A.R.T."),
-            L("Điểm sức khoẻ tổng")};
-}
-
 } // namespace
 
 ReportScreen::Exports ReportScreen::Exports::program()
@@ -102,22 +95,35 @@ ReportScreen::ReportScreen(HealthModel& health, const UserDefaults& store, Expor
     left->addSpacing(14);
     auto* card = new Card(18);
     card->addWidget(new CardTitle(L("Nội dung báo cáo")));
-    const QStringList texts = contentTexts(report_.battery.present);
-    for (int i = 0; i < texts.size(); ++i) {
+    for (int i = 0; i < model_.contents.size(); ++i) {
+        const ReportCardModel::Content& item = model_.contents[i];
         if (i > 0)
             card->addWidget(new Hairline);
         auto* line = new QHBoxLayout;
         line->setContentsMargins(0, 10, 0, 10);
         line->setSpacing(12);
         line->addWidget(new NumberBadge(i + 1), 0, Qt::AlignVCenter);
+        // A part that was read gets its pill; one that was not says so under its name, in the
+        // neutral colour.
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
         TextStyle style{13.5, QFont::Normal, Tone::primaryText()};
         style.wrap = true;
-        auto* text = new TextLabel(texts[i], style);
+        auto* text = new TextLabel(item.text, style);
         items_.append(text);
-        line->addWidget(text, 1, Qt::AlignVCenter);
-        line->addWidget(new Pill(L("Có"), Level::ok), 0, Qt::AlignVCenter);
+        texts->addWidget(text);
+        TextStyle noteStyle{12, QFont::Normal, Tone::mutedText()};
+        noteStyle.wrap = true;
+        auto* note = new TextLabel(QString(), noteStyle);
+        notes_.append(note);
+        texts->addWidget(note);
+        line->addLayout(texts, 1);
+        auto* pill = new Pill(QString(), Level::ok);
+        pills_.append(pill);
+        line->addWidget(pill, 0, Qt::AlignVCenter);
         card->addLayout(line);
     }
+    showContents();
     left->addWidget(card);
     left->addSpacing(16);
     auto* buttons = new QHBoxLayout;
@@ -169,9 +175,19 @@ void ReportScreen::refresh()
     report_ = health_.report();
     model_ = Exporter::reportModel(report_, store_);
     preview_->setModel(model_);
-    const QStringList texts = contentTexts(report_.battery.present);
-    for (int i = 0; i < items_.size() && i < texts.size(); ++i)
-        items_[i]->setText(texts[i]);
+    showContents();
+}
+
+void ReportScreen::showContents()
+{
+    for (int i = 0; i < items_.size() && i < model_.contents.size(); ++i) {
+        const ReportCardModel::Content& item = model_.contents[i];
+        items_[i]->setText(item.text);
+        pills_[i]->setText(item.mark);
+        pills_[i]->setVisible(item.read);
+        notes_[i]->setText(item.mark);
+        notes_[i]->setVisible(!item.read);
+    }
 }
 
 void ReportScreen::showStatus(const QString& text)

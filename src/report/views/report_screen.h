@@ -11,6 +11,7 @@
 class HealthModel;
 class CoalescedCall;
 class GreenButton;
+class Pill;
 class ReportCard;
 class TextLabel;
 class UserDefaults;
@@ -37,11 +38,15 @@ public:
 
     ReportCard* preview() const { return preview_; }
     const QList<TextLabel*>& contentItems() const { return items_; }
+    // Each part's pill ("Có") and, in its place where the part could not be read, the line saying so.
+    const QList<Pill*>& contentPills() const { return pills_; }
+    const QList<TextLabel*>& contentNotes() const { return notes_; }
     GreenButton* pdfButton() const { return pdf_; }
     GreenButton* pngButton() const { return png_; }
     TextLabel* statusLabel() const { return status_; }
 
 private:
+    void showContents();
     void showStatus(const QString& text);
 
     HealthModel& health_;
@@ -51,6 +56,8 @@ private:
     HealthReport report_;
     ReportCardModel model_;
     QList<TextLabel*> items_;
+    QList<TextLabel*> notes_;
+    QList<Pill*> pills_;
     GreenButton* pdf_;
     GreenButton* png_;
     TextLabel* status_;

@@ -51,7 +51,7 @@ ShareCard::ShareCard(const HealthReport& r, QWidget* parent) : QWidget(parent)
     const QColor ring = score ? ringColor(*score) : QColor(142, 142, 147);
     box->addWidget(new Ring(double(score.value_or(0)) / 100.0, Tone(ring), figure), 0, Qt::AlignHCenter);
 
-    const QString caption = score ? L("%@ của tôi được %@ điểm", r.machine.marketingName, *score)
+    const QString caption = score ? L("%@ của tôi được %@ điểm", r.machine.marketingName(), *score)
                                   : HealthReport::unreadScoreTitle();
     box->addWidget(line(caption, 20, QFont::Bold, kText, true));
     box->addWidget(line(L("Kiểm tra Mac cùng {app} · %@", MakerLinks::siteDomain()), 13, QFont::Normal,

@@ -169,7 +169,8 @@ QWidget* LockView::makeWarrantyCard()
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     texts->addWidget(new TextLabel(L("Bảo hành Apple"), 15, QFont::DemiBold, Tone::primaryText()));
-    texts->addWidget(wrapped(LockRules::warrantyText(), 12.5, QFont::Normal, Tone::mutedText()));
+    warranty_ = wrapped(QString(), 12.5, QFont::Normal, Tone::mutedText());
+    texts->addWidget(warranty_);
 
     auto* actions = new QHBoxLayout;
     actions->setContentsMargins(0, 6, 0, 0);
@@ -196,17 +197,11 @@ QWidget* LockView::makeRemindersCard()
 {
     auto* card = new Card(14);
     card->addWidget(new CardTitle(L("Người mua máy cũ nên nhớ")));
-    auto* bullets = new QVBoxLayout;
+    reminders_ = new QWidget;
+    auto* bullets = new QVBoxLayout(reminders_);
+    bullets->setContentsMargins(0, 0, 0, 0);
     bullets->setSpacing(5);
-    for (const QString& text : LockRules::reminders()) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(6);
-        line->addWidget(new TextLabel(QStringLiteral("•"), 12.5, QFont::Normal, Tone::mutedText()), 0,
-                        Qt::AlignTop);
-        line->addWidget(wrapped(text, 12.5, QFont::Normal, Tone::primaryText()), 1);
-        bullets->addLayout(line);
-    }
-    card->addLayout(bullets);
+    card->addWidget(reminders_);
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 10, 0, 0);
@@ -226,6 +221,25 @@ QWidget* LockView::makeRemindersCard()
     buttons->addWidget(recheckButton_);
     card->addLayout(buttons);
     return card;
+}
+
+// The bullets are made again only when their texts changed (they follow the machine read).
+void LockView::showReminders(const QStringList& texts)
+{
+    if (texts == reminderTexts_)
+        return;
+    reminderTexts_ = texts;
+    qDeleteAll(reminders_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    for (const QString& text : texts) {
+        auto* bullet = new QWidget;
+        auto* line = new QHBoxLayout(bullet);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(6);
+        line->addWidget(new TextLabel(QStringLiteral("•"), 12.5, QFont::Normal, Tone::mutedText()), 0,
+                        Qt::AlignTop);
+        line->addWidget(wrapped(text, 12.5, QFont::Normal, Tone::primaryText()), 1);
+        reminders_->layout()->addWidget(bullet);
+    }
 }
 
 void LockView::showEvent(QShowEvent* event)
@@ -265,17 +279,28 @@ void LockView::refresh()
     activationExplain_->setText(LockRules::activationExplain(status));
 
     const MachineInfo& machine = health_.report().machine;
+    warranty_->setText(LockRules::warrantyText(machine));
     serial_->setText(LockRules::serialLine(machine.serialMasked));
     serialButton_->setTitle(LockRules::serialButtonTitle(lm_.copied()));
     serialButton_->setEnabled(!machine.serial.isEmpty());
+    coverageButton_->setVisible(LockRules::coverageOffered(machine));
+    showReminders(LockRules::reminders(machine));
     recheckButton_->setTitle(LockRules::recheckTitle(loading));
+}
+
+QList<QWidget*> LockView::evidenceRows() const
+{
+    QList<QWidget*> out;
+    for (int i = 0; i < evidenceRows_->count(); ++i)
+        out.append(evidenceRows_->itemAt(i)->widget());
+    return out;
 }
 
 QList<TextLabel*> LockView::evidenceValues() const
 {
     QList<TextLabel*> out;
-    for (int i = 0; i < evidenceRows_->count(); ++i)
-        out.append(static_cast<EvidenceRowView*>(evidenceRows_->itemAt(i)->widget())->value());
+    for (QWidget* row : evidenceRows())
+        out.append(static_cast<EvidenceRowView*>(row)->value());
     return out;
 }
 

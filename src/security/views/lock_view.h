@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 class HealthModel;
@@ -25,11 +26,13 @@ public:
     TextLabel* mdmHeadline() const { return mdmHeadline_; }
     TextLabel* orgLabel() const { return org_; }
     TextLabel* activationValue() const { return activationValue_; }
+    TextLabel* warrantyText() const { return warranty_; }
     GreenButton* reportButton() const { return reportButton_; }
     GreenButton* serialButton() const { return serialButton_; }
     GreenButton* coverageButton() const { return coverageButton_; }
     GreenButton* recheckButton() const { return recheckButton_; }
-    // The evidence rows' value texts, A to F.
+    // The evidence rows, A to F, and their value texts.
+    QList<QWidget*> evidenceRows() const;
     QList<TextLabel*> evidenceValues() const;
 
 protected:
@@ -40,6 +43,7 @@ private:
     QWidget* makeActivationCard();
     QWidget* makeWarrantyCard();
     QWidget* makeRemindersCard();
+    void showReminders(const QStringList& texts);
     void copyReport();
     void copySerial();
 
@@ -59,8 +63,11 @@ private:
     TextLabel* activationValue_ = nullptr;
     TextLabel* activationExplain_ = nullptr;
 
+    TextLabel* warranty_ = nullptr;
     TextLabel* serial_ = nullptr;
     GreenButton* serialButton_ = nullptr;
     GreenButton* coverageButton_ = nullptr;
+    QWidget* reminders_ = nullptr;
+    QStringList reminderTexts_;
     GreenButton* recheckButton_ = nullptr;
 };

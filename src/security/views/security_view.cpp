@@ -93,7 +93,8 @@ SecurityView::SecurityView(HealthModel& health, LockModel& lock, SecurityModel& 
     auto* settings = new QHBoxLayout;
     settings->setSpacing(14);
     auto* left = new Card(12);
-    left->addWidget(new CardTitle(L("Lớp bảo vệ của hệ thống")));
+    protectionTitle_ = new CardTitle(QString());
+    left->addWidget(protectionTitle_);
     protectionBox_ = new QVBoxLayout;
     protectionBox_->setSpacing(2);
     left->addLayout(protectionBox_);
@@ -175,6 +176,7 @@ void SecurityView::refresh()
             rows[i]->setHelp(r.help);
         }
     };
+    protectionTitle_->setText(SecurityRules::protectionTitle(health_.report().machine));
     show(protection_, protectionBox_, SecurityRules::protectionRows(s));
     show(account_, accountBox_,
          SecurityRules::accountRows(s, UpgradeCatalog::lookup(health_.report().machine.modelIdentifier)));

@@ -29,6 +29,7 @@ public:
     TextLabel* headline() const { return headline_; }
     TextLabel* explanation() const { return explain_; }
     SymbolLabel* verdictIcon() const { return verdictIcon_; }
+    TextLabel* protectionTitle() const { return protectionTitle_; }
     const QList<StatusRow*>& protectionRows() const { return protection_; }
     const QList<StatusRow*>& accountRows() const { return account_; }
     bool loadingShown() const;
@@ -48,6 +49,7 @@ private:
     SymbolLabel* verdictIcon_;
     TextLabel* headline_;
     TextLabel* explain_;
+    TextLabel* protectionTitle_;
     QVBoxLayout* protectionBox_;
     QVBoxLayout* accountBox_;
     QList<StatusRow*> protection_;

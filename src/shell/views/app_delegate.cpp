@@ -503,7 +503,6 @@ void AppDelegate::installMainMenu()
     t.openTalboApps = bound(&AppDelegate::openTalboApps);
     t.showOnboarding = bound(&AppDelegate::showOnboarding);
     t.hideApp = bound(&AppDelegate::hideApp);
-    t.unhideAll = bound(&AppDelegate::unhideAll);
     QMenuBar* bar = makeMainMenu(t);
     // The bar shows in the main window; until that exists its keys work through the other windows.
     if (window_)
@@ -528,26 +527,21 @@ void AppDelegate::shareShortcuts(QWidget* window)
                 window->addAction(a);
 }
 
+// With a status item the windows go, and it brings the main window back; without one they are
+// minimised, so the task list still leads back to them.
 void AppDelegate::hideApp()
 {
-    hidden_.clear();
     QList<QWidget*> windows = AuxWindows::all();
     if (window_)
         windows << window_;
     for (QWidget* w : windows) {
-        if (w->isVisible()) {
-            hidden_ << w;
+        if (!w->isVisible())
+            continue;
+        if (statusItem_)
             w->hide();
-        }
+        else
+            w->showMinimized();
     }
-}
-
-void AppDelegate::unhideAll()
-{
-    for (const QPointer<QWidget>& w : std::as_const(hidden_))
-        if (w)
-            front(w);
-    hidden_.clear();
 }
 
 QString AppDelegate::shareImage(const AppState& state)

@@ -127,7 +127,6 @@ private:
     void shareShortcuts(QWidget* window);
     void watchdog();
     void hideApp();
-    void unhideAll();
     QString shareImage(const AppState& state);
     ShellActions actions();
     // f, run only while this delegate exists.
@@ -147,5 +146,4 @@ private:
     Policy policy_ = Policy::regular;
     bool terminated_ = false;
     Job<void> cleanup_{this, JobAtQuit::drain}; // the left-over speed-test files
-    QList<QPointer<QWidget>> hidden_;           // what "hide" hid, for "show all"
 };

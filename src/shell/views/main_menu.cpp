@@ -82,13 +82,9 @@ QMenuBar* makeMainMenu(const MenuTarget& t, QWidget* parent)
     app->addSeparator();
     item(app, L("Cài đặt…"), t.showSettings, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     app->addSeparator();
-    QMenu* services = app->addMenu(L("Dịch vụ"));
-    services->setEnabled(false); // the desktop offers no services menu
-    app->addSeparator();
+    // No services menu, no hiding of other programs and so no showing them all: the desktop has
+    // none of them.
     item(app, L("Ẩn {app}"), t.hideApp, QKeySequence(Qt::CTRL | Qt::Key_H));
-    // The desktop does not let one program hide the others.
-    item(app, L("Ẩn ứng dụng khác"), {}, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H))->setEnabled(false);
-    item(app, L("Hiện tất cả"), t.unhideAll);
     app->addSeparator();
     item(app, L("Thoát {app}"), t.quitApp, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
@@ -102,7 +98,8 @@ QMenuBar* makeMainMenu(const MenuTarget& t, QWidget* parent)
 
     QMenu* edit = bar->addMenu(L("Sửa"));
     item(edit, L("Hoàn tác"), toFocus("undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    item(edit, L("Làm lại"), toFocus("redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    item(edit, L(LContext("edit menu"), "Làm lại"), toFocus("redo"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     edit->addSeparator();
     item(edit, L("Cắt"), toFocus("cut"), QKeySequence(Qt::CTRL | Qt::Key_X));
     item(edit, L("Sao chép"), toFocus("copy"), QKeySequence(Qt::CTRL | Qt::Key_C));

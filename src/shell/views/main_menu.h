@@ -17,8 +17,7 @@ struct MenuTarget {
     std::function<void()> openTalboHome;
     std::function<void()> openTalboApps;
     std::function<void()> showOnboarding;
-    std::function<void()> hideApp;   // hide every window of the program
-    std::function<void()> unhideAll; // show again what hideApp hid
+    std::function<void()> hideApp; // put every window of the program out of the way
 };
 
 // The application's main menu: the application, file, edit, window and help menus with their items,

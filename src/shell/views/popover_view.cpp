@@ -70,8 +70,8 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     // Score and verdict.
     auto* scoreRow = new QHBoxLayout;
     scoreRow->setSpacing(14);
-    const std::optional<std::int64_t> score = state_.score();
-    ring_ = new BigRing(double(score.value_or(0)) / 100.0, 76, 8, scoreText(score), QStringLiteral("/ 100"));
+    const ScoreRing ring = scoreRing(state_.score());
+    ring_ = new BigRing(ring.fill, 76, 8, ring.figure, QStringLiteral("/ 100"));
     scoreRow->addWidget(ring_);
     auto* verdictBox = new QVBoxLayout;
     verdictBox->setSpacing(3);
@@ -142,18 +142,6 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     connect(settings, &QAbstractButton::clicked, this, [this] { runAction(actions_.openSettings); });
     footer->addWidget(settings);
     footer->addStretch(1);
-    footer->addSpacing(2);
-    auto* site = new TextButton(0, 0);
-    TextStyle siteStyle{10.5, QFont::Normal, Tone::grey(0.5, 0.56)};
-    siteStyle.minScale = 0.8;
-    siteStyle.elide = Qt::ElideMiddle; // gives the quit button its room
-    site->addText(PopoverRules::siteHost(makerSiteURL()), siteStyle);
-    site->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    site->setCursor(Qt::PointingHandCursor);
-    connect(site, &QAbstractButton::clicked, this, [] { MakerSite::open(); });
-    footer->addWidget(site);
-    footer->addSpacing(2);
-    footer->addStretch(1);
     const QKeySequence quitKey(Qt::CTRL | Qt::Key_Q);
     auto* quit = new TextButton(9, 6, 9, 0.6);
     const Tone ink = Tone::grey(0.15, 0.854);
@@ -167,6 +155,17 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
     connect(quit, &QAbstractButton::clicked, this, [this] { runAction(actions_.quit); });
     footer->addWidget(quit);
     column->addLayout(footer);
+
+    // The maker's site on a line of its own: the two buttons with their shortcut leave no room
+    // beside them for the whole address.
+    auto* site = new TextButton(0, 0);
+    site->addText(PopoverRules::siteHost(makerSiteURL()),
+                  TextStyle{10.5, QFont::Normal, Tone::grey(0.5, 0.56)});
+    site->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    site->setCursor(Qt::PointingHandCursor);
+    connect(site, &QAbstractButton::clicked, this, [] { MakerSite::open(); });
+    column->addSpacing(-6);
+    column->addWidget(site, 0, Qt::AlignHCenter);
 
     // The shortcuts work while the popover has the keyboard.
     auto* settingsShortcut = new QShortcut(settingsKey, this);
@@ -258,11 +257,12 @@ void PopoverView::refresh()
 
 void PopoverView::showFigures(const DashboardFigures& d, const LiveFigures& live)
 {
-    ring_->setValue(double(d.score.value_or(0)) / 100.0);
-    ring_->setTexts(scoreText(d.score), QStringLiteral("/ 100"));
+    const ScoreRing ring = scoreRing(d.score);
+    ring_->setValue(ring.fill);
+    ring_->setTexts(ring.figure, QStringLiteral("/ 100"));
     verdict_->setText(PopoverRules::verdict(d.score, d.todos));
     verdict_->setVisible(!verdict_->text().isEmpty());
-    careLine_->setText(PopoverRules::careLine(d.score, relDay(d.lastCare)));
+    careLine_->setText(PopoverRules::careLine(d.score, d.firstScan, relDay(d.lastCare)));
 
     // The heat card is the third: it goes away when there is neither a temperature nor a fan.
     const QList<PopoverRules::Mini> cards = PopoverRules::liveCards(live);

@@ -21,7 +21,8 @@ class TextLabel;
 class UserDefaults;
 
 // The menu-bar popover: the score with a verdict, live figures, a short status list, the quick
-// clean and open buttons, the last message and a footer with settings, the maker's site and quit.
+// clean and open buttons, the last message and a footer with settings and quit, the maker's site
+// under them.
 // It observes the application state and the live monitor and refreshes its pieces in place while
 // shown; hidden, it does no work until it is shown again.
 class PopoverView : public QWidget {

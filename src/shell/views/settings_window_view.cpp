@@ -92,7 +92,7 @@ SettingsWindowView::SettingsWindowView(Prefs& prefs, const ShellServices& servic
     auto* introRow = new QHBoxLayout(intro);
     introRow->setContentsMargins(0, 0, 0, 0);
     introRow->addWidget(note(L("Xem lại 5 trang giới thiệu {app}."), 11.5), 1, Qt::AlignVCenter);
-    onboarding_ = new GreenButton(L("Xem lại"), true);
+    onboarding_ = new GreenButton(L(LContext("onboarding"), "Xem lại"), true);
     introRow->addWidget(onboarding_, 0, Qt::AlignVCenter);
     connect(onboarding_, &QAbstractButton::clicked, this, [showOnboarding] {
         if (showOnboarding)

@@ -41,7 +41,7 @@ QString save(const HealthReport& report, const QString& folder,
     if (target.isEmpty())
         return L("Không tạo được ảnh");
     if (const WriteResult written = Exporter::writePNG(card, target, 2.0, true, true); !written)
-        return L("Không tạo được ảnh: %@", written.error);
+        return L("Không tạo được ảnh: %@", written.reason());
     if (reveal)
         reveal(target);
     return L("Đã lưu ảnh ra Desktop");

@@ -64,7 +64,7 @@ public:
     explicit SwitchButton(bool turnOff) : off_(turnOff)
     {
         setCursor(Qt::PointingHandCursor);
-        text_ = turnOff ? L("Tắt") : L("Bật");
+        text_ = turnOff ? L(LContext("action"), "Tắt") : L("Bật");
     }
     QSize sizeHint() const override
     {

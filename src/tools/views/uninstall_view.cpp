@@ -263,7 +263,7 @@ void UninstallView::refresh()
 {
     const QList<AppEntry> all = m_.appList().value_or(QList<AppEntry>());
     header_->setTexts(L("Gỡ ứng dụng"),
-                      UninstallRules::subtitle(m_.appsLoading(), all.size(), m_.unusedApps().size()));
+                      UninstallRules::subtitle(m_.appsLoading(), all.size(), m_.unusedAppCount()));
     filter_->setSelected(m_.appFilterUnused() ? 1 : 0);
     refreshList();
     refreshDetail();
@@ -281,7 +281,8 @@ void UninstallView::refreshList()
         folders.append(m_.homeRel(dir));
     // Nothing is said before the list has been read.
     emptyList_->setText(UninstallRules::emptyList(m_.appsLoading() || !m_.appList(), m_.appFilterUnused(),
-                                                  m_.appList().value_or(QList<AppEntry>()).size(), folders));
+                                                  m_.appList().value_or(QList<AppEntry>()).size(),
+                                                  m_.unusedAppCount(), folders));
     emptyList_->setVisible(paths.isEmpty() && !emptyList_->text().isEmpty());
     if (paths != shownPaths_) {
         shownPaths_ = paths;

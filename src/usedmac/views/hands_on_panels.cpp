@@ -11,13 +11,13 @@
 #include "usedmac/views/trackpad_panel.h"
 #include "usedmac/views/used_colors.h"
 
-QWidget* handsOnPanel(UsedStep step, UsedMacModel& model, QWidget* parent)
+QWidget* handsOnPanel(UsedStep step, UsedMacModel& model, const HealthModel& health, QWidget* parent)
 {
     switch (step) {
     case UsedStep::display:
         return new DisplayPanel(model, parent);
     case UsedStep::keyboard:
-        return new KeyboardPanel(model, parent);
+        return new KeyboardPanel(model, health, parent);
     case UsedStep::trackpad:
         return new TrackpadPanel(model, parent);
     case UsedStep::ports:

@@ -5,6 +5,7 @@
 #include "usedmac/used_mac_model.h"
 #include "usedmac/views/used_colors.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -95,6 +96,37 @@ void KeyboardMap::setState(const QSet<quint16>& seen, const QSet<quint16>& dead,
     update(dirty);
 }
 
+void KeyboardMap::setMachine(const MachineInfo& machine)
+{
+    // The labels follow only whether it is a Mac.
+    const bool relabel = machine.isMac() != machine_.isMac();
+    machine_ = machine;
+    if (relabel)
+        update();
+}
+
+QString KeyboardMap::labelOf(quint16 code) const
+{
+    QString found;
+    forEachKey([&](const KeyCap& key, const QRectF&) {
+        if (key.code == code)
+            found = KeyMap::label(key, machine_);
+    });
+    return found;
+}
+
+QFont KeyboardMap::labelFont(const QString& label, qreal capWidth)
+{
+    constexpr qreal kSize = 11;
+    constexpr qreal kInset = 4; // on each side
+    const QFont font = KitText::font(kSize, QFont::DemiBold);
+    const qreal room = capWidth - 2 * kInset;
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(label);
+    if (advance <= room)
+        return font;
+    return KitText::font(kSize * room / advance, QFont::DemiBold);
+}
+
 qreal KeyboardMap::scale() const
 {
     return std::min<qreal>(1, width() / naturalSize().width());
@@ -135,8 +167,6 @@ void KeyboardMap::paintEvent(QPaintEvent* event)
     p.scale(s, s);
     const bool dark = Ink::dark();
     const bool anySeen = !seen_.isEmpty();
-    const QFont font = KitText::font(11, QFont::DemiBold);
-    p.setFont(font);
 
     const QRectF dirty = QRectF(event->rect()).adjusted(-2, -2, 2, 2);
     forEachKey([&](const KeyCap& key, const QRectF& r) {
@@ -173,7 +203,9 @@ void KeyboardMap::paintEvent(QPaintEvent* event)
         p.setBrush(fill);
         p.drawRoundedRect(inner, kKeyRadius, kKeyRadius);
         p.setPen(text);
-        p.drawText(r, Qt::AlignCenter, key.label);
+        const QString label = KeyMap::label(key, machine_);
+        p.setFont(labelFont(label, r.width()));
+        p.drawText(r, Qt::AlignCenter, label);
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "health/machine_info.h"
+
 #include <QSet>
 #include <QWidget>
 
@@ -16,6 +18,13 @@ public:
     explicit KeyboardMap(QWidget* parent = nullptr);
 
     void setState(const QSet<quint16>& seen, const QSet<quint16>& dead, std::optional<quint16> sel);
+    // The machine whose keys the labels name.
+    void setMachine(const MachineInfo& machine);
+    // The label drawn on the key with this code; empty when not on the map.
+    QString labelOf(quint16 code) const;
+    // The font a label is drawn in on a cap this wide (at scale 1): smaller for a label that would
+    // not fit otherwise.
+    static QFont labelFont(const QString& label, qreal capWidth);
     std::function<void(quint16)> onTap;
 
     // The map's size at scale 1.
@@ -38,4 +47,5 @@ private:
     QSet<quint16> seen_;
     QSet<quint16> dead_;
     std::optional<quint16> sel_;
+    MachineInfo machine_;
 };

@@ -1,6 +1,7 @@
 #include "usedmac/views/keyboard_panel.h"
 
 #include "foundation/lang.h"
+#include "health/health_model.h"
 #include "kit/coalesced_call.h"
 #include "kit/views/green_button.h"
 #include "kit/views/kit_text.h"
@@ -60,8 +61,9 @@ private:
 
 } // namespace
 
-KeyboardPanel::KeyboardPanel(UsedMacModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), refreshLater_(new CoalescedCall([this] { refresh(); }, this))
+KeyboardPanel::KeyboardPanel(UsedMacModel& model, const HealthModel& health, QWidget* parent)
+    : QWidget(parent), model_(model), health_(health),
+      refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -92,7 +94,7 @@ KeyboardPanel::KeyboardPanel(UsedMacModel& model, QWidget* parent)
     dead_ = new GreenButton(L("Phím này bị liệt"), true);
     KitText::setPlainToolTip(dead_, L("Bấm vào phím trên sơ đồ trước, rồi bấm nút này"));
     connect(dead_, &QAbstractButton::clicked, this, [this] { model_.markDead(); });
-    reset_ = new GreenButton(L("Làm lại"), true);
+    reset_ = new GreenButton(L(LContext("keyboard test"), "Làm lại"), true);
     connect(reset_, &QAbstractButton::clicked, this, [this] {
         model_.setKeysSeen({});
         model_.setDeadKeys({});
@@ -113,6 +115,7 @@ KeyboardPanel::KeyboardPanel(UsedMacModel& model, QWidget* parent)
     column->addWidget(row);
 
     connect(&model_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 
@@ -124,6 +127,7 @@ qreal KeyboardPanel::alnumFraction() const
 void KeyboardPanel::refresh()
 {
     const QSet<quint16>& seen = model_.keysSeen();
+    map_->setMachine(health_.report().machine);
     map_->setState(seen, model_.deadKeys(), model_.selKey());
     counter_->setText(L("Đã thử %@/%@ phím", KeyMap::triedCount(seen), KeyMap::allKeyCodes().size()));
     const int n = KeyMap::alnumCount(seen);

@@ -4,6 +4,7 @@
 
 class CoalescedCall;
 class GreenButton;
+class HealthModel;
 class KeyboardMap;
 class TextLabel;
 class UsedMacModel;
@@ -13,7 +14,8 @@ class UsedMacModel;
 class KeyboardPanel : public QWidget {
     Q_OBJECT
 public:
-    KeyboardPanel(UsedMacModel& model, QWidget* parent = nullptr);
+    // The keys' labels follow the machine that health last read.
+    KeyboardPanel(UsedMacModel& model, const HealthModel& health, QWidget* parent = nullptr);
 
     void refresh();
 
@@ -27,6 +29,7 @@ public:
 
 private:
     UsedMacModel& model_;
+    const HealthModel& health_;
     CoalescedCall* refreshLater_;
     KeyboardMap* map_;
     TextLabel* counter_;

@@ -1,6 +1,7 @@
 #include "usedmac/views/step_card.h"
 
 #include "foundation/lang.h"
+#include "health/health_model.h"
 #include "kit/coalesced_call.h"
 #include "kit/views/capsule_button.h"
 #include "kit/views/card.h"
@@ -72,7 +73,7 @@ QString noteStyle()
 } // namespace
 
 StepCard::StepCard(const UsedMacModels& models, UsedStep step, UrlOpener open, QWidget* parent)
-    : QWidget(parent), um_(models.um), step_(step),
+    : QWidget(parent), health_(models.health), um_(models.um), step_(step),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* column = new QVBoxLayout(this);
@@ -91,13 +92,15 @@ StepCard::StepCard(const UsedMacModels& models, UsedStep step, UrlOpener open, Q
     titles->addWidget(headerLine_);
     TextStyle titleStyle{24, QFont::Bold, Tone::primaryText(), -0.5};
     titleStyle.wrap = true;
-    titles->addWidget(new TextLabel(UsedSteps::title(step), titleStyle));
+    title_ = new TextLabel(QString(), titleStyle);
+    titles->addWidget(title_);
     header->addLayout(titles, 1);
     column->addLayout(header);
 
     TextStyle guideStyle{13, QFont::Normal, Tone::primaryText().faded(0.85)};
     guideStyle.wrap = true;
-    column->addWidget(new TextLabel(UsedSteps::guide(step), guideStyle));
+    guide_ = new TextLabel(QString(), guideStyle);
+    column->addWidget(guide_);
 
     // The panel takes the height that is left and scrolls inside its card when it needs more.
     auto* card = new Card(16);
@@ -107,6 +110,12 @@ StepCard::StepCard(const UsedMacModels& models, UsedStep step, UrlOpener open, Q
     else
         card->content()->addStretch(1);
     column->addWidget(card, 1);
+
+    // What the checks noted, in the language of the moment; the field holds the user's words only.
+    TextStyle addedStyle{12, QFont::Normal, Tone::secondaryText()};
+    addedStyle.wrap = true;
+    added_ = new TextLabel(QString(), addedStyle);
+    column->addWidget(added_);
 
     // The note has a line of its own, so the buttons keep their titles on a narrow card.
     note_ = new QLineEdit;
@@ -137,22 +146,29 @@ StepCard::StepCard(const UsedMacModels& models, UsedStep step, UrlOpener open, Q
     column->addLayout(actions);
 
     connect(&um_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 
 void StepCard::choose(StepResult result)
 {
-    // The button replaces any result and keeps the note.
-    um_.setRecord(step_, StepRecord{result, um_.note(step_)});
+    // The button replaces any result and keeps the notes.
+    um_.setResult(step_, result);
 }
 
 void StepCard::refresh()
 {
+    const MachineInfo& machine = health_.report().machine;
+    title_->setText(UsedSteps::title(step_, machine));
+    guide_->setText(UsedSteps::guide(step_, machine));
     const StepResult current = um_.rec(step_).result;
     for (size_t i = 0; i < std::size(kResults) && i < size_t(results_.size()); ++i) {
         const auto [fill, text] = resultColors(kResults[i], kResults[i] == current);
         results_[qsizetype(i)]->setColors(fill, text);
     }
+    const QString added = um_.rec(step_).addedText();
+    added_->setText(added);
+    added_->setVisible(!added.isEmpty());
     const QString note = um_.note(step_);
     if (note_->text() != note) {
         note_->setText(note);

@@ -11,6 +11,7 @@
 class CapsuleButton;
 class CoalescedCall;
 class GreenButton;
+class HealthModel;
 class QLineEdit;
 class TextLabel;
 class UsedMacModel;
@@ -31,17 +32,25 @@ public:
     // Pass, fail and skip, in this order.
     const QList<CapsuleButton*>& resultButtons() const { return results_; }
     QLineEdit* noteField() const { return note_; }
+    // The checks' notes above the field; hidden when there are none.
+    TextLabel* addedNote() const { return added_; }
     GreenButton* backButton() const { return back_; }
     GreenButton* nextButton() const { return next_; }
     TextLabel* headerLine() const { return headerLine_; }
+    TextLabel* titleLabel() const { return title_; }
+    TextLabel* guideLabel() const { return guide_; }
 
 private:
     void choose(StepResult result);
 
+    const HealthModel& health_;
     UsedMacModel& um_;
     UsedStep step_;
     CoalescedCall* refreshLater_;
     TextLabel* headerLine_ = nullptr;
+    TextLabel* title_ = nullptr;
+    TextLabel* guide_ = nullptr;
+    TextLabel* added_ = nullptr;
     QWidget* panel_ = nullptr;
     QList<CapsuleButton*> results_;
     QLineEdit* note_ = nullptr;

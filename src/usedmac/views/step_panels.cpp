@@ -69,6 +69,8 @@ public:
     InfoPanel(const HealthModel& health, QWidget* parent) : Panel(parent), health_(health)
     {
         rows_ = new Rows;
+        rows_->setRowPadding(5); // the seven facts fit the card of the least window, Serial last
+
         stack(this, 0)->addWidget(rows_);
         follow(&health_);
         refresh();
@@ -167,9 +169,9 @@ public:
         copy_ = new GreenButton(L("Sao chép serial"), true);
         connect(copy_, &QAbstractButton::clicked, this, &SerialPanel::copy);
         buttons->addWidget(copy_, 0, Qt::AlignVCenter);
-        auto* coverage = new GreenButton(LockRules::coverageButtonTitle(), false);
-        connect(coverage, &QAbstractButton::clicked, this, [open] { open(LockRules::coverageURL()); });
-        buttons->addWidget(coverage, 0, Qt::AlignVCenter);
+        coverage_ = new GreenButton(LockRules::coverageButtonTitle(), false);
+        connect(coverage_, &QAbstractButton::clicked, this, [open] { open(LockRules::coverageURL()); });
+        buttons->addWidget(coverage_, 0, Qt::AlignVCenter);
         buttons->addStretch(1);
         column->addLayout(buttons);
         msg_ = wrapped(QString(), 12, QFont::Normal, Tone::accent());
@@ -184,6 +186,7 @@ public:
         serial_->setText(StepPanelRules::serialText(health_.report().machine));
         // Nothing to copy while the serial number is unread.
         copy_->setEnabled(!health_.report().machine.serial.isEmpty());
+        coverage_->setVisible(LockRules::coverageOffered(health_.report().machine));
         msg_->setText(um_.msg());
         msg_->setVisible(!um_.msg().isEmpty());
     }
@@ -204,6 +207,7 @@ private:
     UsedMacModel& um_;
     QLabel* serial_;
     GreenButton* copy_;
+    GreenButton* coverage_;
     TextLabel* msg_;
 };
 
@@ -302,6 +306,23 @@ private:
     Rows* rows_;
 };
 
+// The diagnostics step's one sentence, worded for the machine as last read.
+class DiagnosticsPanel final : public Panel {
+public:
+    DiagnosticsPanel(const HealthModel& health, QWidget* parent) : Panel(parent), health_(health)
+    {
+        note_ = wrapped(QString(), 12.5, QFont::Normal, Tone::mutedText());
+        stack(this, 0)->addWidget(note_);
+        follow(&health_);
+        refresh();
+    }
+    void refresh() override { note_->setText(StepPanelRules::diagnosticsNote(health_.report().machine)); }
+
+private:
+    const HealthModel& health_;
+    TextLabel* note_;
+};
+
 QWidget* sentencePanel(const QString& text, QWidget* parent)
 {
     auto* panel = new QWidget(parent);
@@ -343,10 +364,7 @@ QWidget* stepPanel(UsedStep step, const PanelContext& c, QWidget* parent)
     case UsedStep::thermal:
         return new ThermalLive(c.models.monitor, parent);
     case UsedStep::diagnostics:
-        return sentencePanel(
-            L("Làm bước này cuối cùng: Apple Diagnostics cần khởi động lại máy. Hãy xuất PDF "
-              "trước — kết quả chưa được lưu cho tới khi bạn xuất."),
-            parent);
+        return new DiagnosticsPanel(c.models.health, parent);
     case UsedStep::body:
         return sentencePanel(
             L("Kiểm tra bằng mắt và tay — ghi rõ vết móp/trầy/ốc toét vào Ghi chú để in vào phiếu."), parent);
@@ -359,5 +377,5 @@ QWidget* stepPanel(UsedStep step, const PanelContext& c, QWidget* parent)
     case UsedStep::camera:
         break;
     }
-    return handsOnPanel(step, c.models.um, parent);
+    return handsOnPanel(step, c.models.um, c.models.health, parent);
 }

@@ -86,7 +86,7 @@ Tone sheetResultTone(StepResult result)
     }
 }
 
-QWidget* stepRow(UsedStep step, const StepRecord& record)
+QWidget* stepRow(const QString& title, UsedStep step, const StepRecord& record)
 {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
@@ -97,13 +97,13 @@ QWidget* stepRow(UsedStep step, const StepRecord& record)
     line->addWidget(
         column(new TextLabel(QString::number(rawValue(step) + 1) + QLatin1Char('.'), numberStyle), 18), 0,
         Qt::AlignTop);
-    line->addWidget(column(textLabel(UsedSteps::title(step), 11.5, QFont::Normal, ink(), true), 150), 0,
-                    Qt::AlignTop);
+    line->addWidget(column(textLabel(title, 11.5, QFont::Normal, ink(), true), 150), 0, Qt::AlignTop);
     line->addWidget(
         column(textLabel(label(record.result), 11.5, QFont::DemiBold, sheetResultTone(record.result)), 52), 0,
         Qt::AlignTop);
-    // Notes are the user's own text: shown as written, wrapped over as many lines as they need.
-    auto* note = textLabel(record.note, 11, QFont::Normal, subtle(), true);
+    // The checks' notes in the sheet's language, then the user's own words as written, wrapped over
+    // as many lines as they need.
+    auto* note = textLabel(record.shownNote(), 11, QFont::Normal, subtle(), true);
     note->setObjectName(QStringLiteral("sheetNote"));
     line->addWidget(note, 1, Qt::AlignTop);
     return row;
@@ -198,7 +198,7 @@ UsedMacSheet::UsedMacSheet(const Content& c, QWidget* parent) : QWidget(parent)
 
     // The steps.
     for (UsedStep step : UsedSteps::allCases()) {
-        body->addWidget(stepRow(step, AutoRules::rec(c.records, step)));
+        body->addWidget(stepRow(UsedSteps::title(step, c.r.machine), step, AutoRules::rec(c.records, step)));
         body->addWidget(new Rule);
     }
 

@@ -90,7 +90,7 @@ void AutoRowView::paintEvent(QPaintEvent*)
 
 // --- One hands-on tile
 
-ManualTile::ManualTile(UsedStep step) : step_(step)
+ManualTile::ManualTile(UsedStep step, const QString& title) : step_(step)
 {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(10, 10, 10, 10);
@@ -99,8 +99,8 @@ ManualTile::ManualTile(UsedStep step) : step_(step)
     line->addWidget(icon_, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = new TextLabel(UsedSteps::title(step), 12.5, QFont::DemiBold, Tone::primaryText());
-    texts->addWidget(title);
+    auto* titleLabel = new TextLabel(title, 12.5, QFont::DemiBold, Tone::primaryText());
+    texts->addWidget(titleLabel);
     TextStyle hintStyle{11, QFont::Normal, Tone::mutedText()};
     hintStyle.wrap = true;
     hintStyle.maxLines = 3;
@@ -113,7 +113,7 @@ ManualTile::ManualTile(UsedStep step) : step_(step)
     texts->addWidget(link_);
     line->addLayout(texts, 1);
     for (QWidget* w :
-         {static_cast<QWidget*>(title), static_cast<QWidget*>(hint), static_cast<QWidget*>(link_)})
+         {static_cast<QWidget*>(titleLabel), static_cast<QWidget*>(hint), static_cast<QWidget*>(link_)})
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
     KitText::setPlainToolTip(this, UsedMacStartRules::manualHint(step));
     hoverLift(this, QString(), 12, true);
@@ -243,7 +243,7 @@ QWidget* UsedMacStart::makeManualCard()
     grid->setMaxColumns(kTileColumns);
     grid->setContentsMargins(0, 0, 0, 0);
     for (UsedStep step : UsedMacStartRules::manual()) {
-        auto* tile = new ManualTile(step);
+        auto* tile = new ManualTile(step, UsedSteps::title(step, health_.report().machine));
         connect(tile, &QAbstractButton::clicked, this, [this, step] { um_.go(step); });
         grid->addWidget(tile);
         tiles_.append(tile);
@@ -251,8 +251,8 @@ QWidget* UsedMacStart::makeManualCard()
     card->addWidget(tiles);
 
     card->addSpacing(6);
-    card->addWidget(wrapped(L("Thêm: serial, cổng sạc, Apple Diagnostics, vỏ máy — ở danh sách bên trái."),
-                            11, QFont::Normal, Tone::mutedText()));
+    moreSteps_ = wrapped(QString(), 11, QFont::Normal, Tone::mutedText());
+    card->addWidget(moreSteps_);
     perf_ = new TextButton(0, 2);
     perf_->addText(L("Tuỳ chọn: đo tốc độ SSD & kiểm tra RAM →"),
                    TextStyle{11.5, QFont::DemiBold, Tone::accent()});
@@ -310,6 +310,7 @@ void UsedMacStart::refresh()
     placeDividers();
 
     manualCount_->setText(L("%@/%@ xong", UsedMacStartRules::manualDone(um_.records()), 6));
+    moreSteps_->setText(UsedMacStartRules::moreSteps(health_.report().machine));
     for (ManualTile* tile : tiles_)
         tile->setResult(um_.rec(tile->step()).result);
 }

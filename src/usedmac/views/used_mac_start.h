@@ -47,7 +47,7 @@ private:
 class ManualTile : public PlainButton {
     Q_OBJECT
 public:
-    explicit ManualTile(UsedStep step);
+    ManualTile(UsedStep step, const QString& title);
 
     void setResult(StepResult result);
 
@@ -80,6 +80,7 @@ public:
     TextButton* rerunLink() const { return rerun_; }
     TextLabel* ranAtLabel() const { return ranAt_; }
     TextLabel* manualCount() const { return manualCount_; }
+    TextLabel* moreSteps() const { return moreSteps_; }
     TextButton* perfLink() const { return perf_; }
     const QList<AutoRowView*>& rows() const { return rows_; }
     const QList<ManualTile*>& tiles() const { return tiles_; }
@@ -107,5 +108,6 @@ private:
     QList<AutoRowView*> rows_;
     TextLabel* manualCount_ = nullptr;
     QList<ManualTile*> tiles_;
+    TextLabel* moreSteps_ = nullptr;
     TextButton* perf_ = nullptr;
 };

@@ -56,6 +56,7 @@ UsedMacSummary::UsedMacSummary(const HealthModel& health, Navigation& nav, UsedM
     outer->addWidget(new Scroller(8, content, this));
 
     connect(&um_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     refresh();
 }
 
@@ -67,9 +68,11 @@ QWidget* UsedMacSummary::makeStepList()
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(6, 4, 6, 4);
         line->setSpacing(10);
+        // Every name at one size: a long one takes a second line.
         TextStyle titleStyle{12.5, QFont::Normal, Tone::primaryText()};
-        titleStyle.minScale = 0.85;
-        auto* title = new TextLabel(UsedSteps::title(step), titleStyle);
+        titleStyle.wrap = true;
+        titleStyle.maxLines = 2;
+        auto* title = new TextLabel(UsedSteps::title(step, health_.report().machine), titleStyle);
         title->setFixedWidth(150);
         line->addWidget(title, 0, Qt::AlignVCenter);
         auto* pill = new Pill(label(StepResult::none), Level::warn);
@@ -82,6 +85,7 @@ QWidget* UsedMacSummary::makeStepList()
         card->addWidget(row);
         auto* divider = new Hairline(Tone::divider().faded(0.4));
         card->addWidget(divider);
+        titles_.append(title);
         pills_.append(pill);
         notes_.append(note);
     }
@@ -179,11 +183,13 @@ void UsedMacSummary::refresh()
         banner_->setLevel(banner->level);
     }
     for (qsizetype i = 0; i < pills_.size(); ++i) {
-        const StepRecord r = um_.rec(UsedSteps::allCases()[size_t(i)]);
+        const UsedStep step = UsedSteps::allCases()[size_t(i)];
+        titles_[i]->setText(UsedSteps::title(step, health_.report().machine));
+        const StepRecord r = um_.rec(step);
         pills_[i]->setText(label(r.result));
         pills_[i]->setLevel(SummaryRules::pillLevel(r.result));
-        notes_[i]->setText(r.note);
-        KitText::setPlainToolTip(notes_[i], r.note);
+        notes_[i]->setText(r.shownNote());
+        KitText::setPlainToolTip(notes_[i], r.shownNote());
     }
     fullSerialBox_->setOn(um_.fullSerialInSheet());
 }

@@ -40,6 +40,7 @@ public:
 
     PageHeader* header() const { return header_; }
     Notice* banner() const { return banner_; }
+    const QList<TextLabel*>& titles() const { return titles_; }
     const QList<Pill*>& pills() const { return pills_; }
     const QList<TextLabel*>& notes() const { return notes_; }
     PlainButton* fullSerialToggle() const { return fullSerial_; }
@@ -64,6 +65,7 @@ private:
 
     PageHeader* header_ = nullptr;
     Notice* banner_ = nullptr;
+    QList<TextLabel*> titles_;
     QList<Pill*> pills_;
     QList<TextLabel*> notes_;
     PlainButton* fullSerial_ = nullptr;

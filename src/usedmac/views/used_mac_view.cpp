@@ -1,6 +1,7 @@
 #include "usedmac/views/used_mac_view.h"
 
 #include "foundation/lang.h"
+#include "health/health_model.h"
 #include "kit/coalesced_call.h"
 #include "kit/views/glass.h"
 #include "kit/views/hairline.h"
@@ -68,20 +69,28 @@ Tone resultTone(StepResult result)
 
 StepListEntry::StepListEntry(const QString& icon, const QString& title)
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // a long name takes two lines
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(10, 4, 10, 5);
     line->setSpacing(8);
     icon_ = new SymbolLabel(icon, 12, Tone::accent());
     icon_->setFrameWidth(14);
     line->addWidget(icon_, 0, Qt::AlignVCenter);
+    // Every name at one size: a long one takes a second line.
     TextStyle style{12.5, QFont::Normal, Tone::primaryText()};
-    style.minScale = 0.85;
-    title_ = new TextLabel(title, style);
+    style.wrap = true;
+    style.maxLines = 2;
+    title_ = new TextLabel(QString(), style);
     title_->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(title_, 1, Qt::AlignVCenter);
-    setAccessibleName(KitText::oneLine(title));
+    setTitle(title);
     setCursor(Qt::PointingHandCursor);
+}
+
+void StepListEntry::setTitle(const QString& title)
+{
+    title_->setText(title);
+    setAccessibleName(KitText::oneLine(title));
 }
 
 void StepListEntry::setMarker(const QString& symbol, const Tone& tone, const QString& help)
@@ -122,7 +131,8 @@ void StepListEntry::paintEvent(QPaintEvent*)
 
 // --- The left column
 
-StepList::StepList(UsedMacModel& um, QWidget* parent) : QWidget(parent), um_(um)
+StepList::StepList(UsedMacModel& um, const HealthModel& health, QWidget* parent)
+    : QWidget(parent), um_(um), health_(health)
 {
     setFixedWidth(222);
     auto* glass = new GlassFrame(22, 0.55, this);
@@ -142,7 +152,7 @@ StepList::StepList(UsedMacModel& um, QWidget* parent) : QWidget(parent), um_(um)
     connect(start_, &QAbstractButton::clicked, this, [this] { um_.openStart(); });
     column->addWidget(start_);
     for (UsedStep step : UsedSteps::allCases()) {
-        auto* entry = new StepListEntry(QStringLiteral("circle"), UsedSteps::title(step));
+        auto* entry = new StepListEntry(QStringLiteral("circle"), QString());
         if (automatic(step))
             entry->setMarker(QStringLiteral("bolt.fill"), Tone::accent().faded(0.7), L("Tự động"));
         else
@@ -171,6 +181,7 @@ void StepList::refresh()
     for (qsizetype i = 0; i < steps_.size(); ++i) {
         const UsedStep step = UsedSteps::allCases()[size_t(i)];
         const StepResult result = um_.rec(step).result;
+        steps_[i]->setTitle(UsedSteps::title(step, health_.report().machine));
         steps_[i]->icon()->setSymbol(resultIcon(result));
         steps_[i]->icon()->setTone(resultTone(result));
         steps_[i]->setHighlighted(pane == UsedPane::step && um_.step() == step);
@@ -186,7 +197,7 @@ UsedMacView::UsedMacView(const UsedMacModels& models, UrlOpener open, QWidget* p
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
-    list_ = new StepList(um_);
+    list_ = new StepList(um_, models_.health);
     connect(list_, &StepList::summaryChosen, this, [this] {
         um_.leave(um_.step());
         um_.setShowSummary(true);
@@ -197,6 +208,7 @@ UsedMacView::UsedMacView(const UsedMacModels& models, UrlOpener open, QWidget* p
     row->addLayout(paneBox_, 1);
 
     connect(&um_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    connect(&models_.health, &Observable::changed, refreshLater_, &CoalescedCall::request);
     placePane();
 }
 

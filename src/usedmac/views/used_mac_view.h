@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class CoalescedCall;
+class HealthModel;
 class QVBoxLayout;
 class StepList;
 class SymbolLabel;
@@ -59,6 +60,7 @@ class StepListEntry : public PlainButton {
 public:
     StepListEntry(const QString& icon, const QString& title);
 
+    void setTitle(const QString& title);
     void setHighlighted(bool on);
     bool highlighted() const { return highlighted_; }
     SymbolLabel* icon() const { return icon_; }
@@ -81,7 +83,7 @@ private:
 class StepList : public QWidget {
     Q_OBJECT
 public:
-    explicit StepList(UsedMacModel& um, QWidget* parent = nullptr);
+    StepList(UsedMacModel& um, const HealthModel& health, QWidget* parent = nullptr);
 
     void refresh();
 
@@ -96,6 +98,7 @@ Q_SIGNALS:
 
 private:
     UsedMacModel& um_;
+    const HealthModel& health_;
     TextLabel* progress_;
     StepListEntry* start_;
     QList<StepListEntry*> steps_;

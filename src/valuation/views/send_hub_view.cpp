@@ -243,7 +243,7 @@ void SendHubView::run(SendMethod method)
         env_.reveal(SendMethods::selection(method, files_));
         break;
     case SendMethod::email:
-        if (!env_.compose(env_.mailAddress, model_, files_))
+        if (!env_.compose(env_.mailAddress, model_, message_, files_))
             note_ =
                 L("Không mở được ứng dụng thư. Hãy mở ứng dụng thư và đính kèm file trong thư mục phiếu.");
         break;

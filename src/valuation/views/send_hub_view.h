@@ -24,7 +24,9 @@ struct SendHubEnv {
     // Puts text on the clipboard.
     std::function<void(const QString& text)> copy;
     std::function<void(const QUrl& url)> openUrl;
-    std::function<bool(const QString& address, const QString& model, const QStringList& files)> compose;
+    std::function<bool(const QString& address, const QString& model, const QString& message,
+                       const QStringList& files)>
+        compose;
     QString mailAddress;
     bool shareAvailable = false;
     QString home;

@@ -3,6 +3,7 @@
 #include "foundation/formatting.h"
 #include "foundation/ink.h"
 #include "foundation/lang.h"
+#include "health/machine_info.h"
 #include "kit/theme.h"
 #include "kit/views/hairline.h"
 #include "kit/views/logo_mark.h"
@@ -123,11 +124,12 @@ ValuationSheet::ValuationSheet(const ValSummary& s, const QList<QImage>& thumbs,
     content->addWidget(config);
 
     content->addWidget(section(L("Cấu hình (máy tự đọc)")));
-    content->addWidget(grid({{L("Pin"), s.battery},
-                             {QStringLiteral("SSD"), s.ssdHealth},
-                             {L("Khoá"), s.lock},
-                             {L("Serial"), s.serialMasked},
-                             {QStringLiteral("macOS"), s.macOS.isEmpty() ? QStringLiteral("—") : s.macOS}}));
+    content->addWidget(
+        grid({{L("Pin"), s.battery},
+              {QStringLiteral("SSD"), s.ssdHealth},
+              {L("Khoá"), s.lock},
+              {L("Serial"), s.serialMasked},
+              {MachineInfo::systemLabel(), s.macOS.isEmpty() ? QStringLiteral("—") : s.macOS}}));
 
     content->addWidget(section(L("Tình trạng (khách tự chọn)")));
     content->addWidget(grid(s.condition.isEmpty()

@@ -3,6 +3,7 @@
 #include "foundation/ink.h"
 #include "foundation/lang.h"
 #include "health/health_model.h"
+#include "health/machine_info.h"
 #include "kit/coalesced_call.h"
 #include "kit/theme.h"
 #include "kit/views/adaptive_grid.h"
@@ -24,6 +25,7 @@
 #include "usedmac/used_mac_model.h"
 #include "usedmac/used_step.h"
 #include "valuation/photo_tools.h"
+#include "valuation/send_method.h"
 #include "valuation/valuation_model.h"
 #include "valuation/views/camera_sheet.h"
 #include "valuation/views/photo_drop.h"
@@ -292,9 +294,11 @@ QWidget* ValuationView::conditionStep()
 void ValuationView::refreshInspectionBox()
 {
     const UsedCheckBox box = UsedCheckBox::read(used_.records());
-    QString signature = QString::number(box.passed());
+    // The failed steps by the titles they are shown with (the start-up test's follows the machine).
+    QStringList failed;
     for (UsedStep s : box.failed)
-        signature += u',' + QString::number(rawValue(s));
+        failed << UsedSteps::title(s, health_.report().machine);
+    QString signature = QString::number(box.passed()) + u'\n' + failed.join(u'\n');
     if (box.done.isEmpty())
         signature = QStringLiteral("hint");
     if (signature == boxShown_)
@@ -319,9 +323,8 @@ void ValuationView::refreshInspectionBox()
                                      TextStyle{12, QFont::DemiBold, Tone::secondaryText()}),
                        0, Qt::AlignVCenter);
     boxRow_->addWidget(new Pill(L("✓ %@ mục đạt", box.passed()), Level::ok), 0, Qt::AlignVCenter);
-    for (UsedStep s : box.failed)
-        boxRow_->addWidget(new Pill(QStringLiteral("✗ ") + UsedSteps::title(s), Level::bad), 0,
-                           Qt::AlignVCenter);
+    for (const QString& title : failed)
+        boxRow_->addWidget(new Pill(QStringLiteral("✗ ") + title, Level::bad), 0, Qt::AlignVCenter);
     boxRow_->addStretch(1);
 }
 
@@ -398,7 +401,8 @@ QWidget* ValuationView::sendStep()
     left->addWidget(wrapped(L("Bấm nút dưới đây, {app} sẽ:"), 13, QFont::Normal, Tone::primaryText()));
     for (const QString& line :
          {L("Tạo ảnh phiếu định giá + thư mục ảnh đã nén trên Màn hình nền"),
-          L("Chép sẵn tin nhắn vào clipboard"), L("Mở màn Gửi Quenmart: Zalo hoặc mở thư mục")}) {
+          L("Chép sẵn tin nhắn vào clipboard"),
+          SendMethods::panelLine(SendMethods::visible(env_.hub.mailAddress, env_.hub.shareAvailable))}) {
         auto* item = new QHBoxLayout;
         item->setSpacing(8);
         item->addWidget(new SymbolLabel(QStringLiteral("checkmark.circle.fill"), 13, Tone(Theme::green2())),
@@ -454,7 +458,7 @@ void ValuationView::refreshPage()
             {L("Pin"), s.battery},
             {L("Khoá"), s.lock},
             {L("Serial"), s.serialMasked},
-            {QStringLiteral("macOS"), s.macOS.isEmpty() ? QStringLiteral("—") : s.macOS},
+            {MachineInfo::systemLabel(), s.macOS.isEmpty() ? QStringLiteral("—") : s.macOS},
         });
     }
     if (!choices_.isEmpty()) {

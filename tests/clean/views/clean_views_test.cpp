@@ -77,6 +77,24 @@ void expectClean(RootView& root, const QString& name, bool english)
     }
 }
 
+// A care screen by itself, a little narrower than the main window gives it, with motion on.
+struct MovingCare {
+    bool motion = [] {
+        useLook(false, false);
+        Accessibility::setReduceMotionOverride(false);
+        return true;
+    }();
+    CleanScreens s;
+    JunkModel& m = s.state.junkModel();
+    CareView v{s.state.navigation(), s.state.junkModel(), *s.state.tools(), s.state.health()};
+
+    MovingCare()
+    {
+        v.resize(RootView::kMinWidth - 200, 600);
+        v.show();
+    }
+};
+
 } // namespace
 
 TEST(CleanScreensRender, CleanAndCarePagesAtEverySizeInEveryLook)
@@ -123,15 +141,32 @@ TEST(CleanScreensRender, CleanAndCarePagesAtEverySizeInEveryLook)
     useLook(false, false);
 }
 
+TEST(CareView, TheResultRowsThatLeadOnOfferAReview)
+{
+    useLook(false, true);
+    CleanScreens s;
+    s.state.junkModel().startCare();
+    s.state.junkModel().showCareResults();
+    CareView v(s.state.navigation(), s.state.junkModel(), *s.state.tools(), s.state.health());
+    v.resize(1120, 700);
+    v.show();
+    settle();
+    renderAndSave(&v, QStringLiteral("care-results-review-en"));
+    QStringList titles;
+    for (const GreenButton* b : v.findChildren<GreenButton*>())
+        if (b->isVisibleTo(&v))
+            titles << b->title();
+    EXPECT_EQ(titles.count(QStringLiteral("Review")), 3) << titles.join(u'|').toStdString();
+    EXPECT_FALSE(titles.contains(QStringLiteral("Show again")));
+    useLook(false, false);
+}
+
 TEST(CareView, StepsAndTheDoneLogoSpringInUnlessMotionIsReduced)
 {
-    useLook(false, false);
-    Accessibility::setReduceMotionOverride(false);
-    CleanScreens s;
-    JunkModel& m = s.state.junkModel();
-    CareView v(s.state.navigation(), s.state.junkModel(), *s.state.tools(), s.state.health());
-    v.resize(RootView::kMinWidth - 200, 600);
-    v.show();
+    MovingCare care;
+    CleanScreens& s = care.s;
+    JunkModel& m = care.m;
+    CareView& v = care.v;
     m.startCare();
     settle();
     EXPECT_EQ(v.markReveal(0), 0);
@@ -165,6 +200,45 @@ TEST(CareView, StepsAndTheDoneLogoSpringInUnlessMotionIsReduced)
     EXPECT_EQ(still.lineOpacity(1), 1);
 }
 
+TEST(CareView, TheResultsAndDonePagesFadeInUnlessMotionIsReduced)
+{
+    MovingCare care;
+    JunkModel& m = care.m;
+    CareView& v = care.v;
+    m.startCare();
+    for (int i = 0; i < 5; ++i)
+        m.setCareDone(i);
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return v.markReveal(4) == 1 && v.lineOpacity(4) == 1; }));
+
+    // Each page that follows comes in over the one before: the first picture after the change is
+    // not yet the new page as it stands once the fade has ended.
+    const auto fadesTo = [&](int page, const std::function<void()>& change) {
+        change();
+        settle();
+        EXPECT_EQ(v.page(), page);
+        EXPECT_TRUE(v.pageFading());
+        const QImage during = v.grab().toImage();
+        EXPECT_TRUE(waitUntil([&] { return !v.pageFading(); }));
+        settle();
+        EXPECT_NE(during, v.grab().toImage()) << page;
+    };
+    fadesTo(1, [&] { m.showCareResults(); });
+    fadesTo(2, [&] { m.setCareStage(CareStage::done); });
+
+    // Going back shows at once, and so does every change with less motion.
+    m.startCare();
+    settle();
+    EXPECT_EQ(v.page(), 0);
+    EXPECT_FALSE(v.pageFading());
+    Accessibility::setReduceMotionOverride(true);
+    m.showCareResults();
+    settle();
+    EXPECT_EQ(v.page(), 1);
+    EXPECT_FALSE(v.pageFading());
+    Accessibility::setReduceMotionOverride(std::nullopt);
+}
+
 TEST(CleanView, RowsPickKindsAndTheButtonsFollowTheScan)
 {
     useLook(false, false);
@@ -183,6 +257,10 @@ TEST(CleanView, RowsPickKindsAndTheButtonsFollowTheScan)
     EXPECT_FALSE(v.scanButton()->isVisible());
     EXPECT_TRUE(v.cleanButton()->isEnabled());
     EXPECT_EQ(v.cleanButton()->title(), L("Dọn %@", fmtGB(s.state.junkModel().selectedBytes())));
+    // The ring shows the button's figure, its unit under it.
+    const QString unit = fmtGBParts(s.state.junkModel().selectedBytes()).unit;
+    EXPECT_EQ(v.caption()->text(), L("%@ rác", unit));
+    EXPECT_EQ(v.cleanButton()->title(), L("Dọn %@", v.figure()->text() + u' ' + unit));
     // Clicking a kind's row picks or drops it; the downloads row opens the sheet; iPhone backups
     // change nothing.
     static_cast<QAbstractButton*>(v.kindRow(JunkKind::trash))->click();
@@ -275,24 +353,33 @@ TEST(CleanDetail, TicksWriteExclusionsAndPickedDownloads)
     EXPECT_FALSE(trash->checkable);
 }
 
+// The sheet is up while showDetail is, and closing it clears the flag. It keeps its own size at any
+// window size: every text whole in both looks and languages.
 TEST(CleanDetail, TheSheetFollowsShowDetailBothWays)
 {
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        CleanScreens s;
+        s.scan();
+        RootView root(s.context);
+        root.resize(RootView::kMinWidth, RootView::kMinHeight);
+        root.show();
+        s.state.go(Screen::clean);
+        settle();
+        s.state.setShowDetail(true);
+        settle();
+        auto* sheet = root.findChild<Sheet*>();
+        ASSERT_NE(sheet, nullptr);
+        const QString name = QStringLiteral("clean-detail-") + look.name();
+        renderAndSave(sheet, name);
+        EXPECT_EQ(clippedTexts(sheet), QStringList()) << name.toStdString();
+        EXPECT_EQ(overlappingTexts(sheet), QStringList()) << name.toStdString();
+        if (look.english) {
+            EXPECT_EQ(vietnameseTexts(sheet), QStringList()) << name.toStdString();
+        }
+        sheet->finish(QStringLiteral("done"));
+        settle();
+        EXPECT_FALSE(s.state.showDetail()) << name.toStdString();
+    }
     useLook(false, false);
-    CleanScreens s;
-    s.scan();
-    RootView root(s.context);
-    root.resize(RootView::kMinWidth, RootView::kMinHeight);
-    root.show();
-    s.state.go(Screen::clean);
-    settle();
-    s.state.setShowDetail(true);
-    settle();
-    Sheet* sheet = root.findChild<Sheet*>();
-    ASSERT_TRUE(sheet);
-    sheet->resize(640, 520);
-    renderAndSave(sheet, QStringLiteral("clean-detail-light-vi"));
-    EXPECT_EQ(clippedTexts(sheet), QStringList());
-    sheet->finish(QStringLiteral("done"));
-    settle();
-    EXPECT_FALSE(s.state.showDetail());
 }

@@ -54,7 +54,7 @@ const QDateTime kScanned(QDate(2025, 6, 14), QTime(21, 37));
 HealthReport tamperedMacBook()
 {
     HealthReport r = HealthReport::placeholder(kScanned);
-    r.machine.marketingName = u8("MacBook Air (13-inch, Early 2015)");
+    r.machine.givenName = u8("MacBook Air (13-inch, Early 2015)");
     r.machine.modelIdentifier = u8("MacBookAir7,2");
     r.machine.chip = u8("Intel Core i5 1,6 GHz");
     r.machine.memory = u8("8 GB");
@@ -96,7 +96,7 @@ HealthReport tamperedMacBook()
 HealthReport failingDrive()
 {
     HealthReport r = HealthReport::placeholder(kScanned);
-    r.machine.marketingName = u8("Mac Pro (Rack, 2019) with Afterburner and Dual Radeon Pro W6800X Duo");
+    r.machine.givenName = u8("Mac Pro (Rack, 2019) with Afterburner and Dual Radeon Pro W6800X Duo");
     r.machine.modelIdentifier = u8("MacPro7,1");
     r.machine.chip = u8("8-Core Intel Xeon W 3,5 GHz");
     r.machine.memory = u8("192 GB");
@@ -190,7 +190,7 @@ void expectTabsFit(const QString& scenario, HealthReport (*makeReport)(), bool t
                     QStringList untranslated = vietnameseTexts(content);
                     // Outside texts (names, the drive model) stand as written.
                     untranslated.removeIf(
-                        [&](const QString& t) { return t.contains(report.machine.marketingName); });
+                        [&](const QString& t) { return t.contains(report.machine.marketingName()); });
                     EXPECT_EQ(untranslated, QStringList()) << what;
                 }
             }
@@ -243,7 +243,7 @@ TEST(HealthTabs, ANewReportRefreshesTheOverviewInPlace)
     EXPECT_EQ(view.ssdFigure(), figure);
     EXPECT_EQ(figure->text(), u8("53%"));
     EXPECT_EQ(figure->style().tone, Tone::level(Level::bad)); // failing outweighs the wear
-    EXPECT_EQ(view.header()->titleLabel()->text(), failingDrive().machine.marketingName);
+    EXPECT_EQ(view.header()->titleLabel()->text(), failingDrive().machine.marketingName());
 }
 
 TEST(HealthTabs, BatteryFlagsSurviveANewReportAndCopyingPutsTheReportOnTheClipboard)

@@ -28,7 +28,7 @@ struct QuietMonitor {
 TEST(HomeView, RefreshesInPlaceKeepingHoverAndFocus)
 {
     useLook(false, false);
-    ViewModels m;
+    ViewModels m{scoredReport()};
     QuietMonitor q;
     QStringList todos;
     m.state.setTodosHook([&](const AppState&) { return todos; });
@@ -66,8 +66,7 @@ TEST(HomeView, FiguresComeFromTheModels)
     CleanLog::setLastCare(m.defaults, QDateTime::currentDateTime().addDays(-1));
     // The state reads the stored junk figure when it is made; make a fresh one over this store.
     AppState state(
-        HealthReport::placeholder(), nullptr, m.state.cleaner(), [] { return HealthReport::placeholder(); },
-        m.defaults);
+        scoredReport(), nullptr, m.state.cleaner(), [] { return scoredReport(); }, m.defaults);
     HomeView home(HomeView::Models::of(screenContext(state, m.prefs, m.defaults, m.watch, m.pages)),
                   m.defaults);
     const DashboardFigures& f = home.figures();
@@ -102,20 +101,31 @@ TEST(HomeView, AScoreNothingWasReadForShowsADashAndSharesNothing)
     HomeView home(HomeView::Models::of(m.context), m.defaults);
     home.show();
     settle();
-    EXPECT_TRUE(home.shareButton()->isEnabled()); // the placeholder before the first scan keeps its score
+    auto* ring = home.findChildren<BigRing*>().value(0);
+    ASSERT_NE(ring, nullptr);
+    const auto ringTexts = [ring] {
+        QStringList texts;
+        for (const TextLabel* label : ring->findChildren<TextLabel*>())
+            texts << label->text();
+        return texts.join(u'|');
+    };
+    // Before the first scan ends the launch placeholder has no score: an empty ring that says so.
+    EXPECT_EQ(home.figures().score, std::nullopt);
+    EXPECT_EQ(ring->shownValue(), 0);
+    EXPECT_EQ(ringTexts(), QStringLiteral("—|/ 100 điểm"));
+    EXPECT_EQ(home.captionLabel()->text(), QStringLiteral("Đang đọc…"));
+    EXPECT_FALSE(home.shareButton()->isEnabled());
 
     // The scan read neither a battery nor the drive's health (the view models' scan returns the
-    // placeholder report).
+    // placeholder report): the ring stays empty, it never winds down from a figure.
     bool done = false;
     m.state.rescanHealth([&] { done = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
     settle();
     EXPECT_EQ(home.figures().score, std::nullopt);
-    QStringList ringTexts;
-    for (const TextLabel* label : home.findChildren<BigRing*>().value(0)->findChildren<TextLabel*>())
-        ringTexts << label->text();
-    EXPECT_TRUE(ringTexts.contains(QStringLiteral("—"))) << ringTexts.join(u'|').toStdString();
-    EXPECT_FALSE(ringTexts.contains(QStringLiteral("100")));
+    EXPECT_EQ(ring->value(), 0);
+    EXPECT_EQ(ring->shownValue(), 0);
+    EXPECT_EQ(ringTexts(), QStringLiteral("—|/ 100 điểm"));
     EXPECT_EQ(home.captionLabel()->text(), unreadHealthText());
     EXPECT_FALSE(home.greetingLabel()->text().contains(QStringLiteral("ổn")))
         << home.greetingLabel()->text().toStdString();

@@ -66,7 +66,7 @@ MonitorFigures bare()
 TEST(MonitorView, TheTemperatureCardHasTwoForms)
 {
     useLook(false, false);
-    MonitorView v(nullptr, 16 * GiB, 8);
+    MonitorView v(nullptr, 8);
     v.resize(700, 900);
     v.show();
 
@@ -111,7 +111,7 @@ TEST(MonitorView, EachTickRefreshesInPlace)
     Monitor::Sources sources;
     sources.root = tree.root();
     Monitor monitor(sources);
-    MonitorView v(&monitor, 16 * GiB, 4);
+    MonitorView v(&monitor, 4);
     v.show();
     settle();
 

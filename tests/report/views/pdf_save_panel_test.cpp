@@ -1,5 +1,6 @@
 #include "report/views/pdf_save_panel.h"
 
+#include "file_helpers.h"
 #include "foundation/lang.h"
 #include "platform/file_write.h"
 #include "test_support.h"
@@ -64,24 +65,55 @@ TEST(PdfSavePanel, CancelWritesNothingAndClearsTheStatus)
     EXPECT_FALSE(built);
 }
 
-TEST(PdfSavePanel, AFailedWriteSaysSoAndLeavesNothing)
+TEST(PdfSavePanel, AFailedWriteSaysWhyInOurWordsAndLeavesNothing)
 {
     TempTree t;
-    QString target = t.path(QStringLiteral("missing-folder/a.pdf"));
+    t.write(QStringLiteral("file"), "x");
+    struct Case {
+        QString target;
+        const char *vi, *en;
+    };
+    const Case cases[] = {
+        {t.path(QStringLiteral("missing-folder/a.pdf")), "không có thư mục này", "the folder does not exist"},
+        {t.path(QStringLiteral("file/a.pdf")), "một phần của đường dẫn không phải thư mục",
+         "part of the path is not a folder"},
+        {t.path(QString(300, u'n') + QStringLiteral(".pdf")), "tên file quá dài",
+         "the file name is too long"},
+    };
     QStringList revealed;
-    for (const bool english : {false, true}) {
-        Lang::setEn(english);
-        const QString status = PdfSavePanel::save(
-            nullptr, QStringLiteral("a"), page(),
-            [&](QWidget*, const QString&, const QString&) { return target; },
-            [&](const QString& path) { revealed.append(path); });
-        // The reason is the system's own text.
-        EXPECT_EQ(status, (english ? QStringLiteral("Couldn't save the PDF: ")
-                                   : QStringLiteral("Không lưu được PDF: ")) +
-                              WriteResult::failed(ENOENT).error);
+    for (const Case& c : cases) {
+        for (const bool english : {false, true}) {
+            Lang::setEn(english);
+            const QString status = PdfSavePanel::save(
+                nullptr, QStringLiteral("a"), page(),
+                [&](QWidget*, const QString&, const QString&) { return c.target; },
+                [&](const QString& path) { revealed.append(path); });
+            EXPECT_EQ(status, english ? QStringLiteral("Couldn't save the PDF: ") + QString::fromUtf8(c.en)
+                                      : QStringLiteral("Không lưu được PDF: ") + QString::fromUtf8(c.vi));
+        }
+        EXPECT_FALSE(QFileInfo::exists(c.target));
     }
     Lang::setEn(false);
-    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(revealed.isEmpty());
+}
+
+TEST(PdfSavePanel, AFullDiskSaysTheSaveFailedAndKeepsTheOldFile)
+{
+    Lang::setEn(false);
+    TempTree t;
+    const SmallDisk disk(t.mkdir(QStringLiteral("disk")));
+    if (!disk.ok())
+        GTEST_SKIP() << "a small file system cannot be mounted here (it needs root)";
+    QString target = disk.path(QStringLiteral("old.pdf"));
+    ASSERT_TRUE(FileWrite::writeNew(target, "old"));
+    ASSERT_TRUE(disk.fill());
+    QStringList revealed;
+    const QString status = PdfSavePanel::save(
+        nullptr, QStringLiteral("a"), page(),
+        [&](QWidget*, const QString&, const QString&) { return target; },
+        [&](const QString& path) { revealed.append(path); });
+    EXPECT_EQ(status, QStringLiteral("Không lưu được PDF: ổ đĩa đã đầy"));
+    EXPECT_EQ(readAll(target), "old");
     EXPECT_TRUE(revealed.isEmpty());
 }
 

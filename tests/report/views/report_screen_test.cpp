@@ -31,7 +31,7 @@ constexpr std::int64_t kGB = 1'000'000'000;
 HealthReport scanned(bool battery = true)
 {
     HealthReport r = HealthReport::placeholder(QDateTime(QDate(2026, 3, 9), QTime(9, 5)));
-    r.machine.marketingName = u8("MacBook Pro (16-inch, 2021)");
+    r.machine.givenName = u8("MacBook Pro (16-inch, 2021)");
     r.machine.memory = u8("32 GB");
     r.machine.modelIdentifier = u8("MacBookPro18,1");
     r.machine.chip = u8("Intel(R) Core(TM) i9-9980HK CPU @ 2.40GHz");
@@ -205,7 +205,7 @@ TEST(ReportExport, PngOnTheDesktopNeverOverwrites)
     // taken: the failure text, no file, nothing revealed.
     const QString notAFolder = desktop.write(u8("file"), "x");
     EXPECT_EQ(Exporter::savePNGToDesktop(r, model, notAFolder, reveal),
-              u8("Không lưu được ảnh: ") + WriteResult::failed(ENOTDIR).error);
+              u8("Không lưu được ảnh: một phần của đường dẫn không phải thư mục"));
     TempTree full;
     const QString base = Exporter::fileBase(r);
     full.write(base + u8(".png"), "x");
@@ -250,10 +250,10 @@ TEST(ReportExport, PdfWhereTheUserChooses)
     EXPECT_GT(box.captured(2).toDouble(), 500.0);
     EXPECT_TRUE(Ink::dark());
 
-    // The chosen folder vanished: the failure text, with the reason.
+    // The chosen folder vanished: the failure text, with the reason in our words.
     answer = t.path(u8("gone/chosen.pdf"));
     EXPECT_EQ(Exporter::exportPDFInteractive(nullptr, r, model, ask, reveal),
-              u8("Không lưu được PDF: ") + WriteResult::failed(ENOENT).error);
+              u8("Không lưu được PDF: không có thư mục này"));
     EXPECT_EQ(revealed.size(), 1);
     useLook(false, false);
 }

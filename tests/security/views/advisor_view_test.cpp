@@ -26,20 +26,22 @@ HealthReport reportOf(const QString& model, const QString& name, const QString& 
 {
     HealthReport r = HealthReport::placeholder();
     r.machine.modelIdentifier = model;
-    r.machine.marketingName = name;
+    r.machine.givenName = name;
     r.machine.memory = memory;
     r.machine.macOS = macOS;
     r.ssd.totalBytes = ssd;
     return r;
 }
 
-// A RAM model whose memory facts name `slots` slots, and that counts its readings.
+// A RAM model whose memory facts name `slots` slots, and that counts its readings. The count is
+// shared with the reads: a read the model's screen queued may still run after the model is gone,
+// and must not count for the next one built at the same place.
 struct Memory {
     explicit Memory(int slots, bool typed)
     {
         RAMTestModel::Env env;
-        env.read = [this, slots, typed] {
-            ++reads;
+        env.read = [reads = reads, slots, typed] {
+            ++*reads;
             RAMInfo info;
             if (typed)
                 info.type = QStringLiteral("DDR4");
@@ -54,7 +56,7 @@ struct Memory {
         model = std::make_unique<RAMTestModel>(env);
     }
     MemoryDefaults store;
-    std::atomic<int> reads{0};
+    std::shared_ptr<std::atomic<int>> reads = std::make_shared<std::atomic<int>>(0);
     std::unique_ptr<RAMTestModel> model;
 };
 
@@ -104,7 +106,7 @@ TEST(AdvisorView, ThreeKindsOfModelKeepEveryText)
                 ViewModels m;
                 Memory memory(sc.slots, sc.slots > 0);
                 memory.model->refresh();
-                ASSERT_TRUE(QTest::qWaitFor([&] { return memory.reads.load() == 1; }, 5000));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return memory.reads->load() == 1; }, 5000));
                 settle();
                 AppState state(
                     sc.report, nullptr, m.state.cleaner(), [r = sc.report] { return r; }, m.defaults);
@@ -154,7 +156,7 @@ TEST(AdvisorView, WhatEachModelShows)
     view.resize(760, 700);
     view.show();
     settle();
-    EXPECT_EQ(memory.reads.load(), 1); // the facts name a type: no new reading
+    EXPECT_EQ(memory.reads->load(), 1); // the facts name a type: no new reading
     ASSERT_TRUE(view.knownModelShown());
     EXPECT_EQ(view.header()->subLabel()->text(), QStringLiteral("iMac · iMac20,1"));
     EXPECT_EQ(view.tiles()[0]->pill()->text(), QStringLiteral("Được"));
@@ -186,10 +188,10 @@ TEST(AdvisorView, AppearingWithoutMemoryFactsAsksForThem)
     AdvisorView view(m.state.health(), *memory.model);
     view.resize(760, 700);
     view.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return memory.reads.load() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return memory.reads->load() == 1; }, 5000));
     settle();
     // Still none: every appearance asks again.
     view.hide();
     view.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return memory.reads.load() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return memory.reads->load() == 2; }, 5000));
 }

@@ -1,6 +1,7 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "health/health_model.h"
 #include "kit/views/card.h"
 #include "kit/views/green_button.h"
 #include "kit/views/page_header.h"
@@ -67,7 +68,7 @@ HealthReport macReport(const QString& model, const QString& serial, std::optiona
 {
     HealthReport r = HealthReport::placeholder();
     r.machine.modelIdentifier = model;
-    r.machine.marketingName = QStringLiteral("MacBook Pro");
+    r.machine.givenName = QStringLiteral("MacBook Pro");
     r.machine.serial = serial;
     r.machine.serialMasked = MachineInfo::maskSerial(serial);
     r.machine.activationLock = std::move(activation);
@@ -95,6 +96,8 @@ ScreenScenario cleanMac()
     s.lock.mdm = TriState::no;
     s.lock.sig.profilesRead = true;
     s.lock.sig.launchctlRead = true;
+    s.lock.sig.configRead = true;
+    s.lock.sig.hostsRead = true;
     s.lock.activation = TriState::no;
     return s;
 }
@@ -357,6 +360,109 @@ TEST(LockView, AnEmptySerialCannotBeCopiedAndLongEvidenceIsCutAtTwoLines)
     // Narrow enough that the six labels take more than two lines: two are shown.
     EXPECT_LE(daemons->heightForWidth(120), int(std::ceil(line * 2)) + 1);
     EXPECT_TRUE(lm.status()->mdmReport().contains(QStringLiteral("com.apple.cloudconfigurationd")));
+}
+
+TEST(LockView, TheCoveragePageAndItsTextNeedASerialAndTheMacRemindersAMac)
+{
+    useLook(false, false);
+    const auto shownTexts = [](QWidget* root) {
+        QStringList out;
+        for (TextLabel* label : root->findChildren<TextLabel*>())
+            if (label->isVisibleTo(root))
+                out << label->text();
+        return out;
+    };
+    const QString reminder =
+        QStringLiteral("Kiểm tra thêm Cài đặt hệ thống › Cài đặt chung › Quản lý thiết bị: "
+                       "không được có hồ sơ của tổ chức lạ.");
+    HealthReport otherWithSerial = HealthReport::placeholder();
+    otherWithSerial.machine.modelIdentifier = QStringLiteral("XPS 13 9310");
+    otherWithSerial.machine.serial = QStringLiteral("5CG1234XYZ");
+    otherWithSerial.machine.serialMasked = MachineInfo::maskSerial(otherWithSerial.machine.serial);
+    const struct {
+        const char* name;
+        HealthReport report;
+        bool coverage;
+        bool reminder;
+    } cases[] = {
+        {"mac", cleanMac().report, true, true},
+        {"mac-without-serial", macReport(QStringLiteral("Mac15,3"), QString(), std::nullopt), false, true},
+        {"other-with-serial", otherWithSerial, true, false},
+        {"nothing-read", HealthReport::placeholder(), false, false},
+    };
+    LockModel lm([](const std::optional<QString>&) { return LockStatus{}; });
+    lm.setStatus(cleanMac().lock);
+    for (const auto& c : cases) {
+        HealthModel health(c.report, [] { return HealthReport::placeholder(); });
+        LockView view(health, lm);
+        view.resize(700, 560);
+        view.show();
+        settle();
+        renderAndSave(&view, QStringLiteral("lock-machine-") + QString::fromLatin1(c.name));
+        EXPECT_EQ(view.coverageButton()->isVisibleTo(&view), c.coverage) << c.name;
+        // The warranty text names the buttons only when they can be used.
+        EXPECT_EQ(view.warrantyText()->text().contains(QStringLiteral("\"Sao chép serial\"")), c.coverage)
+            << c.name;
+        EXPECT_EQ(shownTexts(&view).contains(reminder), c.reminder) << c.name;
+        EXPECT_EQ(shownTexts(&view).join(u'\n').contains(QStringLiteral("Apple Business Manager")),
+                  c.reminder)
+            << c.name;
+        EXPECT_EQ(shownTexts(&view).join(u'\n').contains(QStringLiteral("cài lại macOS")), c.reminder)
+            << c.name;
+        EXPECT_TRUE(shownTexts(&view).contains(
+            QStringLiteral("Serial trên máy, dưới đáy và trên hộp phải trùng nhau.")))
+            << c.name;
+    }
+
+    // The screen drawn before the machine was read shows both once the scan says it is a Mac.
+    HealthModel health(HealthReport::placeholder(), [] { return cleanMac().report; });
+    LockView view(health, lm);
+    view.resize(700, 560);
+    view.show();
+    settle();
+    EXPECT_FALSE(view.coverageButton()->isVisibleTo(&view));
+    health.rescan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !health.isPlaceholder(); }, 5000));
+    settle();
+    EXPECT_TRUE(view.coverageButton()->isVisibleTo(&view));
+    EXPECT_EQ(shownTexts(&view).filter(QStringLiteral("Quản lý thiết bị")), QStringList{reminder});
+    EXPECT_EQ(clippedTexts(scrollContent(&view)), QStringList());
+}
+
+// The protections card is macOS's on a Mac model; the version row speaks of Apple's patches only
+// beside a macOS.
+TEST(SecurityView, MacWordingOnAMacAndBesideMacOSOnly)
+{
+    useLook(false, false);
+    const struct {
+        const char* name;
+        HealthReport report;
+        SecurityStatus security;
+        bool macTitle;
+        bool appleHelp;
+    } cases[] = {
+        {"mac-on-macos", cleanMac().report, cleanMac().security, true, true},
+        {"mac-on-this-desktop", cleanMac().report, thisMachine().security, true, false},
+        {"this-machine", thisMachine().report, thisMachine().security, false, false},
+    };
+    for (const auto& c : cases) {
+        Models m(c.report);
+        m.state.security()->setStatus(c.security);
+        SecurityView view(m.state.health(), *m.state.lock(), *m.state.security());
+        view.resize(700, 560);
+        view.show();
+        settle();
+        renderAndSave(&view, QStringLiteral("security-wording-") + QString::fromLatin1(c.name));
+        EXPECT_EQ(view.protectionTitle()->text(), c.macTitle ? QStringLiteral("Lớp bảo vệ của macOS")
+                                                             : QStringLiteral("Lớp bảo vệ của hệ thống"))
+            << c.name;
+        ASSERT_GE(view.accountRows().size(), 4) << c.name;
+        const QString help = view.accountRows()[3]->toolTip();
+        EXPECT_FALSE(help.isEmpty()) << c.name;
+        EXPECT_EQ(help.contains(QStringLiteral("Apple")), c.appleHelp)
+            << c.name << ": " << help.toStdString();
+        EXPECT_EQ(clippedTexts(scrollContent(&view)), QStringList()) << c.name;
+    }
 }
 
 TEST(SecurityView, FirstVisitReadsWithTheLockReadingOfThatMoment)

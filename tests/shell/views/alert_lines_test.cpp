@@ -1,8 +1,6 @@
 #include "test_support.h"
 #include "views_support.h"
 
-#include "popover_test_support.h"
-
 #include "foundation/lang.h"
 #include "kit/views/text_label.h"
 #include "shell/views/alert_lines.h"
@@ -110,7 +108,7 @@ TEST(Render, PopoverWithLongAlerts)
             renderAndSave(&popover, name);
             EXPECT_EQ(popover.width(), 340);
             ASSERT_EQ(popover.alertLines()->lines().size(), 5);
-            EXPECT_EQ(popoverClippedTexts(&popover), QStringList()) << name.toStdString();
+            EXPECT_EQ(clippedTexts(&popover), QStringList()) << name.toStdString();
             EXPECT_EQ(overlappingTexts(popover.alertLines()), QStringList()) << name.toStdString();
             // The wrapping line keeps its dot on its first line.
             const AlertLines::Line& last = popover.alertLines()->lines().last();

@@ -12,6 +12,7 @@
 #include "shell/views/app_delegate.h"
 #include "shell/views/settings_window_view.h"
 #include "shell/views/shell_window.h"
+#include "shell/views/status_item.h"
 #include "shell/views/themed.h"
 #include "test_support.h"
 #include "usedmac/color_test_window.h"
@@ -482,8 +483,7 @@ TEST_F(AppDelegateTest, TheMainMenuHasEveryItemKeyAndTarget)
         shown,
         QStringList({
             QStringLiteral("Kelvaro: Giới thiệu Kelvaro | — | Trang chủ %1 | Ứng dụng khác từ %1… | — | "
-                           "Cài đặt… Ctrl+, | — | Dịch vụ | — | Ẩn Kelvaro Ctrl+H | Ẩn ứng dụng khác "
-                           "Ctrl+Alt+H | Hiện tất cả | — | Thoát Kelvaro Ctrl+Q")
+                           "Cài đặt… Ctrl+, | — | Ẩn Kelvaro Ctrl+H | — | Thoát Kelvaro Ctrl+Q")
                 .arg(site),
             QStringLiteral("Tệp: Mở cửa sổ Kelvaro Ctrl+0 | — | Đóng cửa sổ Ctrl+W | — | Thoát (Ctrl+Q)"),
             QStringLiteral("Sửa: Hoàn tác Ctrl+Z | Làm lại Ctrl+Shift+Z | — | Cắt Ctrl+X | Sao chép "
@@ -512,12 +512,46 @@ TEST_F(AppDelegateTest, TheMainMenuHasEveryItemKeyAndTarget)
     EXPECT_TRUE(calls.order.contains(QStringLiteral("showOnboarding")));
     find(QStringLiteral("Thoát"))->trigger();
     EXPECT_EQ(calls.terminate, 1);
+}
 
-    // Hide and show again.
-    find(QStringLiteral("Ẩn Kelvaro"))->trigger();
-    EXPECT_FALSE(d.window()->isVisible());
-    find(QStringLiteral("Hiện tất cả"))->trigger();
-    EXPECT_TRUE(d.window()->isVisible());
+// Hiding leaves a way back: the status item where there is a tray, else the task list, where the
+// windows stay minimised.
+TEST_F(AppDelegateTest, HidingTheProgramLeavesAWayBack)
+{
+    for (const bool tray : {false, true}) {
+        AppDelegate& d = make({}, tray);
+        d.didFinishLaunching();
+        d.showSettings();
+        QWidget* settings = AuxWindows::find(QStringLiteral("settings"));
+        ASSERT_NE(settings, nullptr);
+        QAction* hide = nullptr;
+        for (QAction* a : d.mainMenu()->actions().first()->menu()->actions())
+            if (a->text() == QStringLiteral("Ẩn Kelvaro"))
+                hide = a;
+        ASSERT_NE(hide, nullptr);
+        hide->trigger();
+        for (QWidget* w : {static_cast<QWidget*>(d.window()), settings}) {
+            EXPECT_EQ(w->isVisible(), !tray) << tray;
+            EXPECT_EQ(w->isMinimized(), !tray) << tray;
+        }
+        ASSERT_EQ(d.hasStatusItem(), tray);
+        if (tray) {
+            QMenu* menu = d.statusItem()->menu();
+            Q_EMIT menu->aboutToShow();
+            ASSERT_FALSE(menu->actions().isEmpty());
+            EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Mở Kelvaro"));
+            menu->actions().first()->trigger();
+        } else {
+            d.openMainWindow();
+        }
+        EXPECT_TRUE(d.window()->isVisible()) << tray;
+        EXPECT_FALSE(d.window()->isMinimized()) << tray;
+        QTest::qWait(20);
+        EXPECT_EQ(calls.terminate, 0) << tray;
+        settings->close();
+        delegate.reset();
+        appState.reset();
+    }
 }
 
 TEST_F(AppDelegateTest, TheStatusTitleFollowsTheAlerts)
@@ -567,8 +601,7 @@ TEST_F(AppDelegateTest, TheShareImageIsANewLightFileEveryTime)
 
     // A folder that cannot take the file: failure, and nothing left behind.
     desktop = folder.write(QStringLiteral("not-a-folder"), "x");
-    EXPECT_EQ(state.shareImage(),
-              QStringLiteral("Không tạo được ảnh: ") + WriteResult::failed(ENOTDIR).error);
+    EXPECT_EQ(state.shareImage(), u8("Không tạo được ảnh: một phần của đường dẫn không phải thư mục"));
     EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files | QDir::Hidden).size(), 3);
     EXPECT_EQ(calls.revealed.size(), 2);
 }

@@ -4,22 +4,32 @@
 #include "test_support.h"
 #include "views_support.h"
 
+#include "clean/views/care_view.h"
+#include "home/views/home_view.h"
 #include "kit/theme.h"
+#include "kit/views/big_ring.h"
 #include "kit/views/page_header.h"
+#include "kit/views/pill.h"
 #include "kit/views/scroller.h"
+#include "kit/views/segmented.h"
+#include "kit/views/stat_tile.h"
 #include "kit/views/status_row.h"
 #include "kit/views/symbol_label.h"
 #include "kit/views/text_label.h"
 #include "report/views/report_card.h"
 #include "report/views/report_export.h"
+#include "report/views/report_screen.h"
 #include "security/lock_model.h"
 #include "security/security_model.h"
 #include "security/views/advisor_view.h"
 #include "security/views/lock_view.h"
 #include "security/views/security_view.h"
 #include "shell/sidebar_rules.h"
+#include "shell/views/popover_view.h"
 #include "shell/views/root_view.h"
 #include "shell/views/share_image.h"
+#include "tools/tools_model.h"
+#include "tools/views/uninstall_view.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -43,11 +53,13 @@ HealthReport unreadReport()
     return r;
 }
 
-// Neither tool could start: the enrolment tool is missing, no setting was read.
+// Neither tool could start: the enrolment tool is missing, no setting was read; there is no
+// configuration folder, only the hosts file.
 LockStatus unreadLock()
 {
     LockStatus s;
     s.mdmLaunchError = ENOENT;
+    s.sig.hostsRead = true;
     return s;
 }
 
@@ -157,6 +169,29 @@ TEST(NothingReadScreens, TheCertificateAndItsExportsShowADashWithTheReason)
         EXPECT_EQ(card->unreadNote()->text(), HealthReport::unreadScoreText());
         EXPECT_TRUE(card->unreadNote()->isVisibleTo(card));
 
+        // The list of what the certificate holds says the same of the drive and the overall score.
+        auto* screen = qobject_cast<ReportScreen*>(root.screenView());
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->contentItems().size(), 4);
+        QWidget* content = scrollContent(screen);
+        ASSERT_NE(content, nullptr);
+        const QImage contents = renderImage(content, name + QStringLiteral("-contents"));
+        for (int i : {2, 3}) {
+            const QString what = name + QStringLiteral(" contents ") + screen->contentItems()[i]->text();
+            EXPECT_FALSE(screen->contentPills()[i]->isVisibleTo(screen)) << what.toStdString();
+            EXPECT_TRUE(screen->contentNotes()[i]->isVisibleTo(screen)) << what.toStdString();
+            EXPECT_EQ(screen->contentNotes()[i]->text(), L("Không đọc được")) << what.toStdString();
+            // The whole line, across the card: its number, its name, the note and no pill.
+            QWidget* card = screen->contentItems()[i]->parentWidget();
+            const QRect line =
+                screen->contentItems()[i]->geometry().united(screen->contentNotes()[i]->geometry());
+            const QRect across(card->mapTo(content, QPoint(0, line.top())),
+                               QSize(card->width(), line.height()));
+            EXPECT_EQ(goodPixels(contents.copy(QRect(across.topLeft() * 2, across.size() * 2))), 0)
+                << what.toStdString();
+        }
+        EXPECT_TRUE(clippedTexts(&root).isEmpty()) << clippedTexts(&root).join(u'\n').toStdString();
+
         // The exported page carries the same dash, and saving it still works.
         const ReportCardModel model = Exporter::reportModel(m.state.report(), m.defaults);
         const std::unique_ptr<QWidget> page = Exporter::reportView(model);
@@ -210,6 +245,12 @@ TEST(NothingReadScreens, SecurityLockAndAdvisorClaimNothing)
         whole = renderImage(content, name + QStringLiteral("-whole"));
         expectNothingGood(whole, content, lock->mdmHeadline(), name + QStringLiteral(" headline"));
         expectNothingGood(whole, content, lock->activationValue(), name + QStringLiteral(" activation"));
+        // The record, the activation flags and the pre-login trace: their folder does not exist here.
+        for (int row : {1, 2, 4}) {
+            EXPECT_EQ(lock->evidenceValues().at(row)->text(), L("Không đọc được")) << row;
+            expectNothingGood(whole, content, lock->evidenceRows().at(row),
+                              name + QStringLiteral(" evidence ") + QString::number(row));
+        }
         const QString errnoText = QString::fromLocal8Bit(std::strerror(ENOENT));
         for (const TextLabel* label : lock->findChildren<TextLabel*>())
             EXPECT_FALSE(label->text().contains(errnoText)) << label->text().toStdString();
@@ -223,5 +264,77 @@ TEST(NothingReadScreens, SecurityLockAndAdvisorClaimNothing)
         EXPECT_TRUE(text.contains(u8("Debian GNU/Linux 12 (bookworm)"))) << text.toStdString();
         for (const TextLabel* label : advisor->header()->findChildren<TextLabel*>())
             EXPECT_FALSE(label->text().contains(u8("—"))) << label->text().toStdString();
+    });
+}
+
+TEST(NothingReadScreens, BeforeTheFirstScanEndsTheRingsHoldNoScore)
+{
+    // The state still shows its launch placeholder: no scan has ended.
+    const auto expectEmpty = [](QWidget* root, BigRing* ring, const QString& name) {
+        ASSERT_NE(ring, nullptr) << name.toStdString();
+        EXPECT_EQ(ring->value(), 0) << name.toStdString();
+        EXPECT_EQ(ring->shownValue(), 0) << name.toStdString();
+        for (const TextLabel* label : ring->findChildren<TextLabel*>())
+            EXPECT_FALSE(hasDigit(QString(label->text()).remove(QStringLiteral("/ 100"))))
+                << name.toStdString() << ' ' << label->text().toStdString();
+        expectNothingGood(renderImage(root, name), root, ring, name + QStringLiteral(" ring"));
+    };
+    inEveryLook([&](Models& m, RootView& root, const QString& look) {
+        ASSERT_TRUE(m.state.reportIsPlaceholder());
+        const QString name = QStringLiteral("first-launch-home-") + look;
+        auto* home = shown<HomeView>(m, root, Screen::home, name);
+        ASSERT_NE(home, nullptr);
+        expectEmpty(&root, home->findChild<BigRing*>(), name);
+        EXPECT_EQ(home->captionLabel()->text(), L("Đang đọc…"));
+
+        PopoverView popover(m.state, nullptr, m.defaults, {});
+        popover.show();
+        settleDrawing(&popover);
+        expectEmpty(&popover, popover.findChild<BigRing*>(), QStringLiteral("first-launch-popover-") + look);
+    });
+}
+
+TEST(NothingReadScreens, WithoutALastUseNoScreenCountsUnusedApplications)
+{
+    // Two applications listed; as on Linux, neither has a last-used date.
+    const auto app = [](const char* name) {
+        AppEntry a;
+        a.url = QStringLiteral("/home/someone/Applications/%1.app").arg(QString::fromLatin1(name));
+        a.name = QString::fromLatin1(name);
+        a.bundleId = QStringLiteral("dev.sample.") + QString::fromLatin1(name).toLower();
+        return a;
+    };
+    inEveryLook([&](Models& m, RootView& root, const QString& look) {
+        ToolsModel& tools = *m.state.tools();
+        tools.setAppList(QList<AppEntry>{app("Editor"), app("Player")});
+        EXPECT_EQ(tools.unusedAppCount(), std::nullopt);
+
+        auto* home = shown<HomeView>(m, root, Screen::home, QStringLiteral("no-last-use-home-") + look);
+        ASSERT_NE(home, nullptr);
+        EXPECT_EQ(home->tiles()[2]->valueLabel()->text(), u8("—"));
+        EXPECT_EQ(SidebarRules::badge(Screen::uninstall, SidebarFigures::read(m.state)), std::nullopt);
+
+        PopoverView popover(m.state, nullptr, m.defaults, {});
+        EXPECT_EQ(popover.statusRows()[2].label->text(), L("App không dùng >90 ngày"));
+        EXPECT_EQ(popover.statusRows()[2].value->text(), u8("—"));
+
+        CareView care(m.state.navigation(), m.state.junkModel(), tools, m.state.health());
+        care.refresh();
+        EXPECT_EQ(care.resultTitle(3)->text(), L("Ứng dụng không mở hơn 90 ngày"));
+        EXPECT_EQ(care.resultValue(3)->text(), L("Chưa rõ lần dùng"));
+        EXPECT_EQ(care.doneTile(1)->valueLabel()->text(), u8("—"));
+
+        const QString name = QStringLiteral("no-last-use-uninstall-") + look;
+        auto* uninstall = shown<UninstallView>(m, root, Screen::uninstall, name);
+        ASSERT_NE(uninstall, nullptr);
+        EXPECT_EQ(uninstall->header()->subLabel()->text(),
+                  L("%@ ứng dụng · chưa rõ lần dùng · gỡ sạch cả file đi kèm", 2));
+        uninstall->filter()->segment(1)->click();
+        settle();
+        renderAndSave(&root, name + QStringLiteral("-filtered"));
+        EXPECT_TRUE(uninstall->emptyList()->isVisible());
+        EXPECT_EQ(uninstall->emptyList()->text(),
+                  L("Không đọc được lần dùng cuối của ứng dụng nào, nên chưa rõ app nào lâu không dùng."));
+        EXPECT_TRUE(clippedTexts(&root).isEmpty()) << clippedTexts(&root).join(u'\n').toStdString();
     });
 }

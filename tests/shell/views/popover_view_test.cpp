@@ -5,7 +5,6 @@
 #include "kit/views/hairline.h"
 #include "kit/views/text_label.h"
 #include "monitor/monitor.h"
-#include "popover_test_support.h"
 #include "shell/views/popover_view.h"
 
 #include <QKeySequence>
@@ -143,7 +142,7 @@ TEST(PopoverView, TheQuitButtonNamesItsShortcutAndIsNeverCut)
         const QString key = QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText);
         EXPECT_EQ(texts, (QStringList{L("Thoát {app}"), key})) << english;
         EXPECT_GE(quit->width(), quit->sizeHint().width()) << english;
-        EXPECT_EQ(popoverClippedTexts(&v), QStringList()) << english;
+        EXPECT_EQ(clippedTexts(&v), QStringList()) << english;
         renderAndSave(&v,
                       english ? QStringLiteral("popover-footer-en") : QStringLiteral("popover-footer-vi"));
     }

@@ -1,14 +1,16 @@
 #include "test_support.h"
 #include "views_support.h"
 
-#include "popover_test_support.h"
-
 #include "home/views/home_view.h"
 #include "kit/views/scroller.h"
 #include "kit/views/text_label.h"
+#include "shell/shell_services.h"
+#include "shell/views/about_view.h"
 #include "shell/views/onboarding_view.h"
 #include "shell/views/popover_view.h"
 #include "shell/views/root_view.h"
+#include "shell/views/settings_panel.h"
+#include "shell/views/settings_window_view.h"
 #include "shell/views/sidebar.h"
 #include "shell/views/toolbar.h"
 
@@ -181,8 +183,7 @@ TEST(Render, PopoverKeepsEveryText)
                 &popover,
                 QStringLiteral("popover-%1%2").arg(look.name(), busy ? QStringLiteral("-busy") : QString()));
             EXPECT_EQ(popover.width(), 340);
-            EXPECT_EQ(popoverClippedTexts(&popover), QStringList())
-                << look.name().toStdString() << " busy " << busy;
+            EXPECT_EQ(clippedTexts(&popover), QStringList()) << look.name().toStdString() << " busy " << busy;
             if (look.english && !busy) {
                 EXPECT_EQ(vietnameseTexts(&popover), QStringList()) << look.name().toStdString();
             }
@@ -193,7 +194,43 @@ TEST(Render, PopoverKeepsEveryText)
         popover.adjustSize();
         settle();
         renderAndSave(&popover, QStringLiteral("popover-%1-unread").arg(look.name()));
-        EXPECT_EQ(popoverClippedTexts(&popover), QStringList()) << look.name().toStdString() << " unread";
+        EXPECT_EQ(clippedTexts(&popover), QStringList()) << look.name().toStdString() << " unread";
+    }
+    useLook(false, false);
+}
+
+// The windows and panels of one size, whatever the main window's: laid out as their hosts lay
+// them out (their own width, the height their texts need), in both looks and languages.
+TEST(Render, FixedSizePanelsKeepEveryText)
+{
+    for (const Look& look : kLooks) {
+        useLook(look.dark, look.english);
+        ViewModels m;
+        ShellServices services;
+        services.loginStatus = [] { return QStringLiteral("—"); };
+        AboutView about([] {});
+        SettingsWindowView settings(m.prefs, services, [] {});
+        SettingsWindowView settingsNoTray(
+            m.prefs, services, [] {}, false);
+        SettingsPanel panel(m.prefs);
+        const std::pair<QWidget*, QString> panels[] = {{&about, QStringLiteral("about")},
+                                                       {&settings, QStringLiteral("settings")},
+                                                       {&settingsNoTray, QStringLiteral("settings-no-tray")},
+                                                       {&panel, QStringLiteral("settings-panel")}};
+        for (const auto& [w, name] : panels) {
+            const int width = std::max(w->sizeHint().width(), w->minimumWidth());
+            const int height = w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
+            w->resize(width, std::max(height, w->minimumHeight()));
+            w->show();
+            settle();
+            const std::string what = name.toStdString() + ' ' + look.name().toStdString();
+            renderAndSave(w, name + u'-' + look.name());
+            EXPECT_EQ(clippedTexts(w), QStringList()) << what;
+            EXPECT_EQ(overlappingTexts(w), QStringList()) << what;
+            if (look.english) {
+                EXPECT_EQ(vietnameseTexts(w), QStringList()) << what;
+            }
+        }
     }
     useLook(false, false);
 }

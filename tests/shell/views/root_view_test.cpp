@@ -44,7 +44,7 @@ protected:
         return t ? t->titleLabel()->text() : QString();
     }
 
-    ViewModels m;
+    ViewModels m{scoredReport()}; // a score, for the share button
     std::unique_ptr<RootView> root;
 };
 

@@ -7,6 +7,7 @@
 #include "kit/views/segmented.h"
 #include "kit/views/text_label.h"
 #include "platform/user_defaults.h"
+#include "shell/alert_lines_rules.h"
 #include "shell/prefs.h"
 #include "shell/shell_services.h"
 #include "shell/views/about_view.h"
@@ -89,6 +90,8 @@ TEST(SettingsWindowView, BothLanguagesPointToThisSystemsSettings)
                                        "closing the main window quits Kelvaro.")
                       : QStringLiteral("Không có khay hệ thống: không có biểu tượng, cửa sổ nhỏ và số liệu "
                                        "trực tiếp trên thanh menu; đóng cửa sổ chính sẽ thoát Kelvaro."));
+        // "Xem lại" means the care results' "Review" elsewhere; here it opens the pages again.
+        EXPECT_EQ(view.onboardingButton()->title(), english ? QStringLiteral("Show again") : u8("Xem lại"));
     }
     Lang::setEn(false);
 }
@@ -159,4 +162,16 @@ TEST(StatusItem, TheTrayImageCarriesTheDot)
     const QColor dot = bad.pixelColor(29, 29);
     EXPECT_EQ(dot.red(), 255);
     EXPECT_LT(dot.green(), 80);
+}
+
+// The tray's dot and the popover's alert dot of the same alert are one colour, in either panel.
+TEST(StatusItem, TheTrayDotHasTheAlertLinesColour)
+{
+    for (const Level level : {Level::warn, Level::bad})
+        for (const bool darkPanel : {false, true}) {
+            const QImage tray = StatusItem::image(
+                statusTitle({{level, QStringLiteral("x")}}, QStringLiteral("CPU 1%")), darkPanel, 2.0);
+            EXPECT_EQ(tray.pixelColor(29, 29).rgba(), AlertLinesRules::dotColor(level).rgba())
+                << int(level) << " dark " << darkPanel;
+        }
 }

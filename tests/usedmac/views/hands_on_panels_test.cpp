@@ -2,6 +2,7 @@
 #include "../used_mac_fakes.h"
 #include "views_support.h"
 
+#include "health/health_model.h"
 #include "kit/views/camera_preview.h"
 #include "kit/views/green_button.h"
 #include "kit/views/notice.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QTest>
 #include <QVBoxLayout>
@@ -34,6 +36,7 @@ struct PanelRig {
     FakeMachine machine;
     FakeDevices fakes;
     UsedMacModel model{machine.readers()};
+    HealthModel health{HealthReport::placeholder(), [] { return HealthReport::placeholder(); }};
     PanelRig() { model.handsOn().setDevices(fakes.devices()); }
 };
 
@@ -63,7 +66,7 @@ TEST(HandsOnPanels, OnlyTheSevenHandsOnStepsHaveOne)
     QWidget parent;
     QSet<UsedStep> with;
     for (UsedStep step : UsedSteps::allCases()) {
-        if (QWidget* panel = handsOnPanel(step, r.model, &parent)) {
+        if (QWidget* panel = handsOnPanel(step, r.model, r.health, &parent)) {
             EXPECT_EQ(panel->parentWidget(), &parent);
             with.insert(step);
         }
@@ -75,7 +78,7 @@ TEST(HandsOnPanels, OnlyTheSevenHandsOnStepsHaveOne)
 TEST(KeyboardPanel, CountersFollowTheKeysAndTheSelection)
 {
     PanelRig r;
-    auto* panel = new KeyboardPanel(r.model);
+    auto* panel = new KeyboardPanel(r.model, r.health);
     Hosted h(panel, 430);
     EXPECT_EQ(panel->counter()->text(), QStringLiteral("Đã thử 0/77 phím"));
     EXPECT_FALSE(panel->deadButton()->isEnabled());
@@ -115,6 +118,62 @@ TEST(KeyboardPanel, CountersFollowTheKeysAndTheSelection)
     EXPECT_TRUE(r.model.keysSeen().isEmpty());
     EXPECT_TRUE(r.model.deadKeys().isEmpty());
     EXPECT_EQ(r.model.rec(UsedStep::keyboard).result, StepResult::fail);
+}
+
+TEST(KeyboardPanel, TheStartOverButtonIsNoRedoInEnglish)
+{
+    Lang::setEn(true);
+    PanelRig r;
+    auto* panel = new KeyboardPanel(r.model, r.health);
+    Hosted h(panel, 430);
+    renderAndSave(&h.host, QStringLiteral("keyboard-panel-en"));
+    EXPECT_EQ(panel->resetButton()->title(), QStringLiteral("Start over"));
+    Lang::setEn(false);
+}
+
+// On a Mac the caps are the Mac's; elsewhere the modifiers are named by the keys that light them,
+// and every label fits its cap. The map follows the machine once it is read.
+TEST(KeyboardMap, TheCapsNameTheKeysOfTheMachine)
+{
+    HealthReport mac = HealthReport::placeholder();
+    mac.machine.modelIdentifier = QStringLiteral("MacBookPro18,3");
+    PanelRig r;
+    HealthModel health(HealthReport::placeholder(), [mac] { return mac; });
+    auto* panel = new KeyboardPanel(r.model, health);
+    Hosted h(panel, 454);
+    // Each label in the font it is drawn in keeps clear of its cap's edges.
+    const auto capsFit = [&] {
+        QStringList cut;
+        for (const QList<KeyCap>& row : KeyMap::keyRows()) {
+            for (const KeyCap& key : row) {
+                const QString label = panel->map()->labelOf(key.code);
+                const qreal cap = panel->map()->keyRect(key.code).width() / panel->map()->scale();
+                if (QFontMetricsF(KeyboardMap::labelFont(label, cap)).horizontalAdvance(label) > cap - 6)
+                    cut << label;
+            }
+        }
+        return cut;
+    };
+    // Control, left Option, both Commands, right Option.
+    const auto modifiers = [&] {
+        QStringList out;
+        for (quint16 code : {59, 58, 55, 54, 61})
+            out << panel->map()->labelOf(code);
+        return out;
+    };
+    EXPECT_EQ(modifiers(),
+              (QStringList{QStringLiteral("Ctrl"), QStringLiteral("Alt"), QStringLiteral("Super"),
+                           QStringLiteral("Super"), QStringLiteral("Alt")}));
+    EXPECT_EQ(capsFit(), QStringList());
+    renderAndSave(panel->map(), QStringLiteral("keyboard-map-other"));
+
+    health.rescan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !health.isPlaceholder(); }, 5000));
+    settle();
+    EXPECT_EQ(modifiers(), (QStringList{QStringLiteral("⌃"), QStringLiteral("⌥"), QStringLiteral("⌘"),
+                                        QStringLiteral("⌘"), QStringLiteral("⌥")}));
+    EXPECT_EQ(capsFit(), QStringList());
+    renderAndSave(panel->map(), QStringLiteral("keyboard-map-mac"));
 }
 
 TEST(KeyboardMap, ScalesDownToFitAndNeverCutsAKey)
@@ -343,7 +402,7 @@ TEST(ColorTestWidget, WalksTheFiveColoursAndOpensOnlyOnce)
 TEST(DisplayPanel, TheStartButtonOpensTheModelsColourTest)
 {
     PanelRig r;
-    QWidget* panel = handsOnPanel(UsedStep::display, r.model, nullptr);
+    QWidget* panel = handsOnPanel(UsedStep::display, r.model, r.health, nullptr);
     Hosted h(panel, 430);
     auto* start = panel->findChild<GreenButton*>();
     ASSERT_NE(start, nullptr);
@@ -411,7 +470,7 @@ void renderPanels(const Look& look)
         for (int width : {430, 700}) {
             PanelRig r;
             fill(r, step);
-            QWidget* panel = handsOnPanel(step, r.model, nullptr);
+            QWidget* panel = handsOnPanel(step, r.model, r.health, nullptr);
             Hosted h(panel, width);
             h.host.resize(width, h.host.layout()->totalHeightForWidth(width));
             settle();

@@ -48,6 +48,24 @@ QStringList cutTexts(QWidget* root)
     return out;
 }
 
+// The step names drawn smaller than their neighbours to fit: every name is drawn at one size.
+QStringList shrunkStepNames(QWidget* root)
+{
+    MachineInfo mac;
+    mac.modelIdentifier = QStringLiteral("Mac14,2");
+    const MachineInfo other;
+    const auto named = [](const QString& line, const QString& title) {
+        return line.contains(QLatin1Char('"') + title + QLatin1Char('"'));
+    };
+    QStringList out = shrunkTexts(root);
+    out.removeIf([&](const QString& line) {
+        return std::none_of(UsedSteps::allCases().begin(), UsedSteps::allCases().end(), [&](UsedStep step) {
+            return named(line, UsedSteps::title(step, mac)) || named(line, UsedSteps::title(step, other));
+        });
+    });
+    return out;
+}
+
 // The right pane's content whole: a scrolled pane's scrolled content, else the pane itself.
 QWidget* paneContent(UsedMacView* view)
 {
@@ -90,6 +108,8 @@ void expectEverythingFits(RootView& root, const QString& what, bool english, con
     EXPECT_EQ(outside(cutTexts(pane), panel), QStringList()) << what.toStdString();
     EXPECT_EQ(outside(overlappingTexts(pane), panel), QStringList()) << what.toStdString();
     EXPECT_EQ(clippedTexts(view->list()), QStringList()) << what.toStdString();
+    EXPECT_EQ(shrunkStepNames(view->list()), QStringList()) << what.toStdString();
+    EXPECT_EQ(shrunkStepNames(pane), QStringList()) << what.toStdString();
     EXPECT_EQ(overlappingTexts(view->list()), QStringList()) << what.toStdString();
     EXPECT_EQ(clippedTexts(root.sidebar()), QStringList()) << what.toStdString();
     EXPECT_EQ(clippedTexts(root.toolbar()), QStringList()) << what.toStdString();
@@ -148,13 +168,14 @@ TEST(UsedMacScreens, EveryStateFitsEveryWindowSizeInBothLooksAndLanguages)
                                  {L("Chạy kiểm tra tự động"), L("Tuỳ chọn: đo tốc độ SSD & kiểm tra RAM →")},
                                  {org});
 
-            for (UsedStep step : {UsedStep::info, UsedStep::lock, UsedStep::battery, UsedStep::serial}) {
+            for (UsedStep step : {UsedStep::info, UsedStep::lock, UsedStep::battery, UsedStep::serial,
+                                  UsedStep::diagnostics}) {
                 s.um.go(step);
                 settle();
                 const QString what = QStringLiteral("usedmac-step%1-").arg(rawValue(step) + 1) + suffix;
                 expectEverythingFits(root, what, look.english, {L("Tiếp →")}, {org});
-                // The facts scroll inside their card only when the card is too low for them.
-                if (step == UsedStep::info && size.height >= 700) {
+                // The machine's facts fit their card at every size: none is hidden below a scroll.
+                if (step == UsedStep::info) {
                     auto* card =
                         qobject_cast<StepCard*>(qobject_cast<UsedMacView*>(root.screenView())->paneWidget());
                     ASSERT_NE(card, nullptr);
@@ -163,14 +184,14 @@ TEST(UsedMacScreens, EveryStateFitsEveryWindowSizeInBothLooksAndLanguages)
                 }
             }
 
-            s.um.setRecord(UsedStep::lock, {StepResult::fail, s.um.note(UsedStep::lock)});
+            s.um.setResult(UsedStep::lock, StepResult::fail);
             s.um.setRecord(UsedStep::display, {StepResult::fail, longNote});
             s.um.setRecord(UsedStep::keyboard, {StepResult::skip, QStringLiteral("<b>phím K</b>\nhơi kẹt")});
             s.um.setShowSummary(true);
             settle();
             QStringList notes{org};
             for (UsedStep step : UsedSteps::allCases())
-                notes << s.um.note(step);
+                notes << s.um.rec(step).shownNote();
             expectEverythingFits(root, QStringLiteral("usedmac-summary-") + suffix, look.english,
                                  {L("Xuất PDF"), L("Định giá máy này →"), L("Làm lại từ đầu")}, notes);
         }

@@ -8,6 +8,7 @@
 #include "test_support.h"
 #include "usedmac/sheet_rules.h"
 #include "usedmac/views/used_mac_export.h"
+#include "views_support.h"
 
 #include <QFile>
 #include <QProcess>
@@ -89,11 +90,11 @@ TEST(UsedMacSheet, OnePage595PointsWideWithTheLinesOfTheReadings)
     ASSERT_FALSE(pdf.text.isEmpty()) << "pdftotext gave nothing";
     EXPECT_EQ(pdf.pages, 1);
     EXPECT_DOUBLE_EQ(pdf.width, 595);
-    for (const char* line :
-         {"Phiếu kiểm tra máy cũ", "MacBook Pro · MacBookPro18,3",
-          "Apple M1 Pro · RAM 16 GB · SSD 512 GB · —", "Serial C02•••••JGH5",
-          "MDM: CÓ (Acme Global Logistics)", "⚠ Pin: thực tế 78% (máy báo 92%)",
-          "Bảo mật: SIP bật · Gatekeeper tắt", "phím K liệt", "Bỏ qua / chưa làm", "15.", "Vỏ máy"})
+    for (const char* line : {"Phiếu kiểm tra máy cũ", "MacBook Pro · MacBookPro18,3",
+                             "Apple M1 Pro · RAM 16 GB · SSD 512 GB · —", "Serial C02•••••JGH5",
+                             "MDM: CÓ (Acme Global Logistics)", "⚠ Pin: thực tế 78% (máy báo 92%)",
+                             "Bảo mật: Gatekeeper đang tắt (SIP bật · Gatekeeper tắt", "phím K liệt",
+                             "Bỏ qua / chưa làm", "15.", "Vỏ máy"})
         EXPECT_TRUE(pdf.text.contains(QString::fromUtf8(line))) << line << "\n" << pdf.text.toStdString();
     // No performance test ever ran; the full serial is not printed unless asked for.
     EXPECT_FALSE(pdf.text.contains(QStringLiteral("Hiệu năng")));
@@ -105,6 +106,38 @@ TEST(UsedMacSheet, OnePage595PointsWideWithTheLinesOfTheReadings)
     // With the performance tests' summary, its line is printed.
     const QString perf = QStringLiteral("SSD ghi 1.234 / đọc 2.999 MB/s · RAM 0 lỗi (4,0 GB)");
     EXPECT_TRUE(written(report, in.um, perf).text.contains(SheetRules::perfLine(perf)));
+}
+
+// The printed page is one size whatever the window: every line whole in either language, with every
+// reading present and nothing read alike.
+TEST(Render, TheInspectionSheetKeepsEveryTextInBothLanguages)
+{
+    for (const bool english : {false, true}) {
+        useLook(false, english);
+        for (const bool read : {true, false}) {
+            Inspection in;
+            if (read) {
+                in.machine.lock =
+                    lockWith(TriState::no, MDMVerdict::managed, QStringLiteral("Acme Global Logistics"));
+                in.machine.security.sip = OnOff::on;
+                in.machine.security.gatekeeper = OnOff::off;
+                in.runAuto();
+            }
+            const HealthReport report = read ? macWith(analysedBattery(78, 92, BatteryVerdict::tampered, 312))
+                                             : HealthReport::placeholder();
+            const std::unique_ptr<UsedMacSheet> page = UsedMacExport::sheet(
+                report, in.um, QDateTime(QDate(2026, 3, 14), QTime(10, 30)),
+                read ? std::optional<QString>(u8("SSD ghi 1.234 / đọc 2.999 MB/s · RAM 0 lỗi (4,0 GB)"))
+                     : std::nullopt);
+            page->resize(UsedMacSheet::kWidth, page->heightForWidth(UsedMacSheet::kWidth));
+            const QString name = QStringLiteral("usedmac-sheet-%1-%2")
+                                     .arg(english ? u8("en") : u8("vi"), read ? u8("read") : u8("unread"));
+            renderAndSave(page.get(), name);
+            EXPECT_EQ(clippedTexts(page.get()), QStringList()) << name.toStdString();
+            EXPECT_EQ(overlappingTexts(page.get()), QStringList()) << name.toStdString();
+        }
+    }
+    useLook(false, false);
 }
 
 TEST(UsedMacSheet, LinesThatAreLeftOutWithoutTheirReading)
@@ -144,6 +177,27 @@ TEST(UsedMacSheet, NotesArePlainTextAndThePageGrowsWithThem)
     const PdfFacts longWord = written(report, in.um);
     EXPECT_EQ(longWord.pages, 1);
     EXPECT_EQ(longWord.text.count(QLatin1Char('Z')), 3000);
+}
+
+TEST(UsedMacSheet, NotesTheChecksWroteArePrintedInTheSheetsLanguage)
+{
+    Lang::setEn(false);
+    Inspection in; // the lock could not be read: the checks note it in Vietnamese
+    in.runAuto();
+    in.um.setSelKey(quint16(40)); // K
+    in.um.markDead();
+    in.um.setNote(UsedStep::body, u8("vỏ trầy nhẹ"));
+    const HealthReport report = macWith(plainBattery(100, 90, 10));
+
+    Lang::setEn(true);
+    const PdfFacts english = written(report, in.um);
+    Lang::setEn(false);
+    // The lock line and the step's note.
+    EXPECT_EQ(english.text.count(QStringLiteral("MDM: unreadable")), 2) << english.text.toStdString();
+    EXPECT_TRUE(english.text.contains(QStringLiteral("Dead keys: K")));
+    EXPECT_TRUE(english.text.contains(u8("vỏ trầy nhẹ"))); // the user's words as typed
+    for (const char* vietnamese : {"không đọc được", "Phím liệt"})
+        EXPECT_FALSE(english.text.contains(u8(vietnamese))) << vietnamese;
 }
 
 TEST(UsedMacExport, SaveCancelAndAFailedWrite)

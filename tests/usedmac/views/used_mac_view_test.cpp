@@ -16,6 +16,7 @@
 #include "security/lock_rules.h"
 #include "usedmac/views/status_icon.h"
 #include "usedmac/views/step_card.h"
+#include "usedmac/views/used_mac_sheet.h"
 #include "usedmac/views/used_mac_start.h"
 #include "usedmac/views/used_mac_summary.h"
 
@@ -295,8 +296,9 @@ TEST(UsedMacPanels, SerialLockWirelessAndBattery)
     GreenButton* copy = buttons[0];
     EXPECT_EQ(copy->title(), QStringLiteral("Sao chép serial"));
     EXPECT_FALSE(copy->isEnabled()); // nothing to copy
-    buttons[1]->click();
-    EXPECT_EQ(s.rig.opened, QList<QUrl>{LockRules::coverageURL()});
+    // Nor anything to look up on the coverage page.
+    EXPECT_EQ(buttons[1]->title(), LockRules::coverageButtonTitle());
+    EXPECT_FALSE(buttons[1]->isVisibleTo(s.view.get()));
 
     // The lock step before any reading: reading, and one read starts.
     s.rig.um.go(UsedStep::lock);
@@ -322,12 +324,72 @@ TEST(UsedMacPanels, SerialCopyWhenThereIsOne)
     s.rig.scan();
     s.rig.um.go(UsedStep::serial);
     settle();
-    GreenButton* copy = s.pane<StepCard>()->panel()->findChildren<GreenButton*>().first();
+    const QList<GreenButton*> buttons = s.pane<StepCard>()->panel()->findChildren<GreenButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    GreenButton* copy = buttons[0];
     ASSERT_TRUE(copy->isEnabled());
     copy->click();
     settle();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("C02XK1ABJGH5"));
     EXPECT_EQ(s.rig.um.msg(), QStringLiteral("Đã sao chép serial."));
+    ASSERT_TRUE(buttons[1]->isVisibleTo(s.view.get()));
+    buttons[1]->click();
+    EXPECT_EQ(s.rig.opened, QList<QUrl>{LockRules::coverageURL()});
+}
+
+TEST(UsedMacPanels, TheStartUpTestIsAMacsOwnOnlyOnAMac)
+{
+    HealthReport other = macWith(plainBattery(100, 90, 312));
+    other.machine.modelIdentifier = QStringLiteral("XPS 13 9310");
+    other.machine.givenName = QStringLiteral("XPS 13 9310");
+    const struct {
+        const char* name;
+        HealthReport report;
+        bool mac;
+    } machines[] = {{"mac", macWith(plainBattery(100, 90, 312)), true}, {"other", other, false}};
+    for (const auto& machine : machines) {
+        Screen700 s(machine.report);
+        s.view->show();
+        s.rig.scan();
+        ASSERT_NE(s.pane<UsedMacStart>(), nullptr);
+        QStringList shown = {s.pane<UsedMacStart>()->moreSteps()->text()};
+        s.rig.um.go(UsedStep::diagnostics);
+        settle();
+        auto* card = s.pane<StepCard>();
+        ASSERT_NE(card, nullptr);
+        renderAndSave(s.view.get(),
+                      QStringLiteral("usedmac-diagnostics-") + QString::fromLatin1(machine.name));
+        shown << card->guideLabel()->text();
+        for (TextLabel* label : card->panel()->findChildren<TextLabel*>())
+            shown << label->text();
+        const QString all = shown.join(u'\n');
+        EXPECT_EQ(all.contains(QStringLiteral("⌘ D")), machine.mac) << all.toStdString();
+        EXPECT_EQ(all.count(QStringLiteral("Apple Diagnostics")), machine.mac ? 2 : 0) << all.toStdString();
+        EXPECT_EQ(all.contains(QStringLiteral("memtest86+")), !machine.mac) << all.toStdString();
+
+        // The step's name: in the list, on its card, in the summary and on the PDF sheet alike.
+        const QString title =
+            machine.mac ? QStringLiteral("Apple Diagnostics") : QStringLiteral("Thử RAM lúc khởi động");
+        EXPECT_EQ(entry(s.list(), UsedStep::diagnostics)->title()->text(), title);
+        EXPECT_EQ(card->titleLabel()->text(), title);
+        s.rig.um.setRecord(UsedStep::diagnostics, {StepResult::fail, QStringLiteral("RAM lỗi")});
+        s.rig.um.setShowSummary(true);
+        settle();
+        auto* summary = s.pane<UsedMacSummary>();
+        ASSERT_NE(summary, nullptr);
+        renderAndSave(s.view.get(),
+                      QStringLiteral("usedmac-diagnostics-summary-") + QString::fromLatin1(machine.name));
+        EXPECT_EQ(summary->titles()[rawValue(UsedStep::diagnostics)]->text(), title);
+        EXPECT_EQ(clippedTexts(s.list()), QStringList());
+        UsedMacSheet sheet({machine.report, s.rig.um.records(), false, std::nullopt, std::nullopt,
+                            std::nullopt, QDateTime::currentDateTime()});
+        sheet.resize(sheet.sizeHint().width(), sheet.heightForWidth(sheet.sizeHint().width()));
+        QStringList printed;
+        for (TextLabel* label : sheet.findChildren<TextLabel*>())
+            printed << label->text();
+        EXPECT_TRUE(printed.contains(title)) << printed.join(u'\n').toStdString();
+        EXPECT_EQ(printed.join(u'\n').contains(QStringLiteral("Apple Diagnostics")), machine.mac);
+    }
 }
 
 TEST(UsedMacPanels, TheBatteryPanelWaitsForTheFirstScan)
@@ -397,4 +459,52 @@ TEST(UsedMacSummary, ExportStatusTheSerialBoxAndTheWaysOn)
     EXPECT_TRUE(s.rig.um.fullSerialInSheet()); // the choice survives starting over
     EXPECT_NE(s.pane<UsedMacStart>(), nullptr);
     EXPECT_EQ(s.rig.um.doneCount(), 0);
+}
+
+TEST(UsedMacView, NotesTheChecksWroteReadInTheLanguageShownAndTheUsersTextStaysAsTyped)
+{
+    Screen700 s; // Vietnamese while the checks run: the lock step gets the unread MDM note
+    s.view->show();
+    ASSERT_TRUE(waitUntil([&] { return s.rig.um.autoRanAt() && !s.rig.um.autoRunning(); }));
+    s.rig.um.setSelKey(quint16(40)); // K
+    s.rig.um.markDead();
+
+    Lang::setEn(true);
+    s.rig.um.go(UsedStep::lock);
+    settle();
+    StepCard* card = s.pane<StepCard>();
+    ASSERT_NE(card, nullptr);
+    renderAndSave(s.view.get(), QStringLiteral("used-mac-lock-notes-en"));
+    QStringList shown{card->noteField()->text()};
+    for (const TextLabel* label : card->findChildren<TextLabel*>())
+        if (label->isVisibleTo(card))
+            shown << label->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("MDM: unreadable"))) << shown.join(u'|').toStdString();
+    for (const QString& text : shown)
+        EXPECT_FALSE(text.contains(u8("không đọc được"))) << text.toStdString();
+
+    QTest::keyClicks(card->noteField(), QStringLiteral("seller says reset"));
+    card->resultButtons()[1]->click(); // fail: the result changes, both notes stay
+    settle();
+    EXPECT_EQ(card->noteField()->text(), QStringLiteral("seller says reset"));
+    EXPECT_EQ(s.rig.um.rec(UsedStep::lock).result, StepResult::fail);
+
+    s.rig.um.setShowSummary(true);
+    settle();
+    auto* summary = s.pane<UsedMacSummary>();
+    ASSERT_NE(summary, nullptr);
+    renderAndSave(s.view.get(), QStringLiteral("used-mac-summary-notes-en"));
+    EXPECT_EQ(summary->notes()[rawValue(UsedStep::lock)]->text(),
+              QStringLiteral("MDM: unreadable · seller says reset"));
+    EXPECT_EQ(summary->notes()[rawValue(UsedStep::keyboard)]->text(), QStringLiteral("Dead keys: K"));
+
+    Lang::setEn(false);
+    s.rig.um.setShowSummary(false);
+    s.rig.um.setShowSummary(true);
+    settle();
+    summary = s.pane<UsedMacSummary>();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->notes()[rawValue(UsedStep::lock)]->text(),
+              u8("MDM: không đọc được · seller says reset"));
+    EXPECT_EQ(summary->notes()[rawValue(UsedStep::keyboard)]->text(), u8("Phím liệt: K"));
 }

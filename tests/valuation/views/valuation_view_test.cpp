@@ -7,6 +7,7 @@
 #include "kit/views/rows.h"
 #include "kit/views/scroller.h"
 #include "kit/views/sheet.h"
+#include "kit/views/term_label.h"
 #include "kit/views/text_label.h"
 #include "security/lock_model.h"
 #include "shell/app_state.h"
@@ -35,11 +36,12 @@ namespace {
 HealthReport laptop()
 {
     HealthReport r = HealthReport::placeholder();
-    r.machine.marketingName = QStringLiteral("MacBook Pro");
+    r.machine.givenName = QStringLiteral("MacBook Pro");
     r.machine.modelIdentifier = QStringLiteral("MacBookPro18,3");
     r.machine.chip = QStringLiteral("Apple M1 Pro");
     r.machine.memory = QStringLiteral("16 GB");
     r.machine.serialMasked = QStringLiteral("C02•••••JGH5");
+    r.machine.system = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
     r.ssd.totalBytes = 512'000'000'000;
     r.ssd.smartStatus = QStringLiteral("Verified");
     r.ssd.smart.ok = 1;
@@ -83,7 +85,9 @@ struct Outside {
         env.reveal = [this](const QStringList& files) { revealed = files; };
         env.copy = [this](const QString& text) { clipboard = text; };
         env.openUrl = [this](const QUrl& url) { opened.append(url); };
-        env.compose = [](const QString&, const QString&, const QStringList&) { return false; };
+        env.compose = [](const QString&, const QString&, const QString&, const QStringList&) {
+            return false;
+        };
         env.home = home;
         return env;
     }
@@ -121,6 +125,22 @@ void addPhotos(ValuationModel& vm, int n)
     for (int i = 0; i < n; ++i)
         vm.add(encode(halves(400 + 40 * i, 300), "jpeg"));
 }
+
+// A request answered, with three photos, on the send page, writing to a scratch Desktop.
+struct ReadyRequest {
+    Models m;
+    TempTree tree;
+    QString clipboard;
+    std::unique_ptr<ValuationModel> vm = scratchModel(tree.mkdir(QStringLiteral("Desktop")), &clipboard);
+    Outside outside;
+
+    ReadyRequest()
+    {
+        answerAll(*vm);
+        addPhotos(*vm, 3);
+        vm->setStep(3);
+    }
+};
 
 void expectFits(QWidget* content, const QString& what, bool english)
 {
@@ -205,14 +225,11 @@ TEST(ValuationView, SentPageWithAMethodPickedFits)
     for (const WindowSize& size : kSizes) {
         for (const Look& look : kLooks) {
             useLook(look.dark, look.english);
-            Models m;
-            TempTree tree;
-            QString clipboard;
-            auto vm = scratchModel(tree.mkdir(QStringLiteral("Desktop")), &clipboard);
-            answerAll(*vm);
-            addPhotos(*vm, 3);
-            vm->setStep(3);
-            Outside outside;
+            ReadyRequest r;
+            Models& m = r.m;
+            TempTree& tree = r.tree;
+            auto& vm = r.vm;
+            Outside& outside = r.outside;
             QSize area;
             {
                 RootView root(m.context);
@@ -239,6 +256,67 @@ TEST(ValuationView, SentPageWithAMethodPickedFits)
         }
     }
     useLook(false, false);
+}
+
+// With a shop address the ready page names e-mail among the ways to send, and the e-mail hand-off
+// carries the message as well as the subject and the files.
+TEST(ValuationView, WithAShopAddressEmailCarriesTheMessage)
+{
+    useLook(false, false);
+    struct Case {
+        QString address;
+        QString line;
+    };
+    const Case cases[] = {
+        {QString(), QStringLiteral("Mở màn Gửi Quenmart: Zalo hoặc mở thư mục")},
+        {QStringLiteral("shop@example.vn"),
+         QStringLiteral("Mở màn Gửi Quenmart: Zalo, Email hoặc mở thư mục")},
+    };
+    for (const Case& c : cases) {
+        ReadyRequest r;
+        auto& vm = r.vm;
+        ValuationView::Env env = r.outside.view(r.tree.root(), false);
+        env.hub.mailAddress = c.address;
+        QStringList composed;
+        env.hub.compose = [&](const QString& address, const QString& model, const QString& message,
+                              const QStringList& files) {
+            composed = QStringList{address, model, message} + files;
+            return true;
+        };
+        ValuationView view(r.m.state.health(), r.m.state.navigation(), *r.m.state.usedMac(), *vm,
+                           *r.m.state.lock(), env);
+        view.resize(1000, 700);
+        view.show();
+        // Showing reads the lock, which the message names: the message stands once it is read.
+        ASSERT_TRUE(waitUntil([&] { return r.m.state.lock()->status().has_value(); }));
+        settle();
+        renderAndSave(&view, QStringLiteral("valuation-ready-mail-") + (c.address.isEmpty() ? "no" : "yes"));
+        QStringList shown;
+        for (TextLabel* t : view.findChildren<TextLabel*>())
+            if (t->isVisibleTo(&view) && t->text().startsWith(QStringLiteral("Mở màn Gửi Quenmart")))
+                shown << t->text();
+        EXPECT_EQ(shown, QStringList{c.line}) << c.address.toStdString();
+        if (c.address.isEmpty())
+            continue;
+
+        QTest::mouseClick(view.sendButton(), Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(vm->output());
+        ASSERT_NE(view.hub(), nullptr);
+        ASSERT_EQ(view.hub()->methodButtons().size(), 3);
+        QTest::mouseClick(view.hub()->methodButtons().at(1), Qt::LeftButton);
+        settle();
+        ASSERT_FALSE(r.clipboard.isEmpty());
+        EXPECT_EQ(composed, (QStringList{c.address, QStringLiteral("MacBook Pro (MacBookPro18,3)"),
+                                         r.clipboard, vm->output()->sheet} +
+                             vm->output()->photos));
+        ASSERT_FALSE(view.hub()->stepLabels().isEmpty());
+        EXPECT_EQ(
+            view.hub()->stepLabels().at(0)->text(),
+            QStringLiteral("Ứng dụng thư mở một thư mới gửi shop@example.vn, đã có tiêu đề, nội dung và file "
+                           "phiếu đính kèm."));
+        EXPECT_TRUE(view.hub()->note().isEmpty());
+    }
 }
 
 TEST(ValuationView, NavigationFollowsTheAnswersAndPhotos)
@@ -454,6 +532,47 @@ TEST(ValuationView, ShowingReadsTheLockOnce)
     EXPECT_FALSE(lm.loading());
 }
 
+// The running system is named under the neutral label on the first page and on the sheet.
+TEST(ValuationView, TheSystemRowHasTheNeutralLabel)
+{
+    const QString system = laptop().machine.system;
+    for (const bool english : {false, true}) {
+        useLook(false, english);
+        const QString label = english ? QStringLiteral("Operating system") : QStringLiteral("Hệ điều hành");
+        Models m;
+        RootView root(m.context);
+        root.resize(1120, 700);
+        root.show();
+        m.state.go(Screen::valuation);
+        settle();
+        renderAndSave(&root,
+                      QStringLiteral("valuation-info-system-") + QString::fromLatin1(english ? "en" : "vi"));
+        auto* rows = root.screenView()->findChild<Rows*>();
+        ASSERT_NE(rows, nullptr);
+        QStringList labels;
+        for (int i = 0; i < rows->count(); ++i)
+            labels << rows->labelAt(i)->term();
+        EXPECT_FALSE(labels.contains(QStringLiteral("macOS"))) << labels.join(u',').toStdString();
+        const int row = int(labels.indexOf(label));
+        ASSERT_GE(row, 0) << labels.join(u',').toStdString();
+        EXPECT_EQ(qobject_cast<TextLabel*>(rows->valueAt(row))->text(), system);
+
+        const ValSummary s =
+            m.state.valuation()->summary(m.state.report(), std::nullopt, m.state.usedMac()->records());
+        ValuationSheet sheet(s, {});
+        sheet.resize(ValuationSheet::kWidth, sheet.heightForWidth(ValuationSheet::kWidth));
+        renderAndSave(&sheet,
+                      QStringLiteral("valuation-sheet-system-") + QString::fromLatin1(english ? "en" : "vi"));
+        QStringList texts;
+        for (TextLabel* l : sheet.findChildren<TextLabel*>())
+            texts << l->text();
+        EXPECT_FALSE(texts.contains(QStringLiteral("macOS")));
+        EXPECT_TRUE(texts.contains(label));
+        EXPECT_TRUE(texts.contains(system));
+    }
+    useLook(false, false);
+}
+
 TEST(SendHubView, MethodsHandOffAndGuide)
 {
     useLook(false, false);
@@ -559,6 +678,41 @@ TEST(ValuationSheet, SectionsAndPngWidth)
     ValuationSheet shown(s, QList<QImage>(5, thumb));
     shown.resize(ValuationSheet::kWidth, shown.heightForWidth(ValuationSheet::kWidth));
     renderAndSave(&shown, QStringLiteral("valuation-sheet"));
+    useLook(false, false);
+}
+
+// The rendered request sheet is one size whatever the window: every text whole in either language,
+// answered and not, with photos and without.
+TEST(Render, TheValuationSheetKeepsEveryTextInBothLanguages)
+{
+    const QImage thumb = halves(400, 300);
+    for (const bool english : {false, true}) {
+        useLook(false, english);
+        for (const bool answered : {true, false}) {
+            ValAnswers a;
+            StepRecords records;
+            if (answered) {
+                for (ValQuestion q : {ValQuestion::look, ValQuestion::screen, ValQuestion::acc,
+                                      ValQuestion::repaired, ValQuestion::warranty})
+                    a.setAnswer(q, 1);
+                a.repairNote = QStringLiteral("Thay pin ở tiệm ngoài năm 2023, không có hoá đơn");
+                a.otherNote = QStringLiteral("Có vết cấn nhỏ ở góc dưới bên phải");
+                records[rawValue(UsedStep::keyboard)] = {StepResult::pass, {}};
+                records[rawValue(UsedStep::display)] = {StepResult::fail, QStringLiteral("hai điểm chết")};
+            }
+            const ValSummary s =
+                ValSummary::make(HealthReport::placeholder(), std::nullopt, records, a, QString(),
+                                 answered ? 6 : 0, QDateTime(QDate(2026, 3, 14), QTime(10, 30)));
+            ValuationSheet sheet(s, answered ? QList<QImage>(6, thumb) : QList<QImage>{});
+            sheet.resize(ValuationSheet::kWidth, sheet.heightForWidth(ValuationSheet::kWidth));
+            const QString name =
+                QStringLiteral("valuation-sheet-%1-%2")
+                    .arg(english ? u8("en") : u8("vi"), answered ? u8("answered") : u8("bare"));
+            renderAndSave(&sheet, name);
+            EXPECT_EQ(clippedTexts(&sheet), QStringList()) << name.toStdString();
+            EXPECT_EQ(overlappingTexts(&sheet), QStringList()) << name.toStdString();
+        }
+    }
     useLook(false, false);
 }
 

@@ -1,0 +1,87 @@
+#include "photo_fixtures.h"
+#include "test_support.h"
+#include "valuation/heif_canvas.h"
+
+#include <gtest/gtest.h>
+
+using namespace PhotoFixtures;
+
+namespace {
+
+QByteArray box(const char* type, const QByteArray& body)
+{
+    return be32(std::uint32_t(8 + body.size())) + QByteArray(type, 4) + body;
+}
+
+// A version 2 item entry: id, protection, type, empty name.
+QByteArray infe(int id, const char* type)
+{
+    return box("infe",
+               QByteArray("\x02\0\0\0", 4) + be16(id) + be16(0) + QByteArray(type, 4) + QByteArray(1, '\0'));
+}
+
+// A version 1 location table of one item in one extent, offsets and lengths of 4 bytes.
+QByteArray iloc(int id, int method, std::uint32_t offset, std::uint32_t length)
+{
+    return box("iloc", QByteArray("\x01\0\0\0", 4) + be16(0x4400) + be16(1) + be16(id) + be16(method) +
+                           be16(0) + be16(1) + be32(offset) + be32(length));
+}
+
+// A file of a brand box and one meta box over the given item boxes, then `after`.
+QByteArray heif(const QList<QByteArray>& entries, const QByteArray& location, const QByteArray& idat,
+                const QByteArray& after = {})
+{
+    QByteArray info = QByteArray(4, '\0') + be16(int(entries.size()));
+    for (const QByteArray& e : entries)
+        info += e;
+    const QByteArray ftyp = box("ftyp", QByteArray("heic\0\0\0\0mif1heic", 16));
+    return ftyp + box("meta", QByteArray(4, '\0') + box("iinf", info) + location + idat) + after;
+}
+
+// A grid's data: one tile, the output size in fields of 2 bytes, or of 4 with `wide`.
+QByteArray grid(std::uint32_t w, std::uint32_t h, bool wide = false)
+{
+    const QByteArray head("\0", 1);
+    return wide ? head + QByteArray("\x01\0\0", 3) + be32(w) + be32(h)
+                : head + QByteArray("\0\0\0", 3) + be16(int(w)) + be16(int(h));
+}
+
+// The grid of item 2 in the media data at the end of the file, located by its offset in the file.
+QByteArray gridInMediaData(const QByteArray& data)
+{
+    const QList<QByteArray> items{infe(1, "hvc1"), infe(2, "grid")};
+    const qsizetype before = heif(items, iloc(2, 0, 0, 0), {}).size();
+    return heif(items, iloc(2, 0, std::uint32_t(before + 8), std::uint32_t(data.size())), {},
+                box("mdat", data));
+}
+
+} // namespace
+
+TEST(HeifCanvas, GridsAndOverlaysAtTheSizeTheirDataGives)
+{
+    const QList<QByteArray> oneGrid{infe(1, "hvc1"), infe(2, "grid")};
+    const QByteArray overlay = QByteArray(2, '\0') + QByteArray(8, '\xff') + be16(3000) + be16(2000);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::optional<std::uint64_t> pixels;
+    } cases[] = {
+        {"the fixture", readAll(fixturePath(QStringLiteral("photos/heic-grid-claims-32767.heic"))),
+         std::uint64_t(32767) * 32767},
+        {"grid in the item data box", heif(oneGrid, iloc(2, 1, 0, 8), box("idat", grid(4032, 3024))),
+         std::uint64_t(4032) * 3024},
+        {"grid with wide fields", heif(oneGrid, iloc(2, 1, 0, 12), box("idat", grid(70000, 70000, true))),
+         std::uint64_t(70000) * 70000},
+        {"grid in the media data", gridInMediaData(grid(300, 200)), std::uint64_t(300) * 200},
+        {"overlay", heif({infe(3, "iovl")}, iloc(3, 1, 0, 14), box("idat", overlay)),
+         std::uint64_t(3000) * 2000},
+        {"no derived image", heif({infe(1, "hvc1")}, iloc(1, 0, 0, 0), {}), std::uint64_t(0)},
+        {"grid without a location", heif(oneGrid, iloc(1, 1, 0, 8), box("idat", grid(64, 64))), std::nullopt},
+        {"grid data past the box", heif(oneGrid, iloc(2, 1, 4, 8), box("idat", grid(64, 64))), std::nullopt},
+        {"grid data too short", heif(oneGrid, iloc(2, 1, 0, 6), box("idat", grid(64, 64).left(6))),
+         std::nullopt},
+        {"meta cut short", heif(oneGrid, iloc(2, 1, 0, 8), box("idat", grid(64, 64))).left(60), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HeifCanvas::largestPixels(c.bytes), c.pixels) << c.name;
+}
