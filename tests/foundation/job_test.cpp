@@ -230,7 +230,7 @@ TEST(Job, StreamsPostsInOrderBeforeTheResultAndOnlyFromTheCurrentRun)
     stream(open, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 5; }, 5000));
     EXPECT_EQ(seen, QStringList({"1.1", "1.2", "1.3", "1.late", "result 1"}));
-    EXPECT_NE(ranOn, qApp->thread());
+    EXPECT_NE(ranOn, QCoreApplication::instance()->thread());
     EXPECT_EQ(Jobs::lane("test.stream")->maxThreadCount(), 1);
 
     // A run superseded while it streams: its later posts and its result are dropped.
