@@ -226,7 +226,10 @@ bool holdsWithin(std::size_t room, const std::function<bool()>& check)
     if (pid < 0)
         return false;
     if (pid == 0) {
-#ifndef __SANITIZE_ADDRESS__
+#ifdef __SANITIZE_ADDRESS__
+        (void)now;
+        (void)room;
+#else
         const struct rlimit limit {
             now + room, now + room
         };
