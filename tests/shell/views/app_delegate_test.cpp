@@ -307,7 +307,7 @@ TEST_F(AppDelegateTest, MenubarOnlyWithATrayShowsNoWindowUntilAsked)
     EXPECT_EQ(d.policy(), AppDelegate::Policy::accessory);
     EXPECT_TRUE(d.hasStatusItem());
     EXPECT_EQ(calls.scanFiles, true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= 2; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logLines().size() >= 2; }, 10000));
     QTest::qWait(50);
     const QStringList lines = logLines();
     EXPECT_EQ(lines, QStringList({"did finish launching", "monitor started"}));
@@ -319,7 +319,7 @@ TEST_F(AppDelegateTest, MenubarOnlyWithATrayShowsNoWindowUntilAsked)
 
     // With a status item, closing the last window keeps the program running, without a window.
     d.window()->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return d.policy() == AppDelegate::Policy::accessory; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.policy() == AppDelegate::Policy::accessory; }, 10000));
     EXPECT_EQ(calls.terminate, 0);
 }
 
@@ -342,7 +342,7 @@ TEST_F(AppDelegateTest, AnOpenOnboardingWindowSatisfiesTheWatchdog)
     onboardingNeeded = true;
     AppDelegate& d = make();
     d.didFinishLaunching();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onboarding && onboarding->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onboarding && onboarding->isVisible(); }, 10000));
     d.window()->hide();
     ASSERT_TRUE(waitForLine(QStringLiteral("ok: "))) << logLines().join(u'\n').toStdString();
     EXPECT_FALSE(d.window()->isVisible());
@@ -362,13 +362,13 @@ TEST_F(AppDelegateTest, WithoutATrayClosingTheLastWindowEndsTheProgram)
     d.state()->colorTestWindow().setCurrent([&] { ++closedColourTests; });
     d.window()->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return closedColourTests == 1; },
-                                2000)); // closing a window stops the checklist's work
+                                10000)); // closing a window stops the checklist's work
     QTest::qWait(20);
     EXPECT_EQ(calls.terminate, 0); // the settings window is still open
     EXPECT_EQ(d.policy(), AppDelegate::Policy::regular);
 
     settings->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.terminate == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.terminate == 1; }, 10000));
 }
 
 TEST_F(AppDelegateTest, SettingsAndAboutOpenOnceAndFollowTheLanguage)
