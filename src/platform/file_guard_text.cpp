@@ -61,4 +61,24 @@ QString resultLine(const Result& r, const QString& path)
     return failedLine(path, r);
 }
 
+ShownText refusedText(const QString& path)
+{
+    return ShownText([path] { return refusedLine(path); });
+}
+
+ShownText changedText(const QString& path)
+{
+    return ShownText([path] { return changedLine(path); });
+}
+
+ShownText reasonText(const Result& r)
+{
+    return ShownText([r] { return reason(r); });
+}
+
+ShownText resultText(const Result& r, const QString& path)
+{
+    return ShownText([r, path] { return resultLine(r, path); });
+}
+
 } // namespace FileGuard

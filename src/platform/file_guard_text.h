@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/shown_text.h"
 #include "platform/file_guard.h"
 
 #include <QString>
@@ -17,5 +18,11 @@ QString noTrashLine(const QString& path);
 QString mountInsideLine(const QString& path);
 // The line for any outcome but `done`.
 QString resultLine(const Result& r, const QString& path);
+
+// The same lines for a model to keep: made in the interface language each time they are read.
+ShownText refusedText(const QString& path);
+ShownText changedText(const QString& path);
+ShownText reasonText(const Result& r);
+ShownText resultText(const Result& r, const QString& path);
 
 } // namespace FileGuard

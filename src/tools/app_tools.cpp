@@ -154,32 +154,29 @@ std::optional<AppEntry> AppTools::entry(const QString& bundle, bool withSize) co
     return e;
 }
 
-std::optional<QString> AppTools::blockReason(const AppEntry& app, bool checkRunning) const
-{
-    if (std::optional<AppBlock> b = block(app, checkRunning))
-        return b->text;
-    return std::nullopt;
-}
-
 std::optional<AppBlock> AppTools::block(const AppEntry& app, bool checkRunning) const
 {
     using Kind = AppBlock::Kind;
     const QString real = resolvedPath(app.url);
     if (real.startsWith(systemFolder_ + u'/'))
-        return AppBlock{Kind::system, L("App hệ thống của macOS — không gỡ được.")};
+        return AppBlock{Kind::system, ShownText([] { return L("App hệ thống của macOS — không gỡ được."); })};
     if (app.bundleId.isEmpty())
-        return AppBlock{Kind::noIdentifier,
-                        L("Không đọc được mã nhận dạng (bundle id) — không gỡ để tránh nhầm.")};
+        return AppBlock{Kind::noIdentifier, ShownText([] {
+                            return L("Không đọc được mã nhận dạng (bundle id) — không gỡ để tránh nhầm.");
+                        })};
     if (app.bundleId.startsWith(QStringLiteral("com.apple.")))
-        return AppBlock{Kind::apple, L("App của Apple — macOS cần/quản lý, {app} không gỡ.")};
+        return AppBlock{Kind::apple,
+                        ShownText([] { return L("App của Apple — macOS cần/quản lý, {app} không gỡ."); })};
     if (app.bundleId == QLatin1String(kOwnBundleId) || real == ownBundle_)
-        return AppBlock{Kind::self, L("Đây là chính {app}.")};
+        return AppBlock{Kind::self, ShownText([] { return L("Đây là chính {app}."); })};
     const bool inAppFolder = std::any_of(appDirs_.cbegin(), appDirs_.cend(),
                                          [&](const QString& dir) { return isInside(app.url, dir); });
     if (!inAppFolder)
-        return AppBlock{Kind::outsideAppFolder, L("App không nằm trong thư mục Ứng dụng.")};
+        return AppBlock{Kind::outsideAppFolder,
+                        ShownText([] { return L("App không nằm trong thư mục Ứng dụng."); })};
     if (checkRunning && running_(app))
-        return AppBlock{Kind::running, L("App đang chạy — hãy thoát app trước rồi gỡ.")};
+        return AppBlock{Kind::running,
+                        ShownText([] { return L("App đang chạy — hãy thoát app trước rồi gỡ."); })};
     return std::nullopt;
 }
 
@@ -311,8 +308,8 @@ UninstallResult AppTools::uninstall(const AppEntry& app, const QList<Leftover>& 
                                     const QDateTime& now) const
 {
     UninstallResult r;
-    if (std::optional<QString> why = blockReason(app, checkRunning)) {
-        r.blocked = why;
+    if (std::optional<AppBlock> why = block(app, checkRunning)) {
+        r.blocked = std::move(why->text);
         return r;
     }
     const auto current = [](const QString& path) -> std::optional<FileIdentity> {
@@ -335,14 +332,18 @@ UninstallResult AppTools::uninstall(const AppEntry& app, const QList<Leftover>& 
     if (moved.outcome != FileGuard::Outcome::done) {
         const QString name = shownName(app.name); // one line, whatever the bundle calls itself
         if (moved.outcome == FileGuard::Outcome::failed && (moved.code == EACCES || moved.code == EPERM))
-            r.blocked =
-                L("%@ cần quyền quản trị để gỡ. Hãy xoá %@ bằng tài khoản quản trị — rồi quay lại để dọn "
-                  "file đi kèm.",
-                  name, name);
+            r.blocked = ShownText([name] {
+                return L("%@ cần quyền quản trị để gỡ. Hãy xoá %@ bằng tài khoản quản trị — rồi quay lại để "
+                         "dọn file đi kèm.",
+                         name, name);
+            });
         else if (moved.outcome == FileGuard::Outcome::failed)
-            r.blocked = L("Không gỡ được %@: %@", name, FileGuard::reason(moved));
+            r.blocked = ShownText(
+                [name, moved] { return L("Không gỡ được %@: %@", name, FileGuard::reason(moved)); });
         else
-            r.blocked = L("Không gỡ được %@: %@", name, FileGuard::resultLine(moved, app.url));
+            r.blocked = ShownText([name, moved, url = app.url] {
+                return L("Không gỡ được %@: %@", name, FileGuard::resultLine(moved, url));
+            });
         return r;
     }
     r.trashed.append(moved.newPath);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/app_bundle.h"
+#include "foundation/shown_text.h"
 #include "foundation/tool_runner.h"
 #include "platform/file_identity.h"
 #include "platform/trash.h"
@@ -46,13 +47,13 @@ struct Leftover {
 struct AppBlock {
     enum class Kind { system, noIdentifier, apple, self, outsideAppFolder, running };
     Kind kind;
-    QString text;
+    ShownText text;
 };
 
 struct UninstallResult {
-    QStringList trashed;            // what is now in the Trash, the application first
-    QStringList errors;             // one text per leftover refused or not moved
-    std::optional<QString> blocked; // the application itself was not removed, and why
+    QStringList trashed;              // what is now in the Trash, the application first
+    QStringList errors;               // one text per leftover refused or not moved
+    std::optional<ShownText> blocked; // the application itself was not removed, and why
 };
 
 // The installed applications, the rules that protect some of them, their leftovers and their removal.
@@ -87,9 +88,7 @@ public:
     // Bundles of every application folder and its subfolders (one level, never "Utilities"), by name.
     QList<AppEntry> list(bool withSizes) const;
     std::optional<AppEntry> entry(const QString& bundle, bool withSize) const;
-    // Why the application may not be removed; absent when it may.
-    std::optional<QString> blockReason(const AppEntry& app, bool checkRunning) const;
-    // The same with the rule that holds, for callers that act on which one it is.
+    // Why the application may not be removed, and the rule that holds; absent when it may.
     std::optional<AppBlock> block(const AppEntry& app, bool checkRunning) const;
 
     // Items named after the application directly inside the Library folders, in table order.

@@ -677,7 +677,7 @@ TrashOutcome FileTools::trash(const QList<BigFile>& files, const QDateTime& now)
     FileGuard::Batch guard;
     for (const BigFile& f : files) {
         if (!allowed(f.url)) {
-            out.errors.append(FileGuard::refusedLine(f.url));
+            out.errors.append(FileGuard::refusedText(f.url));
             continue;
         }
         std::optional<FileIdentity> identity = f.identity;
@@ -686,14 +686,14 @@ TrashOutcome FileTools::trash(const QList<BigFile>& files, const QDateTime& now)
                 identity = current->identity;
         }
         if (!identity) {
-            out.errors.append(FileGuard::changedLine(f.url));
+            out.errors.append(FileGuard::changedText(f.url));
             continue;
         }
         const FileGuard::Result moved = guard.moveToTrash(f.url, *identity, area, trash_, now);
         if (moved.outcome == FileGuard::Outcome::done)
             out.ok.append(moved.newPath);
         else
-            out.errors.append(FileGuard::resultLine(moved, f.url));
+            out.errors.append(FileGuard::resultText(moved, f.url));
     }
     return out;
 }
@@ -701,7 +701,7 @@ TrashOutcome FileTools::trash(const QList<BigFile>& files, const QDateTime& now)
 TrashOutcome FileTools::trashDuplicates(const QList<DupGroup>& groups, const QSet<QString>& picked,
                                         const QDateTime& now) const
 {
-    QStringList groupErrors;
+    QList<ShownText> groupErrors;
     QList<BigFile> toMove;
     Hasher h;
     for (const DupGroup& g : groups) {
@@ -713,7 +713,9 @@ TrashOutcome FileTools::trashDuplicates(const QList<DupGroup>& groups, const QSe
             continue;
         const QString name = g.files.isEmpty() ? QString() : FileGuard::shownFileName(g.files.first().url);
         if (staying.isEmpty()) {
-            groupErrors.append(L("Nhóm %@: đã chọn tất cả bản sao — bỏ qua, luôn giữ ít nhất 1 bản.", name));
+            groupErrors.append(ShownText([name] {
+                return L("Nhóm %@: đã chọn tất cả bản sao — bỏ qua, luôn giữ ít nhất 1 bản.", name);
+            }));
             continue;
         }
         // Every copy is read again, the ones that stay first; each picked copy then moves only while
@@ -736,8 +738,9 @@ TrashOutcome FileTools::trashDuplicates(const QList<DupGroup>& groups, const QSe
         if (!std::all_of(staying.begin(), staying.end(), stillSame) ||
             !std::all_of(chosen.begin(), chosen.end(), stillSame) ||
             std::any_of(staying.cbegin(), staying.cend(), samePicked)) {
-            groupErrors.append(
-                L("Nhóm %@: file đã thay đổi từ lúc quét — bỏ qua cả nhóm, hãy tìm lại.", name));
+            groupErrors.append(ShownText([name] {
+                return L("Nhóm %@: file đã thay đổi từ lúc quét — bỏ qua cả nhóm, hãy tìm lại.", name);
+            }));
             continue;
         }
         toMove.append(chosen);

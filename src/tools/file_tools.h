@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/job.h"
+#include "foundation/shown_text.h"
 #include "platform/file_identity.h"
 #include "platform/trash.h"
 
@@ -48,7 +49,7 @@ struct DupGroup {
 // What a move to the Trash really did: the paths now in the Trash, and one text per refusal or failure.
 struct TrashOutcome {
     QStringList ok;
-    QStringList errors;
+    QList<ShownText> errors;
 };
 
 // The large-file scan, the duplicate search and the guarded moves of what they found, all below one

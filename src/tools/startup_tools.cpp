@@ -50,21 +50,27 @@ std::optional<FileIdentity> expectedIdentity(const StartupItem& item)
     return std::nullopt;
 }
 
+// The path a file would take is held by another.
+ShownText takenText(const QString& path)
+{
+    return ShownText([name = shownName(nameOf(path))] { return L("Đã có file %@.", name); });
+}
+
 // Renames within the user's folder through the file guard; the error text when it did not happen.
-std::optional<QString> guardedRename(const StartupItem& item, const QString& to,
-                                     const FileGuard::AreaTest& area)
+std::optional<ShownText> guardedRename(const StartupItem& item, const QString& to,
+                                       const FileGuard::AreaTest& area)
 {
     const std::optional<FileIdentity> identity = expectedIdentity(item);
     if (!identity)
-        return FileGuard::changedLine(item.url);
+        return FileGuard::changedText(item.url);
     const FileGuard::Result r = FileGuard::renameInPlace(item.url, nameOf(to), *identity, area);
     if (r.outcome == FileGuard::Outcome::done)
         return std::nullopt;
     if (r.outcome == FileGuard::Outcome::failed && r.code == EEXIST)
-        return L("Đã có file %@.", shownName(nameOf(to)));
+        return takenText(to);
     if (r.outcome == FileGuard::Outcome::failed)
-        return FileGuard::reason(r);
-    return FileGuard::resultLine(r, item.url);
+        return FileGuard::reasonText(r);
+    return FileGuard::resultText(r, item.url);
 }
 
 // Plain text order by code point; UTF-16 units alone would put characters above U+FFFF before
@@ -263,21 +269,22 @@ DisableResult StartupTools::disable(const StartupItem& item, const QSet<QString>
 {
     DisableResult r;
     if (item.scope != StartupScope::user || !guardUser(item.url) || !item.url.endsWith(kPlist)) {
-        r.error = L("Chỉ tắt được mục trong LaunchAgents của bạn.");
+        r.error = ShownText([] { return L("Chỉ tắt được mục trong LaunchAgents của bạn."); });
         return r;
     }
     if (item.label.startsWith(QStringLiteral("com.apple."))) {
-        r.error = L("Mục của Apple — không tắt.");
+        r.error = ShownText([] { return L("Mục của Apple — không tắt."); });
         return r;
     }
     if (pinned.contains(item.label)) {
-        r.error = L("%@ đã được ghim là Dịch vụ quan trọng — bỏ ghim trước nếu thật sự muốn tắt.",
-                    item.displayName());
+        r.error = ShownText([name = item.displayName()] {
+            return L("%@ đã được ghim là Dịch vụ quan trọng — bỏ ghim trước nếu thật sự muốn tắt.", name);
+        });
         return r;
     }
     const QString off = item.url + QStringLiteral(".disabled");
     if (pathExists(off)) {
-        r.error = L("Đã có file %@.", shownName(nameOf(off)));
+        r.error = takenText(off);
         return r;
     }
     // A file changed since the list was made is left alone, its agent too: stopping it first
@@ -285,18 +292,20 @@ DisableResult StartupTools::disable(const StartupItem& item, const QSet<QString>
     const std::optional<FileIdentity> identity = expectedIdentity(item);
     const std::optional<FileStatus> current = fileStatus(item.url);
     if (!identity || !current || !(current->identity == *identity)) {
-        r.error = FileGuard::changedLine(item.url);
+        r.error = FileGuard::changedText(item.url);
         return r;
     }
-    std::optional<QString> note;
+    std::optional<ShownText> note;
     if (!testMode_ && item.loaded) {
         const ToolResult out = run_(QStringLiteral("/bin/launchctl"),
                                     {QStringLiteral("bootout"), userDomain(), item.url}, kToolTimeout);
         if (out.code != 0)
-            note =
-                L("Không dừng được ngay (launchctl mã %@) — dịch vụ sẽ dừng từ lần đăng nhập tới.", out.code);
+            note = ShownText([code = out.code] {
+                return L("Không dừng được ngay (launchctl mã %@) — dịch vụ sẽ dừng từ lần đăng nhập tới.",
+                         code);
+            });
     }
-    if (std::optional<QString> failed =
+    if (std::optional<ShownText> failed =
             guardedRename(item, off, [this](const QString& p) { return guardUser(p); })) {
         r.error = failed;
         return r;
@@ -310,15 +319,15 @@ EnableResult StartupTools::enable(const StartupItem& item) const
 {
     EnableResult r;
     if (item.scope != StartupScope::user || !guardUser(item.url) || !item.url.endsWith(kDisabled)) {
-        r.message = L("Chỉ bật lại được mục {app} đã tắt.");
+        r.message = ShownText([] { return L("Chỉ bật lại được mục {app} đã tắt."); });
         return r;
     }
     const QString on = item.url.chopped(QStringLiteral(".disabled").size());
     if (pathExists(on)) {
-        r.message = L("Đã có file %@.", shownName(nameOf(on)));
+        r.message = takenText(on);
         return r;
     }
-    if (std::optional<QString> failed =
+    if (std::optional<ShownText> failed =
             guardedRename(item, on, [this](const QString& p) { return guardUser(p); })) {
         r.message = failed;
         return r;
@@ -330,7 +339,7 @@ EnableResult StartupTools::enable(const StartupItem& item) const
         run_(QStringLiteral("/bin/launchctl"), {QStringLiteral("bootstrap"), userDomain(), on}, kToolTimeout);
     const QString err = out.err.trimmed();
     if (out.code != 0 && !err.isEmpty())
-        r.message = L("Đã bật lại; sẽ chạy từ lần đăng nhập tới (%@).", err);
+        r.message = ShownText([err] { return L("Đã bật lại; sẽ chạy từ lần đăng nhập tới (%@).", err); });
     return r;
 }
 

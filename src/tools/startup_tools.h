@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/shown_text.h"
 #include "foundation/tool_runner.h"
 #include "platform/file_identity.h"
 #include "platform/login_item.h"
@@ -36,14 +37,14 @@ struct StartupItem {
 };
 
 struct DisableResult {
-    std::optional<QString> url;   // the file's new path; present exactly on success
-    std::optional<QString> error; // why nothing changed
-    std::optional<QString> note;  // on success: the agent could not be stopped at once
+    std::optional<QString> url;     // the file's new path; present exactly on success
+    std::optional<ShownText> error; // why nothing changed
+    std::optional<ShownText> note;  // on success: the agent could not be stopped at once
 };
 
 struct EnableResult {
-    std::optional<QString> url;     // the file's restored path, when it got its name back
-    std::optional<QString> message; // without url: why not; with it: launchd refused to load it
+    std::optional<QString> url;       // the file's restored path, when it got its name back
+    std::optional<ShownText> message; // without url: why not; with it: launchd refused to load it
 };
 
 // The launch agents and daemons of three folders, and switching the user's own agents off and on by

@@ -483,7 +483,7 @@ void ToolsModel::trashLarge()
     largeMsg_.tell(ShownText([moved = outcome.ok.size(), errors = outcome.errors] {
                        return L("Đã đưa %@ file vào Thùng rác", moved) +
                               (errors.isEmpty() ? QStringLiteral(".")
-                                                : L(" · %@ lỗi: %@", errors.size(), errors.first()));
+                                                : L(" · %@ lỗi: %@", errors.size(), errors.first().text()));
                    }),
                    fileJobs_);
     QSet<QString> gone;
@@ -532,7 +532,8 @@ void ToolsModel::applyDuplicateMove(const TrashOutcome& outcome, const QSet<QStr
     dupMoving_ = false;
     dupMsg_.tell(ShownText([moved = outcome.ok.size(), errors = outcome.errors] {
                      return L("Đã đưa %@ bản trùng vào Thùng rác", moved) +
-                            (errors.isEmpty() ? QStringLiteral(".") : QStringLiteral(" · ") + errors.first());
+                            (errors.isEmpty() ? QStringLiteral(".")
+                                              : QStringLiteral(" · ") + errors.first().text());
                  }),
                  fileJobs_);
     if (dupGroups_) {
@@ -582,9 +583,9 @@ void ToolsModel::uninstallSelected()
                 appMsg_ = ShownText(
                     [name] { return L("Đã yêu cầu thoát %@. Bấm Gỡ lại sau khi app đóng.", name); });
             else
-                appMsg_ = ShownText::made(why->text);
+                appMsg_ = why->text;
         } else {
-            appMsg_ = ShownText::made(why->text);
+            appMsg_ = why->text;
         }
         publish();
         return;
@@ -604,7 +605,7 @@ void ToolsModel::uninstallSelected()
         return;
     const UninstallResult result = apps_.uninstall(app, picked, true, now());
     if (result.blocked) {
-        appMsg_ = ShownText::made(*result.blocked);
+        appMsg_ = *result.blocked;
         publish();
         return;
     }
@@ -660,16 +661,15 @@ void ToolsModel::toggle(const StartupItem& item)
         const DisableResult r = startup_.disable(item, pinned_);
         startupOK_ = !r.error;
         if (r.error)
-            startupMsg_ = ShownText::made(*r.error);
+            startupMsg_ = *r.error;
         else
             startupMsg_ = ShownText(
-                [n, note = r.note] { return L("Đã tắt %@.", n) + (note ? u' ' + *note : QString()); });
+                [n, note = r.note] { return L("Đã tắt %@.", n) + (note ? u' ' + note->text() : QString()); });
     } else {
         const EnableResult r = startup_.enable(item);
         // Without a new path nothing changed; with one, a message means launchd refused to load it.
         startupOK_ = r.url && !r.message;
-        startupMsg_ =
-            r.message ? ShownText::made(*r.message) : ShownText([n] { return L("Đã bật lại %@.", n); });
+        startupMsg_ = r.message ? *r.message : ShownText([n] { return L("Đã bật lại %@.", n); });
     }
     startupItems_ = startup_.list();
     publish();

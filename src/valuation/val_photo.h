@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/shown_text.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -27,5 +29,5 @@ struct ValOutput {
 
 // Why a request folder could not be prepared, for the user.
 struct ValError {
-    QString text;
+    ShownText text;
 };

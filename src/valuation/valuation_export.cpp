@@ -13,9 +13,14 @@ namespace ValuationExport {
 
 namespace {
 
-ValError failed(const QString& reason)
+ValError failed(const WriteResult& written)
 {
-    return ValError{L("Không lưu được: %@", reason)};
+    return ValError{ShownText([written] { return L("Không lưu được: %@", written.reason()); })};
+}
+
+ValError failed(int error)
+{
+    return ValError{ShownText([error] { return L("Không lưu được: %@", fileErrorText(error)); })};
 }
 
 int systemMakeDir(const QString& path, mode_t mode)
@@ -48,17 +53,17 @@ std::variant<ValOutput, ValError> write(const ValSummary& summary, const QList<V
         error = io.makeDir(folder, 0755);
     }
     if (error != 0)
-        return failed(fileErrorText(error));
+        return failed(error);
 
     ValOutput out;
     out.folder = folder;
     const QString photoFolder = QDir(folder).filePath(QStringLiteral("Anh"));
     if (const int e = io.makeDir(photoFolder, 0777); e != 0)
-        return failed(fileErrorText(e));
+        return failed(e);
     for (qsizetype i = 0; i < photos.size(); ++i) {
         const QString path = QDir(photoFolder).filePath(QString::asprintf("anh-%02d.jpg", int(i + 1)));
         if (const WriteResult written = io.writeNew(path, photos.at(i).jpeg); !written)
-            return failed(written.reason());
+            return failed(written);
         out.photos.append(path);
     }
 
@@ -67,14 +72,14 @@ std::variant<ValOutput, ValError> write(const ValSummary& summary, const QList<V
     for (const ValPhoto& p : photos)
         thumbs.append(p.thumb);
     if (!io.sheet)
-        return ValError{L("Không tạo được ảnh phiếu.")};
+        return ValError{ShownText([] { return L("Không tạo được ảnh phiếu."); })};
     if (const WriteResult written = io.sheet(summary, thumbs, out.sheet); !written)
-        return ValError{L("Không tạo được ảnh phiếu: %@", written.reason())};
+        return ValError{ShownText([written] { return L("Không tạo được ảnh phiếu: %@", written.reason()); })};
 
     out.messageFile = QDir(folder).filePath(QStringLiteral("TinNhan.txt"));
     out.message = summary.message();
     if (const WriteResult written = io.writeAtomic(out.messageFile, out.message.toUtf8()); !written)
-        return failed(written.reason());
+        return failed(written);
     return out;
 }
 

@@ -177,7 +177,7 @@ void ValuationModel::send(const ValSummary& summary)
         return;
     auto result = ValuationExport::write(summary, photos_, desktop, env_.io);
     if (const auto* error = std::get_if<ValError>(&result)) {
-        setMsg(ShownText::made(error->text));
+        setMsg(error->text);
         return;
     }
     output_ = std::get<ValOutput>(std::move(result));

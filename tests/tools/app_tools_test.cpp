@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -199,14 +200,17 @@ TEST(AppToolsRules, BlockReasons)
         AppEntry a;
         a.url = f.t.path(QString::fromUtf8(c.rel));
         a.bundleId = QString::fromUtf8(c.id);
-        const std::optional<QString> why = f.tools().blockReason(a, c.checkRunning);
-        EXPECT_EQ(why.value_or(QString()), c.reason ? QString::fromUtf8(c.reason) : QString()) << c.rel;
+        const std::optional<AppBlock> why = f.tools().block(a, c.checkRunning);
+        EXPECT_EQ(why ? why->text.text() : QString(), c.reason ? QString::fromUtf8(c.reason) : QString())
+            << c.rel;
     }
     // Test mode trusts the home folder's applications only.
     AppEntry system;
     system.url = f.t.path(QStringLiteral("root/Applications/Foo.app"));
     system.bundleId = QStringLiteral("dev.sample.foo");
-    EXPECT_EQ(f.tools(true).blockReason(system, false), L("App không nằm trong thư mục Ứng dụng."));
+    const std::optional<AppBlock> outside = f.tools(true).block(system, false);
+    ASSERT_TRUE(outside.has_value());
+    EXPECT_EQ(outside->text.text(), L("App không nằm trong thư mục Ứng dụng."));
 }
 
 TEST(AppToolsLeftovers, NameRules)
@@ -399,7 +403,8 @@ TEST(AppToolsUninstall, NothingMovesWhenTheBundleCannot)
         const AppTools tools = n.tools();
         const UninstallResult r =
             tools.uninstall(n.app(), tools.leftovers(n.app()), true, QDateTime::currentDateTime());
-        EXPECT_EQ(r.blocked, L("App đang chạy — hãy thoát app trước rồi gỡ."));
+        ASSERT_TRUE(r.blocked.has_value());
+        EXPECT_EQ(r.blocked->text(), L("App đang chạy — hãy thoát app trước rồi gỡ."));
         EXPECT_TRUE(r.trashed.isEmpty());
         EXPECT_TRUE(QFileInfo::exists(n.bundlePath));
         EXPECT_EQ(tools.leftovers(n.app()).size(), 4);
@@ -415,7 +420,8 @@ TEST(AppToolsUninstall, NothingMovesWhenTheBundleCannot)
         UninstallResult r;
         withoutAccessOverride([&] { r = tools.uninstall(app, left, true, QDateTime::currentDateTime()); });
         chmod(fsName(apps).constData(), 0755);
-        EXPECT_EQ(r.blocked,
+        ASSERT_TRUE(r.blocked.has_value());
+        EXPECT_EQ(r.blocked->text(),
                   L("%@ cần quyền quản trị để gỡ. Hãy xoá %@ bằng tài khoản quản trị — rồi quay lại để dọn "
                     "file đi kèm.",
                     "Notes Pro", "Notes Pro"));
@@ -433,8 +439,10 @@ TEST(AppToolsUninstall, NothingMovesWhenTheBundleCannot)
         bundle(n.t, QStringLiteral("home/Applications/Notes Pro.app"), info("dev.sample.notes"));
         const UninstallResult r =
             tools.uninstall(app, tools.leftovers(app), true, QDateTime::currentDateTime());
-        EXPECT_EQ(r.blocked, L("Không gỡ được %@: %@", "Notes Pro",
-                               L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "Notes Pro.app")));
+        ASSERT_TRUE(r.blocked.has_value());
+        EXPECT_EQ(r.blocked->text(),
+                  L("Không gỡ được %@: %@", "Notes Pro",
+                    L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "Notes Pro.app")));
         EXPECT_TRUE(QFileInfo::exists(n.bundlePath));
     }
     // An entry that carries no identity from its listing is never acted on.
@@ -444,8 +452,10 @@ TEST(AppToolsUninstall, NothingMovesWhenTheBundleCannot)
         AppEntry app = n.app();
         app.identity.reset();
         const UninstallResult r = tools.uninstall(app, {}, true, QDateTime::currentDateTime());
-        EXPECT_EQ(r.blocked, L("Không gỡ được %@: %@", "Notes Pro",
-                               L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "Notes Pro.app")));
+        ASSERT_TRUE(r.blocked.has_value());
+        EXPECT_EQ(r.blocked->text(),
+                  L("Không gỡ được %@: %@", "Notes Pro",
+                    L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "Notes Pro.app")));
         EXPECT_TRUE(QFileInfo::exists(n.bundlePath));
     }
     // A name that would break the message into two lines is shown on one.
@@ -458,8 +468,37 @@ TEST(AppToolsUninstall, NothingMovesWhenTheBundleCannot)
         bundle(n.t, QStringLiteral("home/Applications/Notes Pro.app"), info("dev.sample.notes"));
         const UninstallResult r = tools.uninstall(app, {}, true, QDateTime::currentDateTime());
         ASSERT_TRUE(r.blocked.has_value());
-        EXPECT_FALSE(r.blocked->contains(u'\n'));
-        EXPECT_FALSE(r.blocked->contains(QChar(0x202E)));
+        EXPECT_FALSE(r.blocked->text().contains(u'\n'));
+        EXPECT_FALSE(r.blocked->text().contains(QChar(0x202E)));
+    }
+}
+
+// Why the application stayed, made before a switch of the interface language, reads in the new one.
+TEST(AppToolsUninstall, BlockedLineFollowsTheLanguage)
+{
+    const struct {
+        const char* name;
+        std::function<void(NotesPro&)> change;
+        const char* en;
+    } cases[] = {
+        {"running", [](NotesPro& n) { n.runningIds = {QStringLiteral("dev.sample.notes")}; },
+         "The app is running — quit it first, then remove it."},
+        {"replaced",
+         [](NotesPro& n) {
+             QDir(n.bundlePath).removeRecursively();
+             bundle(n.t, QStringLiteral("home/Applications/Notes Pro.app"), info("dev.sample.notes"));
+         },
+         "Could not remove Notes Pro: Notes Pro.app: changed since the scan — skipped, please scan again."},
+    };
+    for (const auto& c : cases) {
+        const EnScope vi(false);
+        NotesPro n;
+        const AppEntry app = n.app();
+        c.change(n);
+        const UninstallResult r = n.tools().uninstall(app, {}, true, QDateTime::currentDateTime());
+        ASSERT_TRUE(r.blocked.has_value()) << c.name;
+        const EnScope en(true);
+        EXPECT_EQ(r.blocked->text(), QString::fromUtf8(c.en)) << c.name;
     }
 }
 

@@ -448,6 +448,14 @@ struct TrashHome {
     QStringList inTrash() const { return folderEntries(trash.files, true); }
 };
 
+QStringList texts(const QList<ShownText>& lines)
+{
+    QStringList out;
+    for (const ShownText& line : lines)
+        out.append(line.text());
+    return out;
+}
+
 } // namespace
 
 TEST(FileToolsTrash, MovesWhatIsAllowedAndStillTheSame)
@@ -470,7 +478,7 @@ TEST(FileToolsTrash, MovesWhatIsAllowedAndStillTheSame)
     const TrashOutcome r = h.tools.trash(asked, h.now);
     EXPECT_EQ(r.ok, QStringList({h.trash.files + QStringLiteral("/movie.mkv"),
                                  h.trash.files + QStringLiteral("/movie.mkv.2")}));
-    EXPECT_EQ(r.errors,
+    EXPECT_EQ(texts(r.errors),
               QStringList({
                   L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "edited.mov"),
                   L("Từ chối (ngoài vùng cho phép): %@", h.home + QStringLiteral("/Library/Caches/x")),
@@ -486,6 +494,32 @@ TEST(FileToolsTrash, MovesWhatIsAllowedAndStillTheSame)
         h.tools.trash({BigFile{h.home + QStringLiteral("/Downloads/edited.mov"), 1, {}, {}, {}}}, h.now);
     EXPECT_EQ(late.ok.size(), 1);
     EXPECT_TRUE(late.errors.isEmpty());
+}
+
+// Why a file stayed, made before a switch of the interface language, reads in the new one.
+TEST(FileToolsTrash, ErrorsFollowTheLanguage)
+{
+    const EnScope vi(false);
+    TrashHome h;
+    const QString outside = h.t.write(QStringLiteral("outside"), "x");
+    const QByteArray bytes = pattern(1'000'000, 1);
+    h.put(QStringLiteral("a/one"), bytes);
+    h.put(QStringLiteral("a/two"), bytes);
+    const QList<DupGroup> groups = h.tools.duplicates(h.candidates());
+    ASSERT_EQ(groups.size(), 1);
+    QSet<QString> picked;
+    for (const BigFile& f : groups.first().files)
+        picked.insert(f.url);
+
+    const TrashOutcome refused = h.tools.trash({BigFile{outside, 1, {}, {}, {}}}, h.now);
+    const TrashOutcome all = h.tools.trashDuplicates(groups, picked, h.now);
+    const EnScope en(true);
+    EXPECT_EQ(texts(refused.errors),
+              QStringList{QStringLiteral("Refused (outside the allowed area): ") + outside});
+    EXPECT_EQ(texts(all.errors),
+              QStringList{
+                  QStringLiteral("Group %1: every copy was picked — skipped; at least 1 copy is always kept.")
+                      .arg(groups.first().files.first().url.section(u'/', -1))});
 }
 
 TEST(FileToolsTrash, DuplicatesAreCheckedAgainBeforeAnyMove)
@@ -538,7 +572,7 @@ TEST(FileToolsTrash, DuplicatesAreCheckedAgainBeforeAnyMove)
         else if (dir != u"a")
             want.append(L("Nhóm %@: file đã thay đổi từ lúc quét — bỏ qua cả nhóm, hãy tìm lại.", first));
     }
-    EXPECT_EQ(r.errors, want);
+    EXPECT_EQ(texts(r.errors), want);
     for (const char* rel :
          {"a/keep", "b/keep", "b/copy", "c/keep", "c/copy", "d/keep", "e/one", "e/two", "f/picked/same"})
         EXPECT_TRUE(QFile::exists(h.home + u'/' + QString::fromUtf8(rel))) << rel;

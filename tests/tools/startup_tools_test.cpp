@@ -282,6 +282,11 @@ StartupItem listed(StartupFixture& f, const QString& name)
     return {};
 }
 
+QString textOf(const std::optional<ShownText>& line)
+{
+    return line ? line->text() : QString();
+}
+
 QString agentBody(const char* label, const char* extra = "")
 {
     return QStringLiteral("<key>Label</key><string>%1</string>").arg(QString::fromUtf8(label)) +
@@ -360,7 +365,7 @@ TEST(StartupToolsSwitch, LaunchctlOutcomes)
         f.launchctl.answer = {0, QStringLiteral("PID\tStatus\tLabel\n-\t0\tdev.sample.a\n"), {}};
         const StartupItem item = listed(f, name);
         f.launchctl.answer = c.answer;
-        std::optional<QString> text;
+        std::optional<ShownText> text;
         if (c.enabling) {
             const EnableResult r = f.tools().enable(item);
             EXPECT_TRUE(r.url.has_value()) << c.name;
@@ -370,7 +375,7 @@ TEST(StartupToolsSwitch, LaunchctlOutcomes)
             EXPECT_TRUE(r.url.has_value()) << c.name;
             text = r.note;
         }
-        EXPECT_EQ(text.value_or(QString()), c.message ? QString::fromUtf8(c.message) : QString()) << c.name;
+        EXPECT_EQ(textOf(text), c.message ? QString::fromUtf8(c.message) : QString()) << c.name;
     }
 
     // Not loaded: nothing to stop, no note.
@@ -382,6 +387,65 @@ TEST(StartupToolsSwitch, LaunchctlOutcomes)
     EXPECT_TRUE(r.url.has_value());
     EXPECT_FALSE(r.note.has_value());
     EXPECT_TRUE(f.launchctl.calls.isEmpty());
+}
+
+// A line made before a switch of the interface language reads in the new one.
+TEST(StartupToolsSwitch, LinesFollowTheLanguage)
+{
+    const struct {
+        const char* name;
+        const char* file;
+        const char* label;
+        const char* other; // a file already holding the other name; nullptr: none
+        ToolResult answer;
+        const char* en;
+    } cases[] = {
+        {"Apple's",
+         "apple.plist",
+         "com.apple.thing",
+         nullptr,
+         {0, {}, {}},
+         "An Apple item — not turned off."},
+        {"target taken",
+         "taken.plist",
+         "dev.sample.taken",
+         "taken.plist.disabled",
+         {0, {}, {}},
+         "A file named taken.plist.disabled already exists."},
+        {"boot-out refused",
+         "a.plist",
+         "dev.sample.a",
+         nullptr,
+         {3, {}, {}},
+         "Could not stop it right away (launchctl code 3) — the service stops from the next login."},
+        {"bootstrap refused",
+         "a.plist.disabled",
+         "dev.sample.a",
+         nullptr,
+         {5, {}, QStringLiteral("Bootstrap failed: 5")},
+         "Turned back on; it runs from the next login (Bootstrap failed: 5)."},
+    };
+    for (const auto& c : cases) {
+        const EnScope vi(false);
+        StartupFixture f;
+        const QString file = QString::fromUtf8(c.file);
+        f.agent(file, agentBody(c.label));
+        if (c.other)
+            f.agent(QString::fromUtf8(c.other), agentBody("dev.sample.other"));
+        f.launchctl.answer = {
+            0, QStringLiteral("PID\tStatus\tLabel\n-\t0\t") + QString::fromUtf8(c.label), {}};
+        const StartupItem item = listed(f, file);
+        f.launchctl.answer = c.answer;
+        std::optional<ShownText> line;
+        if (!item.enabled) {
+            line = f.tools().enable(item).message;
+        } else {
+            const DisableResult r = f.tools().disable(item, {});
+            line = r.error ? r.error : r.note;
+        }
+        const EnScope en(true);
+        EXPECT_EQ(textOf(line), QString::fromUtf8(c.en)) << c.name;
+    }
 }
 
 TEST(StartupToolsSwitch, Refusals)
@@ -426,19 +490,19 @@ TEST(StartupToolsSwitch, Refusals)
         f.launchctl.calls.clear();
         const DisableResult r = f.tools().disable(c.item, c.pinned);
         EXPECT_FALSE(r.url.has_value()) << c.name;
-        EXPECT_EQ(r.error.value_or(QString()), c.error) << c.name;
+        EXPECT_EQ(textOf(r.error), c.error) << c.name;
         EXPECT_TRUE(f.launchctl.calls.isEmpty()) << c.name;
     }
 
     // Turned off by its own key, not by its name: not ours to turn on.
     const EnableResult keyed = f.tools().enable(listed(f, QStringLiteral("keyed.plist")));
-    EXPECT_EQ(keyed.message, L("Chỉ bật lại được mục {app} đã tắt."));
+    EXPECT_EQ(textOf(keyed.message), L("Chỉ bật lại được mục {app} đã tắt."));
     // The old name is taken again: both files stay as they are.
     f.agent(QStringLiteral("back.plist.disabled"), agentBody("dev.sample.back"));
     const QString mine = f.agent(QStringLiteral("back.plist"), agentBody("dev.sample.new"));
     const EnableResult taken = f.tools().enable(listed(f, QStringLiteral("back.plist.disabled")));
     EXPECT_FALSE(taken.url.has_value());
-    EXPECT_EQ(taken.message, L("Đã có file %@.", "back.plist"));
+    EXPECT_EQ(textOf(taken.message), L("Đã có file %@.", "back.plist"));
     EXPECT_EQ(readAll(mine), xmlPlist(agentBody("dev.sample.new")));
 }
 
@@ -461,7 +525,7 @@ TEST(StartupToolsSwitch, NeverReplacesAFileThatAppearsMeanwhile)
                              }});
     const DisableResult r = racing.disable(item, {});
     EXPECT_FALSE(r.url.has_value());
-    EXPECT_EQ(r.error, L("Đã có file %@.", "dev.sample.race.plist.disabled"));
+    EXPECT_EQ(textOf(r.error), L("Đã có file %@.", "dev.sample.race.plist.disabled"));
     EXPECT_EQ(readAll(off), QByteArray("user data"));
     EXPECT_TRUE(QFile::exists(on));
 
@@ -472,7 +536,7 @@ TEST(StartupToolsSwitch, NeverReplacesAFileThatAppearsMeanwhile)
             agentBody("dev.sample.race", "<key>RunAtLoad</key><true/>"));
     f.launchctl.calls.clear();
     const DisableResult changed = f.tools().disable(item, {});
-    EXPECT_EQ(changed.error,
+    EXPECT_EQ(textOf(changed.error),
               L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "dev.sample.race.plist"));
     EXPECT_TRUE(QFile::exists(on));
     EXPECT_TRUE(f.launchctl.calls.isEmpty());

@@ -125,7 +125,7 @@ TEST(ValuationExport, EveryNameTaken)
                                                ValuationExport::Io::system(sheet.writer()));
     const auto* error = std::get_if<ValError>(&result);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->text, u8("Không lưu được: đã có file hoặc thư mục trùng tên"));
+    EXPECT_EQ(error->text.text(), u8("Không lưu được: đã có file hoặc thư mục trùng tên"));
     EXPECT_EQ(entries(tree.root()).size(), 999);
 }
 
@@ -216,7 +216,7 @@ TEST(ValuationExport, FailureAtEachStepKeepsWhatWasWritten)
         const auto result = ValuationExport::write(summaryAt(kEvening, 2), photos(2), tree.root(), io);
         const auto* error = std::get_if<ValError>(&result);
         ASSERT_TRUE(error);
-        EXPECT_EQ(error->text, c.text);
+        EXPECT_EQ(error->text.text(), c.text);
         const QString folder = tree.path(QStringLiteral("Kelvaro-DinhGia-2025-03-09"));
         if (c.left.isEmpty()) {
             EXPECT_TRUE(entries(tree.root()).isEmpty());
@@ -283,7 +283,7 @@ TEST(ValuationExport, TheReasonsPeopleMeetAreInOurWords)
             ASSERT_TRUE(std::get_if<ValError>(&result));
             const QString reason =
                 c.vi ? u8(english ? c.en : c.vi) : QString::fromLocal8Bit(std::strerror(c.error));
-            EXPECT_EQ(std::get<ValError>(result).text,
+            EXPECT_EQ(std::get<ValError>(result).text.text(),
                       (english ? QStringLiteral("Couldn't save: ") : QStringLiteral("Không lưu được: ")) +
                           reason)
                 << c.error;
@@ -306,7 +306,7 @@ TEST(ValuationExport, BaseThatIsNoFolder)
         const auto result = ValuationExport::write(summaryAt(kEvening), {}, c.base,
                                                    ValuationExport::Io::system(sheet.writer()));
         ASSERT_TRUE(std::get_if<ValError>(&result));
-        EXPECT_EQ(std::get<ValError>(result).text,
+        EXPECT_EQ(std::get<ValError>(result).text.text(),
                   QStringLiteral("Không lưu được: ") + fileErrorText(c.error));
     }
     EXPECT_FALSE(exists(tree.path(QStringLiteral("Missing"))));

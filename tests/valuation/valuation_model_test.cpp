@@ -201,3 +201,26 @@ TEST(ValuationModel, SendPublishesOrReportsOnly)
     // The retry after the failed sheet took the next number; the failed folder stays.
     EXPECT_TRUE(f.model->output()->folder.endsWith(QStringLiteral("-2")));
 }
+
+// A failure shown before a switch of the interface language reads in the new one.
+TEST(ValuationModel, FailureFollowsTheLanguage)
+{
+    const struct {
+        const char* name;
+        bool sheetWorks;
+        const char* desktop; // below the scratch Desktop; empty: the Desktop itself
+        const char* en;
+    } cases[] = {
+        {"sheet", false, "", "Couldn't create the sheet image: the drive is full"},
+        {"folder", true, "/gone", "Couldn't save: the folder does not exist"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.sheetWorks = c.sheetWorks;
+        f.desktop += QString::fromUtf8(c.desktop);
+        f.model->send(f.model->summary(HealthReport::placeholder(), std::nullopt, {}));
+        ASSERT_FALSE(f.model->output()) << c.name;
+        Lang::setEn(true);
+        EXPECT_EQ(f.model->msg(), QString::fromUtf8(c.en)) << c.name;
+    }
+}

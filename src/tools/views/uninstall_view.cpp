@@ -371,7 +371,7 @@ void UninstallView::refreshDetail()
     meta_->setText(UninstallRules::metaLine(app->size, app->lastUsed));
     block_->setVisible(why.has_value());
     if (why) {
-        block_->setText(why->text);
+        block_->setText(why->text.text());
         block_->setLevel(running ? Level::warn : Level::bad);
     }
     const QList<Leftover>& left = m_.leftovers();
