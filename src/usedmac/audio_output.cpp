@@ -30,7 +30,7 @@ public:
         stop();
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
         if (device.isNull())
-            return {Start::Kind::failed, L("không có thiết bị phát âm thanh")};
+            return {Start::Kind::failed, ShownText([] { return L("không có thiết bị phát âm thanh"); })};
         QAudioFormat format;
         format.setSampleRate(sampleRate);
         format.setChannelCount(2);
@@ -47,13 +47,12 @@ public:
         QObject::connect(sink_, &QAudioSink::stateChanged, sink_, [this](QAudio::State state) {
             if (state != QAudio::StoppedState || !sink_ || sink_->error() == QAudio::NoError)
                 return;
-            const QString why = audioErrorText(sink_->error());
             if (onError)
-                onError(why);
+                onError(errorText(sink_->error()));
         });
         sink_->start(source_);
         if (sink_->error() != QAudio::NoError) {
-            const QString why = audioErrorText(sink_->error());
+            const ShownText why = errorText(sink_->error());
             stop();
             return {Start::Kind::failed, why};
         }
@@ -76,6 +75,11 @@ public:
     }
 
 private:
+    static ShownText errorText(QAudio::Error error)
+    {
+        return ShownText([error] { return audioErrorText(error); });
+    }
+
     QPointer<QAudioSink> sink_;
     QPointer<PlayHeadDevice> source_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/shown_text.h"
 #include "usedmac/play_head.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ public:
     struct Start {
         enum class Kind { started, noFormat, failed };
         Kind kind = Kind::started;
-        QString error; // failed: why, for the user
+        ShownText error; // failed: why, for the user
     };
 
     virtual ~AudioOutput() = default;
@@ -30,7 +31,7 @@ public:
     virtual void stop() = 0;
 
     // Called when the running output fails later, with the reason.
-    std::function<void(const QString&)> onError;
+    std::function<void(const ShownText&)> onError;
 };
 
 // The system's default output through the multimedia layer.

@@ -50,12 +50,12 @@ void ToneGen::play(SpeakerSide side)
     if (!output_ && makeOutput_) {
         output_ = makeOutput_();
         if (output_) {
-            output_->onError = [this](const QString& why) { fail(why); };
+            output_->onError = [this](const ShownText& why) { fail(why); };
         }
     }
     const std::optional<AudioOutput::Format> format = output_ ? output_->preferredFormat() : std::nullopt;
     if (!format) {
-        fail(L("không có thiết bị phát âm thanh"));
+        fail(ShownText([] { return L("không có thiết bị phát âm thanh"); }));
         return;
     }
     if (format->channels == 1) {
@@ -127,10 +127,10 @@ void ToneGen::stop()
 }
 
 // A start that failed, or an output that failed while playing: silent, with the reason.
-void ToneGen::fail(const QString& why)
+void ToneGen::fail(const ShownText& why)
 {
     stop();
-    say(ShownText([why] { return L("Không phát được âm thanh: %@", why); }));
+    say(ShownText([why] { return L("Không phát được âm thanh: %@", why.text()); }));
 }
 
 void ToneGen::say(ShownText message)

@@ -38,7 +38,7 @@ public:
     const std::shared_ptr<PlayHead>& head() const { return head_; }
 
 private:
-    void fail(const QString& why);
+    void fail(const ShownText& why);
     // Publishes the message when its text differs from the one shown.
     void say(ShownText message);
 

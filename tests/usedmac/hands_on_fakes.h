@@ -87,14 +87,14 @@ struct FakeOutputState {
     int rate = 0;
     std::shared_ptr<const StereoSignal> signal;
     std::shared_ptr<PlayHead> head;
-    std::function<void(const QString&)> fail;
+    std::function<void(const ShownText&)> fail;
 };
 
 class FakeOutput final : public AudioOutput {
 public:
     explicit FakeOutput(std::shared_ptr<FakeOutputState> s) : s_(std::move(s))
     {
-        s_->fail = [this](const QString& why) {
+        s_->fail = [this](const ShownText& why) {
             if (onError)
                 onError(why);
         };

@@ -1,4 +1,6 @@
+#include "foundation/lang.h"
 #include "hands_on_fakes.h"
+#include "test_support.h"
 #include "used_mac_fakes.h"
 
 #include "usedmac/play_head.h"
@@ -179,7 +181,8 @@ TEST(ToneGen, FailuresLeaveItSilentWithAMessage)
          QStringLiteral("Không phát được âm thanh: không có thiết bị phát âm thanh"), 0},
         {"start error",
          [](FakeOutputState& s) {
-             s.result = {AudioOutput::Start::Kind::failed, QStringLiteral("không mở được thiết bị âm thanh")};
+             s.result = {AudioOutput::Start::Kind::failed,
+                         ShownText([] { return L("không mở được thiết bị âm thanh"); })};
          },
          QStringLiteral("Không phát được âm thanh: không mở được thiết bị âm thanh"), 1},
         {"no stereo format",
@@ -207,7 +210,45 @@ TEST(ToneGen, FailuresLeaveItSilentWithAMessage)
     p.out->format = AudioOutput::Format{2, 48000};
     p.tone.play(SpeakerSide::left);
     EXPECT_EQ(p.tone.message(), QString());
-    p.out->fail(QStringLiteral("thiết bị âm thanh gặp lỗi"));
+    p.out->fail(ShownText([] { return L("thiết bị âm thanh gặp lỗi"); }));
     EXPECT_FALSE(p.tone.playing());
     EXPECT_EQ(p.tone.message(), QStringLiteral("Không phát được âm thanh: thiết bị âm thanh gặp lỗi"));
+}
+
+// A failure shown before a switch of the interface language reads in the new one.
+TEST(ToneGen, FailureFollowsTheLanguage)
+{
+    const struct {
+        const char* name;
+        std::function<void(Player&)> fail;
+        const char* en;
+    } cases[] = {
+        {"no device",
+         [](Player& p) {
+             p.out->format.reset();
+             p.tone.play(SpeakerSide::left);
+         },
+         "Could not play sound: there is no sound output device"},
+        {"start error",
+         [](Player& p) {
+             p.out->result = {AudioOutput::Start::Kind::failed,
+                              ShownText([] { return L("không mở được thiết bị âm thanh"); })};
+             p.tone.play(SpeakerSide::left);
+         },
+         "Could not play sound: the sound device could not be opened"},
+        {"while playing",
+         [](Player& p) {
+             p.tone.play(SpeakerSide::left);
+             p.out->fail(ShownText([] { return L("thiết bị âm thanh gặp lỗi"); }));
+         },
+         "Could not play sound: the sound device failed"},
+    };
+    for (const auto& c : cases) {
+        const EnScope vi(false);
+        Player p;
+        c.fail(p);
+        ASSERT_FALSE(p.tone.playing()) << c.name;
+        const EnScope en(true);
+        EXPECT_EQ(p.tone.message(), QString::fromUtf8(c.en)) << c.name;
+    }
 }
