@@ -15,7 +15,7 @@ target_compile_definitions(kelvaro_options INTERFACE
     _FILE_OFFSET_BITS=64)
 if(KELVARO_SANITIZE)
     # Unoptimised, with line tables: no access is optimised away from the checks, the instrumented
-    # build takes about two thirds of the time it takes at -O1, and each report's stack still names
+    # build takes about 70 % of the time it takes at -O1, and each report's stack still names
     # files and lines.
     foreach(lang C CXX)
         set(CMAKE_${lang}_FLAGS_RELWITHDEBINFO "-O0 -g1 -DNDEBUG")
