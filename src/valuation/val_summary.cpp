@@ -166,6 +166,7 @@ ValSummary ValSummary::make(const std::optional<HealthReport>& scanned, const st
     s.ssd = fmtDiskBytes(report.ssd.totalBytes, report.ssd.totalBytes);
     s.macOS = m.system;
     s.serialMasked = m.serialMasked;
+    s.serialHidden = scanned && !m.serial.isEmpty() && m.serialMasked != m.serial;
 
     const BatteryInfo& b = report.battery;
     if (scanned)

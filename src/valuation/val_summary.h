@@ -58,6 +58,7 @@ struct ValSummary {
     QString ssd;
     QString macOS;
     QString serialMasked;
+    bool serialHidden = false; // a serial was read and serialMasked hides part of it
     QString battery;
     std::optional<bool> batteryPresent; // absent while the machine is unread
     std::optional<std::int64_t> batteryPct;

@@ -272,6 +272,29 @@ TEST(ValSummary, Fields)
     EXPECT_EQ(unread.sentLock(), unread.lock);
 }
 
+// The first page's note says the serial is partly hidden only where the row shows it so.
+TEST(ValSummary, SerialHiddenOnlyWhereOneIsShownHidden)
+{
+    const auto withSerial = [](const QString& serial) {
+        HealthReport r = laptop();
+        r.machine.serial = serial;
+        r.machine.serialMasked = MachineInfo::maskSerial(serial);
+        return r;
+    };
+    const struct {
+        const char* name;
+        std::optional<HealthReport> report;
+        bool hidden;
+    } cases[] = {
+        {"read and masked", withSerial(QStringLiteral("C02XK1ABJGH5")), true},
+        {"none read", withSerial(QString()), false},
+        {"too short to mask", withSerial(QStringLiteral("A1B2C")), false},
+        {"before the first scan ends", std::nullopt, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ValSummary::make(c.report, {}, {}, {}, {}, 0, kNow).serialHidden, c.hidden) << c.name;
+}
+
 TEST(ValSummary, EdgeRules)
 {
     LangScope lang(false);

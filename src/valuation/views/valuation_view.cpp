@@ -187,6 +187,7 @@ void ValuationView::refresh()
     if (key != builtPage_) {
         delete page_;
         rows_ = nullptr;
+        infoNote_ = nullptr;
         choices_.clear();
         repairField_ = otherField_ = nullptr;
         box_ = nullptr;
@@ -243,9 +244,8 @@ QWidget* ValuationView::infoStep()
     column->addWidget(new CardTitle(L("{app} tự đọc — bạn không cần nhập")));
     rows_ = new Rows;
     column->addWidget(rows_);
-    column->addWidget(
-        wrapped(L("App không đọc được màu máy — ảnh ở bước 3 sẽ cho thấy. Serial đã được che bớt."), 11.5,
-                QFont::Normal, Tone::mutedText()));
+    infoNote_ = wrapped(QString(), 11.5, QFont::Normal, Tone::mutedText());
+    column->addWidget(infoNote_);
     column->addStretch(1);
     return page;
 }
@@ -462,6 +462,11 @@ void ValuationView::refreshPage()
             {L("Serial"), s.serialMasked},
             {MachineInfo::systemLabel(), s.macOS.isEmpty() ? QStringLiteral("—") : s.macOS},
         });
+        // The note speaks of a hidden serial only where one is shown hidden.
+        infoNote_->setText(
+            s.serialHidden
+                ? L("App không đọc được màu máy — ảnh ở bước 3 sẽ cho thấy. Serial đã được che bớt.")
+                : L("App không đọc được màu máy — ảnh ở bước 3 sẽ cho thấy."));
     }
     if (!choices_.isEmpty()) {
         const QList<ValQuestion> order{ValQuestion::look, ValQuestion::screen, ValQuestion::acc,

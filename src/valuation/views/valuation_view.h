@@ -108,6 +108,7 @@ private:
     int builtPage_ = -1;
     QPointer<QWidget> page_;
     Rows* rows_ = nullptr;
+    TextLabel* infoNote_ = nullptr;
     QList<ChoiceRow*> choices_;
     SnapField* repairField_ = nullptr;
     SnapField* otherField_ = nullptr;

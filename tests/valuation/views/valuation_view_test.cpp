@@ -43,7 +43,8 @@ HealthReport laptop()
     r.machine.modelIdentifier = QStringLiteral("MacBookPro18,3");
     r.machine.chip = QStringLiteral("Apple M1 Pro");
     r.machine.memory = QStringLiteral("16 GB");
-    r.machine.serialMasked = QStringLiteral("C02•••••JGH5");
+    r.machine.serial = QStringLiteral("C02XK1ZJJGH5");
+    r.machine.serialMasked = MachineInfo::maskSerial(r.machine.serial);
     r.machine.system = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
     r.ssd.totalBytes = 512'000'000'000;
     r.ssd.smartStatus = QStringLiteral("Verified");
@@ -62,17 +63,18 @@ HealthReport laptop()
 // The models of the main window for one laptop, its first scan ended; nothing is read from this
 // machine.
 struct Models {
-    Models()
+    explicit Models(std::function<HealthReport()> scan = laptop) : scan(std::move(scan))
     {
         Lang::setEn(english);
         bool scanned = false;
         state.rescanHealth([&] { scanned = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return scanned; }, 10'000));
     }
+    std::function<HealthReport()> scan;
     bool english = Lang::en();
     MemoryDefaults defaults;
-    AppState state{laptop(), nullptr, Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
-                   [] { return laptop(); }, defaults};
+    AppState state{scan(), nullptr, Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
+                   [this] { return scan(); }, defaults};
     Prefs prefs{defaults, nullptr, nullptr};
     ScreenRegistry pages = programPages();
     HealthWatch watch{defaults};
@@ -649,6 +651,37 @@ TEST(ValuationView, TheSystemRowHasTheNeutralLabel)
         EXPECT_TRUE(texts.contains(system));
     }
     useLook(false, false);
+}
+
+// The first page's note speaks of a hidden serial only where the Serial row shows one hidden.
+TEST(ValuationView, TheInfoNoteNamesAHiddenSerialOnlyWhereOneIsShown)
+{
+    useLook(false, false);
+    const auto withoutSerial = [] {
+        HealthReport r = laptop();
+        r.machine.serial.clear();
+        r.machine.serialMasked = MachineInfo::maskSerial(QString());
+        return r;
+    };
+    const struct {
+        const char* name;
+        std::function<HealthReport()> scan;
+        bool namesSerial;
+    } cases[] = {{"serial read", laptop, true}, {"no serial", withoutSerial, false}};
+    for (const auto& c : cases) {
+        Models m(c.scan);
+        RootView root(m.context);
+        root.resize(1120, 700);
+        root.show();
+        m.state.go(Screen::valuation);
+        settle();
+        QStringList texts;
+        for (const TextLabel* l : root.screenView()->findChildren<TextLabel*>())
+            if (l->isVisibleTo(&root) && l->text().startsWith(u8("App không đọc được màu máy")))
+                texts << l->text();
+        ASSERT_EQ(texts.size(), 1) << c.name;
+        EXPECT_EQ(texts.first().contains(u8("Serial đã được che bớt.")), c.namesSerial) << c.name;
+    }
 }
 
 TEST(SendHubView, MethodsHandOffAndGuide)
