@@ -1,4 +1,5 @@
 #include "foundation/lang.h"
+#include "health/machine_info.h"
 #include "test_support.h"
 #include "ui/home_rules.h"
 
