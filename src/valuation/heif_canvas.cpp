@@ -221,6 +221,7 @@ std::optional<std::uint64_t> largestPixels(const QByteArray& bytes)
     if (!info.ok() || !entries)
         return std::nullopt;
 
+    const QByteArrayView idat = child(fourcc("idat")).value_or(QByteArrayView());
     std::optional<QHash<std::uint32_t, Location>> where;
     std::uint64_t largest = 0;
     for (const Box& entry : *entries) {
@@ -247,8 +248,7 @@ std::optional<std::uint64_t> largestPixels(const QByteArray& bytes)
         const auto loc = where->constFind(id);
         if (loc == where->cend())
             return std::nullopt;
-        const std::optional<QByteArray> data =
-            itemData(*loc, bytes, child(fourcc("idat")).value_or(QByteArrayView()));
+        const std::optional<QByteArray> data = itemData(*loc, bytes, idat);
         const std::optional<std::uint64_t> pixels = data ? canvasPixels(type, *data) : std::nullopt;
         if (!pixels)
             return std::nullopt;

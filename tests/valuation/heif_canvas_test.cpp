@@ -85,3 +85,13 @@ TEST(HeifCanvas, GridsAndOverlaysAtTheSizeTheirDataGives)
     for (const auto& c : cases)
         EXPECT_EQ(HeifCanvas::largestPixels(c.bytes), c.pixels) << c.name;
 }
+
+// Item entries and the boxes beside them each cost once: a file within the photo size limit of
+// many grid entries and many other boxes is read in one pass.
+TEST(HeifCanvas, ManyEntriesAmongManyBoxes)
+{
+    const QList<QByteArray> entries(200'000, infe(2, "grid"));
+    const QByteArray others = box("free", {}).repeated(1'000'000);
+    const QByteArray bytes = heif(entries, others + iloc(2, 1, 0, 8), box("idat", grid(300, 200)));
+    EXPECT_EQ(HeifCanvas::largestPixels(bytes), std::uint64_t(300) * 200);
+}
