@@ -30,6 +30,9 @@ inline constexpr int kMaxDepth = 64; // arrays and dictionaries nested deeper ar
 // Values a binary list may read out to, a shared object counted at each reference and a
 // dictionary's keys with its values; far above any real Info.plist or report, and refused past it.
 inline constexpr quint32 kMaxValues = 200'000;
+// Bytes of text and data a binary list may read out to, counted the same way: eight times the
+// largest list read.
+inline constexpr quint32 kMaxReadOut = static_cast<quint32>(8 * kMaxBytes);
 
 // Reads a regular file (a link to one is followed); a folder, a device, a pipe or a file over
 // kMaxBytes is skipped without reading it.

@@ -47,6 +47,41 @@ QString nestedDicts(int depth)
     return s;
 }
 
+// A marker of the binary form with its count in a following 4-byte integer.
+QByteArray counted(int marker, int n)
+{
+    QByteArray b(1, static_cast<char>(marker | 0x0F));
+    b.append('\x12');
+    putBigEndian(b, static_cast<quint64>(n), 4);
+    return b;
+}
+
+// A binary list of {"k": [t, t, ...]}: one text t of `length` bytes, held `times` times.
+QByteArray sharedText(int times, int length)
+{
+    QByteArray b("bplist00");
+    const QList<quint64> offsets{8, 11, 13, 13 + 6 + static_cast<quint64>(times)};
+    b.append("\xD1\x01\x02\x51k", 5);
+    b.append(counted(0xA0, times) + QByteArray(times, '\x03'));
+    b.append(counted(0x50, length) + QByteArray(length, 'x'));
+    endBinary(b, offsets, 4, 1);
+    return b;
+}
+
+// A binary list of a dictionary of `entries` entries whose keys are all one UTF-16 text of `length`
+// characters.
+QByteArray sharedKey(int entries, int length)
+{
+    QByteArray b("bplist00");
+    const quint64 key = 8 + 6 + 2 * static_cast<quint64>(entries);
+    const QList<quint64> offsets{8, key, key + 6 + 2 * static_cast<quint64>(length)};
+    b.append(counted(0xD0, entries) + QByteArray(entries, '\x01') + QByteArray(entries, '\x02'));
+    b.append(counted(0x60, length) + QByteArray("\0a", 2).repeated(length));
+    b.append("\x51v", 2);
+    endBinary(b, offsets, 4, 1);
+    return b;
+}
+
 } // namespace
 
 TEST(PlistReader, ReadsXmlAndBinaryAlike)
@@ -105,7 +140,8 @@ TEST(PlistReader, MalformedInputIsSkippedWithAReason)
 }
 
 // A shared object costs each time it is referenced: a list of a few hundred bytes that reads out to
-// 2^40 arrays is refused before the library copies a single one; within the bound sharing is read.
+// 2^40 arrays is refused before the library copies a single one, and so is a text whose copies
+// would pass the bytes bound; within the bounds sharing is read.
 TEST(PlistReader, SharedObjectsCountAsOftenAsTheyAreHeld)
 {
     const struct {
@@ -116,6 +152,9 @@ TEST(PlistReader, SharedObjectsCountAsOftenAsTheyAreHeld)
         {"40 doublings", doublingBinary(40), false},
         {"one doubling past the bound", doublingBinary(18), false},
         {"within the bound", doublingBinary(17), true},
+        {"a text read out past the bytes bound", sharedText(20, 1'000'000), false},
+        {"a long key shared by many entries", sharedKey(250'000, 700'000), false},
+        {"a text shared within the bytes bound", sharedText(20, 1000), true},
     };
     for (const auto& c : cases) {
         const PlistRead r = PlistReader::parseDict(c.bytes);

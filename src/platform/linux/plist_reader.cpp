@@ -185,8 +185,9 @@ int xmlDepth(const QByteArray& b)
 }
 
 // Checks the binary form's trailer, offset table and container references, and measures the deepest
-// nesting of arrays, sets and dictionaries and the values the list reads out to, each shared object
-// as often as it is referenced. Empty when the structure is sound, shallow and small enough.
+// nesting of arrays, sets and dictionaries and the values and the bytes of text and data the list
+// reads out to, each shared object as often as it is referenced. Empty when the structure is sound,
+// shallow and small enough.
 QString binaryProblem(const QByteArray& b)
 {
     const auto* d = reinterpret_cast<const unsigned char*>(b.constData());
@@ -231,19 +232,39 @@ QString binaryProblem(const QByteArray& b)
         return true;
     };
     // The library stops the whole program on a dictionary key holding U+0000, which only a UTF-16
-    // key can carry through (it cuts other text at the first NUL itself).
+    // key can carry through (it cuts other text at the first NUL itself). A key shared by many
+    // entries is looked at once.
+    std::vector<bool> keyLooked(static_cast<size_t>(objects), false);
     auto keyHoldsNul = [&](quint64 obj) {
         quint64 at = 0;
         quint64 n = 0;
         quint64 p = 0;
-        if (obj >= objects || !offsetOf(obj, at) || (d[at] >> 4) != 0x6 || !lengthOf(at, n, p) ||
-            n > (table - p) / 2)
+        if (obj >= objects || keyLooked[obj])
+            return false;
+        keyLooked[obj] = true;
+        if (!offsetOf(obj, at) || (d[at] >> 4) != 0x6 || !lengthOf(at, n, p) || n > (table - p) / 2)
             return false; // not a UTF-16 key: the library judges it
         for (quint64 k = 0; k < n; ++k) {
             if (d[p + 2 * k] == 0 && d[p + 2 * k + 1] == 0)
                 return true;
         }
         return false;
+    };
+
+    // The bytes that data or text object i holds, at most what is left of the objects; 0 for other
+    // kinds. Its offset has been checked.
+    auto bytesOf = [&](quint64 obj) -> quint64 {
+        quint64 at = 0;
+        offsetOf(obj, at);
+        const unsigned kind = d[at] >> 4;
+        if (kind != 0x4 && kind != 0x5 && kind != 0x6)
+            return 0;
+        const quint64 width = kind == 0x6 ? 2 : 1;
+        quint64 n = 0;
+        quint64 p = 0;
+        if (!lengthOf(at, n, p) || n > (table - p) / width)
+            return table - at;
+        return n * width;
     };
 
     // Where object i's references start and how many there are; false when it is no container.
@@ -284,29 +305,38 @@ QString binaryProblem(const QByteArray& b)
     // reference to it, as the library copies it there.
     constexpr quint32 kOnPath = std::numeric_limits<quint32>::max();
     std::vector<quint32> values(static_cast<size_t>(objects), 0); // 0 until measured
+    std::vector<quint32> bytes(static_cast<size_t>(objects), 0);
     struct Step {
-        quint64 obj, first, count, next, values;
+        quint64 obj, first, count, next, values, bytes;
     };
     std::vector<Step> path;
     const auto tooMany = [] {
         return QStringLiteral("more than %1 values once shared objects are read out")
             .arg(PlistReader::kMaxValues);
     };
+    const auto tooLarge = [] {
+        return QStringLiteral("more than %1 bytes of text and data once shared objects are read out")
+            .arg(PlistReader::kMaxReadOut);
+    };
     QString bad;
     quint64 first = 0;
     quint64 count = 0;
     if (!refsOf(top, first, count, bad))
         return bad;
-    path.push_back({top, first, count, 0, 1});
+    path.push_back({top, first, count, 0, 1, 0});
     values[top] = kOnPath;
     while (!path.empty()) {
         Step& s = path.back();
         if (s.next == s.count) {
             const quint64 measured = s.values;
+            const quint64 measuredBytes = s.bytes;
             values[s.obj] = static_cast<quint32>(measured);
+            bytes[s.obj] = static_cast<quint32>(measuredBytes);
             path.pop_back();
             if (!path.empty() && (path.back().values += measured) > PlistReader::kMaxValues)
                 return tooMany();
+            if (!path.empty() && (path.back().bytes += measuredBytes) > PlistReader::kMaxReadOut)
+                return tooLarge();
             continue;
         }
         const quint64 child = be(s.first + s.next * refSize, refSize);
@@ -318,6 +348,8 @@ QString binaryProblem(const QByteArray& b)
         if (values[child] != 0) {
             if ((s.values += values[child]) > PlistReader::kMaxValues)
                 return tooMany();
+            if ((s.bytes += bytes[child]) > PlistReader::kMaxReadOut)
+                return tooLarge();
             continue;
         }
         if (!refsOf(child, first, count, bad)) {
@@ -325,12 +357,14 @@ QString binaryProblem(const QByteArray& b)
                 return bad;
             if (++s.values > PlistReader::kMaxValues)
                 return tooMany();
+            if ((s.bytes += bytesOf(child)) > PlistReader::kMaxReadOut)
+                return tooLarge();
             continue;
         }
         if (path.size() >= static_cast<size_t>(PlistReader::kMaxDepth))
             return QStringLiteral("nested more than %1 levels deep").arg(PlistReader::kMaxDepth);
         values[child] = kOnPath;
-        path.push_back({child, first, count, 0, 1});
+        path.push_back({child, first, count, 0, 1, 0});
     }
     return {};
 }
