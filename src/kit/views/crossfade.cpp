@@ -8,6 +8,16 @@
 
 #include <algorithm>
 
+void setWidgetOpacity(QWidget* w, double opacity)
+{
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect());
+    if (!fade) {
+        fade = new QGraphicsOpacityEffect(w);
+        w->setGraphicsEffect(fade);
+    }
+    fade->setOpacity(std::clamp(opacity, 0.0, 1.0));
+}
+
 Crossfade::Crossfade(QWidget* over, QWidget* incoming)
     : QWidget(over), over_(over), incoming_(incoming), progress_(new Motion(MotionCurve::easeOut(0), 1, this))
 {
@@ -50,12 +60,7 @@ void Crossfade::step()
         hide();
         return;
     }
-    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(incoming_->graphicsEffect());
-    if (!fade) {
-        fade = new QGraphicsOpacityEffect(incoming_);
-        incoming_->setGraphicsEffect(fade);
-    }
-    fade->setOpacity(std::clamp(t, 0.0, 1.0));
+    setWidgetOpacity(incoming_, t);
     update();
 }
 

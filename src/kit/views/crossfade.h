@@ -9,6 +9,9 @@
 
 class Motion;
 
+// Draws w at an opacity from 0 to 1 through an opacity effect, made on first use and kept.
+void setWidgetOpacity(QWidget* w, double opacity);
+
 // Fades a widget's content from what it showed to what it shows after a change: a picture of the
 // old content, drawn above, fades out while the new content fades in. It lies over `over`, follows
 // its size and lets the mouse through; `incoming` is the part of `over` that fades in.

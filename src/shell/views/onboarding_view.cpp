@@ -4,6 +4,7 @@
 #include "kit/motion.h"
 #include "kit/theme.h"
 #include "kit/views/capsule_button.h"
+#include "kit/views/crossfade.h"
 #include "kit/views/device_scale.h"
 #include "kit/views/hairline.h"
 #include "kit/views/hover.h"
@@ -16,7 +17,6 @@
 #include "platform/accessibility.h"
 
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -175,12 +175,7 @@ void OnboardingPages::place()
         current_->setGraphicsEffect(nullptr);
         leaving_ = QPixmap();
     } else {
-        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(current_->graphicsEffect());
-        if (!fade) {
-            fade = new QGraphicsOpacityEffect(current_);
-            current_->setGraphicsEffect(fade);
-        }
-        fade->setOpacity(std::clamp(t, 0.0, 1.0));
+        setWidgetOpacity(current_, t);
     }
     update();
 }
