@@ -11,11 +11,6 @@ class ShownText {
 public:
     ShownText() = default;
     explicit ShownText(std::function<QString()> make) : make_(std::move(make)) {}
-    // A text made elsewhere (a system's error text), shown as it was made.
-    static ShownText made(QString text)
-    {
-        return ShownText([text = std::move(text)] { return text; });
-    }
 
     QString text() const { return make_ ? make_() : QString(); }
     bool isEmpty() const { return !make_; }
