@@ -13,6 +13,7 @@
 #include "tools/short_paths.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QVariantList>
 
 #include <unistd.h>
@@ -119,6 +120,26 @@ bool installedProgram(const QString& program)
     static const char* const folders[] = {"/usr/", "/bin/", "/sbin/", "/opt/", "/snap/", "/var/lib/flatpak/"};
     return std::any_of(std::begin(folders), std::end(folders),
                        [&](const char* f) { return program.startsWith(QLatin1String(f)); });
+}
+
+// An autostart entry's keys; none when it cannot be read (logged).
+DesktopEntry readEntry(const QString& path)
+{
+    const DesktopEntryRead read = DesktopEntries::read(path);
+    if (!read.entry)
+        LaunchLog::write(QStringLiteral("autostart entry skipped: %1: %2").arg(path, read.skip));
+    return read.entry.value_or(DesktopEntry());
+}
+
+// Its names and program, from the entry's keys; a program already known stays.
+void describe(StartupItem& item, const DesktopEntry& entry)
+{
+    item.name = entry.value(QStringLiteral("Name"));
+    item.nameVi = entry.localized(QStringLiteral("Name"), QStringLiteral("vi"), QStringLiteral("VN"));
+    if (item.nameVi == item.name)
+        item.nameVi.clear();
+    if (item.program.isEmpty())
+        item.program = entry.program();
 }
 
 ShownText nextLoginNote(bool turningOff)
@@ -332,7 +353,7 @@ QList<StartupItem> StartupTools::listAutostart() const
         for (const QString& folder : systemAutostartFolders())
             folders.append({folder, StartupScope::systemAutostart});
     const QString own = QLatin1String(AppBundle::kId);
-    QSet<QString> taken; // desktop ids of entries met in a more important folder
+    QHash<QString, qsizetype> taken; // desktop id → its entry's place in items (-1: the program's own)
     QList<StartupItem> items;
     for (const auto& [folder, scope] : std::as_const(folders)) {
         const QStringList names = folderEntries(folder, false);
@@ -342,23 +363,23 @@ QList<StartupItem> StartupTools::listAutostart() const
                 continue;
             StartupItem item;
             item.label = name.chopped(off ? kDesktopOff.size() : kDesktop.size());
-            if (!off && taken.contains(item.label))
-                continue;
-            if (!off)
-                taken.insert(item.label);
-            if (scope == StartupScope::userAutostart && item.label == own)
-                continue;
             item.url = joinPath(folder, name);
+            const auto holder = off ? taken.cend() : taken.constFind(item.label);
+            if (holder != taken.cend()) {
+                // Hidden by an entry of a more important folder, which may only say "Hidden": it
+                // is shown by this one's name.
+                if (*holder >= 0 && items[*holder].name.isEmpty())
+                    describe(items[*holder], readEntry(item.url));
+                continue;
+            }
+            const bool mine = scope == StartupScope::userAutostart && item.label == own;
+            if (!off)
+                taken.insert(item.label, mine ? -1 : items.size());
+            if (mine)
+                continue;
             item.scope = scope;
-            const DesktopEntryRead read = DesktopEntries::read(item.url);
-            if (!read.entry)
-                LaunchLog::write(QStringLiteral("autostart entry skipped: %1: %2").arg(item.url, read.skip));
-            const DesktopEntry entry = read.entry.value_or(DesktopEntry());
-            item.name = entry.value(QStringLiteral("Name"));
-            item.nameVi = entry.localized(QStringLiteral("Name"), QStringLiteral("vi"), QStringLiteral("VN"));
-            if (item.nameVi == item.name)
-                item.nameVi.clear();
-            item.program = entry.program();
+            const DesktopEntry entry = readEntry(item.url);
+            describe(item, entry);
             item.enabled = !off && entry.startsAtLogin();
             item.runAtLoad = true;
             if (const std::optional<FileStatus> status = fileStatus(item.url))

@@ -664,7 +664,8 @@ TEST(StartupToolsAutostart, ListsUserAndSystemEntries)
                        u8("userAutostart nightly \"Nightly\" [/home/u/bin/nightly.sh] on=0 loaded=0 auto=1"),
                        u8("userAutostart quiet \"Quiet\" [quiet] on=0 loaded=0 auto=1"),
                        u8("userAutostart sync \"Đồng bộ\" [/usr/bin/sync-client] on=1 loaded=0 auto=1"),
-                       u8("userAutostart tracker \"tracker\" [] on=0 loaded=0 auto=1"),
+                       // Hidden for this user: named as the system's entry it hides.
+                       u8("userAutostart tracker \"Tracker\" [/usr/libexec/tracker] on=0 loaded=0 auto=1"),
                    }));
     const StartupItem sync = listedIn(items, QStringLiteral("sync.desktop"));
     EXPECT_EQ(sync.url, f.home + QStringLiteral("/.config/autostart/sync.desktop"));
@@ -679,7 +680,7 @@ TEST(StartupToolsAutostart, ListsUserAndSystemEntries)
         bool unknown;
     } kinds[] = {
         {"sync.desktop", true, false},       {"nightly.desktop.disabled", true, true},
-        {"quiet.desktop", true, false},      {"tracker.desktop", true, true},
+        {"quiet.desktop", true, false},      {"tracker.desktop", true, false},
         {"user-dirs.desktop", false, false}, {"at-spi.desktop", false, false},
     };
     for (const auto& k : kinds) {
