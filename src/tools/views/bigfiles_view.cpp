@@ -251,6 +251,7 @@ void BigFilesView::refresh()
     scan_->setVisible(!scan.ghost);
     rescan_->setVisible(scan.ghost);
     notice_->setText(m_.fileMsg());
+    notice_->setLevel(m_.fileMsgLevel());
     notice_->setVisible(!m_.fileMsg().isEmpty());
     pages_->setCurrentIndex(m_.fileTab() == 0 ? 0 : 1);
     refreshLarge();

@@ -1,6 +1,9 @@
 #include "tools_fixture.h"
 
+#include "file_helpers.h"
+
 #include "foundation/formatting.h"
+#include "kit/theme.h"
 #include "kit/views/card.h"
 #include "kit/views/green_button.h"
 #include "kit/views/notice.h"
@@ -170,6 +173,45 @@ TEST(BigFilesView, BeforeAnyScanAndAfterTicks)
     settle();
     EXPECT_TRUE(rows[2]->on());
     EXPECT_EQ(s.tools().pickedDup().size(), 2);
+}
+
+TEST(BigFilesView, AMoveThatLeftFilesIsDrawnAsAWarning)
+{
+    useLook(false, false);
+    ToolsScreens s;
+    const QString movie = s.t.write(QStringLiteral("home/Movies/a.mkv"), {});
+    ASSERT_TRUE(QFile::resize(movie, 900'000'000));
+    const QString trash = s.t.mkdir(QStringLiteral("home/.Trash"));
+    ASSERT_EQ(s.tools().trash().files, trash);
+    s.tools().setConfirm([](const QString&, const QString&, const QString&) { return true; });
+    bool scanned = false;
+    s.tools().scanFiles([&] { scanned = true; });
+    ASSERT_TRUE(waitUntil([&] { return scanned; }));
+    BigFilesView v(s.tools());
+    v.resize(980, 580);
+    v.show();
+    settle();
+
+    s.tools().toggleLarge(s.tools().largeList().first());
+    ASSERT_EQ(chmod(fsName(trash).constData(), 0500), 0);
+    withoutAccessOverride([&] { s.tools().trashLarge(); });
+    chmod(fsName(trash).constData(), 0700);
+    settle();
+    ASSERT_TRUE(v.notice()->isVisible());
+    EXPECT_TRUE(v.notice()->label()->text().contains(L("Thùng rác (%@)", trash)))
+        << v.notice()->label()->text().toStdString();
+    EXPECT_EQ(v.notice()->level(), Level::warn);
+    const QImage drawn = renderImage(v.notice(), QStringLiteral("bigfiles-move-failed"));
+    EXPECT_EQ(drawn.pixelColor(40, 8), Theme::current().pillBg(Level::warn));
+
+    // Moved after all: the success banner.
+    s.tools().toggleLarge(s.tools().largeList().first());
+    s.tools().trashLarge();
+    settle();
+    EXPECT_EQ(v.notice()->label()->text(), L("Đã đưa %@ file vào Thùng rác", 1) + u'.');
+    EXPECT_EQ(v.notice()->level(), Level::ok);
+    EXPECT_EQ(renderImage(v.notice(), QStringLiteral("bigfiles-moved")).pixelColor(40, 8),
+              Theme::current().pillBg(Level::ok));
 }
 
 TEST(UninstallView, ChosenAppWithLeftoversAndTheFilter)
