@@ -48,6 +48,15 @@ QString countLine(qsizetype files, std::int64_t bytes)
     return L("%@ file · %@", files, fmtGB(bytes));
 }
 
+std::optional<QString> unreadableNamesLine(int count)
+{
+    if (count <= 0)
+        return std::nullopt;
+    return L("Bỏ qua %@ file hoặc thư mục có tên không đọc được (không phải UTF-8): không liệt kê, không "
+             "tìm trùng.",
+             count);
+}
+
 ButtonText trashLargeButton(int count, std::int64_t bytes)
 {
     if (count > 0)

@@ -41,6 +41,8 @@ ScanButton scanButton(bool hasScan, bool scanning);
 // The list card's one text instead of rows; absent when there are rows to show.
 std::optional<QString> listText(bool hasScan, bool scanning, bool listEmpty);
 QString countLine(qsizetype files, std::int64_t bytes);
+// Why some files are on neither tab: how many names the scan left out; absent when none.
+std::optional<QString> unreadableNamesLine(int count);
 ButtonText trashLargeButton(int count, std::int64_t bytes);
 
 QString dupSummary(qsizetype groups, std::int64_t freeable);

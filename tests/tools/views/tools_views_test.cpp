@@ -214,6 +214,37 @@ TEST(BigFilesView, AMoveThatLeftFilesIsDrawnAsAWarning)
               Theme::current().pillBg(Level::ok));
 }
 
+TEST(BigFilesView, ALineSaysHowManyNamesTheScanLeftOut)
+{
+    for (const bool english : {false, true}) {
+        useLook(false, english);
+        ToolsScreens s;
+        s.fillFiles();
+        BigFilesView v(s.tools());
+        v.resize(980, 580);
+        v.show();
+        settle();
+        EXPECT_FALSE(v.unreadableNames()->isVisible());
+
+        FileScanResult scan = *s.tools().fileScan();
+        scan.unreadableNames = 3;
+        s.tools().setFileScan(scan);
+        settle();
+        const QString line =
+            L("Bỏ qua %@ file hoặc thư mục có tên không đọc được (không phải UTF-8): không liệt "
+              "kê, không tìm trùng.",
+              3);
+        for (const int tab : {0, 1}) {
+            s.tools().setFileTab(tab);
+            settle();
+            EXPECT_TRUE(v.unreadableNames()->isVisible()) << tab;
+            EXPECT_EQ(v.unreadableNames()->text(), line);
+            EXPECT_EQ(clippedTexts(&v), QStringList()) << english;
+        }
+    }
+    useLook(false, false);
+}
+
 TEST(UninstallView, ChosenAppWithLeftoversAndTheFilter)
 {
     useLook(false, false);
