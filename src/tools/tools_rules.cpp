@@ -136,9 +136,11 @@ QList<AppEntry> shownApps(const QList<AppEntry>& apps, bool filterUnused, const 
     return out;
 }
 
-Status statusLine(bool blocked, std::optional<qint64> unusedDays)
+Status statusLine(std::optional<AppBlock::Kind> block, bool inHomeApps, std::optional<qint64> unusedDays)
 {
-    if (blocked)
+    if (block == AppBlock::Kind::noIdentifier)
+        return {inHomeApps ? L("App của bạn · lỗi đọc mã") : L("Lỗi đọc mã · không gỡ"), false};
+    if (block)
         return {L("App hệ thống · không gỡ"), false};
     if (!unusedDays)
         return {L("Chưa rõ lần dùng"), false};

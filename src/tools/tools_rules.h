@@ -70,7 +70,9 @@ struct Status {
     bool warn = false;
     bool operator==(const Status&) const = default;
 };
-Status statusLine(bool blocked, std::optional<qint64> unusedDays);
+// The row's state: why it may not be removed (the block with `checkRunning` false), else its last use.
+// `inHomeApps`: the bundle lies in the user's own Applications folder.
+Status statusLine(std::optional<AppBlock::Kind> block, bool inHomeApps, std::optional<qint64> unusedDays);
 
 QString idLine(const QString& bundleId, const QString& version);
 QString metaLine(std::int64_t size, const std::optional<QDateTime>& lastUsed);

@@ -37,6 +37,8 @@ TEST(ToolsScreensRender, EveryScreenAtEverySizeInEveryLook)
             // to 28 characters in the button.
             s.bundle(QStringLiteral("Professional Audio Workstation Suite Pro"),
                      QStringLiteral("dev.sample.long"));
+            // One of the user's whose identifier cannot be read.
+            s.t.write(QStringLiteral("home/Applications/Bản nháp.app/Contents/MacOS/main"), "x");
             s.fillApps();
             for (const AppEntry& a : *s.tools().appList())
                 if (a.bundleId == QLatin1String("dev.sample.long"))
@@ -80,9 +82,9 @@ TEST(ToolsScreensRender, EveryScreenAtEverySizeInEveryLook)
                     // Names of the user's files and apps stay as they are.
                     QStringList missing = vietnameseTexts(root.screenView());
                     missing.removeIf([](const QString& t) {
-                        for (const char* n :
-                             {"Đám cưới", "Ảnh gia đình", "Quay màn hình", "Bài thu âm", "Phim tốt nghiệp",
-                              "Hợp đồng", "Trình chỉnh ảnh", "Ghi chú nhanh", "Trò chơi", "sao-luu"})
+                        for (const char* n : {"Đám cưới", "Ảnh gia đình", "Quay màn hình", "Bài thu âm",
+                                              "Phim tốt nghiệp", "Hợp đồng", "Trình chỉnh ảnh",
+                                              "Ghi chú nhanh", "Trò chơi", "sao-luu", "Bản nháp"})
                             if (t.contains(QString::fromUtf8(n)))
                                 return true;
                         return false;
@@ -309,6 +311,33 @@ TEST(UninstallView, AnEmptyListSaysWhereItLooked)
     settle();
     EXPECT_TRUE(v.emptyList()->isVisible());
     EXPECT_EQ(v.emptyList()->text(), L("Không có app nào lâu không dùng (> 90 ngày)."));
+}
+
+TEST(UninstallView, AnOwnAppWhoseIdentifierCouldNotBeReadSaysSo)
+{
+    for (const bool english : {false, true}) {
+        useLook(false, english);
+        ToolsScreens s;
+        s.fillApps();
+        // A bundle of the user's with no Info.plist at all.
+        s.t.write(QStringLiteral("home/Applications/Bản nháp.app/Contents/MacOS/main"), "x");
+        s.tools().setAppList(s.tools().apps().list(false));
+        UninstallView v(s.tools());
+        v.resize(980, 640);
+        v.show();
+        settle();
+        QStringList states;
+        for (TextLabel* label : v.appRows()->findChildren<TextLabel*>())
+            if (label->text() == L("App của bạn · lỗi đọc mã") ||
+                label->text() == L("App hệ thống · không gỡ"))
+                states.append(label->text());
+        // Safari stays a system app; the draft is the user's own.
+        states.sort();
+        QStringList want{L("App của bạn · lỗi đọc mã"), L("App hệ thống · không gỡ")};
+        want.sort();
+        EXPECT_EQ(states, want) << english;
+    }
+    useLook(false, false);
 }
 
 TEST(StartupView, SectionsAndTheLoginCardWithoutAPane)
