@@ -215,6 +215,7 @@ void BatteryView::refresh()
     const BatteryTabRules::Verdict v = BatteryTabRules::verdict(b);
     pill_->setText(v.pill);
     pill_->setLevel(v.pillLevel);
+    pill_->setVisible(!v.pill.isEmpty());
     headline_->setText(v.headline);
     headline_->setTone(v.headlineBad ? Tone::level(Level::bad) : Tone::primaryText());
     detail_->setText(v.detail);
