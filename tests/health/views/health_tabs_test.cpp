@@ -276,6 +276,8 @@ TEST(HealthTabs, AnInstalledBatteryWhoseConditionIsUnreadIsShownAsSuch)
         renderImage(&root, QStringLiteral("unread-battery-tab-") + look.name());
         EXPECT_TRUE(battery->noBatteryPage()->isHidden());
         EXPECT_EQ(battery->ringFigure()->text(), u8("—"));
+        EXPECT_EQ(battery->reportedFigure()->text(), u8("—"));
+        EXPECT_EQ(battery->reportedFigure()->style().tone, Tone::mutedText());
         EXPECT_FALSE(battery->verdictPill()->isVisibleTo(battery));
         EXPECT_EQ(battery->headline()->text(), L("Chưa đọc đủ số liệu pin"));
         EXPECT_TRUE(battery->detail()->isVisibleTo(battery));
