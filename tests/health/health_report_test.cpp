@@ -257,9 +257,9 @@ TEST(HealthReport, VerdictTitles)
         const char* vi;
         const char* en;
     } cases[] = {
-        {15, "Máy đang rất tốt", "Your Mac is in great shape"},
-        {16, "Máy ổn, cần chú ý", "Your Mac is fine but needs attention"},
-        {30, "Máy ổn, cần chú ý", "Your Mac is fine but needs attention"},
+        {15, "Máy đang rất tốt", "Your computer is in great shape"},
+        {16, "Máy ổn, cần chú ý", "Your computer is fine but needs attention"},
+        {30, "Máy ổn, cần chú ý", "Your computer is fine but needs attention"},
         {31, "Cần kiểm tra", "Needs checking"},
         {50, "Cần kiểm tra", "Needs checking"},
         {51, "Cần xử lý sớm", "Needs fixing soon"},

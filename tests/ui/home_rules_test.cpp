@@ -86,8 +86,8 @@ TEST(HomeGreeting, NameAndWhetherAnythingWaits)
         {QString(), u8("Xin chào. Máy đang ổn."), false, false, true},
         {u8("An"), u8("Chào An."), false, false, false},
         {QString(), u8("Xin chào. Máy cần chăm sóc một chút."), false, true, false},
-        {u8("An"), u8("Hi An. Your Mac needs a little care."), true, true, true},
-        {QString(), u8("Hello. Your Mac is doing fine."), true, false, true},
+        {u8("An"), u8("Hi An. Your computer needs a little care."), true, true, true},
+        {QString(), u8("Hello. Your computer is doing fine."), true, false, true},
         {u8("An"), u8("Hi An."), true, false, false},
     };
     for (const Case& c : cases) {
