@@ -97,7 +97,7 @@ TEST(SheetRules, NameConfigurationAndSerialLines)
     EXPECT_EQ(SheetRules::serialLine(macWith(BatteryInfo{}), false),
               QStringLiteral("Serial C02•••••JGH5 · Không có pin"));
     EXPECT_EQ(SheetRules::serialLine(macWith(plainBattery(std::nullopt, std::nullopt, std::nullopt)), false),
-              QStringLiteral("Serial C02•••••JGH5 · Pin —, —"));
+              QStringLiteral("Serial C02•••••JGH5 · Pin chưa đọc được tình trạng, —"));
     HealthReport unread = macWith(BatteryInfo{});
     unread.machine.serial.clear();
     EXPECT_EQ(SheetRules::serialLine(unread, true), QStringLiteral("Serial — · Không có pin"));

@@ -200,7 +200,7 @@ TEST(ValSummary, GoldenMessages)
          QStringLiteral("—"),
          QStringLiteral("Hello Quenmart, I'd like a valuation of my computer: — · SSD —, battery —. I'm "
                         "attaching the sheet image.")},
-        // A battery that reads no percentage is still a battery.
+        // A battery that reads no percentage is still a battery, whose condition was not read.
         {"battery without figures",
          noPercent,
          cleanLock(),
@@ -208,10 +208,11 @@ TEST(ValSummary, GoldenMessages)
          {},
          1,
          false,
-         QStringLiteral("— · —"),
+         QStringLiteral("chưa đọc được tình trạng · —"),
          QStringLiteral(
              "Chào Quenmart, em muốn định giá máy: MacBook Pro 14\" (MacBookPro18,3) · Apple M1 Pro · "
-             "RAM 16 GB · SSD 512 GB, pin —. MDM: không. Em gửi kèm ảnh phiếu và 1 ảnh máy.")},
+             "RAM 16 GB · SSD 512 GB, pin chưa đọc được tình trạng. MDM: không. Em gửi kèm ảnh phiếu và "
+             "1 ảnh máy.")},
         {"tampered",
          tampered,
          cleanLock(),

@@ -365,13 +365,6 @@ TEST(LockView, AnEmptySerialCannotBeCopiedAndLongEvidenceIsCutAtTwoLines)
 TEST(LockView, TheCoveragePageAndItsTextNeedAMacsSerialAndTheMacRemindersAMac)
 {
     useLook(false, false);
-    const auto shownTexts = [](QWidget* root) {
-        QStringList out;
-        for (TextLabel* label : root->findChildren<TextLabel*>())
-            if (label->isVisibleTo(root))
-                out << label->text();
-        return out;
-    };
     const QString reminder =
         QStringLiteral("Kiểm tra thêm Cài đặt hệ thống › Cài đặt chung › Quản lý thiết bị: "
                        "không được có hồ sơ của tổ chức lạ.");
