@@ -280,6 +280,15 @@ QStringList overlappingTexts(QWidget* root)
     return out;
 }
 
+QStringList shownTexts(QWidget* root)
+{
+    QStringList out;
+    for (const TextLabel* label : root->findChildren<TextLabel*>())
+        if (label->isVisibleTo(root))
+            out << label->text();
+    return out;
+}
+
 QStringList vietnameseTexts(QWidget* root)
 {
     static const QString letters =

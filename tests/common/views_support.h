@@ -92,6 +92,9 @@ QStringList unreachableActions(QWidget* root, const QStringList& titles, Reach r
 // described with both texts.
 QStringList overlappingTexts(QWidget* root);
 
+// Texts of the labels under root that are visible to it.
+QStringList shownTexts(QWidget* root);
+
 // Visible texts that still carry Vietnamese letters (in English they are missing translations).
 QStringList vietnameseTexts(QWidget* root);
 

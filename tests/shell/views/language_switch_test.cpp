@@ -15,16 +15,6 @@
 
 namespace {
 
-// Texts of the visible labels under root.
-QStringList shownTexts(QWidget* root)
-{
-    QStringList out;
-    for (const TextLabel* label : root->findChildren<TextLabel*>())
-        if (label->isVisibleTo(root))
-            out << label->text();
-    return out;
-}
-
 // A machine whose hardware report names nothing, read in Vietnamese: a PC without the tools.
 HealthReport scannedInVietnamese()
 {
