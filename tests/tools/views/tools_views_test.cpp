@@ -2,7 +2,9 @@
 
 #include "file_helpers.h"
 
+#include "clean/views/care_view.h"
 #include "foundation/formatting.h"
+#include "home/views/home_view.h"
 #include "kit/theme.h"
 #include "kit/views/card.h"
 #include "kit/views/green_button.h"
@@ -11,8 +13,11 @@
 #include "kit/views/press_style.h"
 #include "kit/views/row_stack.h"
 #include "kit/views/segmented.h"
+#include "kit/views/stat_tile.h"
 #include "kit/views/text_label.h"
+#include "shell/views/popover_view.h"
 #include "shell/views/root_view.h"
+#include "shell/views/sidebar.h"
 #include "tools/tools_rules.h"
 #include "tools/views/bigfiles_view.h"
 #include "tools/views/file_row.h"
@@ -349,8 +354,8 @@ TEST(StartupView, SectionsAndTheLoginCardWithoutAPane)
     v.resize(700, 580);
     v.show();
     settle();
-    EXPECT_EQ(v.header()->subLabel()->text(), StartupRules::subtitle(6, 3));
-    ASSERT_EQ(v.sections().size(), 3);
+    EXPECT_EQ(v.header()->subLabel()->text(), StartupRules::subtitle(10, 5));
+    ASSERT_EQ(v.sections().size(), 5);
     for (Card* c : v.sections())
         EXPECT_TRUE(c->isVisible());
     EXPECT_EQ(v.paneButton(), nullptr);
@@ -372,6 +377,53 @@ TEST(StartupView, AnEmptyListingShowsOnlyTheLoginCard)
         EXPECT_FALSE(c->isVisible());
     EXPECT_TRUE(v.loginCard()->isVisible());
     EXPECT_EQ(v.header()->subLabel()->text(), StartupRules::subtitle(0, 0));
+}
+
+// What the desktop starts at login is what every count of startup items counts: the home tile,
+// the sidebar, the popover, the care results and the startup screen.
+TEST(StartupView, TheDesktopsAutostartEntriesAreCountedEverywhere)
+{
+    useLook(false, false);
+    ToolsScreens s;
+    const auto entry = [&](const char* name, const char* keys) {
+        s.t.write(QStringLiteral("home/.config/autostart/") + QString::fromUtf8(name),
+                  QByteArray("[Desktop Entry]\nType=Application\n") + keys);
+    };
+    entry("sync.desktop", "Name=Sync\nName[vi]=Đồng bộ\nExec=/usr/bin/sync-client\n");
+    entry("chat.desktop", "Name=Chat\nExec=chat --tray\n");
+    entry("old.desktop.disabled", "Name=Old\nExec=old\n");
+    entry("gone.desktop", "Name=Gone\nExec=gone\nHidden=true\n");
+    s.tools().relistStartup();
+
+    RootView root(s.context);
+    root.resize(980, 640);
+    root.show();
+    settle();
+    auto* home = qobject_cast<HomeView*>(root.screenView());
+    ASSERT_NE(home, nullptr);
+    QStringList tiles;
+    for (StatTile* t : home->tiles())
+        tiles.append(t->valueLabel()->text());
+    EXPECT_TRUE(tiles.contains(L("%@ mục", 2))) << tiles.join(u'|').toStdString();
+    EXPECT_EQ(root.sidebar()->badge(Screen::startup), QStringLiteral("2"));
+
+    PopoverView popover(s.state, nullptr, s.defaults, {});
+    popover.refresh();
+    ASSERT_GE(popover.statusRows().size(), 4);
+    EXPECT_EQ(popover.statusRows()[3].label->text(), L("Mục khởi động"));
+    EXPECT_EQ(popover.statusRows()[3].value->text(), QStringLiteral("2"));
+
+    CareView care(s.state.navigation(), s.state.junkModel(), s.tools(), s.state.health());
+    care.refresh();
+    EXPECT_EQ(care.resultTitle(4)->text(), L("%@ mục khởi động", 2));
+    EXPECT_EQ(care.doneTile(2)->valueLabel()->text(), L("%@ mục", 2));
+
+    s.state.go(Screen::startup);
+    settle();
+    auto* startup = qobject_cast<StartupView*>(root.screenView());
+    ASSERT_NE(startup, nullptr);
+    EXPECT_EQ(startup->header()->subLabel()->text(), StartupRules::subtitle(2, 2));
+    EXPECT_TRUE(startup->sections()[1]->isVisible()); // the user's autostart folder
 }
 
 TEST(IconCache, OneIconPerExtensionInAnyCase)
