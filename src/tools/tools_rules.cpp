@@ -204,9 +204,9 @@ QString noLeftovers(bool running, const QString& bundleId)
     return L("Không tìm thấy file đi kèm khớp chính xác mã %@.", shownName(bundleId));
 }
 
-Level messageLevel(const QString& msg)
+Level resultLevel(const UninstallResult& result)
 {
-    return msg.startsWith(L("Đã gỡ")) ? Level::ok : Level::warn;
+    return !result.blocked && result.errors.isEmpty() ? Level::ok : Level::warn;
 }
 
 } // namespace UninstallRules

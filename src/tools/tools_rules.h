@@ -82,8 +82,9 @@ ButtonText uninstallButton(const QString& name, std::int64_t total, bool running
 QString leftoverLine(const Leftover& l, const QString& folderShown);
 bool userData(const Leftover& l);
 QString noLeftovers(bool running, const QString& bundleId);
-// The result banner: ok for a finished uninstall, warn for everything else.
-Level messageLevel(const QString& msg);
+// How an uninstall's line is drawn: ok only when the application and every picked item went to the
+// Trash; a refusal, or any item left where it was, is a warning.
+Level resultLevel(const UninstallResult& result);
 
 } // namespace UninstallRules
 

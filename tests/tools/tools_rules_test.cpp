@@ -97,8 +97,30 @@ TEST(UninstallRules, RowsFilterAndButton)
     EXPECT_EQ(displayName(QStringLiteral("Line\nbreak")), QStringLiteral("Line\uFFFDbreak"));
     EXPECT_EQ(uninstallButton(QStringLiteral("X"), 5, true, true), (ButtonText{L("Thoát app để gỡ"), true}));
     EXPECT_FALSE(uninstallButton(QStringLiteral("X"), 5, false, true).enabled);
-    EXPECT_EQ(messageLevel(L("Đã gỡ %@: %@ mục vào Thùng rác", "X", 4)), Level::ok);
-    EXPECT_EQ(messageLevel(L("Đã yêu cầu thoát %@. Bấm Gỡ lại sau khi app đóng.", "X")), Level::warn);
+
+    // An uninstall's line is drawn from what happened, never from its words.
+    const ShownText refused([] { return QStringLiteral("refused"); });
+    const struct {
+        qsizetype trashed, errors;
+        bool blocked;
+        Level level;
+    } results[] = {
+        {1, 0, false, Level::ok},   // the application alone
+        {4, 0, false, Level::ok},   // with three leftovers
+        {3, 1, false, Level::warn}, // one leftover stayed
+        {1, 2, false, Level::warn}, // none of the leftovers went
+        {0, 0, true, Level::warn},  // the application itself stayed
+    };
+    for (const auto& c : results) {
+        UninstallResult r;
+        for (qsizetype i = 0; i < c.trashed; ++i)
+            r.trashed.append(QStringLiteral("/trash/%1").arg(i));
+        for (qsizetype i = 0; i < c.errors; ++i)
+            r.errors.append(QStringLiteral("item %1: refused").arg(i));
+        if (c.blocked)
+            r.blocked = refused;
+        EXPECT_EQ(resultLevel(r), c.level) << c.trashed << ' ' << c.errors << ' ' << c.blocked;
+    }
     EXPECT_EQ(noLeftovers(true, QStringLiteral("dev.x")), QStringLiteral("—"));
 }
 

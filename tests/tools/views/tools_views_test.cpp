@@ -282,6 +282,44 @@ TEST(UninstallView, ChosenAppWithLeftoversAndTheFilter)
     EXPECT_EQ(v.header()->subLabel()->text(), UninstallRules::subtitle(false, 4, 1));
 }
 
+TEST(UninstallView, AnUninstallThatLeftItemsIsDrawnAsAWarning)
+{
+    useLook(false, false);
+    ToolsScreens s;
+    s.t.mkdir(QStringLiteral("home/.Trash"));
+    s.fillApps();
+    s.tools().setConfirm([](const QString&, const QString&, const QString&) { return true; });
+    UninstallView v(s.tools());
+    v.resize(980, 580);
+    v.show();
+    settle();
+
+    // The cache cannot leave its read-only folder; the application and the rest go.
+    const QString caches = s.t.path(QStringLiteral("home/Library/Caches"));
+    ASSERT_EQ(chmod(fsName(caches).constData(), 0500), 0);
+    withoutAccessOverride([&] { s.tools().uninstallSelected(); });
+    chmod(fsName(caches).constData(), 0700);
+    settle();
+    ASSERT_TRUE(v.emptyNotice()->isVisible());
+    EXPECT_TRUE(v.emptyNotice()->label()->text().endsWith(L(" · %@ mục bỏ qua.", 1)))
+        << v.emptyNotice()->label()->text().toStdString();
+    EXPECT_EQ(v.emptyNotice()->level(), Level::warn);
+    EXPECT_EQ(renderImage(v.emptyNotice(), QStringLiteral("uninstall-left-items")).pixelColor(40, 8),
+              Theme::current().pillBg(Level::warn));
+
+    // Everything picked went: the success banner.
+    for (const AppEntry& a : *s.tools().appList())
+        if (a.bundleId == QLatin1String("dev.sample.notes"))
+            s.tools().select(a);
+    s.tools().uninstallSelected();
+    settle();
+    EXPECT_EQ(v.emptyNotice()->label()->text(),
+              L("Đã gỡ %@: %@ mục vào Thùng rác", "Ghi chú nhanh", 1) + u'.');
+    EXPECT_EQ(v.emptyNotice()->level(), Level::ok);
+    EXPECT_EQ(renderImage(v.emptyNotice(), QStringLiteral("uninstall-removed")).pixelColor(40, 8),
+              Theme::current().pillBg(Level::ok));
+}
+
 TEST(UninstallView, AnEmptyListSaysWhereItLooked)
 {
     useLook(false, false);
