@@ -201,6 +201,8 @@ QString noLeftovers(bool running, const QString& bundleId)
 {
     if (running)
         return QStringLiteral("—");
+    if (bundleId.isEmpty())
+        return L("Không tìm file đi kèm vì không đọc được mã nhận dạng (bundle id).");
     return L("Không tìm thấy file đi kèm khớp chính xác mã %@.", shownName(bundleId));
 }
 

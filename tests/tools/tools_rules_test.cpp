@@ -122,6 +122,11 @@ TEST(UninstallRules, RowsFilterAndButton)
         EXPECT_EQ(resultLevel(r), c.level) << c.trashed << ' ' << c.errors << ' ' << c.blocked;
     }
     EXPECT_EQ(noLeftovers(true, QStringLiteral("dev.x")), QStringLiteral("—"));
+    EXPECT_EQ(noLeftovers(false, QStringLiteral("dev.x")),
+              L("Không tìm thấy file đi kèm khớp chính xác mã %@.", "dev.x"));
+    // Without an identifier nothing was searched.
+    EXPECT_EQ(noLeftovers(false, QString()),
+              L("Không tìm file đi kèm vì không đọc được mã nhận dạng (bundle id)."));
 }
 
 TEST(StartupRules, StatesBadgesAndActions)
