@@ -58,6 +58,9 @@ TEST(UninstallRules, RowsFilterAndButton)
         // An identifier that could not be read says so; in the home it is the user's own app.
         {Kind::noIdentifier, true, 200, {L("App của bạn · lỗi đọc mã"), false}},
         {Kind::noIdentifier, false, std::nullopt, {L("Lỗi đọc mã · không gỡ"), false}},
+        // This program itself, and a bundle outside the application folders, are no system apps.
+        {Kind::self, false, 200, {L("Chính {app} · không gỡ"), false}},
+        {Kind::outsideAppFolder, true, 200, {L("Ngoài thư mục app · không gỡ"), false}},
         {std::nullopt, true, std::nullopt, {L("Chưa rõ lần dùng"), false}},
         {std::nullopt, false, -3, {L("Dùng hôm nay"), false}},
         {std::nullopt, false, 0, {L("Dùng hôm nay"), false}},
@@ -65,7 +68,7 @@ TEST(UninstallRules, RowsFilterAndButton)
         {std::nullopt, true, 91, {L("Lâu không dùng · %@ ngày", 91), true}},
     };
     for (const auto& c : rows)
-        EXPECT_EQ(statusLine(c.block, c.inHomeApps, c.days), c.status) << c.days.value_or(-1);
+        EXPECT_EQ(statusLine(c.block, c.inHomeApps, c.days), c.status) << c.status.text.toStdString();
 
     const QDateTime now(QDate(2026, 12, 14), QTime(9, 0));
     const auto app = [&](const char* url, std::optional<qint64> days) {

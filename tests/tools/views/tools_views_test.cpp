@@ -37,9 +37,18 @@ TEST(ToolsScreensRender, EveryScreenAtEverySizeInEveryLook)
             // to 28 characters in the button.
             s.bundle(QStringLiteral("Professional Audio Workstation Suite Pro"),
                      QStringLiteral("dev.sample.long"));
-            // One of the user's whose identifier cannot be read.
+            // One of the user's whose identifier cannot be read, and this program itself.
             s.t.write(QStringLiteral("home/Applications/Bản nháp.app/Contents/MacOS/main"), "x");
+            s.bundle(QStringLiteral("Kelvaro"), QString::fromLatin1(AppTools::kOwnBundleId));
             s.fillApps();
+            // A bundle outside the application folders.
+            const QString outside = s.t.path(QStringLiteral("home/Downloads/Field Recorder.app"));
+            s.t.write(QStringLiteral("home/Downloads/Field Recorder.app/Contents/Info.plist"),
+                      xmlPlist(QStringLiteral(
+                          "<key>CFBundleIdentifier</key><string>dev.sample.recorder</string>")));
+            QList<AppEntry> listed = *s.tools().appList();
+            listed.append(*s.tools().apps().entry(outside, true));
+            s.tools().setAppList(listed);
             for (const AppEntry& a : *s.tools().appList())
                 if (a.bundleId == QLatin1String("dev.sample.long"))
                     s.tools().select(a);
