@@ -6,6 +6,7 @@
 #include "platform/running_apps.h"
 #include "platform/user_defaults.h"
 #include "tools/short_paths.h"
+#include "tools/tools_rules.h"
 
 #include <QFile>
 
@@ -586,6 +587,7 @@ void ToolsModel::uninstallSelected()
     const AppEntry& app = *found;
     const QString name = shown(app.name);
     if (const std::optional<AppBlock> why = apps_.block(app, true)) {
+        appMsgLevel_ = Level::warn; // the refusal, or the quit request: nothing was removed
         if (why->kind == AppBlock::Kind::running) {
             if (!confirm(L("%@ đang chạy", name), L("Thoát %@ trước khi gỡ?", name), L("Thoát app")))
                 return;
@@ -615,6 +617,7 @@ void ToolsModel::uninstallSelected()
                  L("Gỡ ứng dụng")))
         return;
     const UninstallResult result = apps_.uninstall(app, picked, true, now());
+    appMsgLevel_ = UninstallRules::resultLevel(result);
     if (result.blocked) {
         appMsg_ = *result.blocked;
         publish();

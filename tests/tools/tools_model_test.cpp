@@ -611,6 +611,7 @@ TEST(ToolsModelApps, SelectAndUninstall)
     EXPECT_EQ(h.dialogs.asked[0].button, L("Thoát app"));
     EXPECT_EQ(h.quitAsked, QStringList{QStringLiteral("dev.sample.alpha")});
     EXPECT_EQ(m.appMsg(), L("Đã yêu cầu thoát %@. Bấm Gỡ lại sau khi app đóng.", "Alpha"));
+    EXPECT_EQ(m.appMsgLevel(), Level::warn);
     EXPECT_TRUE(exists(app));
 
     // Quit: removed with every leftover ticked; the list shrinking while the dialog is open does not
@@ -628,6 +629,7 @@ TEST(ToolsModelApps, SelectAndUninstall)
     m.uninstallSelected();
     EXPECT_EQ(h.dialogs.asked.last().title, L("Gỡ %@?", "Alpha"));
     EXPECT_EQ(m.appMsg(), L("Đã gỡ %@: %@ mục vào Thùng rác", "Alpha", 4) + QStringLiteral("."));
+    EXPECT_EQ(m.appMsgLevel(), Level::ok);
     EXPECT_FALSE(exists(app));
     EXPECT_FALSE(m.selectedApp().has_value());
     EXPECT_TRUE(m.leftovers().isEmpty());

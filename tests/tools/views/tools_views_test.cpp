@@ -42,9 +42,18 @@ TEST(ToolsScreensRender, EveryScreenAtEverySizeInEveryLook)
             // to 28 characters in the button.
             s.bundle(QStringLiteral("Professional Audio Workstation Suite Pro"),
                      QStringLiteral("dev.sample.long"));
-            // One of the user's whose identifier cannot be read.
+            // One of the user's whose identifier cannot be read, and this program itself.
             s.t.write(QStringLiteral("home/Applications/Bản nháp.app/Contents/MacOS/main"), "x");
+            s.bundle(QStringLiteral("Kelvaro"), QString::fromLatin1(AppTools::kOwnBundleId));
             s.fillApps();
+            // A bundle outside the application folders.
+            const QString outside = s.t.path(QStringLiteral("home/Downloads/Field Recorder.app"));
+            s.t.write(QStringLiteral("home/Downloads/Field Recorder.app/Contents/Info.plist"),
+                      xmlPlist(QStringLiteral(
+                          "<key>CFBundleIdentifier</key><string>dev.sample.recorder</string>")));
+            QList<AppEntry> listed = *s.tools().appList();
+            listed.append(*s.tools().apps().entry(outside, true));
+            s.tools().setAppList(listed);
             for (const AppEntry& a : *s.tools().appList())
                 if (a.bundleId == QLatin1String("dev.sample.long"))
                     s.tools().select(a);
@@ -285,6 +294,44 @@ TEST(UninstallView, ChosenAppWithLeftoversAndTheFilter)
     EXPECT_TRUE(v.detailPane()->isVisible());
     // The header counts only what may be removed: the puzzle, not Safari.
     EXPECT_EQ(v.header()->subLabel()->text(), UninstallRules::subtitle(false, 4, 1));
+}
+
+TEST(UninstallView, AnUninstallThatLeftItemsIsDrawnAsAWarning)
+{
+    useLook(false, false);
+    ToolsScreens s;
+    s.t.mkdir(QStringLiteral("home/.Trash"));
+    s.fillApps();
+    s.tools().setConfirm([](const QString&, const QString&, const QString&) { return true; });
+    UninstallView v(s.tools());
+    v.resize(980, 580);
+    v.show();
+    settle();
+
+    // The cache cannot leave its read-only folder; the application and the rest go.
+    const QString caches = s.t.path(QStringLiteral("home/Library/Caches"));
+    ASSERT_EQ(chmod(fsName(caches).constData(), 0500), 0);
+    withoutAccessOverride([&] { s.tools().uninstallSelected(); });
+    chmod(fsName(caches).constData(), 0700);
+    settle();
+    ASSERT_TRUE(v.emptyNotice()->isVisible());
+    EXPECT_TRUE(v.emptyNotice()->label()->text().endsWith(L(" · %@ mục bỏ qua.", 1)))
+        << v.emptyNotice()->label()->text().toStdString();
+    EXPECT_EQ(v.emptyNotice()->level(), Level::warn);
+    EXPECT_EQ(renderImage(v.emptyNotice(), QStringLiteral("uninstall-left-items")).pixelColor(40, 8),
+              Theme::current().pillBg(Level::warn));
+
+    // Everything picked went: the success banner.
+    for (const AppEntry& a : *s.tools().appList())
+        if (a.bundleId == QLatin1String("dev.sample.notes"))
+            s.tools().select(a);
+    s.tools().uninstallSelected();
+    settle();
+    EXPECT_EQ(v.emptyNotice()->label()->text(),
+              L("Đã gỡ %@: %@ mục vào Thùng rác", "Ghi chú nhanh", 1) + u'.');
+    EXPECT_EQ(v.emptyNotice()->level(), Level::ok);
+    EXPECT_EQ(renderImage(v.emptyNotice(), QStringLiteral("uninstall-removed")).pixelColor(40, 8),
+              Theme::current().pillBg(Level::ok));
 }
 
 TEST(UninstallView, AnEmptyListSaysWhereItLooked)
