@@ -208,12 +208,13 @@ QString leftoverLine(const Leftover& l, const QString& folderShown)
     return line;
 }
 
-QString noLeftovers(bool running, const QString& bundleId)
+QString noLeftovers(std::optional<AppBlock::Kind> block, const QString& bundleId)
 {
-    if (running)
+    if (block == AppBlock::Kind::running)
         return QStringLiteral("—");
-    if (bundleId.isEmpty())
-        return L("Không tìm file đi kèm vì không đọc được mã nhận dạng (bundle id).");
+    // The Library is searched only for an application that may be removed.
+    if (block || bundleId.isEmpty())
+        return L("Không tìm file đi kèm vì app này không gỡ được.");
     return L("Không tìm thấy file đi kèm khớp chính xác mã %@.", shownName(bundleId));
 }
 

@@ -81,8 +81,9 @@ QString displayName(const QString& name);
 ButtonText uninstallButton(const QString& name, std::int64_t total, bool running, bool blocked);
 QString leftoverLine(const Leftover& l, const QString& folderShown);
 bool userData(const Leftover& l);
-// What the leftover list says when it is empty; without an identifier nothing was searched.
-QString noLeftovers(bool running, const QString& bundleId);
+// What the leftover list says when it is empty: "—" for a running application; for one a rule keeps
+// (or without an identifier) that nothing was searched; else that nothing matched the identifier.
+QString noLeftovers(std::optional<AppBlock::Kind> block, const QString& bundleId);
 // How an uninstall's line is drawn: ok only when the application and every picked item went to the
 // Trash; a refusal, or any item left where it was, is a warning.
 Level resultLevel(const UninstallResult& result);

@@ -124,12 +124,24 @@ TEST(UninstallRules, RowsFilterAndButton)
             r.blocked = refused;
         EXPECT_EQ(resultLevel(r), c.level) << c.trashed << ' ' << c.errors << ' ' << c.blocked;
     }
-    EXPECT_EQ(noLeftovers(true, QStringLiteral("dev.x")), QStringLiteral("—"));
-    EXPECT_EQ(noLeftovers(false, QStringLiteral("dev.x")),
-              L("Không tìm thấy file đi kèm khớp chính xác mã %@.", "dev.x"));
-    // Without an identifier nothing was searched.
-    EXPECT_EQ(noLeftovers(false, QString()),
-              L("Không tìm file đi kèm vì không đọc được mã nhận dạng (bundle id)."));
+    // The Library is searched only for what may be removed: a kept application's list names no
+    // identifier it was never matched against.
+    const QString notSearched = L("Không tìm file đi kèm vì app này không gỡ được.");
+    const struct {
+        std::optional<AppBlock::Kind> block;
+        const char* bundleId;
+        QString text;
+    } empty[] = {
+        {Kind::running, "dev.x", QStringLiteral("—")},
+        {std::nullopt, "dev.x", L("Không tìm thấy file đi kèm khớp chính xác mã %@.", "dev.x")},
+        {Kind::system, "dev.x", notSearched},
+        {Kind::apple, "com.apple.Safari", notSearched},
+        {Kind::self, "dev.x", notSearched},
+        {Kind::outsideAppFolder, "dev.x", notSearched},
+        {Kind::noIdentifier, "", notSearched},
+    };
+    for (const auto& c : empty)
+        EXPECT_EQ(noLeftovers(c.block, QString::fromUtf8(c.bundleId)), c.text) << c.bundleId;
 }
 
 TEST(StartupRules, StatesBadgesAndActions)

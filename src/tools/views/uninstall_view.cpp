@@ -380,7 +380,8 @@ void UninstallView::refreshDetail()
     const QList<Leftover>& left = m_.leftovers();
     leftTitle_->setText(L("File đi kèm trong Thư viện (%@)", left.size()));
     noLeft_->setVisible(left.isEmpty());
-    noLeft_->setText(UninstallRules::noLeftovers(running, app->bundleId));
+    noLeft_->setText(
+        UninstallRules::noLeftovers(why ? std::optional(why->kind) : std::nullopt, app->bundleId));
     leftList_->setVisible(!left.isEmpty());
     QString key = app->url;
     for (const Leftover& l : left)

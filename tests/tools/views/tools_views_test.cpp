@@ -42,21 +42,9 @@ TEST(ToolsScreensRender, EveryScreenAtEverySizeInEveryLook)
             // to 28 characters in the button.
             s.bundle(QStringLiteral("Professional Audio Workstation Suite Pro"),
                      QStringLiteral("dev.sample.long"));
-            // One of the user's whose identifier cannot be read, and this program itself.
-            s.t.write(QStringLiteral("home/Applications/Bản nháp.app/Contents/MacOS/main"), "x");
-            s.bundle(QStringLiteral("Kelvaro"), QString::fromLatin1(AppTools::kOwnBundleId));
             s.fillApps();
-            // A bundle outside the application folders.
-            const QString outside = s.t.path(QStringLiteral("home/Downloads/Field Recorder.app"));
-            s.t.write(QStringLiteral("home/Downloads/Field Recorder.app/Contents/Info.plist"),
-                      xmlPlist(QStringLiteral(
-                          "<key>CFBundleIdentifier</key><string>dev.sample.recorder</string>")));
-            QList<AppEntry> listed = *s.tools().appList();
-            listed.append(*s.tools().apps().entry(outside, true));
-            s.tools().setAppList(listed);
-            for (const AppEntry& a : *s.tools().appList())
-                if (a.bundleId == QLatin1String("dev.sample.long"))
-                    s.tools().select(a);
+            s.addKeptApps();
+            s.select(QStringLiteral("Professional Audio Workstation Suite Pro"));
             s.fillStartup();
             RootView root(s.context);
             root.resize(size.width, size.height);
@@ -390,6 +378,37 @@ TEST(UninstallView, AnOwnAppWhoseIdentifierCouldNotBeReadSaysSo)
         EXPECT_EQ(states, want) << english;
     }
     useLook(false, false);
+}
+
+// A kept application's Library is never searched: its pane says so instead of naming an
+// identifier that nothing was matched against.
+TEST(UninstallView, AKeptAppSaysItsRelatedFilesWereNotSearched)
+{
+    useLook(false, false);
+    ToolsScreens s;
+    s.fillApps();
+    s.addKeptApps();
+    UninstallView v(s.tools());
+    v.resize(980, 640);
+    v.show();
+    const QString notSearched = L("Không tìm file đi kèm vì app này không gỡ được.");
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"Safari", notSearched},
+        {"Kelvaro", notSearched},
+        {"Bản nháp", notSearched},
+        {"Field Recorder", notSearched},
+        {"Ghi chú nhanh", L("Không tìm thấy file đi kèm khớp chính xác mã %@.", "dev.sample.notes")},
+    };
+    for (const auto& c : cases) {
+        s.select(QString::fromUtf8(c.name));
+        settle();
+        ASSERT_EQ(s.tools().selectedEntry()->name, QString::fromUtf8(c.name));
+        EXPECT_TRUE(v.noLeftovers()->isVisible()) << c.name;
+        EXPECT_EQ(v.noLeftovers()->text(), c.text) << c.name;
+    }
 }
 
 TEST(StartupView, SectionsAndTheLoginCardWithoutAPane)
