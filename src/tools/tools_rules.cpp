@@ -218,6 +218,17 @@ QString noLeftovers(std::optional<AppBlock::Kind> block, const QString& bundleId
     return L("Không tìm thấy file đi kèm khớp chính xác mã %@.", shownName(bundleId));
 }
 
+QString removedLine(const QString& name, qsizetype trashed, const QStringList& skipped)
+{
+    const QString moved = L("Đã gỡ %@: %@ mục vào Thùng rác", name, trashed);
+    if (skipped.isEmpty())
+        return moved + u'.';
+    QString line = moved + L(" · %@ mục bỏ qua: %@", skipped.size(), skipped.first());
+    if (skipped.size() > 1)
+        line += L(" (và %@ mục khác)", skipped.size() - 1);
+    return line;
+}
+
 Level resultLevel(const UninstallResult& result)
 {
     return !result.blocked && result.errors.isEmpty() ? Level::ok : Level::warn;

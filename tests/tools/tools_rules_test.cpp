@@ -1,5 +1,6 @@
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
+#include "test_support.h"
 #include "tools/tools_rules.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,34 @@ TEST(UninstallRules, RowsFilterAndButton)
     };
     for (const auto& c : empty)
         EXPECT_EQ(noLeftovers(c.block, QString::fromUtf8(c.bundleId)), c.text) << c.bundleId;
+}
+
+// A removal's line names what stayed behind and why: the first item, and how many others.
+TEST(UninstallRules, ARemovalNamesWhatStayed)
+{
+    const EnScope en(true);
+    const struct {
+        qsizetype trashed;
+        QStringList skipped;
+        const char* line;
+    } cases[] = {
+        {4, {}, "Uninstalled Notes: 4 items moved to the Trash."},
+        {1, {}, "Uninstalled Notes: 1 item moved to the Trash."},
+        {3,
+         {QStringLiteral("notes.plist: no permission to write here")},
+         "Uninstalled Notes: 3 items moved to the Trash · 1 item skipped: notes.plist: no permission to "
+         "write "
+         "here"},
+        {1,
+         {QStringLiteral("Refused (outside the allowed area): ~/Library/Caches/../Notes"),
+          QStringLiteral("notes.plist: no permission to write here"), QStringLiteral("Notes: disk is full")},
+         "Uninstalled Notes: 1 item moved to the Trash · 3 items skipped: Refused (outside the allowed "
+         "area): "
+         "~/Library/Caches/../Notes (and 2 more)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UninstallRules::removedLine(QStringLiteral("Notes"), c.trashed, c.skipped),
+                  QString::fromUtf8(c.line));
 }
 
 TEST(StartupRules, StatesBadgesAndActions)

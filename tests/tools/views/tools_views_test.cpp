@@ -303,7 +303,10 @@ TEST(UninstallView, AnUninstallThatLeftItemsIsDrawnAsAWarning)
     chmod(fsName(caches).constData(), 0700);
     settle();
     ASSERT_TRUE(v.emptyNotice()->isVisible());
-    EXPECT_TRUE(v.emptyNotice()->label()->text().endsWith(L(" · %@ mục bỏ qua.", 1)))
+    // What stayed is named, with the guard's reason.
+    EXPECT_TRUE(v.emptyNotice()->label()->text().endsWith(
+        L(" · %@ mục bỏ qua: %@", 1,
+          QStringLiteral("dev.sample.photopro: ") + L("không có quyền ghi vào đây"))))
         << v.emptyNotice()->label()->text().toStdString();
     EXPECT_EQ(v.emptyNotice()->level(), Level::warn);
     EXPECT_EQ(renderImage(v.emptyNotice(), QStringLiteral("uninstall-left-items")).pixelColor(40, 8),
