@@ -218,12 +218,12 @@ QString noLeftovers(std::optional<AppBlock::Kind> block, const QString& bundleId
     return L("Không tìm thấy file đi kèm khớp chính xác mã %@.", shownName(bundleId));
 }
 
-QString removedLine(const QString& name, qsizetype trashed, const QStringList& skipped)
+QString removedLine(const QString& name, qsizetype trashed, const QList<ShownText>& skipped)
 {
     const QString moved = L("Đã gỡ %@: %@ mục vào Thùng rác", name, trashed);
     if (skipped.isEmpty())
         return moved + u'.';
-    QString line = moved + L(" · %@ mục bỏ qua: %@", skipped.size(), skipped.first());
+    QString line = moved + L(" · %@ mục bỏ qua: %@", skipped.size(), skipped.first().text());
     if (skipped.size() > 1)
         line += L(" (và %@ mục khác)", skipped.size() - 1);
     return line;

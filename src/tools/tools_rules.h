@@ -86,7 +86,7 @@ bool userData(const Leftover& l);
 QString noLeftovers(std::optional<AppBlock::Kind> block, const QString& bundleId);
 // The line of an uninstall that removed the application (`name` as shown): how many items went to
 // the Trash and, when some stayed, how many, the first with its reason and the count of the others.
-QString removedLine(const QString& name, qsizetype trashed, const QStringList& skipped);
+QString removedLine(const QString& name, qsizetype trashed, const QList<ShownText>& skipped);
 // How an uninstall's line is drawn: ok only when the application and every picked item went to the
 // Trash; a refusal, or any item left where it was, is a warning.
 Level resultLevel(const UninstallResult& result);

@@ -120,7 +120,7 @@ TEST(UninstallRules, RowsFilterAndButton)
         for (qsizetype i = 0; i < c.trashed; ++i)
             r.trashed.append(QStringLiteral("/trash/%1").arg(i));
         for (qsizetype i = 0; i < c.errors; ++i)
-            r.errors.append(QStringLiteral("item %1: refused").arg(i));
+            r.errors.append(refused);
         if (c.blocked)
             r.blocked = refused;
         EXPECT_EQ(resultLevel(r), c.level) << c.trashed << ' ' << c.errors << ' ' << c.blocked;
@@ -157,20 +157,20 @@ TEST(UninstallRules, ARemovalNamesWhatStayed)
         {4, {}, "Uninstalled Notes: 4 items moved to the Trash."},
         {1, {}, "Uninstalled Notes: 1 item moved to the Trash."},
         {3,
-         {QStringLiteral("notes.plist: no permission to write here")},
-         "Uninstalled Notes: 3 items moved to the Trash · 1 item skipped: notes.plist: no permission to "
-         "write "
-         "here"},
+         {QStringLiteral("notes.plist: refused")},
+         "Uninstalled Notes: 3 items moved to the Trash · 1 item skipped: notes.plist: refused"},
         {1,
-         {QStringLiteral("Refused (outside the allowed area): ~/Library/Caches/../Notes"),
-          QStringLiteral("notes.plist: no permission to write here"), QStringLiteral("Notes: disk is full")},
-         "Uninstalled Notes: 1 item moved to the Trash · 3 items skipped: Refused (outside the allowed "
-         "area): "
-         "~/Library/Caches/../Notes (and 2 more)"},
+         {QStringLiteral("notes.plist: refused"), QStringLiteral("Notes: full"),
+          QStringLiteral("Notes 2: full")},
+         "Uninstalled Notes: 1 item moved to the Trash · 3 items skipped: notes.plist: refused (and 2 more)"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(UninstallRules::removedLine(QStringLiteral("Notes"), c.trashed, c.skipped),
+    for (const auto& c : cases) {
+        QList<ShownText> skipped;
+        for (const QString& line : c.skipped)
+            skipped.append(ShownText([line] { return line; }));
+        EXPECT_EQ(UninstallRules::removedLine(QStringLiteral("Notes"), c.trashed, skipped),
                   QString::fromUtf8(c.line));
+    }
 }
 
 TEST(StartupRules, StatesBadgesAndActions)
