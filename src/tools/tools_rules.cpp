@@ -164,8 +164,12 @@ Status statusLine(std::optional<AppBlock::Kind> block, bool inHomeApps, std::opt
 
 QString idLine(const QString& bundleId, const QString& version)
 {
-    return shownName(bundleId) +
-           (version.isEmpty() ? QString() : QStringLiteral(" · v") + shownName(version));
+    QStringList parts;
+    if (!bundleId.isEmpty())
+        parts.append(shownName(bundleId));
+    if (!version.isEmpty())
+        parts.append(u'v' + shownName(version));
+    return parts.join(QStringLiteral(" · "));
 }
 
 QString metaLine(std::int64_t size, const std::optional<QDateTime>& lastUsed)

@@ -74,6 +74,7 @@ struct Status {
 // `inHomeApps`: the bundle lies in the user's own Applications folder.
 Status statusLine(std::optional<AppBlock::Kind> block, bool inHomeApps, std::optional<qint64> unusedDays);
 
+// The identifier and " · v" and the version, each when there is one; empty without both.
 QString idLine(const QString& bundleId, const QString& version);
 QString metaLine(std::int64_t size, const std::optional<QDateTime>& lastUsed);
 // A name of at most 28 characters whole; a longer one cut to 27 and "…".

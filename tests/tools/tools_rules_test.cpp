@@ -125,6 +125,22 @@ TEST(UninstallRules, RowsFilterAndButton)
             r.blocked = refused;
         EXPECT_EQ(resultLevel(r), c.level) << c.trashed << ' ' << c.errors << ' ' << c.blocked;
     }
+    // The pane's identifier line: what was read, with no separator left hanging.
+    const struct {
+        const char* bundleId;
+        const char* version;
+        const char* line;
+    } ids[] = {
+        {"dev.x", "2.1", "dev.x · v2.1"},
+        {"dev.x", "", "dev.x"},
+        {"", "2.1", "v2.1"},
+        {"", "", ""},
+    };
+    for (const auto& c : ids)
+        EXPECT_EQ(idLine(QString::fromUtf8(c.bundleId), QString::fromUtf8(c.version)),
+                  QString::fromUtf8(c.line))
+            << c.line;
+
     // The Library is searched only for what may be removed: a kept application's list names no
     // identifier it was never matched against.
     const QString notSearched = L("Không tìm file đi kèm vì app này không gỡ được.");

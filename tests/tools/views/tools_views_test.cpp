@@ -29,6 +29,24 @@
 
 namespace {
 
+// What the uninstall screen's detail pane draws that a user would not screenshot: a line with
+// nothing on it, a refusal banner taller than its text.
+QStringList paneFaults(UninstallView* v)
+{
+    QStringList out;
+    if (!v->detailPane()->isVisible())
+        return out;
+    for (TextLabel* label : v->detailPane()->findChildren<TextLabel*>())
+        if (label->isVisible() && label->text().isEmpty())
+            out.append(QStringLiteral("empty line at y %1").arg(label->mapTo(v, QPoint()).y()));
+    const Notice* banner = v->blockNotice();
+    if (banner->isVisible() && banner->height() > banner->heightForWidth(banner->width()) + 1)
+        out.append(QStringLiteral("banner %1 high for a text of %2")
+                       .arg(banner->height())
+                       .arg(banner->heightForWidth(banner->width())));
+    return out;
+}
+
 } // namespace
 
 TEST(ToolsScreensRender, EveryScreenAtEverySizeInEveryLook)
@@ -44,7 +62,6 @@ TEST(ToolsScreensRender, EveryScreenAtEverySizeInEveryLook)
                      QStringLiteral("dev.sample.long"));
             s.fillApps();
             s.addKeptApps();
-            s.select(QStringLiteral("Professional Audio Workstation Suite Pro"));
             s.fillStartup();
             RootView root(s.context);
             root.resize(size.width, size.height);
@@ -53,14 +70,21 @@ TEST(ToolsScreensRender, EveryScreenAtEverySizeInEveryLook)
                 Screen screen;
                 int tab;
                 const char* name;
+                const char* app = nullptr; // the application chosen
             } screens[] = {
                 {Screen::bigfiles, 0, "bigfiles"},
                 {Screen::bigfiles, 1, "duplicates"},
-                {Screen::uninstall, 0, "uninstall"},
+                {Screen::uninstall, 0, "uninstall", "Professional Audio Workstation Suite Pro"},
+                {Screen::uninstall, 0, "uninstall-leftovers", "Trình chỉnh ảnh Pro"},
+                // Kept by a rule, with an identifier and without one: nothing searched.
+                {Screen::uninstall, 0, "uninstall-apple", "Safari"},
+                {Screen::uninstall, 0, "uninstall-unread", "Bản nháp"},
                 {Screen::startup, 0, "startup"},
             };
             for (const auto& sc : screens) {
                 s.tools().setFileTab(sc.tab);
+                if (sc.app)
+                    s.select(QString::fromUtf8(sc.app));
                 s.state.go(sc.screen);
                 settle();
                 const QString name = QStringLiteral("tools-%1-%2-%3")
@@ -75,6 +99,7 @@ TEST(ToolsScreensRender, EveryScreenAtEverySizeInEveryLook)
                 EXPECT_EQ(cut, QStringList()) << name.toStdString();
                 EXPECT_EQ(overlappingTexts(&root), QStringList()) << name.toStdString();
                 if (auto* uninstall = qobject_cast<UninstallView*>(root.screenView())) {
+                    EXPECT_EQ(paneFaults(uninstall), QStringList()) << name.toStdString();
                     EXPECT_EQ(
                         unreachableActions(&root, {L("Làm mới"), uninstall->uninstallButton()->title()}),
                         QStringList())
