@@ -37,5 +37,9 @@ struct HealthReport {
     // In place of an absent score: a short title and the reason.
     static QString unreadScoreTitle();
     static QString unreadScoreText();
+    // Until the first scan ends there is no reading: "Đang đọc…", and what a screen built from the
+    // report says in place of its figures.
+    static QString readingTitle();
+    static QString readingText();
     ReportVerdict verdict() const;
 };

@@ -47,7 +47,7 @@ QString unreadHealthText()
 
 QString noScoreText(bool firstScan)
 {
-    return firstScan ? L("Đang đọc…") : unreadHealthText();
+    return firstScan ? HealthReport::readingTitle() : unreadHealthText();
 }
 
 QString scoreText(const std::optional<std::int64_t>& score)

@@ -5,7 +5,6 @@
 #include "views_support.h"
 
 #include "health/health_scanner.h"
-#include "kit/views/text_label.h"
 #include "report/views/report_export.h"
 #include "shell/views/root_view.h"
 
@@ -14,16 +13,6 @@
 #include <QTest>
 
 namespace {
-
-// Texts of the visible labels under root.
-QStringList shownTexts(QWidget* root)
-{
-    QStringList out;
-    for (const TextLabel* label : root->findChildren<TextLabel*>())
-        if (label->isVisibleTo(root))
-            out << label->text();
-    return out;
-}
 
 // A machine whose hardware report names nothing, read in Vietnamese: a PC without the tools.
 HealthReport scannedInVietnamese()
