@@ -34,8 +34,8 @@ QString batteryHealth(const BatteryInfo& battery);
 QString cycles(const BatteryInfo& battery);
 
 // The machine facts: model, chip, memory, SSD, battery, system version, serial; "—" for what is
-// unknown.
-QList<Row> infoRows(const HealthReport& report);
+// unknown, and "Đang đọc…" for each until the report was scanned.
+QList<Row> infoRows(const HealthReport& report, bool scanned);
 
 // How serious a management verdict is: managed and bypassed bad, clean ok, the rest warn.
 Level mdmLevel(MDMVerdict verdict);
