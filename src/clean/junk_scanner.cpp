@@ -98,7 +98,7 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now,
         Entry entry;
         entry.name = QFile::decodeName(raw);
         // A name that does not survive the round trip would be acted on as another entry's name.
-        if (QFile::encodeName(entry.name) != raw) {
+        if (!DirNames::decodes(raws.at(i))) {
             entry.line = L("%@: tên không đọc được — bỏ qua.", shownName(entry.name));
             entries.push_back(entry);
             continue;

@@ -82,6 +82,15 @@ QStringList DirNames::list(const QString& path, Links links)
     return read(dir.get()).toStringList();
 }
 
+bool DirNames::decodes(const char* name)
+{
+    const auto len = static_cast<qsizetype>(std::strlen(name));
+    if (std::all_of(name, name + len, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return true;
+    const QByteArray raw = QByteArray::fromRawData(name, len);
+    return QFile::encodeName(QFile::decodeName(raw)) == raw;
+}
+
 void DirNames::sortBytes()
 {
     const char* base = bytes_.data();

@@ -40,6 +40,10 @@ public:
     int error() const { return error_; }
     bool ok() const { return error_ == 0; }
 
+    // Whether a name comes back as the same bytes through QFile::decodeName and encodeName. A path
+    // made of a name that does not (one that is not valid UTF-8) names another entry, or none.
+    static bool decodes(const char* name);
+
     // Puts the names in byte order.
     void sortBytes();
     QStringList toStringList() const;

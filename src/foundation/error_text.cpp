@@ -66,3 +66,10 @@ QString fileErrorText(int error, const QString& given)
         return given;
     return error != 0 ? systemText(error) : QString();
 }
+
+QString fileErrorTextIn(int error, const QString& folder, const QString& systemText)
+{
+    if (error == EACCES || error == EPERM)
+        return L("không có quyền ghi vào %@", folder);
+    return L("%@ (ở %@)", fileErrorText(error, systemText), folder);
+}

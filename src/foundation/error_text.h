@@ -12,3 +12,7 @@ QString launchErrorText(int error);
 // that failed, and the system's own text for it when one came with it (shown when the error is none
 // of ours).
 QString fileErrorText(int error, const QString& systemText = {});
+
+// The same for a folder other than the one the user acted in (a Trash that refused a move): the
+// reason with that folder named, as `folder` gives it.
+QString fileErrorTextIn(int error, const QString& folder, const QString& systemText = {});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ink.h"
 #include "foundation/shown_text.h"
 
 #include <utility>
@@ -10,11 +11,12 @@
 class ScanMessage {
 public:
     // Tells the line while `started` scans have started: it outlives every scan up to that one, so
-    // a scan running now ends without taking it.
-    void tell(ShownText text, int started)
+    // a scan running now ends without taking it. The level says how it is drawn.
+    void tell(ShownText text, int started, Level level = Level::ok)
     {
         text_ = std::move(text);
         lastsThrough_ = started;
+        level_ = level;
     }
     // The scan numbered `run` has finished; true when that took the line away.
     bool scanFinished(int run)
@@ -28,8 +30,10 @@ public:
 
     QString text() const { return text_.text(); }
     bool isEmpty() const { return text_.isEmpty(); }
+    Level level() const { return level_; }
 
 private:
     ShownText text_;
     int lastsThrough_ = 0;
+    Level level_ = Level::ok;
 };

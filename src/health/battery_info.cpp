@@ -1,5 +1,7 @@
 #include "health/battery_info.h"
 
+#include "foundation/formatting.h"
+#include "foundation/lang.h"
 #include "foundation/text_tools.h"
 #include "health/battery_truth.h"
 
@@ -41,4 +43,25 @@ bool BatteryInfo::needsReplacement() const
     if (cycleCount.value_or(0) >= ratedCycles.value_or(std::numeric_limits<std::int64_t>::max()))
         return true;
     return truth && truth->facts.permanentFailure && *truth->facts.permanentFailure != 0;
+}
+
+bool BatteryInfo::conditionUnread() const
+{
+    return present && !healthPercent();
+}
+
+QString BatteryInfo::healthText() const
+{
+    if (conditionUnread())
+        return L("chưa đọc được tình trạng");
+    if (truth)
+        return truth->shortLine();
+    if (const auto pct = reportedPercent())
+        return QString::number(*pct) + u'%';
+    return kDash;
+}
+
+QString BatteryInfo::unreadText()
+{
+    return L("Có pin — chưa đọc được tình trạng");
 }

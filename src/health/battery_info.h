@@ -31,4 +31,11 @@ struct BatteryInfo {
     // The analysis' true percentage, else its reported one, else reportedPercent.
     std::optional<std::int64_t> healthPercent() const;
     bool needsReplacement() const;
+    // A battery is installed but no health figure could be read from it: it is neither missing
+    // nor judged. Every text about the battery words this case as its own.
+    bool conditionUnread() const;
+    // The battery's health in a line: the analysis' short line, else the reported percentage;
+    // for an unread condition the words for it, in the language of the moment.
+    QString healthText() const;
+    static QString unreadText(); // "Có pin — chưa đọc được tình trạng"
 };

@@ -57,6 +57,13 @@ Verdict verdict(const BatteryInfo& b)
 {
     Verdict v;
     const bool replace = b.needsReplacement();
+    if (b.conditionUnread() && !replace && !tampered(b)) {
+        // Installed but unread: no pill calls it normal and no sentence calls it good.
+        v.headline = b.truth ? b.truth->headline() : L("Chưa đọc đủ số liệu pin");
+        v.detail = L("Máy có pin nhưng không báo dung lượng sạc đầy và dung lượng thiết kế, nên chưa tính "
+                     "được sức khoẻ pin.");
+        return v;
+    }
     if (b.truth) {
         v.headline = b.truth->headline().remove(QStringLiteral("⚠ "));
         if (tampered(b)) {

@@ -27,9 +27,10 @@ QString percentText(const std::optional<std::int64_t>& value);
 // Under the ring's figure: "thực tế" for the analysis' own figure, else "còn lại".
 QString ringCaption(const BatteryInfo& b);
 
-// The verdict card's pill, headline and sentence.
+// The verdict card's pill, headline and sentence. An installed battery whose condition is unread
+// has no pill and a sentence saying so.
 struct Verdict {
-    QString pill;
+    QString pill; // empty: no pill
     Level pillLevel = Level::ok;
     QString headline;
     bool headlineBad = false; // tampered figures: the headline in the bad colour

@@ -87,8 +87,11 @@ QString HealthReport::unreadScoreTitle()
     return L("Chưa chấm được điểm");
 }
 
-QString HealthReport::unreadScoreText()
+QString HealthReport::unreadScoreText(bool batteryPresent)
 {
+    if (batteryPresent)
+        return L(
+            "Chưa đọc được sức khoẻ máy: chưa đọc được tình trạng pin và ổ đĩa không cho đọc S.M.A.R.T.");
     return L("Chưa đọc được sức khoẻ máy: không có pin và ổ đĩa không cho đọc S.M.A.R.T.");
 }
 
@@ -122,6 +125,8 @@ ReportVerdict HealthReport::verdict() const
         sentences.append(L("Pin đã chai, nên cân nhắc thay."));
     else if (battery.healthPercent())
         sentences.append(L("Pin còn tốt."));
+    else if (battery.conditionUnread())
+        sentences.append(L("Chưa đọc được tình trạng pin nên điểm chỉ tính theo ổ SSD."));
 
     const bool failed = ssd.smartFailed();
     const int used = ssd.smart.percent_used;

@@ -34,9 +34,10 @@ struct HealthReport {
     bool hasScoreReading() const;
     // The overall score as every screen, export and record shows it: absent without a reading.
     std::optional<std::int64_t> knownScore() const;
-    // In place of an absent score: a short title and the reason.
+    // In place of an absent score: a short title and the reason, which names an installed
+    // battery as unread rather than missing.
     static QString unreadScoreTitle();
-    static QString unreadScoreText();
+    static QString unreadScoreText(bool batteryPresent);
     // Until the first scan ends there is no reading: "Đang đọc…", and what a screen built from the
     // report says in place of its figures.
     static QString readingTitle();

@@ -215,7 +215,8 @@ HealthReport scan(const ScanSources& src)
     if (r.battery.present) {
         const QString& model = r.machine.modelIdentifier;
         r.battery.ratedCycles = BatteryCatalog::ratedCycles(model);
-        const std::optional<PlistValue> power = profiler(QStringLiteral("SPPowerDataType"), src.run);
+        const std::optional<PlistValue> power =
+            report(QStringLiteral("SPPowerDataType"), src, [&src] { return SystemReports::power(src.root); });
         r.battery.appleCondition = readCondition(power);
         const BatteryFacts facts = BatteryTruth::parse(registry, power);
         r.battery.truth = BatteryTruth::analyze(facts, model, src.now());

@@ -58,7 +58,8 @@ ScoreCard scoreCard(const HealthReport& r)
 {
     const std::optional<std::int64_t> score = r.knownScore();
     if (!score)
-        return {std::nullopt, HealthReport::unreadScoreTitle(), HealthReport::unreadScoreText()};
+        return {std::nullopt, HealthReport::unreadScoreTitle(),
+                HealthReport::unreadScoreText(r.battery.present)};
     const ReportVerdict v = r.verdict();
     return {score, v.title, v.detail};
 }
@@ -67,22 +68,30 @@ BatteryCard batteryCard(const HealthReport& r)
 {
     BatteryCard c;
     const BatteryInfo& b = r.battery;
-    const std::optional<std::int64_t> h = b.healthPercent();
-    c.hasFigure = b.present && h.has_value();
+    c.hasFigure = b.present;
     if (!c.hasFigure) {
         c.plugTitle = L("Máy này không dùng pin");
         c.plugText =
             L("%@ chạy bằng nguồn điện trực tiếp nên không cần kiểm tra pin.", r.machine.marketingName());
         return c;
     }
-    c.figure = percentText(*h);
-    c.level = healthBand(*h);
-    c.caption = L("dung lượng còn lại");
+    const bool replace = b.needsReplacement();
+    const std::optional<std::int64_t> h = b.healthPercent();
+    if (h) {
+        c.figure = percentText(*h);
+        c.level = healthBand(*h);
+        c.caption = L("dung lượng còn lại");
+        c.bar = double(*h) / 100.0;
+        c.pill = replace ? L("Nên thay pin") : L("Bình thường");
+    } else {
+        // Installed but unread: nothing is called normal, and nothing says there is no battery.
+        c.figure = kDash;
+        c.caption = BatteryInfo::unreadText();
+        if (replace)
+            c.pill = L("Nên thay pin");
+    }
     if (b.cycleCount)
         c.caption += L(" · %@ lần sạc", *b.cycleCount);
-    c.bar = double(*h) / 100.0;
-    const bool replace = b.needsReplacement();
-    c.pill = replace ? L("Nên thay pin") : L("Bình thường");
     c.pillLevel = replace ? Level::warn : Level::ok;
     return c;
 }

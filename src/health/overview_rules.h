@@ -29,15 +29,15 @@ struct ScoreCard {
 };
 ScoreCard scoreCard(const HealthReport& r);
 
-// The battery card: a health figure when the Mac has a battery whose health is known, else the
-// mains-power block.
+// The battery card: the health figure of an installed battery ("—" in the neutral colour while its
+// condition is unread), else the mains-power block.
 struct BatteryCard {
     bool hasFigure = false;
-    QString figure; // "87%"
-    Level level = Level::ok;
-    QString caption; // "dung lượng còn lại · 312 lần sạc"
+    QString figure;             // "87%", or "—"
+    std::optional<Level> level; // absent: neutral (the health was never read)
+    QString caption;            // "dung lượng còn lại · 312 lần sạc"
     double bar = 0;
-    QString pill;
+    QString pill; // empty: no pill
     Level pillLevel = Level::ok;
     QString plugTitle; // the mains-power block
     QString plugText;

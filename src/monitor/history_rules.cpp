@@ -2,6 +2,7 @@
 
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
+#include "health/battery_info.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,7 +100,7 @@ QString trend(const std::optional<double>& slopePerMonth)
 QList<QPair<QString, QString>> newestRows(const HistorySample& s)
 {
     const QString noDrive = L("Ổ không báo");
-    QString battery = L("Không có pin");
+    QString battery = s.batteryPresent.value_or(false) ? BatteryInfo::unreadText() : L("Không có pin");
     if (s.batteryHealth) {
         battery = QString::number(*s.batteryHealth) + u'%';
         if (s.cycles)

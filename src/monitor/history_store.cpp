@@ -78,6 +78,7 @@ std::optional<HistorySample> decodeSample(const QJsonValue& element)
     if (!optionalKey(o, "score", s.score, integer) ||
         !optionalKey(o, "batteryHealth", s.batteryHealth, integer) ||
         !optionalKey(o, "cycles", s.cycles, integer) ||
+        !optionalKey(o, "batteryPresent", s.batteryPresent, boolean) ||
         !optionalKey(o, "ssdUsedPct", s.ssdUsedPct, integer) ||
         !optionalKey(o, "dataWrittenTB", s.dataWrittenTB, finiteNumber) ||
         !optionalKey(o, "ssdFreePct", s.ssdFreePct, integer) || !optionalKey(o, "sample", s.sample, boolean))
@@ -128,19 +129,23 @@ void appendSample(QByteArray& out, const HistorySample& s)
             out.append(QByteArray::number(qint64(*v)));
         }
     };
+    const auto flag = [&out](const char* key, const std::optional<bool>& v) {
+        if (v) {
+            appendKey(out, key);
+            out.append(*v ? "true" : "false");
+        }
+    };
     integer("score", s.score);
     integer("batteryHealth", s.batteryHealth);
     integer("cycles", s.cycles);
+    flag("batteryPresent", s.batteryPresent);
     integer("ssdUsedPct", s.ssdUsedPct);
     if (s.dataWrittenTB) {
         appendKey(out, "dataWrittenTB");
         appendNumber(out, *s.dataWrittenTB);
     }
     integer("ssdFreePct", s.ssdFreePct);
-    if (s.sample) {
-        appendKey(out, "sample");
-        out.append(*s.sample ? "true" : "false");
-    }
+    flag("sample", s.sample);
     out.append('}');
 }
 
@@ -163,6 +168,7 @@ HistorySample HistorySample::from(const HealthReport& r, const QDateTime& now)
     s.day = HistoryStore::dayOf(now);
     s.ts = double(now.toMSecsSinceEpoch()) / 1000.0;
     if (r.battery.present) {
+        s.batteryPresent = true;
         s.batteryHealth = r.battery.healthPercent();
         s.cycles = r.battery.cycleCount;
     }
@@ -316,9 +322,12 @@ HistoryStore::Forecast HistoryStore::forecast(const QList<HistorySample>& sample
         days.insert(s.day);
     }
     const qsizetype d = days.size();
-    if (points.isEmpty())
+    if (points.isEmpty()) {
+        if (!samples.isEmpty() && samples.last().batteryPresent.value_or(false))
+            return {L("Chưa đọc được tình trạng pin — chỉ theo dõi SSD."), std::nullopt, std::nullopt};
         return {L("Máy này không có pin (hoặc chưa đọc được) — chỉ theo dõi SSD."), std::nullopt,
                 std::nullopt};
+    }
     const double xFirst = points.first().first;
     const double xLast = points.last().first;
     if (d < 14 || xLast - xFirst < 13.0)

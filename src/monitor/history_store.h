@@ -18,6 +18,9 @@ struct HistorySample {
     double ts = 0;                             // seconds since 1970-01-01 UTC
     std::optional<std::int64_t> batteryHealth; // percent of design capacity
     std::optional<std::int64_t> cycles;
+    // A battery was installed (set even when its health was unread); absent in older files and
+    // for a machine without one.
+    std::optional<bool> batteryPresent;
     std::optional<std::int64_t> ssdUsedPct; // wear as the drive reports it
     std::optional<double> dataWrittenTB;    // 10^12 bytes
     std::optional<std::int64_t> ssdFreePct;

@@ -80,25 +80,43 @@ double secondsSince(Clock::time_point t)
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-// The folder opened without following a link, checked on its descriptor; -1 when it is unsafe.
-int openSafeDir(const QString& dir, const FileSystemType& fileSystemType)
+// A folder that would not take what the test makes in it.
+SpeedTestError notWritable(const QString& folder, int error)
+{
+    SpeedTestError e{SpeedTestError::Kind::notWritable, 0, 0, error};
+    e.folder = folder;
+    return e;
+}
+
+// Refusals that are about the folder rather than the file.
+bool refusesWrites(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// The folder opened without following a link and checked on its descriptor, made first when it is
+// missing; else why it cannot be used.
+std::variant<UniqueFd, SpeedTestError> openSafeDir(const QString& dir, const FileSystemType& fileSystemType)
 {
     const QByteArray path = QFile::encodeName(dir);
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0) {
-        QDir().mkpath(QFileInfo(dir).absolutePath());
+        const QString parent = QFileInfo(dir).absolutePath();
+        QDir().mkpath(parent);
         if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-            return -1;
+            return notWritable(parent, errno);
     }
+    SpeedTestError unsafe{SpeedTestError::Kind::unsafeFolder, 0, 0, 0};
+    unsafe.folder = dir;
     UniqueFd fd(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
-        return -1;
+        return unsafe;
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
-        return -1;
+        return unsafe;
     const auto type = fileSystemType ? fileSystemType(fd.get()) : UncachedIO::fileSystemType(fd.get());
     if (!type || UncachedIO::inMemory(*type))
-        return -1;
-    return fd.release();
+        return unsafe;
+    return fd;
 }
 
 // Moves all of want bytes through io (read or write); 0, or the errno of the failing call (an
@@ -258,8 +276,7 @@ QString legacyDir()
 
 bool prepareDir(const QString& dir, const FileSystemType& fileSystemType)
 {
-    UniqueFd fd(openSafeDir(dir, fileSystemType));
-    return fd.get() >= 0;
+    return std::holds_alternative<UniqueFd>(openSafeDir(dir, fileSystemType));
 }
 
 namespace {
@@ -302,9 +319,10 @@ SpeedResult run(int sizeGB, const QString& dir, std::optional<std::int64_t> free
                 const CancelFlagPtr& cancel, const Progress& progress, const RunOptions& options)
 {
     // 1. The folder, held open from here on.
-    const UniqueFd dirFd(openSafeDir(dir, options.fileSystemType));
-    if (dirFd.get() < 0)
-        return SpeedTestError{SpeedTestError::Kind::unsafeFolder, 0, 0, 0};
+    auto opened = openSafeDir(dir, options.fileSystemType);
+    if (auto* refused = std::get_if<SpeedTestError>(&opened))
+        return *refused;
+    const UniqueFd dirFd = std::move(std::get<UniqueFd>(opened));
 
     // 2–3. Room for the file and the reserve.
     const std::int64_t size = options.sizeBytes > 0 ? options.sizeBytes : std::int64_t(sizeGB) * kGiB;
@@ -336,8 +354,10 @@ SpeedResult run(int sizeGB, const QString& dir, std::optional<std::int64_t> free
     // 6–7. Exclusive create, never through a link; page cache off where the file system allows.
     UniqueFd file(::openat(dirFd.get(), cleanup.name().constData(),
                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (file.get() < 0)
-        return ioError(errno);
+    if (file.get() < 0) {
+        const int error = errno;
+        return refusesWrites(error) ? notWritable(dir, error) : ioError(error);
+    }
     cleanup.created();
     const bool direct = UncachedIO::setUncached(file.get());
 

@@ -19,12 +19,15 @@ struct SpeedProgress {
 
 // The ways a speed test fails.
 struct SpeedTestError {
-    // unsafeFolder: the test folder is not one the test may write in.
-    enum class Kind { notEnoughSpace, unsafeFolder, io, cancelled };
+    // unsafeFolder: the test folder `folder` is not one the test may write in.
+    // notWritable: `folder` refused the test's folder or file.
+    // Neither leaves anything made.
+    enum class Kind { notEnoughSpace, unsafeFolder, notWritable, io, cancelled };
     Kind kind = Kind::io;
     std::int64_t free = 0; // notEnoughSpace: bytes free and needed
     std::int64_t need = 0;
-    int error = 0; // io: the system's error number
+    int error = 0;       // io, notWritable: the system's error number
+    QString folder = {}; // unsafeFolder, notWritable
     bool operator==(const SpeedTestError&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include "foundation/error_text.h"
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
+#include "foundation/path_tools.h"
 #include "platform/user_defaults.h"
 
 #include <QTimer>
@@ -22,7 +23,11 @@ QString failureText(const SpeedTestError& e)
 {
     switch (e.kind) {
     case SpeedTestError::Kind::unsafeFolder:
-        return L("Lỗi đọc/ghi: %@ — file tạm đã được xoá.", L("Thư mục tạm không an toàn"));
+        return L("Lỗi đọc/ghi: %@ (%@) — chưa tạo file thử nào.", L("Thư mục tạm không an toàn"),
+                 shownName(e.folder));
+    case SpeedTestError::Kind::notWritable:
+        return L("Không ghi được vào thư mục tạm %@: %@ — chưa tạo file thử nào.", shownName(e.folder),
+                 fileErrorText(e.error));
     case SpeedTestError::Kind::io:
         return L("Lỗi đọc/ghi: %@ — file tạm đã được xoá.", fileErrorText(e.error));
     case SpeedTestError::Kind::cancelled:

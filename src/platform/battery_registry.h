@@ -13,6 +13,9 @@
 // present. Absent when the machine has no battery slot of its own.
 namespace BatteryRegistry {
 
+// The battery the record describes: the first system battery, else the first empty battery slot.
+const PowerSupplyDevice* battery(const QList<PowerSupplyDevice>& devices);
+
 // The first system battery; without one, the first empty battery slot ("BatteryInstalled" false).
 std::optional<PlistValue> fromDevices(const QList<PowerSupplyDevice>& devices);
 std::optional<PlistValue> read(const QString& root = QStringLiteral("/"));

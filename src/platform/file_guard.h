@@ -34,9 +34,10 @@ enum class Outcome {
 
 struct Result {
     Outcome outcome = Outcome::failed;
-    QString error;                           // the system's own text, for `failed`
-    int code = 0;                            // the system's error number behind `error`
-    QString newPath;                         // where the item now lies, after a move or rename
+    QString error;         // the system's own text, for `failed`
+    int code = 0;          // the system's error number behind `error`
+    QString refusingTrash; // `failed`: the Trash folder that refused when the item's folder did not
+    QString newPath;       // where the item now lies, after a move or rename
     std::optional<FileIdentity> newIdentity; // its identity there (a rename changes the time)
 };
 

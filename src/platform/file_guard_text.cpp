@@ -23,6 +23,8 @@ QString changedLine(const QString& path)
 
 QString reason(const Result& r)
 {
+    if (!r.refusingTrash.isEmpty())
+        return fileErrorTextIn(r.code, L("Thùng rác (%@)", shownName(r.refusingTrash)), r.error);
     return fileErrorText(r.code, r.error);
 }
 

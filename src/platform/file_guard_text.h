@@ -11,7 +11,8 @@ namespace FileGuard {
 QString shownFileName(const QString& path); // the last component of the path
 QString refusedLine(const QString& path);
 QString changedLine(const QString& path);
-// Why the system refused a `failed` action, in our words where we have them.
+// Why the system refused a `failed` action, in our words where we have them; a Trash folder that
+// refused is named.
 QString reason(const Result& r);
 QString failedLine(const QString& path, const Result& r);
 QString noTrashLine(const QString& path);

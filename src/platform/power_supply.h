@@ -25,6 +25,9 @@ struct PowerSupplyDevice {
     bool isAdapter() const;
     // Online 1 is a fixed supply, 2 a programmable one (USB Power Delivery).
     bool online() const { return number(QStringLiteral("online")).value_or(0) > 0; }
+    // The full charge against the design's, from a pair in one unit: charges, else energies; no
+    // voltage is needed. Absent without such a pair above 0. "capacity" is the charge level, not this.
+    std::optional<double> fullOverDesign() const;
 };
 
 // The uevent file: POWER_SUPPLY_NAME=BAT0 lines, one property each.

@@ -22,6 +22,11 @@ std::optional<QString> smartStatus(const kv_nvme_smart& smart);
 // firmware's); absent when neither is known.
 std::optional<PlistValue> hardware(const QString& root = QStringLiteral("/"));
 
+// "SPPowerDataType": the system battery's "sppower_battery_health_info" with
+// "sppower_battery_health_maximum_capacity" ("87%": full charge against design, at most 100 %);
+// absent without a battery or without such a pair of figures.
+std::optional<PlistValue> power(const QString& root = QStringLiteral("/"));
+
 // "SPNVMeDataType": the drive behind "/" under its controller, with "_name", "device_model",
 // "device_revision", "detachable_drive", "spnvme_linkspeed", "spnvme_linkwidth", "size_in_bytes",
 // "spnvme_trim_support" and "smart_status" as far as known; absent when "/" is on no NVMe drive.

@@ -94,9 +94,11 @@ Level ReportCardModel::scoreLevel(std::int64_t score)
     return score >= 60 ? Level::warn : Level::bad;
 }
 
-Level ReportCardModel::healthLevel(std::optional<std::int64_t> health)
+std::optional<Level> ReportCardModel::healthLevel(std::optional<std::int64_t> health)
 {
-    return health ? scoreLevel(*health) : Level::bad;
+    if (!health)
+        return std::nullopt;
+    return scoreLevel(*health);
 }
 
 ReportCardModel ReportCardModel::make(const HealthReport& r, const std::optional<PerfRecord>& lastSSD,
@@ -120,7 +122,7 @@ ReportCardModel ReportCardModel::make(const HealthReport& r, const std::optional
         c.tiles.append({QString::number(*overall), L("Điểm chung"), scoreLevel(*overall)});
     } else {
         c.tiles.append({kDash, L("Điểm chung"), std::nullopt});
-        c.unreadNote = HealthReport::unreadScoreText();
+        c.unreadNote = HealthReport::unreadScoreText(b.present);
     }
     const std::optional<std::int64_t> health = b.healthPercent();
     if (b.present)

@@ -51,7 +51,7 @@ struct ReportCardModel {
     static QList<Content> readingContents();
 
     // Severity of the overall score (80 and above ok, 60 to 79 warn) and of battery health (the
-    // same bands; unknown is bad).
+    // same bands; an installed battery whose health is unread has none and shows neutral).
     static Level scoreLevel(std::int64_t score);
-    static Level healthLevel(std::optional<std::int64_t> health);
+    static std::optional<Level> healthLevel(std::optional<std::int64_t> health);
 };

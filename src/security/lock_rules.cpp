@@ -17,7 +17,7 @@ QString coverageButtonTitle()
 
 bool coverageOffered(const MachineInfo& machine)
 {
-    return !machine.serial.isEmpty();
+    return machine.isMac() && !machine.serial.isEmpty();
 }
 
 Level mdmLevel(const std::optional<LockStatus>& status)
@@ -126,10 +126,14 @@ QString warrantyTitle(const MachineInfo& machine)
 
 QString warrantyText(const MachineInfo& machine)
 {
-    if (!coverageOffered(machine))
+    if (machine.serial.isEmpty())
         return L(
             "{app} không tự tra bảo hành và không đọc được serial của máy này. Xem serial in dưới đáy máy "
             "hoặc trên hộp, rồi hỏi người bán máy còn bảo hành hay không.");
+    // Apple's page knows only Apple's serials; another maker's machine is looked up at its maker.
+    if (!coverageOffered(machine))
+        return L("{app} không tự tra bảo hành. Bạn bấm \"Sao chép serial\" rồi tra trên trang bảo hành của "
+                 "hãng sản xuất máy, hoặc hỏi người bán máy còn bảo hành hay không.");
     return L("{app} không tự tra bảo hành. Bạn bấm \"Sao chép serial\", mở trang của Apple, dán serial và "
              "nhập mã xác nhận. Trang cho biết đời máy, ngày mua ước tính và còn bảo hành hay không — so với "
              "lời người bán.");

@@ -18,7 +18,8 @@ namespace LockRules {
 // Apple's public warranty and coverage-check page.
 const QUrl& coverageURL();
 QString coverageButtonTitle();
-// The page is offered only for a serial that was read: without one it has nothing to check.
+// The page is offered only on a Mac model and for a serial that was read: it checks Apple's
+// serials only, and without one it has nothing to check.
 bool coverageOffered(const MachineInfo& machine);
 
 // The MDM card: warn before a reading; managed and bypassed bad; clean ok; the rest warn.
@@ -43,8 +44,8 @@ QString serialLine(const QString& masked);
 
 // The warranty card's title: Apple's warranty on a Mac, a warranty on another machine.
 QString warrantyTitle(const MachineInfo& machine);
-// What to do about the warranty with what the card offers: the copy button and the coverage page
-// need a serial that was read.
+// What to do about the warranty with what the card offers: the copy button needs a serial that was
+// read, the coverage page a Mac's.
 QString warrantyText(const MachineInfo& machine);
 // The buyer's reminders; those about Apple's company enrolment, reinstalling macOS and the Mac's
 // settings only on a Mac.

@@ -154,6 +154,11 @@ std::optional<AppEntry> AppTools::entry(const QString& bundle, bool withSize) co
     return e;
 }
 
+bool AppTools::inHomeApps(const AppEntry& app) const
+{
+    return !refusal() && isInside(app.url, join(home_, QStringLiteral("Applications")));
+}
+
 std::optional<AppBlock> AppTools::block(const AppEntry& app, bool checkRunning) const
 {
     using Kind = AppBlock::Kind;

@@ -88,6 +88,8 @@ public:
     // Bundles of every application folder and its subfolders (one level, never "Utilities"), by name.
     QList<AppEntry> list(bool withSizes) const;
     std::optional<AppEntry> entry(const QString& bundle, bool withSize) const;
+    // Whether the bundle lies in the home's own Applications folder: an application of the user's.
+    bool inHomeApps(const AppEntry& app) const;
     // Why the application may not be removed, and the rule that holds; absent when it may.
     std::optional<AppBlock> block(const AppEntry& app, bool checkRunning) const;
 

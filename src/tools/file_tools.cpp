@@ -1,5 +1,6 @@
 #include "tools/file_tools.h"
 
+#include "foundation/dir_names.h"
 #include "foundation/lang.h"
 #include "foundation/path_tools.h"
 #include "foundation/sha256.h"
@@ -425,6 +426,7 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(JobControl* control) c
     struct PerThread {
         int met = 0;                // files met since this thread last advanced the control
         int singles = 0;            // small files with one link
+        int unreadable = 0;         // files and folders left out for their names
         std::vector<Linked> linked; // small files with several links, counted once each
         std::vector<Found> found;   // candidates; one reached twice (links, mounts) is listed once
     };
@@ -438,17 +440,25 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(JobControl* control) c
         [&](const TreeEntry& e) {
             if (e.name[0] == '.')
                 return TreeStep::skip;
+            PerThread& mine = per[static_cast<std::size_t>(e.worker)];
+            // A path made of a name that is not valid text would name another file, or none:
+            // such files and folders are left out and counted.
+            const auto unreadable = [&] {
+                if (DirNames::decodes(e.name))
+                    return false;
+                ++mine.unreadable;
+                return true;
+            };
             if (e.isDir()) {
                 const bool pruned = (e.depth == 1 && std::strcmp(e.name, "Library") == 0) ||
                                     isPackage(e.name) || std::strcmp(e.name, "Mobile Documents") == 0 ||
                                     inTrash(e.path());
-                return pruned ? TreeStep::skip : TreeStep::enter;
+                return pruned || unreadable() ? TreeStep::skip : TreeStep::enter;
             }
             // Links, devices, pipes and sockets are not files here. (This system has no cloud
             // placeholders to leave out.)
-            if (!e.isFile())
+            if (!e.isFile() || unreadable())
                 return TreeStep::skip;
-            PerThread& mine = per[static_cast<std::size_t>(e.worker)];
             if (++mine.met == kProgressEvery) {
                 mine.met = 0;
                 if (control)
@@ -478,6 +488,7 @@ std::pair<FileScanResult, QList<BigFile>> FileTools::walk(JobControl* control) c
     std::vector<Found> found;
     for (PerThread& t : per) {
         result.scannedFiles += t.singles;
+        result.unreadableNames += t.unreadable;
         linked.insert(linked.end(), t.linked.begin(), t.linked.end());
         std::move(t.found.begin(), t.found.end(), std::back_inserter(found));
     }

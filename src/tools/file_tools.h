@@ -34,6 +34,9 @@ struct FileScanResult {
     QList<BigFile> large;   // files of at least kLargeFloor bytes, biggest first
     int scannedFiles = 0;   // regular files visited, each file once whatever its number of links
     QStringList deniedDirs; // folders that could not be read, in the order met
+    // Files and folders left out because their names are not valid UTF-8 (a path made of such a
+    // name names another file, or none); nothing below such a folder is walked.
+    int unreadableNames = 0;
 };
 
 // Files whose whole contents are byte for byte the same, identified by their SHA-256.

@@ -59,6 +59,12 @@ QHash<QString, std::int64_t> sizesOf(const std::optional<QList<DupGroup>>& group
     return sizes;
 }
 
+// A move's line: a warning as soon as one item stayed where it was.
+Level moveLevel(const TrashOutcome& outcome)
+{
+    return outcome.errors.isEmpty() ? Level::ok : Level::warn;
+}
+
 } // namespace
 
 ToolsModel::ToolsModel(const QString& home, const Trash& trash, bool testMode, UserDefaults& defaults,
@@ -485,7 +491,7 @@ void ToolsModel::trashLarge()
                               (errors.isEmpty() ? QStringLiteral(".")
                                                 : L(" · %@ lỗi: %@", errors.size(), errors.first().text()));
                    }),
-                   fileJobs_);
+                   fileJobs_, moveLevel(outcome));
     QSet<QString> gone;
     for (const BigFile& f : std::as_const(picked))
         if (!present(f.url))
@@ -535,7 +541,7 @@ void ToolsModel::applyDuplicateMove(const TrashOutcome& outcome, const QSet<QStr
                             (errors.isEmpty() ? QStringLiteral(".")
                                               : QStringLiteral(" · ") + errors.first().text());
                  }),
-                 fileJobs_);
+                 fileJobs_, moveLevel(outcome));
     if (dupGroups_) {
         QList<DupGroup> kept;
         for (DupGroup g : std::as_const(*dupGroups_)) {

@@ -106,6 +106,8 @@ public:
     QString largeMsg() const { return largeMsg_.text(); }
     QString dupMsg() const { return dupMsg_.text(); }
     QString fileMsg() const { return fileTab_ == 0 ? largeMsg() : dupMsg(); }
+    // How the selected tab's line is drawn: a move that left any item behind is a warning.
+    Level fileMsgLevel() const { return fileTab_ == 0 ? largeMsg_.level() : dupMsg_.level(); }
 
     // --- Applications
     const std::optional<QList<AppEntry>>& appList() const { return appList_; }

@@ -48,6 +48,15 @@ QString countLine(qsizetype files, std::int64_t bytes)
     return L("%@ file · %@", files, fmtGB(bytes));
 }
 
+std::optional<QString> unreadableNamesLine(int count)
+{
+    if (count <= 0)
+        return std::nullopt;
+    return L("Bỏ qua %@ file hoặc thư mục có tên không đọc được (không phải UTF-8): không liệt kê, không "
+             "tìm trùng.",
+             count);
+}
+
 ButtonText trashLargeButton(int count, std::int64_t bytes)
 {
     if (count > 0)
@@ -127,9 +136,11 @@ QList<AppEntry> shownApps(const QList<AppEntry>& apps, bool filterUnused, const 
     return out;
 }
 
-Status statusLine(bool blocked, std::optional<qint64> unusedDays)
+Status statusLine(std::optional<AppBlock::Kind> block, bool inHomeApps, std::optional<qint64> unusedDays)
 {
-    if (blocked)
+    if (block == AppBlock::Kind::noIdentifier)
+        return {inHomeApps ? L("App của bạn · lỗi đọc mã") : L("Lỗi đọc mã · không gỡ"), false};
+    if (block)
         return {L("App hệ thống · không gỡ"), false};
     if (!unusedDays)
         return {L("Chưa rõ lần dùng"), false};

@@ -41,6 +41,8 @@ ScanButton scanButton(bool hasScan, bool scanning);
 // The list card's one text instead of rows; absent when there are rows to show.
 std::optional<QString> listText(bool hasScan, bool scanning, bool listEmpty);
 QString countLine(qsizetype files, std::int64_t bytes);
+// Why some files are on neither tab: how many names the scan left out; absent when none.
+std::optional<QString> unreadableNamesLine(int count);
 ButtonText trashLargeButton(int count, std::int64_t bytes);
 
 QString dupSummary(qsizetype groups, std::int64_t freeable);
@@ -68,7 +70,9 @@ struct Status {
     bool warn = false;
     bool operator==(const Status&) const = default;
 };
-Status statusLine(bool blocked, std::optional<qint64> unusedDays);
+// The row's state: why it may not be removed (the block with `checkRunning` false), else its last use.
+// `inHomeApps`: the bundle lies in the user's own Applications folder.
+Status statusLine(std::optional<AppBlock::Kind> block, bool inHomeApps, std::optional<qint64> unusedDays);
 
 QString idLine(const QString& bundleId, const QString& version);
 QString metaLine(std::int64_t size, const std::optional<QDateTime>& lastUsed);

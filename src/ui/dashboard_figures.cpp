@@ -15,6 +15,7 @@ DashboardFigures DashboardFigures::read(const HealthModel& health, const JunkMod
     DashboardFigures f;
     f.score = health.score();
     f.firstScan = health.isPlaceholder();
+    f.batteryPresent = health.report().battery.present;
     f.marketingName = dashboardName(health.report().machine, f.firstScan);
     f.lastCare = CleanLog::lastCare(defaults);
     f.todos = std::move(todos);
@@ -40,14 +41,14 @@ QString dashboardName(const MachineInfo& machine, bool firstScan)
     return firstScan ? MachineInfo::placeholderName(QString()) : machine.marketingName();
 }
 
-QString unreadHealthText()
+QString unreadHealthText(bool batteryPresent)
 {
-    return HealthReport::unreadScoreText();
+    return HealthReport::unreadScoreText(batteryPresent);
 }
 
-QString noScoreText(bool firstScan)
+QString noScoreText(bool firstScan, bool batteryPresent)
 {
-    return firstScan ? HealthReport::readingTitle() : unreadHealthText();
+    return firstScan ? HealthReport::readingTitle() : unreadHealthText(batteryPresent);
 }
 
 QString scoreText(const std::optional<std::int64_t>& score)

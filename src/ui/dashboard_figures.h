@@ -18,8 +18,9 @@ class UserDefaults;
 // A figure that its model does not know yet is absent and is shown as "—".
 struct DashboardFigures {
     std::optional<std::int64_t> score = 0; // overall health score, 0...100; absent when nothing could be read
-    bool firstScan = false; // the launch placeholder is shown: the first health scan has not ended
-    QString marketingName;  // as dashboardName gives it
+    bool firstScan = false;      // the launch placeholder is shown: the first health scan has not ended
+    bool batteryPresent = false; // the scan found a battery installed (its health may be unread)
+    QString marketingName;       // as dashboardName gives it
     std::optional<QDateTime> lastCare;
     QStringList todos;
     bool scanning = false; // a junk scan runs
@@ -45,9 +46,9 @@ struct DashboardFigures {
 QString dashboardName(const MachineInfo& machine, bool firstScan);
 
 // Why the health score is absent: the line under the ring in place of a score.
-QString unreadHealthText();
+QString unreadHealthText(bool batteryPresent);
 // In place of an absent score: "Đang đọc…" until the first scan ends, then why there is none.
-QString noScoreText(bool firstScan);
+QString noScoreText(bool firstScan, bool batteryPresent);
 // The score inside the ring: its number, or "—" when absent.
 QString scoreText(const std::optional<std::int64_t>& score);
 

@@ -25,11 +25,11 @@ QString greeting(const QString& givenName, bool hasTodos, bool scoreKnown)
     return scoreKnown ? hello + L(" Máy đang ổn.") : hello;
 }
 
-QString caption(const std::optional<std::int64_t>& score, bool firstScan, const QStringList& todos,
-                std::int64_t knownJunk)
+QString caption(const std::optional<std::int64_t>& score, bool firstScan, bool batteryPresent,
+                const QStringList& todos, std::int64_t knownJunk)
 {
     if (!score)
-        return noScoreText(firstScan);
+        return noScoreText(firstScan, batteryPresent);
     if (knownJunk > kCaptionJunk)
         return L("Dọn %@ rác để máy nhẹ hơn.", fmtGB(knownJunk));
     if (todos.isEmpty())
@@ -79,10 +79,10 @@ QString shareTitle(const QString& message)
     return message.isEmpty() ? L("Tạo ảnh điểm") : message;
 }
 
-QString shareHelp(const std::optional<std::int64_t>& score, bool firstScan)
+QString shareHelp(const std::optional<std::int64_t>& score, bool firstScan, bool batteryPresent)
 {
     if (!score)
-        return noScoreText(firstScan);
+        return noScoreText(firstScan, batteryPresent);
     return L("Lưu ảnh \"Mac của tôi %@ điểm\" ra Desktop", *score);
 }
 

@@ -24,8 +24,8 @@ QString greeting(const QString& givenName, bool hasTodos, bool scoreKnown);
 
 // The caption under the score ring: why there is no score (or that the first scan is reading it),
 // else much junk, then the first to-do, else all is well.
-QString caption(const std::optional<std::int64_t>& score, bool firstScan, const QStringList& todos,
-                std::int64_t knownJunk);
+QString caption(const std::optional<std::int64_t>& score, bool firstScan, bool batteryPresent,
+                const QStringList& todos, std::int64_t knownJunk);
 
 // The care button's title and tooltip.
 QString careTitle(bool scanning);
@@ -45,6 +45,6 @@ std::array<Tile, 4> tiles(const DashboardFigures& f);
 
 // The share-image button: the last message it returned, else its own title; and its tooltip.
 QString shareTitle(const QString& message);
-QString shareHelp(const std::optional<std::int64_t>& score, bool firstScan);
+QString shareHelp(const std::optional<std::int64_t>& score, bool firstScan, bool batteryPresent);
 
 } // namespace HomeRules

@@ -22,9 +22,10 @@ QString verdict(const std::optional<std::int64_t>& score, const QStringList& tod
     return *score >= 85 && todos.isEmpty() ? L("Máy đang tốt") : L("Máy cần chăm sóc");
 }
 
-QString careLine(const std::optional<std::int64_t>& score, bool firstScan, const QString& lastCareText)
+QString careLine(const std::optional<std::int64_t>& score, bool firstScan, bool batteryPresent,
+                 const QString& lastCareText)
 {
-    return score ? careLine(lastCareText) : noScoreText(firstScan);
+    return score ? careLine(lastCareText) : noScoreText(firstScan, batteryPresent);
 }
 
 QString careLine(const QString& lastCareText)

@@ -19,7 +19,8 @@ QString verdict(const std::optional<std::int64_t>& score, const QStringList& tod
 // The last-care text with its first character upper-cased; without a score, why there is none (or
 // that the first scan is reading it).
 QString careLine(const QString& lastCareText);
-QString careLine(const std::optional<std::int64_t>& score, bool firstScan, const QString& lastCareText);
+QString careLine(const std::optional<std::int64_t>& score, bool firstScan, bool batteryPresent,
+                 const QString& lastCareText);
 
 // One small figure card of the live row.
 struct Mini {

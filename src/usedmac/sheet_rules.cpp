@@ -34,7 +34,7 @@ QString serialLine(const HealthReport& report, bool fullSerial)
     QString line = L("Serial %@", orDashIfBlank(fullSerial ? m.serial : m.serialMasked));
     const BatteryInfo& b = report.battery;
     if (b.present)
-        line += L(" · Pin %@, %@", StepPanelRules::batteryHealth(b), StepPanelRules::cycles(b));
+        line += L(" · Pin %@, %@", b.healthText(), StepPanelRules::cycles(b));
     else
         line += L(" · Không có pin");
     return line;

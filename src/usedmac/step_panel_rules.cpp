@@ -29,15 +29,6 @@ Level levelOf(BatteryLevel level)
 
 namespace StepPanelRules {
 
-QString batteryHealth(const BatteryInfo& battery)
-{
-    if (battery.truth)
-        return battery.truth->shortLine();
-    if (const auto pct = battery.reportedPercent())
-        return percentFigure(*pct);
-    return kDash;
-}
-
 QString cycles(const BatteryInfo& battery)
 {
     return battery.cycleCount ? L("%@ lần sạc", *battery.cycleCount) : kDash;
@@ -47,9 +38,9 @@ QList<Row> infoRows(const HealthReport& report, bool scanned)
 {
     const MachineInfo& m = report.machine;
     const SSDInfo& ssd = report.ssd;
-    const QString battery = report.battery.present ? batteryHealth(report.battery) + QStringLiteral(" · ") +
-                                                         cycles(report.battery)
-                                                   : L("Không có pin");
+    const QString battery = report.battery.present
+                                ? report.battery.healthText() + QStringLiteral(" · ") + cycles(report.battery)
+                                : L("Không có pin");
     QList<Row> rows{
         {L("Đời máy"),
          orDashIfBlank(m.marketingName()) + QStringLiteral(" · ") + orDashIfBlank(m.modelIdentifier)},

@@ -28,8 +28,6 @@ struct LevelText {
     bool operator==(const LevelText&) const = default;
 };
 
-// The battery's health: the analysis' short line, else the reported percentage, else "—".
-QString batteryHealth(const BatteryInfo& battery);
 // "%@ lần sạc", or "—" without a cycle count.
 QString cycles(const BatteryInfo& battery);
 

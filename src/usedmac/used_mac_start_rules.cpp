@@ -67,7 +67,7 @@ AutoRow batteryRow(const StartFacts& f)
     if (!b.present)
         return AutoRow{title, L("Không có pin (máy để bàn)"), Level::ok, false, UsedStep::battery, {}};
     const bool tampered = b.truth && b.truth->verdict == BatteryVerdict::tampered;
-    QString detail = StepPanelRules::batteryHealth(b) + kSep + StepPanelRules::cycles(b);
+    QString detail = b.healthText() + kSep + StepPanelRules::cycles(b);
     if (tampered)
         detail += kSep + L("số liệu pin bất thường");
     std::optional<Level> lv;

@@ -36,6 +36,16 @@ const StepRow& stepRow(UsedStep step)
     return kStepRows[static_cast<size_t>(step)];
 }
 
+// Where the serial is looked up: Apple's page is named only where it is offered.
+QString serialLookup(const MachineInfo& machine)
+{
+    if (machine.serial.isEmpty())
+        return L("{app} không đọc được serial trên máy này: so serial dưới đáy máy với serial trên hộp.");
+    if (!LockRules::coverageOffered(machine))
+        return L("Tra bảo hành trên trang của hãng sản xuất máy.");
+    return L("Nhập serial vào %@ để xem đúng đời máy và bảo hành.", UsedSteps::coverageHost());
+}
+
 } // namespace
 
 namespace UsedSteps {
@@ -85,12 +95,8 @@ QString guide(UsedStep step, const MachineInfo& machine)
             "phải tắt và không bị công ty quản lý (MDM). Gặp một trong các lỗi này thì đừng mua, không cần "
             "kiểm tra tiếp.");
     case UsedStep::serial:
-        // The coverage page is named only where it is offered.
-        if (!LockRules::coverageOffered(machine))
-            return L("Serial trong máy phải trùng serial in dưới đáy máy và trên hộp.") + u' ' +
-                   L("{app} không đọc được serial trên máy này: so serial dưới đáy máy với serial trên hộp.");
         return L("Serial trong máy phải trùng serial in dưới đáy máy và trên hộp.") + u' ' +
-               L("Nhập serial vào %@ để xem đúng đời máy và bảo hành.", coverageHost());
+               serialLookup(machine);
     case UsedStep::battery:
         return L(
             "Dung lượng tối đa ≥ 85%: tốt · 80–85%: dùng được, nên bớt giá · dưới 80%: tính thêm tiền thay "

@@ -177,24 +177,15 @@ ValSummary ValSummary::make(const std::optional<HealthReport>& scanned, const st
         s.battery = L("Không có pin");
     } else {
         const std::optional<BatteryAnalysis>& a = b.truth;
-        if (a && a->truePct)
-            s.batteryPct = a->truePct;
-        else if (a && a->reportedPct)
-            s.batteryPct = a->reportedPct;
-        else
-            s.batteryPct = b.reportedPercent();
+        s.batteryPct = b.healthPercent();
         s.cycles = b.cycleCount;
         const bool tampered = a && a->verdict == BatteryVerdict::tampered;
-        if (a)
-            s.batteryLine = a->shortLine();
+        // An installed battery whose condition is unread is named so, in the message too.
+        if (a || b.conditionUnread())
+            s.batteryLine = b.healthText();
         if (tampered)
             s.batteryAlert = L("số liệu pin bất thường, có thể đã bị chỉnh");
-        QString head;
-        if (a)
-            head = a->shortLine();
-        else
-            head = s.batteryPct ? QString::number(*s.batteryPct) + u'%' : QStringLiteral("—");
-        s.battery = head + kDot + (s.cycles ? L("%@ lần sạc", *s.cycles) : QStringLiteral("—"));
+        s.battery = b.healthText() + kDot + (s.cycles ? L("%@ lần sạc", *s.cycles) : QStringLiteral("—"));
         if (tampered)
             s.battery += kDot + L("số liệu pin bất thường");
     }

@@ -305,6 +305,15 @@ QStringList overlappingTexts(QWidget* root)
     return out;
 }
 
+QStringList shownTexts(QWidget* root)
+{
+    QStringList out;
+    for (const TextLabel* label : root->findChildren<TextLabel*>())
+        if (label->isVisibleTo(root))
+            out << label->text();
+    return out;
+}
+
 QStringList vietnameseTexts(QWidget* root)
 {
     static const QString letters =
@@ -326,12 +335,9 @@ QStringList vietnameseTexts(QWidget* root)
     return out;
 }
 
-QStringList shownTexts(QWidget* root)
+QStringList everyShownText(QWidget* root)
 {
-    QStringList out;
-    for (TextLabel* label : root->findChildren<TextLabel*>())
-        if (label->isVisibleTo(root) && !label->text().isEmpty())
-            out.append(label->text());
+    QStringList out = shownTexts(root);
     for (Pill* pill : root->findChildren<Pill*>())
         if (pill->isVisibleTo(root) && !pill->text().isEmpty())
             out.append(pill->text());
@@ -360,8 +366,8 @@ QStringList placeholderFacts(const QStringList& texts, const QDateTime& launched
     const QStringList scanTimes{L("Quét lúc %@", QString()).trimmed(),
                                 fmt(QStringLiteral("HH:mm"), QStringLiteral("jmm")).format(launched),
                                 fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd")).format(launched)};
-    const QStringList finalNotes{HealthReport::unreadScoreTitle(), HealthReport::unreadScoreText(),
-                                 SSDTabRules::unreadLogNote()};
+    const QStringList finalNotes{HealthReport::unreadScoreTitle(), HealthReport::unreadScoreText(false),
+                                 HealthReport::unreadScoreText(true), SSDTabRules::unreadLogNote()};
     // The name adds a "Mac" to what the page says of Macs in general.
     const bool named = names(texts) > names(general);
     QStringList out;

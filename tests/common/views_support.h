@@ -100,9 +100,12 @@ QStringList unreachableActions(QWidget* root, const QStringList& titles, Reach r
 // described with both texts.
 QStringList overlappingTexts(QWidget* root);
 
-// The texts shown under root: visible kit labels, pills, the titles of buttons that paint their own,
-// and tooltips.
+// Texts of the labels under root that are visible to it.
 QStringList shownTexts(QWidget* root);
+
+// Every text shown under root: the visible labels, pills, titles of buttons that paint their own,
+// and tooltips.
+QStringList everyShownText(QWidget* root);
 
 // Of texts shown while the state still holds the launch placeholder, those that present it as read:
 // its name (more "Mac"s than in general, what the same page says of a PC read without a name), a

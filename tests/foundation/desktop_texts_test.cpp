@@ -6,6 +6,7 @@
 
 #include <QDirIterator>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -27,7 +28,7 @@ const QStringList kMacNames = {
 };
 
 // Texts that keep a Mac name, by their Vietnamese text, and why: each is shown only on a Mac model
-// or after a Mac's own tool or service answered.
+// or after a Mac's own tool or service answered. Their English may also call the machine a Mac.
 const QHash<QString, QString> kAllowed = {
     {QStringLiteral("Tắt máy. Mac chip Apple: giữ nút nguồn tới khi hiện Tuỳ chọn, rồi nhấn ⌘ D. Mac Intel: "
                     "bật máy và giữ phím D. Chờ 2–5 phút; ghi lại mã lỗi nếu có (ví dụ PPT = pin, NDC = "
@@ -91,6 +92,14 @@ QStringList unallowedMacNames(const QString& key, const QString& texts)
     return allowed(key) ? QStringList() : macNamesIn(texts);
 }
 
+// How often a text calls something a Mac ("Mac", "Macs", "Mac's"; not "MacBook", "macOS" or
+// "Machine").
+qsizetype macWords(const QString& text)
+{
+    static const QRegularExpression word(QStringLiteral("\\bMacs?\\b"));
+    return text.count(word);
+}
+
 struct SourceText {
     QString path;
     QString text;
@@ -126,6 +135,30 @@ TEST(DesktopTexts, NoShownTextNamesAMacApplicationKeyOrSetting)
         EXPECT_EQ(unallowedMacNames(t.text, t.text), QStringList())
             << t.path.toStdString() << ": " << t.text.toStdString();
     EXPECT_GT(texts.size(), 1000);
+}
+
+// Where the Vietnamese names the machine neutrally ("máy"), so does the English: a machine that is
+// not known to be a Mac is never called one.
+TEST(DesktopTexts, EnglishSaysMacOnlyWhereTheVietnameseDoes)
+{
+    const struct {
+        const char* text;
+        qsizetype macs;
+    } words[] = {
+        {"This Mac", 1}, {"used Macs", 1},   {"the Mac's colour", 1}, {"Tìm Mac · máy Mac", 2},
+        {"MacBook", 0},  {"iMac, macOS", 0}, {"Machine info", 0},
+    };
+    for (const auto& w : words)
+        EXPECT_EQ(macWords(QString::fromUtf8(w.text)), w.macs) << w.text;
+
+    const TranslationTable table = Lang::load(kEnglishTable);
+    ASSERT_FALSE(table.isEmpty());
+    for (auto i = table.cbegin(); i != table.cend(); ++i) {
+        if (!allowed(i.key())) {
+            EXPECT_LE(macWords(i.value()), macWords(i.key()))
+                << i.key().toStdString() << " = " << i.value().toStdString();
+        }
+    }
 }
 
 TEST(DesktopTexts, EveryAllowedTextStillNamesAMacThing)

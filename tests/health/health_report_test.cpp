@@ -257,9 +257,9 @@ TEST(HealthReport, VerdictTitles)
         const char* vi;
         const char* en;
     } cases[] = {
-        {15, "Máy đang rất tốt", "Your Mac is in great shape"},
-        {16, "Máy ổn, cần chú ý", "Your Mac is fine but needs attention"},
-        {30, "Máy ổn, cần chú ý", "Your Mac is fine but needs attention"},
+        {15, "Máy đang rất tốt", "Your computer is in great shape"},
+        {16, "Máy ổn, cần chú ý", "Your computer is fine but needs attention"},
+        {30, "Máy ổn, cần chú ý", "Your computer is fine but needs attention"},
         {31, "Cần kiểm tra", "Needs checking"},
         {50, "Cần kiểm tra", "Needs checking"},
         {51, "Cần xử lý sớm", "Needs fixing soon"},
@@ -299,8 +299,13 @@ TEST(HealthReport, VerdictSentences)
         {"over 100 % used", laptop(90), drive(130),
          "Pin còn tốt. SSD đã hao mòn 100%, nên sao lưu dữ liệu thường xuyên.",
          "The battery is still good. The SSD is 100% worn; back up your data regularly."},
-        {"failing and full: no space sentence", laptop(std::nullopt), drive(3, 0, "Failing", 10),
-         "S.M.A.R.T. SSD báo lỗi — nên sao lưu ngay.", "SSD S.M.A.R.T. reports an error — back up now."},
+        // An installed battery whose health is unread is neither missing nor good.
+        {"unread battery, failing and full drive: no space sentence", laptop(std::nullopt),
+         drive(3, 0, "Failing", 10),
+         "Chưa đọc được tình trạng pin nên điểm chỉ tính theo ổ SSD. S.M.A.R.T. SSD báo lỗi — nên sao lưu "
+         "ngay.",
+         "The battery's condition could not be read, so the score is based on the SSD alone. SSD S.M.A.R.T. "
+         "reports an error — back up now."},
         {"desktop, no record, full", BatteryInfo{},
          [] {
              SSDInfo s;

@@ -1,6 +1,7 @@
 #include "health/health_scanner.h"
 #include "health/model_catalogs.h"
 #include "health_test_support.h"
+#include "platform/system_reports.h"
 #include "scanner_test_support.h"
 
 #include <gtest/gtest.h>
@@ -485,4 +486,77 @@ TEST(ScanLinux, RecordedReportsComeFirst)
     EXPECT_EQ(r.ssd.model, u8("APPLE SSD AP0512M"));
     EXPECT_EQ(r.ssd.smartStatus, u8("Failing"));
     EXPECT_EQ(r.ssd.extra.firmware, u8("1161.140"));
+}
+
+TEST(ScanLinux, EveryPairOfFullAndDesignFiguresGivesTheHealth)
+{
+    // Health is full against design in whichever unit the battery counts, with or without a design
+    // voltage; a capacity in mAh only where the battery gives one. A charge level alone reads nothing.
+    struct Case {
+        const char* root;
+        std::optional<std::int64_t> health;
+        std::optional<std::int64_t> design; // mAh
+    };
+    const Case cases[] = {
+        {"battery_energy_no_voltage", 82, std::nullopt}, // 39.36 of 48 Wh
+        {"battery_charge_only", 78, 4000},               // 3.1 of 4 Ah
+        {"battery_capacity_only", std::nullopt, std::nullopt},
+        {"thinkpad", 70, 4949}, // energies with the design voltage: 40 of 57.02 Wh
+        {"xps_nvme", 88, 6710}, // charges
+        {"desktop_luks", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const HealthReport r = Scanner::scan(scanSources(linuxTree(c.root), FakeTools{}, {}));
+        const BatteryInfo& b = r.battery;
+        EXPECT_EQ(b.present, std::string_view(c.root) != "desktop_luks") << c.root;
+        EXPECT_EQ(b.healthPercent(), c.health) << c.root;
+        EXPECT_EQ(b.reportedPercent(), c.health) << c.root;
+        EXPECT_EQ(b.designCapacity, c.design) << c.root;
+        EXPECT_EQ(r.batteryScore().has_value(), c.health.has_value()) << c.root;
+        EXPECT_EQ(b.conditionUnread(), b.present && !c.health) << c.root;
+    }
+}
+
+TEST(ScanLinux, ThePowerReportStandsInOnlyForAPairOfFigures)
+{
+    const auto percent = [](const QString& root) -> std::optional<QString> {
+        const std::optional<PlistValue> power = SystemReports::power(root);
+        if (!power)
+            return std::nullopt;
+        const PlistValue& item = (*power)["SPPowerDataType"].array()->first();
+        return *item["sppower_battery_health_info"]["sppower_battery_health_maximum_capacity"].text();
+    };
+    EXPECT_EQ(percent(linuxTree("battery_energy_no_voltage")), u8("82%"));
+    EXPECT_EQ(percent(linuxTree("battery_capacity_only")), std::nullopt);
+    EXPECT_EQ(percent(linuxTree("desktop_luks")), std::nullopt); // a mouse's battery only
+
+    struct Case {
+        const char* what;
+        QList<std::pair<const char*, const char*>> files;
+        std::optional<QString> percent;
+    };
+    const Case cases[] = {
+        {"a new battery above its design",
+         {{"energy_full", "50000000"}, {"energy_full_design", "48000000"}},
+         u8("100%")},
+        {"half away from zero", {{"charge_full", "3925"}, {"charge_full_design", "5000"}}, u8("79%")},
+        {"charges before energies",
+         {{"charge_full", "3000"},
+          {"charge_full_design", "4000"},
+          {"energy_full", "1"},
+          {"energy_full_design", "2"}},
+         u8("75%")},
+        {"a pair in two units",
+         {{"charge_full", "3000000"}, {"energy_full_design", "48000000"}},
+         std::nullopt},
+        {"a design of 0", {{"energy_full", "39000000"}, {"energy_full_design", "0"}}, std::nullopt},
+        {"a full charge of 0", {{"energy_full", "0"}, {"energy_full_design", "48000000"}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        TempTree t;
+        t.write(u8("sys/class/power_supply/BAT0/type"), "Battery\n");
+        for (const auto& [file, value] : c.files)
+            t.write(u8("sys/class/power_supply/BAT0/") + QLatin1String(file), QByteArray(value) + '\n');
+        EXPECT_EQ(percent(t.root()), c.percent) << c.what;
+    }
 }

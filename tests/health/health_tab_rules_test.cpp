@@ -151,10 +151,24 @@ TEST(OverviewRules, BatteryCardAtEveryBandEdge)
     });
     EXPECT_EQ(OverviewRules::batteryCard(r).caption, u8("dung lượng còn lại · 1234 lần sạc"));
     EXPECT_EQ(OverviewRules::batteryCard(r).figure, u8("71%"));
-    // A battery without any health figure gets the mains-power block; the machine card still
-    // names the battery's temperature.
+    // An installed battery without any health figure is unread, not absent: the dash in the neutral
+    // colour, no bar, no pill that calls it normal, and no mains-power block. Due for replacement
+    // by its cycles, it still says so. The machine card names the battery's temperature.
     r = report([](HealthReport& r) { r.battery.present = true; });
-    EXPECT_FALSE(OverviewRules::batteryCard(r).hasFigure);
+    OverviewRules::BatteryCard unread = OverviewRules::batteryCard(r);
+    EXPECT_TRUE(unread.hasFigure);
+    EXPECT_EQ(unread.figure, u8("—"));
+    EXPECT_EQ(unread.level, std::nullopt);
+    EXPECT_EQ(unread.bar, 0);
+    EXPECT_EQ(unread.caption, u8("Có pin — chưa đọc được tình trạng"));
+    EXPECT_EQ(unread.pill, QString());
+    EXPECT_EQ(unread.plugTitle, QString());
+    r.battery.cycleCount = 1000;
+    r.battery.ratedCycles = 1000;
+    unread = OverviewRules::batteryCard(r);
+    EXPECT_EQ(unread.caption, u8("Có pin — chưa đọc được tình trạng · 1000 lần sạc"));
+    EXPECT_EQ(unread.pill, u8("Nên thay pin"));
+    EXPECT_EQ(unread.pillLevel, Level::warn);
     EXPECT_EQ(OverviewRules::machineRows(r)[3], (OverviewRules::Row{u8("Nhiệt độ pin"), u8("—")}));
     r.battery.temperatureC = 31.6;
     EXPECT_EQ(OverviewRules::machineRows(r)[3].value, u8("32°C"));
@@ -293,6 +307,29 @@ TEST(BatteryTabRules, VerdictTable)
              return b;
          }(),
          "Nên thay pin", "Pin đã chai", "", Level::warn, false},
+        // Installed, nothing read and nothing else known: no pill calls it normal, no sentence
+        // calls it good.
+        {"unread, analysed",
+         [&] {
+             BatteryInfo b;
+             b.present = true;
+             b.truth = analysis(BatteryVerdict::noData, std::nullopt, std::nullopt);
+             return b;
+         }(),
+         "", "Chưa đọc đủ số liệu pin",
+         "Máy có pin nhưng không báo dung lượng sạc đầy và dung lượng thiết kế, nên chưa tính được sức khoẻ "
+         "pin.",
+         Level::ok, false},
+        {"unread, no analysis",
+         [] {
+             BatteryInfo b;
+             b.present = true;
+             return b;
+         }(),
+         "", "Chưa đọc đủ số liệu pin",
+         "Máy có pin nhưng không báo dung lượng sạc đầy và dung lượng thiết kế, nên chưa tính được sức khoẻ "
+         "pin.",
+         Level::ok, false},
     };
     for (const auto& c : cases) {
         const BatteryTabRules::Verdict v = BatteryTabRules::verdict(c.b);

@@ -122,6 +122,16 @@ TEST(HistoryStore, OneSamplePerLocalDay)
     EXPECT_FALSE(s.batteryHealth || s.cycles || s.ssdUsedPct || s.dataWrittenTB);
     const QJsonObject o = QJsonDocument::fromJson(HistoryStore::encode({s})).array().first().toObject();
     EXPECT_EQ(o.keys(), (QStringList{u8("day"), u8("score"), u8("ssdFreePct"), u8("ts")})); // never null
+
+    // A battery whose health was not read: its cycles, and that it is there.
+    HealthReport unread = desktop;
+    unread.battery.present = true;
+    unread.battery.cycleCount = 87;
+    const HistorySample u = HistorySample::from(unread, at(2026, 3, 11));
+    EXPECT_FALSE(u.batteryHealth);
+    EXPECT_EQ(u.cycles, 87);
+    EXPECT_EQ(u.batteryPresent, true);
+    EXPECT_EQ(HistoryStore::decode(HistoryStore::encode({u})), QList<HistorySample>{u});
 }
 
 TEST(HistoryStore, TenYearsAreKept)
@@ -181,6 +191,8 @@ TEST(HistoryStore, DecodesStrictly)
         {R"([{"day":7,"ts":1,"score":90}])", -1},
         {R"([{"day":"a","ts":1,"score":90,"cycles":"312"}])", -1},
         {R"([{"day":"a","ts":1,"score":90,"sample":1}])", -1},
+        {R"([{"day":"a","ts":1,"score":90,"batteryPresent":true}])", 1},
+        {R"([{"day":"a","ts":1,"score":90,"batteryPresent":"yes"}])", -1},
         {R"([{"day":"a","ts":1,"score":90}, 5])", -1},
     };
     for (const Case& c : cases) {
@@ -202,6 +214,7 @@ TEST(HistoryStore, DecodesStrictly)
     odd.day = u8("a\"b\\c\n\u0001é");
     odd.ts = 1773057600.125;
     odd.dataWrittenTB = 1.26;
+    odd.batteryPresent = true;
     odd.sample = false;
     EXPECT_EQ(HistoryStore::decode(HistoryStore::encode({odd})), QList<HistorySample>{odd});
 

@@ -213,11 +213,52 @@ TEST(SpeedEngine, UnsafeFoldersAreRefusedAndLeftAsTheyAre)
         const SpeedResult r = SpeedEngine::run(1, dir, kPlenty, std::make_shared<CancelFlag>(), {}, o);
         ASSERT_TRUE(errorOf(r)) << c.name;
         EXPECT_EQ(errorOf(r)->kind, SpeedTestError::Kind::unsafeFolder) << c.name;
+        EXPECT_EQ(errorOf(r)->folder, dir) << c.name;
         EXPECT_EQ(entries(t.root()), before) << c.name;
         EXPECT_EQ(modeOf(dir), mode) << c.name;
         if (QFileInfo(dir).isDir()) {
             EXPECT_TRUE(entries(dir).isEmpty()) << c.name;
         }
+    }
+}
+
+TEST(SpeedEngine, AFolderThatRefusesWritesIsNamedNotCalledUnsafe)
+{
+    // The temporary folder read-only with the test's folder still to be made, or the test's own
+    // folder read-only: the folder that refused is named, and nothing is made anywhere.
+    struct {
+        const char* name;
+        mode_t parentMode;
+        std::optional<mode_t> dirMode; // the test's folder exists with this mode
+        bool parentRefuses;
+    } cases[] = {
+        {"read-only temporary folder", 0555, std::nullopt, true},
+        {"read-only test folder", 0755, 0500, false},
+    };
+    for (const auto& c : cases) {
+        TempTree t;
+        const QString parent = t.mkdir(QStringLiteral("tmp"));
+        const QString dir = parent + QStringLiteral("/speed");
+        if (c.dirMode) {
+            t.mkdir(QStringLiteral("tmp/speed"));
+            ::chmod(fsName(dir).constData(), *c.dirMode);
+        }
+        ::chmod(fsName(parent).constData(), c.parentMode);
+        const QStringList before = entries(parent);
+        SpeedResult r = SpeedFigures{};
+        withoutAccessOverride(
+            [&] { r = SpeedEngine::run(1, dir, kPlenty, std::make_shared<CancelFlag>(), {}, small()); });
+        ASSERT_TRUE(errorOf(r)) << c.name;
+        EXPECT_EQ(errorOf(r)->kind, SpeedTestError::Kind::notWritable) << c.name;
+        EXPECT_EQ(errorOf(r)->error, EACCES) << c.name;
+        EXPECT_EQ(errorOf(r)->folder, c.parentRefuses ? parent : dir) << c.name;
+        EXPECT_EQ(entries(parent), before) << c.name;
+        if (c.dirMode) {
+            EXPECT_TRUE(entries(dir).isEmpty()) << c.name;
+        }
+        EXPECT_TRUE(SpeedEngine::current().isEmpty()) << c.name;
+        ::chmod(fsName(parent).constData(), 0700);
+        ::chmod(fsName(dir).constData(), 0700);
     }
 }
 

@@ -140,9 +140,17 @@ TEST(SpeedTestModel, FailuresSayWhyAndStartNoPause)
         const char* vi;
         const char* en;
     } cases[] = {
-        {{SpeedTestError::Kind::unsafeFolder, 0, 0, 0},
-         "Lỗi đọc/ghi: Thư mục tạm không an toàn — file tạm đã được xoá.",
-         "Read/write error: The temporary folder is not safe — the temporary file was deleted."},
+        {{SpeedTestError::Kind::unsafeFolder, 0, 0, 0, QStringLiteral("/tmp/speed")},
+         "Lỗi đọc/ghi: Thư mục tạm không an toàn (/tmp/speed) — chưa tạo file thử nào.",
+         "Read/write error: The temporary folder is not safe (/tmp/speed) — no test file was made."},
+        // Nothing was made and nothing is unsafe: the folder that refused is named.
+        {{SpeedTestError::Kind::notWritable, 0, 0, EACCES, QStringLiteral("/tmp/ro")},
+         "Không ghi được vào thư mục tạm /tmp/ro: không có quyền ghi vào đây — chưa tạo file thử nào.",
+         "Could not write in the temporary folder /tmp/ro: no permission to write there — no test file was "
+         "made."},
+        {{SpeedTestError::Kind::notWritable, 0, 0, EROFS, QStringLiteral("/tmp")},
+         "Không ghi được vào thư mục tạm /tmp: ổ đĩa chỉ cho đọc — chưa tạo file thử nào.",
+         "Could not write in the temporary folder /tmp: the drive is read-only — no test file was made."},
         {{SpeedTestError::Kind::io, 0, 0, EIO},
          "Lỗi đọc/ghi: ổ đĩa gặp lỗi khi đọc hoặc ghi — file tạm đã được xoá.",
          "Read/write error: the drive failed to read or write — the temporary file was deleted."},

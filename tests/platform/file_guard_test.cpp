@@ -179,20 +179,41 @@ TEST(FileGuardMove, RefusesAndChangesLeaveEverythingInPlace)
     }
 }
 
-TEST(FileGuardMove, FailedRenameTakesItsRecordBack)
+TEST(FileGuardMove, AFailedMoveTakesItsRecordBackAndNamesTheTrashWhenItRefused)
 {
-    Home h;
-    const QString item = h.t.write(QStringLiteral(".cache/a"), "x");
-    h.t.mkdir(QStringLiteral(".local/share/Trash/files"));
-    h.t.mkdir(QStringLiteral(".local/share/Trash/info"));
-    ASSERT_EQ(chmod(fsName(h.trash.files).constData(), 0500), 0);
-    FileGuard::Result r;
-    withoutAccessOverride([&] { r = move(h, item); });
-    chmod(fsName(h.trash.files).constData(), 0700);
-    EXPECT_EQ(r.outcome, Outcome::failed);
-    EXPECT_FALSE(r.error.isEmpty());
-    EXPECT_TRUE(exists(item));
-    EXPECT_TRUE(h.records().isEmpty());
+    // One folder refuses at a time: the Trash's entries, its records, or the item's own folder. A
+    // reason about a Trash folder names it; the item's own folder is the one its line is about.
+    struct {
+        const char* locked; // below the home
+        bool trashFolder;
+    } cases[] = {
+        {".local/share/Trash/files", true},
+        {".local/share/Trash/info", true},
+        {".cache", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locked);
+        Home h;
+        const QString item = h.t.write(QStringLiteral(".cache/a"), "x");
+        h.t.mkdir(QStringLiteral(".local/share/Trash/files"));
+        h.t.mkdir(QStringLiteral(".local/share/Trash/info"));
+        const QString locked = h.t.path(QString::fromUtf8(c.locked));
+        ASSERT_EQ(chmod(fsName(locked).constData(), 0500), 0);
+        FileGuard::Result r;
+        withoutAccessOverride([&] { r = move(h, item); });
+        chmod(fsName(locked).constData(), 0700);
+        EXPECT_EQ(r.outcome, Outcome::failed);
+        EXPECT_EQ(r.code, EACCES);
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_TRUE(exists(item));
+        EXPECT_TRUE(h.records().isEmpty());
+        EXPECT_TRUE(h.trashEntries().isEmpty());
+        EXPECT_EQ(r.refusingTrash, c.trashFolder ? locked : QString());
+        const EnScope en(true);
+        EXPECT_EQ(FileGuard::resultLine(r, item),
+                  c.trashFolder ? QStringLiteral("a: no permission to write in the Trash (%1)").arg(locked)
+                                : QStringLiteral("a: no permission to write there"));
+    }
 }
 
 TEST(FileGuardMove, TrashThatIsALinkIsNotUsed)
@@ -291,6 +312,8 @@ TEST(FileGuardDelete, TheRecordGoesWithItsEntryOrBothStay)
             continue;
         }
         EXPECT_FALSE(r.error.isEmpty());
+        // The entry's own folder is the files folder; the records folder is named.
+        EXPECT_EQ(r.refusingTrash, c.locked == u"info" ? locked : QString());
         EXPECT_EQ(h.trashEntries(), QStringList{QStringLiteral("a")});
         EXPECT_EQ(h.records(), QStringList{QStringLiteral("a.trashinfo")});
         EXPECT_EQ(readAll(h.trash.info + QStringLiteral("/a.trashinfo")), record);

@@ -76,7 +76,7 @@ TEST(ReportCard, ScoreAndHealthBands)
         EXPECT_EQ(ReportCardModel::scoreLevel(value), level) << value;
         EXPECT_EQ(ReportCardModel::healthLevel(value), level) << value;
     }
-    EXPECT_EQ(ReportCardModel::healthLevel(std::nullopt), Level::bad);
+    EXPECT_EQ(ReportCardModel::healthLevel(std::nullopt), std::nullopt);
 }
 
 TEST(ReportCard, BatteryTileAndRow)
@@ -89,12 +89,12 @@ TEST(ReportCard, BatteryTileAndRow)
     EXPECT_EQ(m.tiles[1].level, Level::ok);
     EXPECT_EQ(row(m, u8("Số lần sạc"))->value, u8("312"));
 
-    // Health that cannot be worked out: "—", as bad; cycles unknown.
+    // Health that cannot be worked out: "—" in the neutral colour, never good or bad; cycles unknown.
     r.battery.truth.reset();
     r.battery.cycleCount.reset();
     m = ReportCardModel::make(r, {}, {});
     EXPECT_EQ(m.tiles[1].value, u8("—"));
-    EXPECT_EQ(m.tiles[1].level, Level::bad);
+    EXPECT_EQ(m.tiles[1].level, std::nullopt);
     EXPECT_EQ(row(m, u8("Số lần sạc"))->value, u8("—"));
 
     // No battery: two tiles and the "Pin" row instead of the cycles.

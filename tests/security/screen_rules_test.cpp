@@ -243,17 +243,22 @@ TEST(LockScreenRules, TheMacRemindersAndWarrantyTitleOnlyOnAMac)
     }
 }
 
-// The warranty card's text names the copy button and Apple's page only when the card offers them.
+// The warranty card's text names the copy button only for a serial that was read, and Apple's page
+// only where the card offers it: on a Mac model.
 TEST(LockScreenRules, TheWarrantyTextNamesOnlyWhatIsOffered)
 {
     const struct {
         const char* model;
         const char* serial;
+        bool copy;
+        bool coverage;
     } cases[] = {
-        {"MacBookPro18,3", "C02XK1ABJGH5"},
-        {"MacBookPro18,3", ""},
-        {"XPS 13 9310", "5CG1234XYZ"},
-        {"", ""},
+        {"MacBookPro18,3", "C02XK1ABJGH5", true, true},
+        {"MacBookPro18,3", "", false, false},
+        {"XPS 13 9310", "5CG1234XYZ", true, false},
+        {"10T7S0K300", "PC1ABCDE", true, false},
+        {"", "PC1ABCDE", true, false},
+        {"", "", false, false},
     };
     for (const bool english : {false, true}) {
         LangScope lang(english);
@@ -262,11 +267,15 @@ TEST(LockScreenRules, TheWarrantyTextNamesOnlyWhatIsOffered)
             machine.modelIdentifier = QString::fromUtf8(c.model);
             machine.serial = QString::fromUtf8(c.serial);
             const QString text = LockRules::warrantyText(machine);
-            const bool offered = LockRules::coverageOffered(machine);
-            EXPECT_EQ(offered, !machine.serial.isEmpty()) << c.model;
-            EXPECT_EQ(text.contains(L("Sao chép serial")), offered) << c.model << ": " << text.toStdString();
+            EXPECT_EQ(LockRules::coverageOffered(machine), c.coverage) << c.model << "/" << c.serial;
+            EXPECT_EQ(text.contains(L("Sao chép serial")), c.copy) << c.model << ": " << text.toStdString();
             EXPECT_EQ(text.contains(L("trang của Apple")) || text.contains(QStringLiteral("Apple's page")),
-                      offered)
+                      c.coverage)
+                << c.model << ": " << text.toStdString();
+            // A serial that was read is never said to be unread.
+            EXPECT_EQ(text.contains(L("không đọc được serial")) ||
+                          text.contains(QStringLiteral("could not read")),
+                      !c.copy)
                 << c.model << ": " << text.toStdString();
         }
     }

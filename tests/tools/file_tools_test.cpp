@@ -33,6 +33,19 @@ QByteArray pattern(qint64 size, char seed)
     return b;
 }
 
+// A file named by the bytes the disk holds, with `bytes` in it, then grown to `size` when given.
+void rawFile(const QByteArray& folder, const QByteArray& name, const QByteArray& bytes, qint64 size = -1)
+{
+    const int fd = ::open((folder + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    QFile f;
+    ASSERT_TRUE(f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    if (size >= 0) {
+        ASSERT_TRUE(f.resize(size));
+    }
+}
+
 QStringList relPaths(const TempTree& t, const QList<BigFile>& files)
 {
     QStringList out;
@@ -194,6 +207,36 @@ TEST(FileToolsWalk, UnreadableFolderIsReportedAndSiblingsWalked)
     EXPECT_EQ(none.scannedFiles, 0);
     EXPECT_TRUE(none.deniedDirs.isEmpty());
     EXPECT_TRUE(noCandidates.isEmpty());
+}
+
+TEST(FileToolsWalk, NamesThatAreNotTextAreLeftOutAndCounted)
+{
+    // "big\xff.mkv" is read as "big\uFFFD.mkv", the name of its neighbour: a path made of it names
+    // the neighbour. Such files, and folders with everything in them, are left out and counted; the
+    // neighbour is listed once, and a copy with such a name joins no group.
+    TempTree t;
+    const QByteArray movies = fsName(t.mkdir(QStringLiteral("Movies")));
+    const QByteArray song = pattern(2'000'000, 3);
+    sparse(t, QString::fromUtf8("Movies/big\uFFFD.mkv"), 120'000'000);
+    rawFile(movies, "big\xff.mkv", {}, 150'000'000);
+    ASSERT_EQ(::mkdir((movies + "/bad\xff").constData(), 0755), 0);
+    rawFile(movies + "/bad\xff", "inside.mkv", {}, 200'000'000);
+    t.write(QStringLiteral("Music/song.bin"), song);
+    t.write(QStringLiteral("Music/copy.bin"), song);
+    rawFile(fsName(t.path(QStringLiteral("Music"))), "song\xfe.bin", song);
+
+    const FileTools tools(t.root());
+    const auto [scan, candidates] = tools.walk();
+    EXPECT_EQ(relPaths(t, scan.large), QStringList{QString::fromUtf8("Movies/big\uFFFD.mkv")});
+    ASSERT_EQ(scan.large.size(), 1);
+    EXPECT_EQ(scan.large.first().size, 120'000'000);
+    EXPECT_EQ(scan.unreadableNames, 3);
+    EXPECT_EQ(scan.scannedFiles, 3);
+    EXPECT_EQ(relPaths(t, candidates),
+              QStringList({QString::fromUtf8("Movies/big\uFFFD.mkv"), QStringLiteral("Music/copy.bin"),
+                           QStringLiteral("Music/song.bin")}));
+    const QList<QStringList> copies{{QStringLiteral("Music/song.bin"), QStringLiteral("Music/copy.bin")}};
+    EXPECT_EQ(groupPaths(t, tools.duplicates(candidates)), copies);
 }
 
 TEST(FileToolsHash, PartialKeyCoversBothEnds)

@@ -443,6 +443,40 @@ TEST(ToolsModelTrash, LargeFilesMoveAsTheDialogNamedThem)
     EXPECT_EQ(m.largeList().first().url, c);
 }
 
+TEST(ToolsModelTrash, AMoveThatLeftAnyFileIsAWarningNamingTheTrashThatRefused)
+{
+    Home h;
+    const QString a = sparseFile(h.t, QStringLiteral("home/Movies/a.mkv"), 900'000'000);
+    sparseFile(h.t, QStringLiteral("home/Movies/b.mkv"), 800'000'000);
+    h.t.mkdir(QStringLiteral("home/.local/share/Trash/info"));
+    const QString files = h.t.mkdir(QStringLiteral("home/.local/share/Trash/files"));
+    ToolsModel& m = h.model();
+    bool scanned = false;
+    m.scanFiles([&] { scanned = true; });
+    ASSERT_TRUE(waitUntil([&] { return scanned; }));
+    ASSERT_EQ(m.largeList().size(), 2);
+
+    // The Trash refuses while the file's own folder would not: nothing moved, the Trash is named.
+    m.toggleLarge(m.largeList().first());
+    h.dialogs.answers = {true};
+    ASSERT_EQ(chmod(fsName(files).constData(), 0500), 0);
+    withoutAccessOverride([&] { m.trashLarge(); });
+    chmod(fsName(files).constData(), 0700);
+    EXPECT_TRUE(exists(a));
+    EXPECT_EQ(m.fileMsg(),
+              L("Đã đưa %@ file vào Thùng rác", 0) +
+                  L(" · %@ lỗi: %@", 1,
+                    QStringLiteral("a.mkv: ") + L("không có quyền ghi vào %@", L("Thùng rác (%@)", files))));
+    EXPECT_EQ(m.fileMsgLevel(), Level::warn);
+
+    // Everything moved: a plain success.
+    m.toggleLarge(m.largeList().first());
+    h.dialogs.answers = {true};
+    m.trashLarge();
+    EXPECT_EQ(m.fileMsg(), L("Đã đưa %@ file vào Thùng rác", 1) + u'.');
+    EXPECT_EQ(m.fileMsgLevel(), Level::ok);
+}
+
 TEST(ToolsModelTrash, DuplicatesMoveInTheBackground)
 {
     Home h;
@@ -476,6 +510,8 @@ TEST(ToolsModelTrash, DuplicatesMoveInTheBackground)
     ASSERT_TRUE(waitUntil([&] { return !m.dupMoving(); }));
     EXPECT_TRUE(m.dupMsg().startsWith(L("Đã đưa %@ bản trùng vào Thùng rác", 2) + QStringLiteral(" · ")))
         << m.dupMsg().toStdString();
+    m.setFileTab(1);
+    EXPECT_EQ(m.fileMsgLevel(), Level::warn) << "a group was left as it was";
     EXPECT_FALSE(exists(copy));
     EXPECT_TRUE(exists(changed));
     EXPECT_TRUE(m.pickedDup().isEmpty());

@@ -46,20 +46,26 @@ TEST(BigFilesRules, HeaderButtonsAndTexts)
 TEST(UninstallRules, RowsFilterAndButton)
 {
     using namespace UninstallRules;
+    using Kind = AppBlock::Kind;
     const struct {
-        bool blocked;
+        std::optional<Kind> block;
+        bool inHomeApps;
         std::optional<qint64> days;
         Status status;
     } rows[] = {
-        {true, 200, {L("App hệ thống · không gỡ"), false}},
-        {false, std::nullopt, {L("Chưa rõ lần dùng"), false}},
-        {false, -3, {L("Dùng hôm nay"), false}},
-        {false, 0, {L("Dùng hôm nay"), false}},
-        {false, 90, {L("Dùng %@ ngày trước", 90), false}},
-        {false, 91, {L("Lâu không dùng · %@ ngày", 91), true}},
+        {Kind::system, false, 200, {L("App hệ thống · không gỡ"), false}},
+        {Kind::apple, false, std::nullopt, {L("App hệ thống · không gỡ"), false}},
+        // An identifier that could not be read says so; in the home it is the user's own app.
+        {Kind::noIdentifier, true, 200, {L("App của bạn · lỗi đọc mã"), false}},
+        {Kind::noIdentifier, false, std::nullopt, {L("Lỗi đọc mã · không gỡ"), false}},
+        {std::nullopt, true, std::nullopt, {L("Chưa rõ lần dùng"), false}},
+        {std::nullopt, false, -3, {L("Dùng hôm nay"), false}},
+        {std::nullopt, false, 0, {L("Dùng hôm nay"), false}},
+        {std::nullopt, false, 90, {L("Dùng %@ ngày trước", 90), false}},
+        {std::nullopt, true, 91, {L("Lâu không dùng · %@ ngày", 91), true}},
     };
     for (const auto& c : rows)
-        EXPECT_EQ(statusLine(c.blocked, c.days), c.status) << c.days.value_or(-1);
+        EXPECT_EQ(statusLine(c.block, c.inHomeApps, c.days), c.status) << c.days.value_or(-1);
 
     const QDateTime now(QDate(2026, 12, 14), QTime(9, 0));
     const auto app = [&](const char* url, std::optional<qint64> days) {

@@ -28,30 +28,45 @@ TEST(HomeCaption, NoScoreThenJunkThenTheFirstToDo)
         std::int64_t junk;
         std::optional<std::int64_t> score;
         bool firstScan;
+        bool battery; // a battery is installed
         const char* caption;
     } cases[] = {
-        {{}, 0, 100, false, "Máy đang gọn gàng, không có việc cần làm."},
-        {{}, 499'999'999, 100, false, "Máy đang gọn gàng, không có việc cần làm."},
-        {{}, 500'000'000, 100, false, "Dọn 0,5 GB rác để máy nhẹ hơn."},
-        {{u8("Pin nên thay")}, 12'400'000'000, 40, false, "Dọn 12 GB rác để máy nhẹ hơn."},
-        {{u8("Pin nên thay"), u8("Ổ sắp đầy")}, 499'999'999, 40, false, "Nên làm: pin nên thay."},
-        {{u8("Ổ sắp đầy")}, 0, 90, false, "Nên làm: ổ sắp đầy."},
-        {{}, 0, none, false, "Chưa đọc được sức khoẻ máy: không có pin và ổ đĩa không cho đọc S.M.A.R.T."},
+        {{}, 0, 100, false, false, "Máy đang gọn gàng, không có việc cần làm."},
+        {{}, 499'999'999, 100, false, true, "Máy đang gọn gàng, không có việc cần làm."},
+        {{}, 500'000'000, 100, false, true, "Dọn 0,5 GB rác để máy nhẹ hơn."},
+        {{u8("Pin nên thay")}, 12'400'000'000, 40, false, true, "Dọn 12 GB rác để máy nhẹ hơn."},
+        {{u8("Pin nên thay"), u8("Ổ sắp đầy")}, 499'999'999, 40, false, true, "Nên làm: pin nên thay."},
+        {{u8("Ổ sắp đầy")}, 0, 90, false, false, "Nên làm: ổ sắp đầy."},
+        {{},
+         0,
+         none,
+         false,
+         false,
+         "Chưa đọc được sức khoẻ máy: không có pin và ổ đĩa không cho đọc S.M.A.R.T."},
         {{u8("Ổ sắp đầy")},
          12'400'000'000,
          none,
          false,
+         false,
          "Chưa đọc được sức khoẻ máy: không có pin và ổ đĩa không cho đọc S.M.A.R.T."},
+        // An installed battery whose health was not read is not called missing.
+        {{},
+         0,
+         none,
+         false,
+         true,
+         "Chưa đọc được sức khoẻ máy: chưa đọc được tình trạng pin và ổ đĩa không cho đọc S.M.A.R.T."},
         // Before the first scan ends there is no score yet, and no reason to give for it.
-        {{}, 0, none, true, "Đang đọc…"},
-        {{u8("Ổ sắp đầy")}, 12'400'000'000, none, true, "Đang đọc…"},
+        {{}, 0, none, true, false, "Đang đọc…"},
+        {{u8("Ổ sắp đầy")}, 12'400'000'000, none, true, false, "Đang đọc…"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HomeRules::caption(c.score, c.firstScan, c.todos, c.junk), u8(c.caption)) << c.caption;
+        EXPECT_EQ(HomeRules::caption(c.score, c.firstScan, c.battery, c.todos, c.junk), u8(c.caption))
+            << c.caption;
     Lang::setEn(true);
-    EXPECT_EQ(HomeRules::caption(none, false, {}, 0),
+    EXPECT_EQ(HomeRules::caption(none, false, false, {}, 0),
               u8("Health could not be read: there is no battery and the drive gives no S.M.A.R.T. reading."));
-    EXPECT_EQ(HomeRules::caption(none, true, {}, 0), u8("Reading…"));
+    EXPECT_EQ(HomeRules::caption(none, true, false, {}, 0), u8("Reading…"));
     Lang::setEn(false);
 }
 
@@ -71,8 +86,8 @@ TEST(HomeGreeting, NameAndWhetherAnythingWaits)
         {QString(), u8("Xin chào. Máy đang ổn."), false, false, true},
         {u8("An"), u8("Chào An."), false, false, false},
         {QString(), u8("Xin chào. Máy cần chăm sóc một chút."), false, true, false},
-        {u8("An"), u8("Hi An. Your Mac needs a little care."), true, true, true},
-        {QString(), u8("Hello. Your Mac is doing fine."), true, false, true},
+        {u8("An"), u8("Hi An. Your computer needs a little care."), true, true, true},
+        {QString(), u8("Hello. Your computer is doing fine."), true, false, true},
         {u8("An"), u8("Hi An."), true, false, false},
     };
     for (const Case& c : cases) {
@@ -203,9 +218,10 @@ TEST(HomeButtons, CareAndShareTitles)
     EXPECT_EQ(HomeRules::careTitle(true), u8("Đang quét…"));
     EXPECT_EQ(HomeRules::shareTitle(QString()), u8("Tạo ảnh điểm"));
     EXPECT_EQ(HomeRules::shareTitle(u8("Đã lưu ảnh ra Desktop")), u8("Đã lưu ảnh ra Desktop"));
-    EXPECT_EQ(HomeRules::shareHelp(87, false), u8("Lưu ảnh \"Mac của tôi 87 điểm\" ra Desktop"));
-    EXPECT_EQ(HomeRules::shareHelp(std::nullopt, false), unreadHealthText());
-    EXPECT_EQ(HomeRules::shareHelp(std::nullopt, true), u8("Đang đọc…"));
+    EXPECT_EQ(HomeRules::shareHelp(87, false, true), u8("Lưu ảnh \"Mac của tôi 87 điểm\" ra Desktop"));
+    EXPECT_EQ(HomeRules::shareHelp(std::nullopt, false, false), unreadHealthText(false));
+    EXPECT_EQ(HomeRules::shareHelp(std::nullopt, false, true), unreadHealthText(true));
+    EXPECT_EQ(HomeRules::shareHelp(std::nullopt, true, true), u8("Đang đọc…"));
     EXPECT_EQ(scoreText(87), u8("87"));
     EXPECT_EQ(scoreText(std::nullopt), u8("—"));
 }

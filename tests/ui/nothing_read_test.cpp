@@ -95,7 +95,7 @@ TEST(NothingRead, EveryScoreReaderShowsNoScore)
             ASSERT_FALSE(card.tiles.isEmpty());
             EXPECT_EQ(card.tiles.first().value, u8("—"));
             EXPECT_FALSE(card.tiles.first().level);
-            EXPECT_EQ(card.unreadNote, HealthReport::unreadScoreText());
+            EXPECT_EQ(card.unreadNote, HealthReport::unreadScoreText(r.battery.present));
             for (const ReportCardModel::Tile& t : card.tiles) {
                 EXPECT_NE(t.level, Level::ok) << t.label.toStdString();
                 EXPECT_FALSE(hasDigit(t.value)) << t.label.toStdString();

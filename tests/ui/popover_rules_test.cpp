@@ -29,9 +29,12 @@ TEST(PopoverVerdict, GoodOnlyFrom85WithNothingToDo)
     };
     for (const auto& c : cases)
         EXPECT_EQ(PopoverRules::verdict(c.score, c.todos), u8(c.verdict)) << c.score.value_or(-1);
-    EXPECT_EQ(PopoverRules::careLine(std::nullopt, false, u8("chưa chăm sóc lần nào")), unreadHealthText());
-    EXPECT_EQ(PopoverRules::careLine(std::nullopt, true, u8("chưa chăm sóc lần nào")), u8("Đang đọc…"));
-    EXPECT_EQ(PopoverRules::careLine(90, false, u8("chưa chăm sóc lần nào")), u8("Chưa chăm sóc lần nào"));
+    EXPECT_EQ(PopoverRules::careLine(std::nullopt, false, false, u8("chưa chăm sóc lần nào")),
+              unreadHealthText(false));
+    EXPECT_EQ(PopoverRules::careLine(std::nullopt, true, false, u8("chưa chăm sóc lần nào")),
+              u8("Đang đọc…"));
+    EXPECT_EQ(PopoverRules::careLine(90, false, false, u8("chưa chăm sóc lần nào")),
+              u8("Chưa chăm sóc lần nào"));
     EXPECT_EQ(PopoverRules::careLine(u8("chưa chăm sóc lần nào")), u8("Chưa chăm sóc lần nào"));
     EXPECT_EQ(PopoverRules::careLine(u8("lần chăm sóc gần nhất hôm qua")),
               u8("Lần chăm sóc gần nhất hôm qua"));

@@ -173,7 +173,8 @@ TEST(AutoRules, SecurityTracesFailTheLockStepOnce)
             Lang::setEn(english);
             EXPECT_EQ(
                 AutoRules::rec(records, UsedStep::lock).shownNote(),
-                english ? QStringLiteral("MDM: signs of a company Mac · Signs that the Mac was tampered with")
+                english ? QStringLiteral(
+                              "MDM: signs of a company computer · Signs that the computer was tampered with")
                         : u8("MDM: có dấu hiệu máy doanh nghiệp · Có dấu hiệu máy đã bị can thiệp"))
                 << first << second;
         }

@@ -131,7 +131,7 @@ TEST(PowerProbe, AdapterTexts)
               QStringLiteral("Đang nhận sạc · 65 W"));
     Lang::setEn(true);
     EXPECT_EQ(PowerProbe::fromDetails(std::nullopt).text(),
-              QStringLiteral("No charger found (a desktop Mac uses none, or it is not plugged in)."));
+              QStringLiteral("No charger found (a desktop computer uses none, or it is not plugged in)."));
     Lang::setEn(false);
 }
 

@@ -155,7 +155,7 @@ TEST(StepPanelRules, InfoRowsShowADashForWhatIsUnknown)
     linux.ssd.smartStatus = QStringLiteral("—");
     const QList<StepPanelRules::Row> unknown = StepPanelRules::infoRows(linux, true);
     EXPECT_EQ(unknown[3].value, QStringLiteral("512 GB · APPLE SSD AP0512R · S.M.A.R.T. —"));
-    EXPECT_EQ(unknown[4].value, QStringLiteral("— · —"));
+    EXPECT_EQ(unknown[4].value, QStringLiteral("chưa đọc được tình trạng · —")); // there, not missing
     EXPECT_EQ(unknown[5].value, QStringLiteral("—"));
     EXPECT_EQ(unknown[6].value, QStringLiteral("—"));
     EXPECT_EQ(StepPanelRules::infoRows(macWith(BatteryInfo{}), true)[4].value,

@@ -87,7 +87,7 @@ TEST(SheetRules, NameConfigurationAndSerialLines)
     const QDateTime when(QDate(2026, 3, 4), QTime(9, 5));
     EXPECT_EQ(SheetRules::fileName(when), QStringLiteral("PhieuKiemTraMayCu-20260304-0905.pdf"));
     Lang::setEn(true);
-    EXPECT_EQ(SheetRules::fileName(when), QStringLiteral("UsedMacInspection-20260304-0905.pdf"));
+    EXPECT_EQ(SheetRules::fileName(when), QStringLiteral("UsedComputerInspection-20260304-0905.pdf"));
     Lang::setEn(false);
 
     HealthReport r = macWith(plainBattery(100, 87, 412));
@@ -97,7 +97,7 @@ TEST(SheetRules, NameConfigurationAndSerialLines)
     EXPECT_EQ(SheetRules::serialLine(macWith(BatteryInfo{}), false),
               QStringLiteral("Serial C02•••••JGH5 · Không có pin"));
     EXPECT_EQ(SheetRules::serialLine(macWith(plainBattery(std::nullopt, std::nullopt, std::nullopt)), false),
-              QStringLiteral("Serial C02•••••JGH5 · Pin —, —"));
+              QStringLiteral("Serial C02•••••JGH5 · Pin chưa đọc được tình trạng, —"));
     HealthReport unread = macWith(BatteryInfo{});
     unread.machine.serial.clear();
     EXPECT_EQ(SheetRules::serialLine(unread, true), QStringLiteral("Serial — · Không có pin"));

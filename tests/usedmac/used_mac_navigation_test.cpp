@@ -273,8 +273,8 @@ TEST(UsedStep, RawValuesTextsAndKeys)
     EXPECT_FALSE(codes.contains(27)); // minus
 }
 
-// The guides name the coverage page only for a serial that was read and the permission question
-// only where macOS asks it; the start-up test is Apple's only on a Mac.
+// The guides name the coverage page only for a Mac's serial that was read and the permission
+// question only where macOS asks it; the start-up test is Apple's only on a Mac.
 TEST(UsedStep, GuidesNameOnlyWhatThisMachineOffers)
 {
     const struct {
@@ -286,6 +286,8 @@ TEST(UsedStep, GuidesNameOnlyWhatThisMachineOffers)
         {"MacBookPro18,3", "C02XK1ABJGH5", ""}, // a Mac running this desktop
         {"MacBookPro18,3", "", ""},
         {"XPS 13 9310", "5CG1234XYZ", ""},
+        {"10T7S0K300", "PC1ABCDE", ""},
+        {"", "PC1ABCDE", ""},
         {"", "", ""},
     };
     const auto machineOf = [](const auto& c) {
@@ -301,8 +303,13 @@ TEST(UsedStep, GuidesNameOnlyWhatThisMachineOffers)
         for (const auto& c : cases) {
             const MachineInfo m = machineOf(c);
             const QString what = QString::fromUtf8(c.model) + u'/' + m.serial + u'/' + m.macOS;
-            EXPECT_EQ(UsedSteps::guide(UsedStep::serial, m).contains(UsedSteps::coverageHost()),
-                      !m.serial.isEmpty())
+            const QString serialGuide = UsedSteps::guide(UsedStep::serial, m);
+            EXPECT_EQ(serialGuide.contains(UsedSteps::coverageHost()), m.isMac() && !m.serial.isEmpty())
+                << what.toStdString();
+            // A serial that was read is never said to be unread.
+            EXPECT_EQ(serialGuide.contains(L("không đọc được serial")) ||
+                          serialGuide.contains(QStringLiteral("could not read")),
+                      m.serial.isEmpty())
                 << what.toStdString();
             for (UsedStep step : {UsedStep::mic, UsedStep::camera})
                 EXPECT_EQ(UsedSteps::guide(step, m).contains(permission), !m.macOS.isEmpty())

@@ -114,7 +114,7 @@ TEST(UsedMacStartRows, MachineBatteryAndDisk)
          false},
         {"no percentage is unknown, not pending",
          complete([](StartFacts& f) { f.report.battery = plainBattery(std::nullopt, std::nullopt, 5); }), 3,
-         QStringLiteral("— · 5 lần sạc"), std::nullopt, false},
+         QStringLiteral("chưa đọc được tình trạng · 5 lần sạc"), std::nullopt, false},
         {"verified in any case, worn past half",
          complete([](StartFacts& f) { f.report.ssd = smart("VERIFIED", 60, true); }), 4,
          QStringLiteral("S.M.A.R.T. Ổn · còn 40% tuổi thọ"), Level::warn, false},

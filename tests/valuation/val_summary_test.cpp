@@ -56,6 +56,16 @@ HealthReport desktop()
     return r;
 }
 
+HealthReport pc()
+{
+    HealthReport r = laptop();
+    r.machine.givenName.clear(); // this system's hardware report gives no name
+    r.machine.modelIdentifier = QStringLiteral("10T7S0K300");
+    r.machine.chip = QStringLiteral("Intel Core i5-8500T");
+    r.battery = BatteryInfo{};
+    return r;
+}
+
 LockStatus cleanLock()
 {
     LockStatus s;
@@ -127,12 +137,12 @@ TEST(ValSummary, GoldenMessages)
         {"full en", laptop(), cleanLock(), someChecks(), allAnswered(), 4, true,
          QStringLiteral("actually 87% (reports 90%) · 312 cycles"),
          QStringLiteral(
-             "Hello Quenmart, I'd like a valuation of my Mac: MacBook Pro 14\" (MacBookPro18,3) · Apple M1 "
-             "Pro · RAM 16 GB · SSD 512 GB, battery actually 87% (reports 90%) (312 cycles). Condition: "
+             "Hello Quenmart, I'd like a valuation of my computer: MacBook Pro 14\" (MacBookPro18,3) · Apple "
+             "M1 Pro · RAM 16 GB · SSD 512 GB, battery actually 87% (reports 90%) (312 cycles). Condition: "
              "light scratches, display dead pixels, lines, full box, repaired / parts replaced, warranty "
-             "ended. Used-Mac check: 2 passed, failed: Left / right speakers. MDM: none. Repaired: thay "
-             "pin 2025. Other faults: phím F4 hơi kẹt. I'm attaching the sheet image and 4 photos of the "
-             "Mac.")},
+             "ended. Used-computer check: 2 passed, failed: Left / right speakers. MDM: none. Repaired: "
+             "thay pin 2025. Other faults: phím F4 hơi kẹt. I'm attaching the sheet image and 4 photos of "
+             "the computer.")},
         {"no battery, nothing read yet",
          desktop(),
          std::nullopt,
@@ -153,8 +163,22 @@ TEST(ValSummary, GoldenMessages)
          true,
          QStringLiteral("No battery"),
          QStringLiteral(
-             "Hello Quenmart, I'd like a valuation of my Mac: Mac mini · Apple M1 Pro · SSD 512 GB, no "
+             "Hello Quenmart, I'd like a valuation of my computer: Mac mini · Apple M1 Pro · SSD 512 GB, no "
              "battery. I'm attaching the sheet image.")},
+        // A machine that is not a Mac is not called one.
+        {"not a Mac en",
+         pc(),
+         std::nullopt,
+         someChecks(),
+         {},
+         2,
+         true,
+         QStringLiteral("No battery"),
+         QStringLiteral(
+             "Hello Quenmart, I'd like a valuation of my computer: Computer (10T7S0K300) · Intel Core "
+             "i5-8500T · RAM 16 GB · SSD 512 GB, no battery. Used-computer check: 2 passed, failed: Left / "
+             "right "
+             "speakers. I'm attaching the sheet image and 2 photos of the computer.")},
         // Before the first scan ends and the lock is read nothing of the machine is known: no
         // placeholder is sent as a reading.
         {"before any reading",
@@ -174,9 +198,9 @@ TEST(ValSummary, GoldenMessages)
          0,
          true,
          QStringLiteral("—"),
-         QStringLiteral("Hello Quenmart, I'd like a valuation of my Mac: — · SSD —, battery —. I'm attaching "
-                        "the sheet image.")},
-        // A battery that reads no percentage is still a battery.
+         QStringLiteral("Hello Quenmart, I'd like a valuation of my computer: — · SSD —, battery —. I'm "
+                        "attaching the sheet image.")},
+        // A battery that reads no percentage is still a battery, whose condition was not read.
         {"battery without figures",
          noPercent,
          cleanLock(),
@@ -184,10 +208,11 @@ TEST(ValSummary, GoldenMessages)
          {},
          1,
          false,
-         QStringLiteral("— · —"),
+         QStringLiteral("chưa đọc được tình trạng · —"),
          QStringLiteral(
              "Chào Quenmart, em muốn định giá máy: MacBook Pro 14\" (MacBookPro18,3) · Apple M1 Pro · "
-             "RAM 16 GB · SSD 512 GB, pin —. MDM: không. Em gửi kèm ảnh phiếu và 1 ảnh máy.")},
+             "RAM 16 GB · SSD 512 GB, pin chưa đọc được tình trạng. MDM: không. Em gửi kèm ảnh phiếu và "
+             "1 ảnh máy.")},
         {"tampered",
          tampered,
          cleanLock(),
@@ -211,8 +236,8 @@ TEST(ValSummary, GoldenMessages)
          QStringLiteral(
              "reports 90% (model not yet in the reference table) · 312 cycles · abnormal battery figures"),
          QStringLiteral(
-             "Hello Quenmart, I'd like a valuation of my Mac: MacBook Pro 14\" (MacBookPro18,3) · Apple M1 "
-             "Pro · RAM 16 GB · SSD 512 GB, battery reports 90% (model not yet in the reference table) "
+             "Hello Quenmart, I'd like a valuation of my computer: MacBook Pro 14\" (MacBookPro18,3) · Apple "
+             "M1 Pro · RAM 16 GB · SSD 512 GB, battery reports 90% (model not yet in the reference table) "
              "(312 cycles) — abnormal battery figures, possibly altered. MDM: none. I'm attaching the "
              "sheet image.")},
     };

@@ -225,6 +225,7 @@ void BatteryView::refresh()
     const BatteryTabRules::Verdict v = BatteryTabRules::verdict(b);
     pill_->setText(v.pill);
     pill_->setLevel(v.pillLevel);
+    pill_->setVisible(!v.pill.isEmpty());
     headline_->setText(v.headline);
     headline_->setTone(v.headlineBad ? Tone::level(Level::bad) : Tone::primaryText());
     detail_->setText(v.detail);
@@ -232,7 +233,10 @@ void BatteryView::refresh()
 
     const std::optional<std::int64_t> reported = b.reportedPercent();
     reported_->setText(BatteryTabRules::percentText(reported));
-    reported_->setTone(BatteryTabRules::tampered(b) ? Tone::level(Level::warn) : Tone::primaryText());
+    if (!reported)
+        reported_->setTone(Tone::mutedText());
+    else
+        reported_->setTone(BatteryTabRules::tampered(b) ? Tone::level(Level::warn) : Tone::primaryText());
     actual_->setText(BatteryTabRules::percentText(BatteryTabRules::actualFigure(b)));
     actual_->setTone(figureTone(BatteryTabRules::actualLevel(b)));
     actualCaption_->setText(BatteryTabRules::actualCaption(b));

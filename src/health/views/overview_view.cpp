@@ -186,12 +186,13 @@ void OverviewView::refresh()
     batteryFigure_->setVisible(b.hasFigure);
     batteryPlug_->setVisible(!b.hasFigure);
     batteryValue_->setText(b.figure);
-    batteryValue_->setTone(Tone::level(b.level));
+    batteryValue_->setTone(figureTone(b.level));
     batteryCaption_->setText(b.caption);
     batteryBar_->setValue(b.bar);
-    batteryBar_->setColor(Tone::signal(b.level));
+    batteryBar_->setColor(Tone::signal(b.level.value_or(Level::ok)));
     batteryPill_->setText(b.pill);
     batteryPill_->setLevel(b.pillLevel);
+    batteryPill_->setVisible(!b.pill.isEmpty());
     plugTitle_->setText(b.plugTitle);
     plugText_->setText(b.plugText);
 

@@ -126,7 +126,7 @@ void HomeView::showFigures(const DashboardFigures& f)
     const ScoreRing ring = scoreRing(f.score);
     ring_->setValue(ring.fill);
     ring_->setTexts(ring.figure, L("/ 100 điểm"));
-    caption_->setText(HomeRules::caption(f.score, f.firstScan, f.todos, f.knownJunk));
+    caption_->setText(HomeRules::caption(f.score, f.firstScan, f.batteryPresent, f.todos, f.knownJunk));
     care_->setTitle(HomeRules::careTitle(f.scanning));
     care_->setEnabled(!f.scanning);
 
@@ -135,7 +135,7 @@ void HomeView::showFigures(const DashboardFigures& f)
         tiles_[i]->setValue(tiles[size_t(i)].value);
         tiles_[i]->setLabel(tiles[size_t(i)].label);
     }
-    share_->setHelp(HomeRules::shareHelp(f.score, f.firstScan));
+    share_->setHelp(HomeRules::shareHelp(f.score, f.firstScan, f.batteryPresent));
     share_->setEnabled(f.score.has_value());
 }
 

@@ -15,7 +15,11 @@ std::optional<Int> milli(std::optional<Int> micro)
     return *micro / 1000;
 }
 
-const PowerSupplyDevice* chooseBattery(const QList<PowerSupplyDevice>& devices)
+} // namespace
+
+namespace BatteryRegistry {
+
+const PowerSupplyDevice* battery(const QList<PowerSupplyDevice>& devices)
 {
     for (const PowerSupplyDevice& d : devices) {
         if (d.isSystemBattery())
@@ -28,16 +32,12 @@ const PowerSupplyDevice* chooseBattery(const QList<PowerSupplyDevice>& devices)
     return nullptr;
 }
 
-} // namespace
-
-namespace BatteryRegistry {
-
 std::optional<PlistValue> fromDevices(const QList<PowerSupplyDevice>& devices)
 {
-    const PowerSupplyDevice* battery = chooseBattery(devices);
-    if (!battery)
+    const PowerSupplyDevice* chosen = battery(devices);
+    if (!chosen)
         return std::nullopt;
-    const PowerSupplyDevice& dev = *battery;
+    const PowerSupplyDevice& dev = *chosen;
     const auto number = [&dev](const char* key) { return dev.number(QLatin1String(key)); };
     const auto text = [&dev](const char* key) { return dev.prop(QLatin1String(key)).trimmed(); };
 
@@ -54,7 +54,8 @@ std::optional<PlistValue> fromDevices(const QList<PowerSupplyDevice>& devices)
     if (const auto present = number("present"))
         reg.insert(QStringLiteral("BatteryInstalled"), *present != 0);
 
-    // Capacities come in µAh, or in µWh that the design voltage turns into mAh.
+    // Capacities come in µAh, or in µWh that the design voltage turns into mAh. Without that voltage
+    // there is no mAh figure; the power report still gives full against design.
     const std::optional<Int> designMicroVolts = number("voltage_min_design");
     const auto capacity = [&](const char* charge, const char* energy) -> std::optional<Int> {
         if (const auto uah = number(charge))

@@ -231,6 +231,20 @@ std::variant<struct stat, Result> statIfSame(int dirFd, const QByteArray& name, 
     return st;
 }
 
+// Whether this thread may add and remove names in an open folder.
+bool writable(int dirFd)
+{
+    return faccessat(dirFd, ".", W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// A failure to write in one of the Trash's folders, naming it.
+Result trashRefused(int err, const QString& folder)
+{
+    Result r = outcome(Outcome::failed, err);
+    r.refusingTrash = npath(folder);
+    return r;
+}
+
 std::optional<FileIdentity> identityAt(int dirFd, const QByteArray& name)
 {
     struct stat st {};
@@ -446,7 +460,7 @@ Result Batch::moveToTrash(const QString& path, const FileIdentity& expected, con
             if (err == EEXIST)
                 continue;
             if (err != 0)
-                return outcome(Outcome::failed, err);
+                return trashRefused(err, trash.info);
         }
         const auto dropRecord = [&] {
             if (trash.keepsInfo())
@@ -463,7 +477,12 @@ Result Batch::moveToTrash(const QString& path, const FileIdentity& expected, con
             dropRecord();
             if (err == EEXIST)
                 continue;
-            return outcome(err == EXDEV ? Outcome::otherDevice : Outcome::failed, err);
+            if (err == EXDEV)
+                return outcome(Outcome::otherDevice, err);
+            // A rename needs both folders: name the Trash when it is the one that refused.
+            if (!writable(files->fd.get()) && writable(place.fd()))
+                return trashRefused(err, trash.files);
+            return outcome(Outcome::failed, err);
         }
         Result done = outcome(Outcome::done);
         done.newPath = npath(trash.files) + u'/' + QFile::decodeName(entry);
@@ -519,7 +538,7 @@ Result Batch::deleteFromTrash(const QString& path, const FileIdentity& expected,
             return *r; // a missing info folder holds no record
         if (auto* held = std::get_if<Held*>(&info))
             if (const int err = record.take((*held)->fd.get(), trashInfoName(place.name)); err != 0)
-                return outcome(Outcome::failed, err);
+                return trashRefused(err, trash.info);
     }
 
     if (folder) {

@@ -13,6 +13,17 @@ std::optional<std::int64_t> PowerSupplyDevice::number(const QString& key) const
     return Sysfs::parseInt(it->toUtf8());
 }
 
+std::optional<double> PowerSupplyDevice::fullOverDesign() const
+{
+    for (const char* unit : {"charge", "energy"}) {
+        const auto full = number(QLatin1String(unit) + QStringLiteral("_full"));
+        const auto design = number(QLatin1String(unit) + QStringLiteral("_full_design"));
+        if (full && design && *full > 0 && *design > 0)
+            return static_cast<double>(*full) / static_cast<double>(*design);
+    }
+    return std::nullopt;
+}
+
 bool PowerSupplyDevice::isBatterySlot() const
 {
     return prop(QStringLiteral("type")) == u"Battery" &&

@@ -1,6 +1,9 @@
 #include "platform/system_reports.h"
 
+#include "foundation/text_tools.h"
+#include "platform/battery_registry.h"
 #include "platform/machine_facts.h"
+#include "platform/power_supply.h"
 #include "platform/sysfs.h"
 
 #include <QRegularExpression>
@@ -41,6 +44,19 @@ std::optional<PlistValue> hardware(const QString& root)
     if (entry.isEmpty())
         return std::nullopt;
     return report("SPHardwareDataType", entry);
+}
+
+std::optional<PlistValue> power(const QString& root)
+{
+    const QList<PowerSupplyDevice> devices = readPowerSupplies(root);
+    const PowerSupplyDevice* battery = BatteryRegistry::battery(devices);
+    const std::optional<double> ratio = battery ? battery->fullOverDesign() : std::nullopt;
+    if (!ratio)
+        return std::nullopt;
+    const std::int64_t percent = std::min<std::int64_t>(roundHalfAway(*ratio * 100.0), 100);
+    const Dict health{
+        {QStringLiteral("sppower_battery_health_maximum_capacity"), QString::number(percent) + u'%'}};
+    return report("SPPowerDataType", Dict{{QStringLiteral("sppower_battery_health_info"), health}});
 }
 
 std::optional<PlistValue> nvme(const RootDrive& drive, const kv_nvme_smart& smart)

@@ -262,7 +262,7 @@ void PopoverView::showFigures(const DashboardFigures& d, const LiveFigures& live
     ring_->setTexts(ring.figure, QStringLiteral("/ 100"));
     verdict_->setText(PopoverRules::verdict(d.score, d.todos));
     verdict_->setVisible(!verdict_->text().isEmpty());
-    careLine_->setText(PopoverRules::careLine(d.score, d.firstScan, relDay(d.lastCare)));
+    careLine_->setText(PopoverRules::careLine(d.score, d.firstScan, d.batteryPresent, relDay(d.lastCare)));
 
     // The heat card is the third: it goes away when there is neither a temperature nor a fan.
     const QList<PopoverRules::Mini> cards = PopoverRules::liveCards(live);

@@ -33,7 +33,7 @@ QString save(const HealthReport& report, const QString& folder,
     // No image of a score that nothing was read for.
     const std::optional<std::int64_t> score = report.knownScore();
     if (!score)
-        return HealthReport::unreadScoreText();
+        return HealthReport::unreadScoreText(report.battery.present);
     if (folder.isEmpty())
         return {};
     const QString target = Exporter::uniqueURL(folder, baseName(*score), QStringLiteral("png"));

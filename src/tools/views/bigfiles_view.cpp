@@ -120,6 +120,11 @@ BigFilesView::BigFilesView(ToolsModel& tools, QWidget* parent) : QWidget(parent)
     }
     column->addLayout(controls);
 
+    TextStyle skippedStyle{12, QFont::Normal, Tone::level(Level::warn)};
+    skippedStyle.wrap = true;
+    unreadableNames_ = new TextLabel(QString(), skippedStyle);
+    column->addWidget(unreadableNames_);
+
     notice_ = new Notice(QString(), Level::ok);
     column->addWidget(notice_);
 
@@ -250,7 +255,12 @@ void BigFilesView::refresh()
     scan_->setTitle(scan.title);
     scan_->setVisible(!scan.ghost);
     rescan_->setVisible(scan.ghost);
+    const std::optional<QString> skipped =
+        BigFilesRules::unreadableNamesLine(hasScan ? m_.fileScan()->unreadableNames : 0);
+    unreadableNames_->setText(skipped.value_or(QString()));
+    unreadableNames_->setVisible(skipped.has_value());
     notice_->setText(m_.fileMsg());
+    notice_->setLevel(m_.fileMsgLevel());
     notice_->setVisible(!m_.fileMsg().isEmpty());
     pages_->setCurrentIndex(m_.fileTab() == 0 ? 0 : 1);
     refreshLarge();

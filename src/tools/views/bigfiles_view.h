@@ -34,6 +34,7 @@ public:
     GreenButton* scanButton() const { return scan_; }
     GreenButton* rescanButton() const { return rescan_; }
     Notice* notice() const { return notice_; }
+    TextLabel* unreadableNames() const { return unreadableNames_; }
     const QList<PlainButton*>& chips() const { return chips_; }
     TextLabel* countLabel() const { return count_; }
     TextLabel* largeText() const { return largeText_; }
@@ -66,6 +67,7 @@ private:
     Segmented* tabs_;
     GreenButton* scan_;
     GreenButton* rescan_;
+    TextLabel* unreadableNames_;
     Notice* notice_;
     QStackedLayout* pages_;
 

@@ -328,7 +328,8 @@ void UninstallView::fillRow(QWidget* box, int index)
         }
     if (!app)
         return;
-    const bool blocked = m_.apps().block(*app, false).has_value();
+    const std::optional<AppBlock> block = m_.apps().block(*app, false);
+    const bool blocked = block.has_value();
     const bool selected = m_.selectedApp() == app->url;
     if (row->path != app->url) {
         row->path = app->url;
@@ -342,7 +343,8 @@ void UninstallView::fillRow(QWidget* box, int index)
     if (!(nameStyle.weight == row->name->style().weight && nameStyle.tone == row->name->style().tone))
         row->name->setStyle(nameStyle);
     const UninstallRules::Status st =
-        UninstallRules::statusLine(blocked, app->unusedDays(QDateTime::currentDateTime()));
+        UninstallRules::statusLine(block ? std::optional(block->kind) : std::nullopt,
+                                   m_.apps().inHomeApps(*app), app->unusedDays(QDateTime::currentDateTime()));
     row->status->setText(st.text);
     row->status->setTone(st.warn ? Tone::level(Level::warn) : Tone::mutedText());
     row->size->setText(fmtGB(app->size));

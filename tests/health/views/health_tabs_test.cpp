@@ -21,6 +21,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,26 @@ HealthReport failingDrive()
     return r;
 }
 
+// A laptop whose battery gives only its charge level: installed, its condition unread; the
+// drive gives no S.M.A.R.T. reading, so nothing is scored.
+HealthReport unreadBatteryLaptop()
+{
+    HealthReport r = HealthReport::placeholder(kScanned);
+    r.machine.givenName.clear(); // the hardware report names nothing: the neutral word
+    r.machine.modelIdentifier = u8("Surface Go");
+    r.machine.chip = u8("Intel(R) Pentium(R) CPU 4415Y @ 1.60GHz");
+    r.machine.memory = u8("8 GB");
+    BatteryFacts f;
+    f.present = true;
+    r.battery.present = true;
+    r.battery.cycleCount = 87;
+    r.battery.truth = BatteryTruth::analyze(f, r.machine.modelIdentifier, kScanned);
+    r.ssd.model = u8("KBG30ZPZ128G TOSHIBA");
+    r.ssd.totalBytes = 128'035'676'160;
+    r.ssd.freeBytes = 41'000'000'000;
+    return r;
+}
+
 const char* tabName(HealthTab tab)
 {
     switch (tab) {
@@ -208,6 +229,63 @@ TEST(HealthTabs, ThePlaceholderFits)
 TEST(HealthTabs, ATamperedBatteryWithItsTechnicalTableFits)
 {
     expectTabsFit(QStringLiteral("tampered"), tamperedMacBook, true);
+}
+
+TEST(HealthTabs, AnUnreadBatteryFits)
+{
+    expectTabsFit(QStringLiteral("unread-battery"), unreadBatteryLaptop);
+}
+
+TEST(HealthTabs, AnInstalledBatteryWhoseConditionIsUnreadIsShownAsSuch)
+{
+    const QRegularExpression noBattery(
+        QStringLiteral("không dùng pin|không có pin|nguồn điện trực tiếp|no battery|mains power|has none"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const Look& look : {kLooks[1], kLooks[2]}) {
+        useLook(look.dark, look.english);
+        Models m(unreadBatteryLaptop());
+        RootView root(m.context);
+        root.resize(RootView::kMinWidth, RootView::kMinHeight);
+        root.show();
+        m.state.go(Screen::health);
+        m.state.setHealthTab(HealthTab::overview);
+        settle();
+        auto* screen = qobject_cast<HealthScreen*>(root.screenView());
+        ASSERT_NE(screen, nullptr);
+        auto* overview = qobject_cast<OverviewView*>(screen->tabContent());
+        ASSERT_NE(overview, nullptr);
+        const QString name = QStringLiteral("unread-battery-overview-") + look.name();
+        renderImage(&root, name);
+        // The battery card: the dash in the neutral colour and a line saying it is unread; no plug.
+        EXPECT_TRUE(overview->batteryFigureBlock()->isVisibleTo(overview)) << name.toStdString();
+        EXPECT_FALSE(overview->batteryPlugBlock()->isVisibleTo(overview)) << name.toStdString();
+        EXPECT_EQ(overview->batteryFigure()->text(), u8("—"));
+        EXPECT_EQ(overview->batteryFigure()->style().tone, Tone::mutedText());
+        EXPECT_FALSE(overview->batteryPill()->isVisibleTo(overview)); // nothing is called normal
+        const QStringList overviewTexts = shownTexts(overview);
+        EXPECT_TRUE(overviewTexts.contains(BatteryInfo::unreadText() + L(" · %@ lần sạc", 87)))
+            << overviewTexts.join(u'|').toStdString();
+        EXPECT_TRUE(overviewTexts.filter(noBattery).isEmpty())
+            << overviewTexts.filter(noBattery).join(u'|').toStdString();
+
+        m.state.setHealthTab(HealthTab::battery);
+        settle();
+        auto* battery = qobject_cast<BatteryView*>(screen->tabContent());
+        ASSERT_NE(battery, nullptr);
+        renderImage(&root, QStringLiteral("unread-battery-tab-") + look.name());
+        EXPECT_TRUE(battery->noBatteryPage()->isHidden());
+        EXPECT_EQ(battery->ringFigure()->text(), u8("—"));
+        EXPECT_EQ(battery->reportedFigure()->text(), u8("—"));
+        EXPECT_EQ(battery->reportedFigure()->style().tone, Tone::mutedText());
+        EXPECT_FALSE(battery->verdictPill()->isVisibleTo(battery));
+        EXPECT_EQ(battery->headline()->text(), L("Chưa đọc đủ số liệu pin"));
+        EXPECT_TRUE(battery->detail()->isVisibleTo(battery));
+        EXPECT_NE(battery->detail()->text(), L("Dung lượng pin vẫn ở mức tốt, chưa cần thay."));
+        const QStringList batteryTexts = shownTexts(battery);
+        EXPECT_TRUE(batteryTexts.filter(noBattery).isEmpty())
+            << batteryTexts.filter(noBattery).join(u'|').toStdString();
+    }
+    useLook(false, false);
 }
 
 TEST(HealthTabs, AFailingDriveWithALongNameFits)

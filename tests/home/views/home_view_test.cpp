@@ -129,7 +129,7 @@ TEST(HomeView, AScoreNothingWasReadForShowsADashAndSharesNothing)
     EXPECT_EQ(ring->value(), 0);
     EXPECT_EQ(ring->shownValue(), 0);
     EXPECT_EQ(ringTexts(), QStringLiteral("—|/ 100 điểm"));
-    EXPECT_EQ(home.captionLabel()->text(), unreadHealthText());
+    EXPECT_EQ(home.captionLabel()->text(), unreadHealthText(false));
     EXPECT_FALSE(home.greetingLabel()->text().contains(QStringLiteral("ổn")))
         << home.greetingLabel()->text().toStdString();
     EXPECT_FALSE(home.shareButton()->isEnabled());

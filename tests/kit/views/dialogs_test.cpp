@@ -90,9 +90,9 @@ TEST_F(DialogsTest, FileDialogsAndQuestionsSpeakTheInterfaceLanguage)
         {true,
          {QStringLiteral("Save PDF"), QStringLiteral("Look in:"), QStringLiteral("File name:"),
           QStringLiteral("File type:"), QStringLiteral("Save"), QStringLiteral("Cancel")},
-         {QStringLiteral("Choose photos of the Mac's condition (jpg, png, heic)"), QStringLiteral("Look in:"),
-          QStringLiteral("File name:"), QStringLiteral("File type:"), QStringLiteral("Open"),
-          QStringLiteral("Cancel")},
+         {QStringLiteral("Choose photos of the computer's condition (jpg, png, heic)"),
+          QStringLiteral("Look in:"), QStringLiteral("File name:"), QStringLiteral("File type:"),
+          QStringLiteral("Open"), QStringLiteral("Cancel")},
          {QStringLiteral("Cancel"), QStringLiteral("Move to Trash")}},
     };
     for (const Case& c : cases) {

@@ -362,16 +362,9 @@ TEST(LockView, AnEmptySerialCannotBeCopiedAndLongEvidenceIsCutAtTwoLines)
     EXPECT_TRUE(lm.status()->mdmReport().contains(QStringLiteral("com.apple.cloudconfigurationd")));
 }
 
-TEST(LockView, TheCoveragePageAndItsTextNeedASerialAndTheMacRemindersAMac)
+TEST(LockView, TheCoveragePageAndItsTextNeedAMacsSerialAndTheMacRemindersAMac)
 {
     useLook(false, false);
-    const auto shownTexts = [](QWidget* root) {
-        QStringList out;
-        for (TextLabel* label : root->findChildren<TextLabel*>())
-            if (label->isVisibleTo(root))
-                out << label->text();
-        return out;
-    };
     const QString reminder =
         QStringLiteral("Kiểm tra thêm Cài đặt hệ thống › Cài đặt chung › Quản lý thiết bị: "
                        "không được có hồ sơ của tổ chức lạ.");
@@ -382,13 +375,15 @@ TEST(LockView, TheCoveragePageAndItsTextNeedASerialAndTheMacRemindersAMac)
     const struct {
         const char* name;
         HealthReport report;
+        bool copy;
         bool coverage;
         bool reminder;
     } cases[] = {
-        {"mac", cleanMac().report, true, true},
-        {"mac-without-serial", macReport(QStringLiteral("Mac15,3"), QString(), std::nullopt), false, true},
-        {"other-with-serial", otherWithSerial, true, false},
-        {"nothing-read", HealthReport::placeholder(), false, false},
+        {"mac", cleanMac().report, true, true, true},
+        {"mac-without-serial", macReport(QStringLiteral("Mac15,3"), QString(), std::nullopt), false, false,
+         true},
+        {"other-with-serial", otherWithSerial, true, false, false},
+        {"nothing-read", HealthReport::placeholder(), false, false, false},
     };
     LockModel lm([](const std::optional<QString>&) { return LockStatus{}; });
     lm.setStatus(cleanMac().lock);
@@ -401,7 +396,9 @@ TEST(LockView, TheCoveragePageAndItsTextNeedASerialAndTheMacRemindersAMac)
         renderAndSave(&view, QStringLiteral("lock-machine-") + QString::fromLatin1(c.name));
         EXPECT_EQ(view.coverageButton()->isVisibleTo(&view), c.coverage) << c.name;
         // The warranty text names the buttons only when they can be used.
-        EXPECT_EQ(view.warrantyText()->text().contains(QStringLiteral("\"Sao chép serial\"")), c.coverage)
+        EXPECT_EQ(view.warrantyText()->text().contains(QStringLiteral("\"Sao chép serial\"")), c.copy)
+            << c.name;
+        EXPECT_EQ(view.warrantyText()->text().contains(QStringLiteral("trang của Apple")), c.coverage)
             << c.name;
         EXPECT_EQ(shownTexts(&view).contains(reminder), c.reminder) << c.name;
         EXPECT_EQ(shownTexts(&view).join(u'\n').contains(QStringLiteral("Apple Business Manager")),

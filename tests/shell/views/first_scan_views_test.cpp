@@ -82,7 +82,7 @@ TEST(FirstScan, NoScreenPresentsTheLaunchPlaceholderAsRead)
             root.show();
             for (const Page& page : everyPage()) {
                 showPage(pc, page.screen, page.tab, page.step);
-                general[page.name()] = shownTexts(&root);
+                general[page.name()] = everyShownText(&root);
             }
         }
 
@@ -97,7 +97,8 @@ TEST(FirstScan, NoScreenPresentsTheLaunchPlaceholderAsRead)
                 const QString name =
                     QStringLiteral("first-scan-%1-%2-%3").arg(look.name(), size.name(), page.name());
                 renderAndSave(&root, name);
-                EXPECT_EQ(placeholderFacts(shownTexts(&root), kLaunched, general[page.name()]), QStringList())
+                EXPECT_EQ(placeholderFacts(everyShownText(&root), kLaunched, general[page.name()]),
+                          QStringList())
                     << name.toStdString();
                 // The pages that draw their reading state whole; the used-Mac start cuts its rows' details
                 // by design and is checked on its own.
@@ -109,7 +110,7 @@ TEST(FirstScan, NoScreenPresentsTheLaunchPlaceholderAsRead)
             PopoverView popover(launching.state, nullptr, launching.defaults, {});
             popover.show();
             settleDrawing(&popover);
-            EXPECT_EQ(placeholderFacts(shownTexts(&popover), kLaunched, {}), QStringList())
+            EXPECT_EQ(placeholderFacts(everyShownText(&popover), kLaunched, {}), QStringList())
                 << look.name().toStdString();
         }
     }

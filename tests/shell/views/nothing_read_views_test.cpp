@@ -171,7 +171,8 @@ TEST(NothingReadScreens, TheCertificateAndItsExportsShowADashWithTheReason)
             EXPECT_FALSE(hasDigit(t.value->text())) << t.value->text().toStdString();
             expectNothingGood(cardImage, card, t.box, name + QStringLiteral(" tile ") + t.label->text());
         }
-        EXPECT_EQ(card->unreadNote()->text(), HealthReport::unreadScoreText());
+        EXPECT_EQ(card->unreadNote()->text(),
+                  HealthReport::unreadScoreText(m.state.report().battery.present));
         EXPECT_TRUE(card->unreadNote()->isVisibleTo(card));
 
         // The list of what the certificate holds says the same of the drive and the overall score.
@@ -214,7 +215,7 @@ TEST(NothingReadScreens, TheCertificateAndItsExportsShowADashWithTheReason)
         // No share image of a score that nothing was read for.
         TempTree shareFolder;
         EXPECT_EQ(ShareImage::save(m.state.report(), shareFolder.root(), {}),
-                  HealthReport::unreadScoreText());
+                  HealthReport::unreadScoreText(m.state.report().battery.present));
         EXPECT_TRUE(QDir(shareFolder.root()).entryList(QDir::Files).isEmpty());
     });
 }

@@ -1,6 +1,9 @@
 #include "tools_fixture.h"
 
+#include "file_helpers.h"
+
 #include "foundation/formatting.h"
+#include "kit/theme.h"
 #include "kit/views/card.h"
 #include "kit/views/green_button.h"
 #include "kit/views/notice.h"
@@ -34,6 +37,8 @@ TEST(ToolsScreensRender, EveryScreenAtEverySizeInEveryLook)
             // to 28 characters in the button.
             s.bundle(QStringLiteral("Professional Audio Workstation Suite Pro"),
                      QStringLiteral("dev.sample.long"));
+            // One of the user's whose identifier cannot be read.
+            s.t.write(QStringLiteral("home/Applications/Bản nháp.app/Contents/MacOS/main"), "x");
             s.fillApps();
             for (const AppEntry& a : *s.tools().appList())
                 if (a.bundleId == QLatin1String("dev.sample.long"))
@@ -77,9 +82,9 @@ TEST(ToolsScreensRender, EveryScreenAtEverySizeInEveryLook)
                     // Names of the user's files and apps stay as they are.
                     QStringList missing = vietnameseTexts(root.screenView());
                     missing.removeIf([](const QString& t) {
-                        for (const char* n :
-                             {"Đám cưới", "Ảnh gia đình", "Quay màn hình", "Bài thu âm", "Phim tốt nghiệp",
-                              "Hợp đồng", "Trình chỉnh ảnh", "Ghi chú nhanh", "Trò chơi", "sao-luu"})
+                        for (const char* n : {"Đám cưới", "Ảnh gia đình", "Quay màn hình", "Bài thu âm",
+                                              "Phim tốt nghiệp", "Hợp đồng", "Trình chỉnh ảnh",
+                                              "Ghi chú nhanh", "Trò chơi", "sao-luu", "Bản nháp"})
                             if (t.contains(QString::fromUtf8(n)))
                                 return true;
                         return false;
@@ -172,6 +177,76 @@ TEST(BigFilesView, BeforeAnyScanAndAfterTicks)
     EXPECT_EQ(s.tools().pickedDup().size(), 2);
 }
 
+TEST(BigFilesView, AMoveThatLeftFilesIsDrawnAsAWarning)
+{
+    useLook(false, false);
+    ToolsScreens s;
+    const QString movie = s.t.write(QStringLiteral("home/Movies/a.mkv"), {});
+    ASSERT_TRUE(QFile::resize(movie, 900'000'000));
+    const QString trash = s.t.mkdir(QStringLiteral("home/.Trash"));
+    ASSERT_EQ(s.tools().trash().files, trash);
+    s.tools().setConfirm([](const QString&, const QString&, const QString&) { return true; });
+    bool scanned = false;
+    s.tools().scanFiles([&] { scanned = true; });
+    ASSERT_TRUE(waitUntil([&] { return scanned; }));
+    BigFilesView v(s.tools());
+    v.resize(980, 580);
+    v.show();
+    settle();
+
+    s.tools().toggleLarge(s.tools().largeList().first());
+    ASSERT_EQ(chmod(fsName(trash).constData(), 0500), 0);
+    withoutAccessOverride([&] { s.tools().trashLarge(); });
+    chmod(fsName(trash).constData(), 0700);
+    settle();
+    ASSERT_TRUE(v.notice()->isVisible());
+    EXPECT_TRUE(v.notice()->label()->text().contains(L("Thùng rác (%@)", trash)))
+        << v.notice()->label()->text().toStdString();
+    EXPECT_EQ(v.notice()->level(), Level::warn);
+    const QImage drawn = renderImage(v.notice(), QStringLiteral("bigfiles-move-failed"));
+    EXPECT_EQ(drawn.pixelColor(40, 8), Theme::current().pillBg(Level::warn));
+
+    // Moved after all: the success banner.
+    s.tools().toggleLarge(s.tools().largeList().first());
+    s.tools().trashLarge();
+    settle();
+    EXPECT_EQ(v.notice()->label()->text(), L("Đã đưa %@ file vào Thùng rác", 1) + u'.');
+    EXPECT_EQ(v.notice()->level(), Level::ok);
+    EXPECT_EQ(renderImage(v.notice(), QStringLiteral("bigfiles-moved")).pixelColor(40, 8),
+              Theme::current().pillBg(Level::ok));
+}
+
+TEST(BigFilesView, ALineSaysHowManyNamesTheScanLeftOut)
+{
+    for (const bool english : {false, true}) {
+        useLook(false, english);
+        ToolsScreens s;
+        s.fillFiles();
+        BigFilesView v(s.tools());
+        v.resize(980, 580);
+        v.show();
+        settle();
+        EXPECT_FALSE(v.unreadableNames()->isVisible());
+
+        FileScanResult scan = *s.tools().fileScan();
+        scan.unreadableNames = 3;
+        s.tools().setFileScan(scan);
+        settle();
+        const QString line =
+            L("Bỏ qua %@ file hoặc thư mục có tên không đọc được (không phải UTF-8): không liệt "
+              "kê, không tìm trùng.",
+              3);
+        for (const int tab : {0, 1}) {
+            s.tools().setFileTab(tab);
+            settle();
+            EXPECT_TRUE(v.unreadableNames()->isVisible()) << tab;
+            EXPECT_EQ(v.unreadableNames()->text(), line);
+            EXPECT_EQ(clippedTexts(&v), QStringList()) << english;
+        }
+    }
+    useLook(false, false);
+}
+
 TEST(UninstallView, ChosenAppWithLeftoversAndTheFilter)
 {
     useLook(false, false);
@@ -236,6 +311,33 @@ TEST(UninstallView, AnEmptyListSaysWhereItLooked)
     settle();
     EXPECT_TRUE(v.emptyList()->isVisible());
     EXPECT_EQ(v.emptyList()->text(), L("Không có app nào lâu không dùng (> 90 ngày)."));
+}
+
+TEST(UninstallView, AnOwnAppWhoseIdentifierCouldNotBeReadSaysSo)
+{
+    for (const bool english : {false, true}) {
+        useLook(false, english);
+        ToolsScreens s;
+        s.fillApps();
+        // A bundle of the user's with no Info.plist at all.
+        s.t.write(QStringLiteral("home/Applications/Bản nháp.app/Contents/MacOS/main"), "x");
+        s.tools().setAppList(s.tools().apps().list(false));
+        UninstallView v(s.tools());
+        v.resize(980, 640);
+        v.show();
+        settle();
+        QStringList states;
+        for (TextLabel* label : v.appRows()->findChildren<TextLabel*>())
+            if (label->text() == L("App của bạn · lỗi đọc mã") ||
+                label->text() == L("App hệ thống · không gỡ"))
+                states.append(label->text());
+        // Safari stays a system app; the draft is the user's own.
+        states.sort();
+        QStringList want{L("App của bạn · lỗi đọc mã"), L("App hệ thống · không gỡ")};
+        want.sort();
+        EXPECT_EQ(states, want) << english;
+    }
+    useLook(false, false);
 }
 
 TEST(StartupView, SectionsAndTheLoginCardWithoutAPane)

@@ -30,9 +30,11 @@ namespace {
 
 // The inspection screen on its own, at about the size the window gives it.
 struct Screen700 {
-    explicit Screen700(HealthReport report = macWith(plainBattery(100, 90, 312))) : rig(std::move(report))
+    explicit Screen700(HealthReport report = macWith(plainBattery(100, 90, 312)), bool dark = false,
+                       bool english = false)
+        : rig(std::move(report))
     {
-        useLook(false, false);
+        useLook(dark, english);
         // Bluetooth off: the automatic run leaves every step without a result.
         rig.machine.bluetooth = BluetoothReading{BluetoothReading::State::off, 0};
         view = std::make_unique<UsedMacView>(UsedMacModels{rig.state.health(), rig.state.navigation(), rig.um,
@@ -338,6 +340,53 @@ TEST(UsedMacPanels, SerialCopyWhenThereIsOne)
     EXPECT_EQ(s.rig.opened, QList<QUrl>{LockRules::coverageURL()});
 }
 
+// Apple's coverage page checks a Mac's serial only: another machine's serial can be copied, and its
+// guide sends the user to the maker instead.
+TEST(UsedMacPanels, TheCoveragePageOnlyForAMacsSerial)
+{
+    HealthReport pc = macWith(plainBattery(100, 90, 312));
+    pc.machine.modelIdentifier = QStringLiteral("10T7S0K300");
+    pc.machine.givenName.clear();
+    pc.machine.serial = QStringLiteral("PC1ABCDE");
+    pc.machine.serialMasked = MachineInfo::maskSerial(pc.machine.serial);
+    HealthReport macWithoutSerial = macWith(plainBattery(100, 90, 312));
+    macWithoutSerial.machine.serial.clear();
+    const struct {
+        const char* name;
+        HealthReport report;
+        bool copy;
+        bool coverage;
+    } cases[] = {
+        {"mac", macWith(plainBattery(100, 90, 312)), true, true},
+        {"pc-with-serial", pc, true, false},
+        {"mac-without-serial", macWithoutSerial, false, false},
+    };
+    for (const bool english : {false, true}) {
+        for (const auto& c : cases) {
+            Screen700 s(c.report, !english, english); // Vietnamese dark, English light
+            s.view->show();
+            s.rig.scan();
+            s.rig.um.go(UsedStep::serial);
+            settle();
+            auto* card = s.pane<StepCard>();
+            ASSERT_NE(card, nullptr);
+            renderAndSave(s.view.get(), QStringLiteral("usedmac-serial-%1-%2")
+                                            .arg(QString::fromLatin1(c.name), english ? u"en" : u"vi"));
+            const QList<GreenButton*> buttons = card->panel()->findChildren<GreenButton*>();
+            ASSERT_EQ(buttons.size(), 2) << c.name;
+            EXPECT_EQ(buttons[0]->isEnabled(), c.copy) << c.name;
+            EXPECT_EQ(buttons[1]->isVisibleTo(s.view.get()), c.coverage) << c.name;
+            const QString guide = card->guideLabel()->text();
+            EXPECT_EQ(guide.contains(UsedSteps::coverageHost()), c.coverage)
+                << c.name << ": " << guide.toStdString();
+            EXPECT_EQ(guide.contains(english ? QStringLiteral("maker") : QStringLiteral("hãng sản xuất")),
+                      c.copy && !c.coverage)
+                << c.name << ": " << guide.toStdString();
+        }
+    }
+    useLook(false, false);
+}
+
 TEST(UsedMacPanels, TheStartUpTestIsAMacsOwnOnlyOnAMac)
 {
     HealthReport other = macWith(plainBattery(100, 90, 312));
@@ -535,9 +584,9 @@ TEST(UsedMacScreens, BeforeTheFirstScanNoPagePresentsThePlaceholderAsRead)
         const auto expectNoPlaceholderFacts = [&](const QString& page) {
             const QString name = QStringLiteral("usedmac-first-scan-") + look.name() + u'-' + page;
             renderAndSave(&shown, name);
-            EXPECT_EQ(
-                placeholderFacts(shownTexts(&shown), launching.state.report().scannedAt, shownTexts(&read)),
-                QStringList())
+            EXPECT_EQ(placeholderFacts(everyShownText(&shown), launching.state.report().scannedAt,
+                                       everyShownText(&read)),
+                      QStringList())
                 << name.toStdString();
         };
         expectNoPlaceholderFacts(QStringLiteral("start"));
