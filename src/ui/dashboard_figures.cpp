@@ -17,6 +17,7 @@ DashboardFigures DashboardFigures::read(const HealthModel& health, const JunkMod
     f.firstScan = health.isPlaceholder();
     f.batteryPresent = health.report().battery.present;
     f.marketingName = dashboardName(health.report().machine, f.firstScan);
+    f.isMac = !f.firstScan && health.report().machine.isMac();
     f.lastCare = CleanLog::lastCare(defaults);
     f.todos = std::move(todos);
     f.scanning = junk.scanning();

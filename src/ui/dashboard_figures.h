@@ -21,6 +21,7 @@ struct DashboardFigures {
     bool firstScan = false;      // the launch placeholder is shown: the first health scan has not ended
     bool batteryPresent = false; // the scan found a battery installed (its health may be unread)
     QString marketingName;       // as dashboardName gives it
+    bool isMac = false;          // the scanned model identifier is a Mac's
     std::optional<QDateTime> lastCare;
     QStringList todos;
     bool scanning = false; // a junk scan runs

@@ -135,7 +135,7 @@ void HomeView::showFigures(const DashboardFigures& f)
         tiles_[i]->setValue(tiles[size_t(i)].value);
         tiles_[i]->setLabel(tiles[size_t(i)].label);
     }
-    share_->setHelp(HomeRules::shareHelp(f.score, f.firstScan, f.batteryPresent));
+    share_->setHelp(HomeRules::shareHelp(f.score, f.firstScan, f.batteryPresent, f.isMac));
     share_->setEnabled(f.score.has_value());
 }
 

@@ -11,6 +11,7 @@
 #include "report/views/report_card.h"
 #include "report/views/report_export.h"
 #include "report/views/report_screen.h"
+#include "report/views/share_card.h"
 #include "shell/views/root_view.h"
 
 #include <gtest/gtest.h>
@@ -379,4 +380,24 @@ TEST(Render, ReportScreenAtEverySize)
         }
     }
     useLook(false, false);
+}
+
+TEST(ShareCard, NamesTheMachineAMacOnlyOnAMac)
+{
+    // A scored PC: its picture must not call it a Mac in either language; a Mac's keeps its words.
+    HealthReport pc = scanned();
+    pc.machine.givenName.clear();
+    pc.machine.modelIdentifier = u8("10T7S0K300");
+    ASSERT_TRUE(pc.knownScore());
+    const QRegularExpression mac(QStringLiteral("\\bMac\\b"));
+    for (const bool en : {false, true}) {
+        Lang::setEn(en);
+        ShareCard card(pc);
+        const QString words = everyShownText(&card).join(u'\n');
+        EXPECT_FALSE(words.contains(mac)) << words.toStdString();
+        EXPECT_TRUE(words.contains(ShareCard::tagline(pc.machine))) << words.toStdString();
+    }
+    Lang::setEn(false);
+    EXPECT_TRUE(ShareCard::tagline(scanned().machine).startsWith(u8("Kiểm tra Mac cùng")));
+    EXPECT_TRUE(ShareCard::tagline(pc.machine).startsWith(u8("Kiểm tra máy cùng")));
 }
