@@ -181,11 +181,11 @@ SendHubEnv SendHubEnv::program()
     return env;
 }
 
-SendHubView::SendHubView(QStringList files, QString folder, QString message, QString model, SendHubEnv env,
+SendHubView::SendHubView(QStringList files, QString folder, QString message, QString subject, SendHubEnv env,
                          std::optional<SendMethod> picked, std::optional<ZaloDecision> zalo, int pad,
                          const std::function<void()>& onClose, QWidget* parent)
     : QWidget(parent), files_(std::move(files)), folder_(std::move(folder)), message_(std::move(message)),
-      model_(std::move(model)), env_(std::move(env)), picked_(picked), zalo_(std::move(zalo)),
+      subject_(std::move(subject)), env_(std::move(env)), picked_(picked), zalo_(std::move(zalo)),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* column = new QVBoxLayout(this);
@@ -243,7 +243,7 @@ void SendHubView::run(SendMethod method)
         env_.reveal(SendMethods::selection(method, files_));
         break;
     case SendMethod::email:
-        if (!env_.compose(env_.mailAddress, model_, message_, files_))
+        if (!env_.compose(env_.mailAddress, subject_, message_, files_))
             note_ =
                 L("Không mở được ứng dụng thư. Hãy mở ứng dụng thư và đính kèm file trong thư mục phiếu.");
         break;

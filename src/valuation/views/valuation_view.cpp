@@ -381,8 +381,7 @@ QWidget* ValuationView::sendStep()
         column->setContentsMargins(0, 8, 0, 0);
         column->setSpacing(8);
         // The message is the one copied and written when the folder was prepared.
-        const ValSummary s = vm_.summary(health_.scannedReport(), lm_.status(), used_.records());
-        hub_ = new SendHubView(QStringList{out->sheet} + out->photos, out->folder, out->message, s.model,
+        hub_ = new SendHubView(QStringList{out->sheet} + out->photos, out->folder, out->message, out->subject,
                                env_.hub);
         column->addWidget(hub_);
         auto* again = new TextButton(0, 0);

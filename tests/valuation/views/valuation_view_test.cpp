@@ -290,9 +290,9 @@ TEST(ValuationView, WithAShopAddressEmailCarriesTheMessage)
         ValuationView::Env env = r.outside.view(r.tree.root(), false);
         env.hub.mailAddress = c.address;
         QStringList composed;
-        env.hub.compose = [&](const QString& address, const QString& model, const QString& message,
+        env.hub.compose = [&](const QString& address, const QString& subject, const QString& message,
                               const QStringList& files) {
-            composed = QStringList{address, model, message} + files;
+            composed = QStringList{address, subject, message} + files;
             return true;
         };
         ValuationView view(r.m.state.health(), r.m.state.navigation(), *r.m.state.usedMac(), *vm,
@@ -319,9 +319,10 @@ TEST(ValuationView, WithAShopAddressEmailCarriesTheMessage)
         QTest::mouseClick(view.hub()->methodButtons().at(1), Qt::LeftButton);
         settle();
         ASSERT_FALSE(r.clipboard.isEmpty());
-        EXPECT_EQ(composed, (QStringList{c.address, QStringLiteral("MacBook Pro (MacBookPro18,3)"),
-                                         r.clipboard, vm->output()->sheet} +
-                             vm->output()->photos));
+        EXPECT_EQ(composed,
+                  (QStringList{c.address, QStringLiteral("Phiếu kiểm tra máy – MacBook Pro (MacBookPro18,3)"),
+                               r.clipboard, vm->output()->sheet} +
+                   vm->output()->photos));
         ASSERT_FALSE(view.hub()->stepLabels().isEmpty());
         EXPECT_EQ(
             view.hub()->stepLabels().at(0)->text(),
@@ -329,6 +330,44 @@ TEST(ValuationView, WithAShopAddressEmailCarriesTheMessage)
                            "phiếu đính kèm."));
         EXPECT_TRUE(view.hub()->note().isEmpty());
     }
+}
+
+// A request prepared before a switch of language is mailed as it was made: the subject in the
+// language of the message that was copied and written.
+TEST(ValuationView, MailAfterASwitchOfLanguageKeepsSubjectAndBodyInOneLanguage)
+{
+    useLook(false, false);
+    ReadyRequest r;
+    ValuationView::Env env = r.outside.view(r.tree.root(), false);
+    env.hub.mailAddress = QStringLiteral("shop@example.vn");
+    QStringList composed;
+    env.hub.compose = [&](const QString&, const QString& subject, const QString& message,
+                          const QStringList&) {
+        composed = {subject, message};
+        return true;
+    };
+    {
+        ValuationView view(r.m.state.health(), r.m.state.navigation(), *r.m.state.usedMac(), *r.vm,
+                           *r.m.state.lock(), env);
+        view.resize(1000, 700);
+        view.show();
+        ASSERT_TRUE(waitUntil([&] { return r.m.state.lock()->status().has_value(); }));
+        settle();
+        QTest::mouseClick(view.sendButton(), Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(r.vm->output());
+    }
+    useLook(false, true);
+    ValuationView again(r.m.state.health(), r.m.state.navigation(), *r.m.state.usedMac(), *r.vm,
+                        *r.m.state.lock(), env);
+    again.resize(1000, 700);
+    again.show();
+    settle();
+    ASSERT_NE(again.hub(), nullptr);
+    again.hub()->run(SendMethod::email);
+    EXPECT_EQ(composed, (QStringList{QStringLiteral("Phiếu kiểm tra máy – MacBook Pro (MacBookPro18,3)"),
+                                     r.clipboard}));
+    useLook(false, false);
 }
 
 // The sent page hands over the message that was copied and written when the folder was made,
