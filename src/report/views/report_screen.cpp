@@ -15,6 +15,7 @@
 #include "report/views/pdf_save_panel.h"
 #include "report/views/report_card.h"
 #include "report/views/report_export.h"
+#include "shell/navigation.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -69,8 +70,9 @@ ReportScreen::Exports ReportScreen::Exports::program()
     return e;
 }
 
-ReportScreen::ReportScreen(HealthModel& health, const UserDefaults& store, Exports exports, QWidget* parent)
-    : QWidget(parent), health_(health), store_(store), exports_(std::move(exports)),
+ReportScreen::ReportScreen(HealthModel& health, Navigation& nav, const UserDefaults& store, Exports exports,
+                           QWidget* parent)
+    : QWidget(parent), health_(health), nav_(nav), store_(store), exports_(std::move(exports)),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this)), report_(health.report()),
       model_(Exporter::reportModel(report_, store_))
 {
@@ -138,7 +140,7 @@ ReportScreen::ReportScreen(HealthModel& health, const UserDefaults& store, Expor
     statusStyle.wrap = true;
     status_ = new TextLabel(QString(), statusStyle);
     status_->setContentsMargins(0, 10, 0, 0);
-    status_->hide();
+    showStatus();
     left->addWidget(status_);
     left->addStretch(1);
     row->addLayout(left, 1);
@@ -163,10 +165,14 @@ ReportScreen::ReportScreen(HealthModel& health, const UserDefaults& store, Expor
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new Scroller(8, content, this));
 
-    connect(pdf_, &QAbstractButton::clicked, this,
-            [this] { showStatus(exports_.pdf ? exports_.pdf(window(), report_, model_) : QString()); });
-    connect(png_, &QAbstractButton::clicked, this,
-            [this] { showStatus(exports_.png ? exports_.png(report_, model_) : QString()); });
+    connect(pdf_, &QAbstractButton::clicked, this, [this] {
+        nav_.setNote(exports_.pdf ? exports_.pdf(window(), report_, model_) : ShownText());
+        showStatus();
+    });
+    connect(png_, &QAbstractButton::clicked, this, [this] {
+        nav_.setNote(exports_.png ? exports_.png(report_, model_) : ShownText());
+        showStatus();
+    });
     connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
 }
 
@@ -190,8 +196,9 @@ void ReportScreen::showContents()
     }
 }
 
-void ReportScreen::showStatus(const QString& text)
+// The status is the screen's note: what the last export said, in the language of the moment.
+void ReportScreen::showStatus()
 {
-    status_->setText(text);
-    status_->setVisible(!text.isEmpty());
+    status_->setText(nav_.note().text());
+    status_->setVisible(!nav_.note().isEmpty());
 }

@@ -215,8 +215,11 @@ UsedMacView::UsedMacView(const UsedMacModels& models, UrlOpener open, QWidget* p
 void UsedMacView::refresh()
 {
     list_->refresh();
-    if (um_.pane() != pane_ || (pane_ == UsedPane::step && um_.step() != paneStep_))
+    if (um_.pane() != pane_ || (pane_ == UsedPane::step && um_.step() != paneStep_)) {
+        // A pane shown anew starts without the line an earlier one left.
+        models_.navigation.setNote({});
         placePane();
+    }
 }
 
 // The right pane is made anew for what it shows; the old one goes after this turn of the loop.
