@@ -128,6 +128,7 @@ ValuationView::ValuationView(const HealthModel& health, Navigation& nav, const U
 void ValuationView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    followCamera();
     if (!lm_.status())
         lm_.refresh(health_.report());
 }
@@ -226,8 +227,14 @@ void ValuationView::refresh()
     next_->setVisible(step <= 2);
     next_->setEnabled(!(step == 1 && !done) && !(step == 2 && vm_.photos().size() < 3));
 
-    // The camera sheet follows the model's flag.
-    if (vm_.showCamera() && !cameraShown_ && env_.presentCamera) {
+    followCamera();
+}
+
+// The camera sheet follows the model's flag; it stands over the window, so only a shown screen
+// presents it.
+void ValuationView::followCamera()
+{
+    if (vm_.showCamera() && !cameraShown_ && isVisible() && env_.presentCamera) {
         cameraShown_ = true;
         env_.presentCamera(vm_, this);
     } else if (!vm_.showCamera()) {
