@@ -87,12 +87,7 @@ ReportScreen::ReportScreen(HealthModel& health, Navigation& nav, const UserDefau
     auto* header =
         new PageHeader(L("Giấy khám sức khoẻ"), L("Tạo báo cáo để gửi cho người mua hoặc lưu lại"));
     // The column is narrow at the smallest window: the line above the title wraps.
-    TextStyle sub = header->subLabel()->style();
-    sub.wrap = true;
-    header->subLabel()->setStyle(sub);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    policy.setHeightForWidth(true);
-    header->setSizePolicy(policy);
+    header->wrap(header->subLabel());
     left->addWidget(header);
     left->addSpacing(14);
     auto* card = new Card(18);
