@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr qreal kMethodColumn = 280;
+
 TextLabel* makeText(const QString& t, qreal size, QFont::Weight weight, const Tone& tone, bool wrap,
                     int maxLines = 0)
 {
@@ -210,7 +212,8 @@ SendHubView::SendHubView(QStringList files, QString folder, QString message, QSt
     }
     column->addLayout(header);
 
-    auto* grid = new AdaptiveGrid(200, 12, 12);
+    // Columns wide enough for each method's line on its two lines in either language.
+    auto* grid = new AdaptiveGrid(kMethodColumn, 12, 12);
     for (SendMethod m : SendMethods::visible(env_.mailAddress, env_.shareAvailable)) {
         auto* button = new MethodButton(m);
         connect(button, &QAbstractButton::clicked, this, [this, m] { run(m); });

@@ -231,7 +231,8 @@ TEST(ValuationView, EveryPageFitsEveryWindowSize)
     useLook(false, false);
 }
 
-// The sent page with a method picked, at the sizes the window gives the screen.
+// The sent page before a method is picked and with each picked, with e-mail offered, at the sizes
+// the window gives the screen.
 TEST(ValuationView, SentPageWithAMethodPickedFits)
 {
     for (const WindowSize& size : kSizes) {
@@ -250,8 +251,10 @@ TEST(ValuationView, SentPageWithAMethodPickedFits)
                 settle();
                 area = root.screenView()->size();
             }
+            ValuationView::Env env = outside.view(tree.root(), false);
+            env.hub.mailAddress = QStringLiteral("shop@example.vn");
             ValuationView view(m.state.health(), m.state.navigation(), *m.state.usedMac(), *vm,
-                               *m.state.lock(), outside.view(tree.root(), false));
+                               *m.state.lock(), env);
             view.resize(area);
             view.show();
             settle();
@@ -260,11 +263,18 @@ TEST(ValuationView, SentPageWithAMethodPickedFits)
             ASSERT_TRUE(vm->output());
             ASSERT_NE(view.hub(), nullptr);
             EXPECT_FALSE(view.navigationBar()->isVisible());
-            view.hub()->run(SendMethod::zalo);
-            settle();
-            const QString name = QStringLiteral("valuation-sent-%1-%2").arg(look.name(), size.name());
-            renderAndSave(&view, name);
-            expectFits(scrollContent(&view), name, look.english);
+            for (const std::optional<SendMethod> pick :
+                 {std::optional<SendMethod>(), std::optional(SendMethod::email),
+                  std::optional(SendMethod::zalo)}) {
+                if (pick)
+                    view.hub()->run(*pick);
+                settle();
+                const QString name = QStringLiteral("valuation-sent-%1-%2-%3")
+                                         .arg(pick ? SendMethods::rawValue(*pick) : QStringLiteral("none"),
+                                              look.name(), size.name());
+                renderAndSave(&view, name);
+                expectFits(scrollContent(&view), name, look.english);
+            }
         }
     }
     useLook(false, false);
