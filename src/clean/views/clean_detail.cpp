@@ -119,8 +119,8 @@ void CleanDetail::refresh()
                        "— chỉ đánh dấu file bạn chắc chắn không cần."),
                      QStringLiteral("info.circle")));
         for (qsizetype i = 0; i < c.skipped.size(); ++i)
-            items.append(
-                note(rawValue(c.kind) + QString::number(i), c.skipped[i], QStringLiteral("info.circle")));
+            items.append(note(rawValue(c.kind) + QString::number(i), c.skipped[i].text(),
+                              QStringLiteral("info.circle")));
         const bool kindPicked = m.selectedKinds().contains(c.kind);
         const int shown = CleanRules::shownRows(c);
         // Items of a kind that is not picked have no box here: the kind is picked on the screen.

@@ -143,6 +143,10 @@ TEST(LanguageSwitch, OpenSheetsFollowAtOnce)
     const ListItem* caches = detail->listModel()->find(rawValue(JunkKind::caches));
     ASSERT_NE(caches, nullptr);
     EXPECT_TRUE(caches->title.startsWith(title(JunkKind::caches))) << caches->title.toStdString();
+    const ListItem* noBackups =
+        detail->listModel()->find(QStringLiteral("note:") + rawValue(JunkKind::iosBackup) + u'0');
+    ASSERT_NE(noBackups, nullptr);
+    EXPECT_EQ(noBackups->title, L("Không có bản sao lưu iPhone trên máy."));
     EXPECT_EQ(vietnameseTexts(sheet), QStringList());
     renderAndSave(sheet, QStringLiteral("language-switch-clean-detail"));
 
