@@ -9,6 +9,7 @@
 #include "kit/views/rounded_path.h"
 #include "kit/views/symbol_label.h"
 #include "kit/views/text_label.h"
+#include "shell/navigation.h"
 #include "usedmac/views/status_icon.h"
 #include "usedmac/views/step_card.h"
 #include "usedmac/views/used_mac_start.h"
