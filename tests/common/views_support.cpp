@@ -152,10 +152,8 @@ QStringList clippedTexts(QWidget* root)
         if (!shownIn(label, root) || label->text().trimmed().isEmpty())
             continue;
         const TextStyle& s = label->style();
-        const QRect area = label->contentsRect();
         if (!s.wrap) {
-            const qreal natural = QFontMetricsF(label->font(), label).horizontalAdvance(label->text());
-            if (natural * s.minScale > area.width() + 0.5)
+            if (label->isCut())
                 out.append(describe(label, label->text(), "cut"));
             if (label->height() < label->sizeHint().height())
                 out.append(describe(label, label->text(), "too low"));

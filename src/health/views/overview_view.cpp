@@ -50,6 +50,7 @@ OverviewView::OverviewView(HealthModel& health, Navigation& nav, QWidget* parent
 
     header_ = new PageHeader(QString(), QString());
     header_->layout()->setContentsMargins(0, 0, 0, 14); // a little closer to the cards
+    header_->wrap(header_->titleLabel());               // the machine's name, however long
     page->addWidget(header_);
 
     // Until the first scan ends the cards give way to the reading.

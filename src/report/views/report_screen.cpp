@@ -16,6 +16,7 @@
 #include "report/views/pdf_save_panel.h"
 #include "report/views/report_card.h"
 #include "report/views/report_export.h"
+#include "shell/navigation.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -70,8 +71,9 @@ ReportScreen::Exports ReportScreen::Exports::program()
     return e;
 }
 
-ReportScreen::ReportScreen(HealthModel& health, const UserDefaults& store, Exports exports, QWidget* parent)
-    : QWidget(parent), health_(health), store_(store), exports_(std::move(exports)),
+ReportScreen::ReportScreen(HealthModel& health, Navigation& nav, const UserDefaults& store, Exports exports,
+                           QWidget* parent)
+    : QWidget(parent), health_(health), nav_(nav), store_(store), exports_(std::move(exports)),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this)), report_(health.report()),
       model_(Exporter::reportModel(report_, store_))
 {
@@ -86,12 +88,7 @@ ReportScreen::ReportScreen(HealthModel& health, const UserDefaults& store, Expor
     auto* header =
         new PageHeader(L("Giấy khám sức khoẻ"), L("Tạo báo cáo để gửi cho người mua hoặc lưu lại"));
     // The column is narrow at the smallest window: the line above the title wraps.
-    TextStyle sub = header->subLabel()->style();
-    sub.wrap = true;
-    header->subLabel()->setStyle(sub);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    policy.setHeightForWidth(true);
-    header->setSizePolicy(policy);
+    header->wrap(header->subLabel());
     left->addWidget(header);
     left->addSpacing(14);
     auto* card = new Card(18);
@@ -139,7 +136,7 @@ ReportScreen::ReportScreen(HealthModel& health, const UserDefaults& store, Expor
     statusStyle.wrap = true;
     status_ = new TextLabel(QString(), statusStyle);
     status_->setContentsMargins(0, 10, 0, 0);
-    status_->hide();
+    showStatus();
     left->addWidget(status_);
     left->addStretch(1);
     row->addLayout(left, 1);
@@ -170,12 +167,16 @@ ReportScreen::ReportScreen(HealthModel& health, const UserDefaults& store, Expor
 
     // The exports wait for a reading, as the share image does.
     connect(pdf_, &QAbstractButton::clicked, this, [this] {
-        if (!reading())
-            showStatus(exports_.pdf ? exports_.pdf(window(), report_, model_) : QString());
+        if (reading())
+            return;
+        nav_.setNote(exports_.pdf ? exports_.pdf(window(), report_, model_) : ShownText());
+        showStatus();
     });
     connect(png_, &QAbstractButton::clicked, this, [this] {
-        if (!reading())
-            showStatus(exports_.png ? exports_.png(report_, model_) : QString());
+        if (reading())
+            return;
+        nav_.setNote(exports_.png ? exports_.png(report_, model_) : ShownText());
+        showStatus();
     });
     connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
     showReading();
@@ -217,8 +218,9 @@ void ReportScreen::showContents()
     }
 }
 
-void ReportScreen::showStatus(const QString& text)
+// The status is the screen's note: what the last export said, in the language of the moment.
+void ReportScreen::showStatus()
 {
-    status_->setText(text);
-    status_->setVisible(!text.isEmpty());
+    status_->setText(nav_.note().text());
+    status_->setVisible(!nav_.note().isEmpty());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/shown_text.h"
 #include "health/health_report.h"
 #include "report/report_card_model.h"
 
@@ -11,6 +12,7 @@
 class HealthModel;
 class CoalescedCall;
 class GreenButton;
+class Navigation;
 class Pill;
 class ReadingCard;
 class ReportCard;
@@ -20,21 +22,21 @@ class UserDefaults;
 // The health certificate screen: what the report holds and the two exports on the left, the
 // certificate itself as a live preview on the right (in the interface's palette; the files are
 // always light). It follows the health model's report; the status line shows what the last export
-// said. Until the first scan ends the reading card stands for the certificate, every part is being
-// read and the exports wait.
+// said, kept as the screen's note while the screen is shown. Until the first scan ends the reading
+// card stands for the certificate, every part is being read and the exports wait.
 class ReportScreen : public QWidget {
     Q_OBJECT
 public:
     // What the buttons call; the program's exports by default, stand-ins in tests.
     struct Exports {
-        std::function<QString(QWidget* parent, const HealthReport&, const ReportCardModel&)> pdf;
-        std::function<QString(const HealthReport&, const ReportCardModel&)> png;
+        std::function<ShownText(QWidget* parent, const HealthReport&, const ReportCardModel&)> pdf;
+        std::function<ShownText(const HealthReport&, const ReportCardModel&)> png;
         static Exports program();
     };
 
     // store holds the latest speed and RAM tests.
-    ReportScreen(HealthModel& health, const UserDefaults& store, Exports exports = Exports::program(),
-                 QWidget* parent = nullptr);
+    ReportScreen(HealthModel& health, Navigation& nav, const UserDefaults& store,
+                 Exports exports = Exports::program(), QWidget* parent = nullptr);
 
     // Reads the report and the tests and refreshes the preview and the contents in place.
     void refresh();
@@ -54,9 +56,10 @@ private:
     bool reading() const;
     void showContents();
     void showReading();
-    void showStatus(const QString& text);
+    void showStatus();
 
     HealthModel& health_;
+    Navigation& nav_;
     const UserDefaults& store_;
     Exports exports_;
     CoalescedCall* refreshLater_;

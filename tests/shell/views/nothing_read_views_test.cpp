@@ -208,7 +208,7 @@ TEST(NothingReadScreens, TheCertificateAndItsExportsShowADashWithTheReason)
         expectNothingGood(pageImage, page.get(), exported->tiles().first().box,
                           name + QStringLiteral(" exported"));
         TempTree desktop;
-        const QString saved = Exporter::savePNGToDesktop(m.state.report(), model, desktop.root());
+        const QString saved = Exporter::savePNGToDesktop(m.state.report(), model, desktop.root()).text();
         EXPECT_FALSE(saved.isEmpty());
         EXPECT_EQ(QDir(desktop.root()).entryList(QDir::Files).size(), 1) << saved.toStdString();
 

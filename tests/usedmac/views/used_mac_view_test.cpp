@@ -37,6 +37,11 @@ struct Screen700 {
         useLook(dark, english);
         // Bluetooth off: the automatic run leaves every step without a result.
         rig.machine.bluetooth = BluetoothReading{BluetoothReading::State::off, 0};
+        rebuild();
+    }
+    // The screen made anew, as a switch of language or look makes it.
+    void rebuild()
+    {
         view = std::make_unique<UsedMacView>(UsedMacModels{rig.state.health(), rig.state.navigation(), rig.um,
                                                            *rig.state.lock(), nullptr, rig.defaults},
                                              rig.opener());
@@ -511,6 +516,48 @@ TEST(UsedMacSummary, ExportStatusTheSerialBoxAndTheWaysOn)
     EXPECT_TRUE(s.rig.um.fullSerialInSheet()); // the choice survives starting over
     EXPECT_NE(s.pane<UsedMacStart>(), nullptr);
     EXPECT_EQ(s.rig.um.doneCount(), 0);
+}
+
+// A failed export's line is still there when a switch of language rebuilds the screen, in the new
+// language; a summary shown anew starts without it.
+TEST(UsedMacSummary, TheExportLineFollowsASwitchOfLanguage)
+{
+    Screen700 s;
+    s.rig.scan(); // the sheet waits for the first scan
+    s.rig.state.go(Screen::usedmac);
+    s.rig.um.setShowSummary(true);
+    s.view->show();
+    settle();
+    TempTree t;
+    const QString notAFolder = t.write(QStringLiteral("file"), "x");
+    const auto saveInto = [&](UsedMacSummary* summary) {
+        summary->setSaveFlow(
+            [&](QWidget*, const QString&, const QString&) { return notAFolder + QStringLiteral("/a.pdf"); },
+            [](const QString&) {});
+    };
+    saveInto(s.pane<UsedMacSummary>());
+    s.pane<UsedMacSummary>()->exportButton()->click();
+    ASSERT_EQ(s.pane<UsedMacSummary>()->status()->text(),
+              QStringLiteral("Không lưu được PDF: một phần của đường dẫn không phải thư mục"));
+
+    Lang::setEn(true);
+    s.rebuild();
+    s.view->show();
+    settle();
+    auto* summary = s.pane<UsedMacSummary>();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->status()->isVisibleTo(summary));
+    EXPECT_EQ(summary->status()->text(),
+              QStringLiteral("Couldn't save the PDF: part of the path is not a folder"));
+
+    s.rig.um.go(UsedStep::info);
+    settle();
+    s.rig.um.setShowSummary(true);
+    settle();
+    summary = s.pane<UsedMacSummary>();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_FALSE(summary->status()->isVisibleTo(summary));
+    Lang::setEn(false);
 }
 
 TEST(UsedMacView, NotesTheChecksWroteReadInTheLanguageShownAndTheUsersTextStaysAsTyped)
