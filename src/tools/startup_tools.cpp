@@ -1,14 +1,19 @@
 #include "tools/startup_tools.h"
 
+#include "foundation/app_bundle.h"
 #include "foundation/lang.h"
 #include "foundation/launch_log.h"
 #include "foundation/path_tools.h"
 #include "foundation/tree_walk.h"
+#include "platform/desktop_entry.h"
 #include "platform/file_guard.h"
 #include "platform/file_guard_text.h"
 #include "platform/plist_reader.h"
+#include "platform/xdg_dirs.h"
+#include "tools/short_paths.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QVariantList>
 
 #include <unistd.h>
@@ -24,6 +29,9 @@ QString joinPath(const QString& folder, const QString& name)
 
 const QString kDisabled = QStringLiteral(".plist.disabled");
 const QString kPlist = QStringLiteral(".plist");
+const QString kDesktop = QStringLiteral(".desktop");
+const QString kDesktopOff = QStringLiteral(".desktop.disabled");
+const QString kOff = QStringLiteral(".disabled");
 
 QString userDomain()
 {
@@ -56,9 +64,28 @@ ShownText takenText(const QString& path)
     return ShownText([name = shownName(nameOf(path))] { return L("Đã có file %@.", name); });
 }
 
+// The folder an item lies in, as the screen writes paths.
+QString folderShown(const QString& path, const QString& home)
+{
+    const QString p = npath(path);
+    return shownName(ShortPaths::homeRel(p.left(p.lastIndexOf(u'/')), home, home));
+}
+
+// Why a rename failed: the item, what was being done, the system's reason and the folder.
+ShownText renameFailedText(const StartupItem& item, bool turningOff, const FileGuard::Result& r,
+                           const QString& home)
+{
+    return ShownText([item, turningOff, r, folder = folderShown(item.url, home)] {
+        const QString name = shownName(item.displayName());
+        const QString why = FileGuard::reason(r);
+        return turningOff ? L("Không tắt được %@: %@ (thư mục %@).", name, why, folder)
+                          : L("Không bật lại được %@: %@ (thư mục %@).", name, why, folder);
+    });
+}
+
 // Renames within the user's folder through the file guard; the error text when it did not happen.
-std::optional<ShownText> guardedRename(const StartupItem& item, const QString& to,
-                                       const FileGuard::AreaTest& area)
+std::optional<ShownText> guardedRename(const StartupItem& item, const QString& to, bool turningOff,
+                                       const FileGuard::AreaTest& area, const QString& home)
 {
     const std::optional<FileIdentity> identity = expectedIdentity(item);
     if (!identity)
@@ -69,8 +96,55 @@ std::optional<ShownText> guardedRename(const StartupItem& item, const QString& t
     if (r.outcome == FileGuard::Outcome::failed && r.code == EEXIST)
         return takenText(to);
     if (r.outcome == FileGuard::Outcome::failed)
-        return FileGuard::reasonText(r);
+        return renameFailedText(item, turningOff, r, home);
     return FileGuard::resultText(r, item.url);
+}
+
+// The file lies directly in the folder (path text only).
+bool directlyIn(const QString& url, const QString& folder)
+{
+    if (!isInside(url, folder))
+        return false;
+    const QString p = npath(url);
+    return p.left(p.lastIndexOf(u'/')) == npath(folder);
+}
+
+// A program the system installed: a command looked up on the search path, or a file in the
+// system's program folders.
+bool installedProgram(const QString& program)
+{
+    if (program.isEmpty())
+        return false;
+    if (!program.contains(u'/'))
+        return true;
+    static const char* const folders[] = {"/usr/", "/bin/", "/sbin/", "/opt/", "/snap/", "/var/lib/flatpak/"};
+    return std::any_of(std::begin(folders), std::end(folders),
+                       [&](const char* f) { return program.startsWith(QLatin1String(f)); });
+}
+
+// An autostart entry's keys; none when it cannot be read (logged).
+DesktopEntry readEntry(const QString& path)
+{
+    const DesktopEntryRead read = DesktopEntries::read(path);
+    if (!read.entry)
+        LaunchLog::write(QStringLiteral("autostart entry skipped: %1: %2").arg(path, read.skip));
+    return read.entry.value_or(DesktopEntry());
+}
+
+// Its names and program, from the entry's keys; a program already known stays.
+void describe(StartupItem& item, const DesktopEntry& entry)
+{
+    item.name = entry.value(QStringLiteral("Name"));
+    item.nameVi = entry.localized(QStringLiteral("Name"), QStringLiteral("vi"), QStringLiteral("VN"));
+    if (item.nameVi == item.name)
+        item.nameVi.clear();
+    if (item.program.isEmpty())
+        item.program = entry.program();
+}
+
+ShownText nextLoginNote(bool turningOff)
+{
+    return ShownText([turningOff] { return StartupTools::nextLoginText(turningOff); });
 }
 
 // Plain text order by code point; UTF-16 units alone would put characters above U+FFFF before
@@ -93,13 +167,17 @@ QString rawValue(StartupScope scope)
         return QStringLiteral("systemAgent");
     case StartupScope::systemDaemon:
         return QStringLiteral("systemDaemon");
+    case StartupScope::userAutostart:
+        return QStringLiteral("userAutostart");
+    case StartupScope::systemAutostart:
+        return QStringLiteral("systemAutostart");
     }
     return {};
 }
 
 std::optional<StartupScope> startupScopeFrom(const QString& raw)
 {
-    for (StartupScope s : {StartupScope::user, StartupScope::systemAgent, StartupScope::systemDaemon}) {
+    for (StartupScope s : kShownStartupScopes) {
         if (rawValue(s) == raw)
             return s;
     }
@@ -115,12 +193,23 @@ QString title(StartupScope scope)
         return L("Cho mọi tài khoản (LaunchAgent)");
     case StartupScope::systemDaemon:
         return L("Dịch vụ hệ thống (LaunchDaemon)");
+    case StartupScope::userAutostart:
+        return L("Của bạn (tự chạy khi đăng nhập)");
+    case StartupScope::systemAutostart:
+        return L("Cho mọi tài khoản (tự chạy khi đăng nhập)");
     }
     return {};
 }
 
+bool isUserScope(StartupScope scope)
+{
+    return scope == StartupScope::user || scope == StartupScope::userAutostart;
+}
+
 QString StartupItem::displayName() const
 {
+    if (!name.isEmpty())
+        return Lang::en() || nameVi.isEmpty() ? name : nameVi;
     const QStringList pieces = program.split(u'/', Qt::SkipEmptyParts);
     for (const QString& piece : pieces) {
         if (piece.endsWith(QStringLiteral(".app")))
@@ -129,9 +218,14 @@ QString StartupItem::displayName() const
     return label;
 }
 
+bool StartupItem::isAutostart() const
+{
+    return scope == StartupScope::userAutostart || scope == StartupScope::systemAutostart;
+}
+
 bool StartupItem::editable() const
 {
-    return scope == StartupScope::user && !label.startsWith(QStringLiteral("com.apple."));
+    return isUserScope(scope) && !label.startsWith(QStringLiteral("com.apple."));
 }
 
 bool StartupItem::isDriver() const
@@ -145,6 +239,8 @@ bool StartupItem::isDriver() const
 
 bool StartupItem::isUnknownSource() const
 {
+    if (scope == StartupScope::userAutostart)
+        return !installedProgram(program);
     if (scope != StartupScope::user || label.startsWith(QStringLiteral("com.apple.")))
         return false;
     if (program.isEmpty())
@@ -158,10 +254,19 @@ bool StartupItem::isUnknownSource() const
 StartupTools::StartupTools(const QString& home, bool testMode) : StartupTools(home, testMode, System{}) {}
 
 StartupTools::StartupTools(const QString& home, bool testMode, System system)
-    : home_(resolvedPath(home)), testMode_(testMode), root_(system.root), run_(std::move(system.run))
+    : home_(resolvedPath(home)), testMode_(testMode), root_(system.root), run_(std::move(system.run)),
+      configDirs_(system.configDirs)
 {
     if (!run_)
         run_ = runTool;
+    if (system.autostart.isEmpty() || configDirs_.isEmpty()) {
+        const XdgDirs dirs = XdgDirs::forHome(home_);
+        if (system.autostart.isEmpty())
+            system.autostart = dirs.configHome + QStringLiteral("/autostart");
+        if (configDirs_.isEmpty())
+            configDirs_ = dirs.configDirs;
+    }
+    autostart_ = resolvedPath(system.autostart);
 }
 
 QString StartupTools::userFolder() const
@@ -169,7 +274,22 @@ QString StartupTools::userFolder() const
     return joinPath(home_, QStringLiteral("Library/LaunchAgents"));
 }
 
+QStringList StartupTools::systemAutostartFolders() const
+{
+    QStringList out;
+    for (const QString& dir : configDirs_)
+        out.append(npath(root_ + u'/' + dir + QStringLiteral("/autostart")));
+    return out;
+}
+
 QList<StartupItem> StartupTools::list() const
+{
+    QList<StartupItem> items = listAgents() + listAutostart();
+    sort(items);
+    return items;
+}
+
+QList<StartupItem> StartupTools::listAgents() const
 {
     const QSet<QString> loaded = loadedLabels();
     QList<std::pair<QString, StartupScope>> folders = {{userFolder(), StartupScope::user}};
@@ -223,8 +343,67 @@ QList<StartupItem> StartupTools::list() const
             items.append(item);
         }
     }
-    sort(items);
     return items;
+}
+
+QList<StartupItem> StartupTools::listAutostart() const
+{
+    QList<std::pair<QString, StartupScope>> folders = {{autostart_, StartupScope::userAutostart}};
+    if (!testMode_)
+        for (const QString& folder : systemAutostartFolders())
+            folders.append({folder, StartupScope::systemAutostart});
+    const QString own = QLatin1String(AppBundle::kId);
+    QHash<QString, qsizetype> taken; // desktop id → its entry's place in items (-1: the program's own)
+    QList<StartupItem> items;
+    for (const auto& [folder, scope] : std::as_const(folders)) {
+        const QStringList names = folderEntries(folder, false);
+        for (const QString& name : names) {
+            const bool off = name.endsWith(kDesktopOff);
+            if (!off && !name.endsWith(kDesktop))
+                continue;
+            StartupItem item;
+            item.label = name.chopped(off ? kDesktopOff.size() : kDesktop.size());
+            item.url = joinPath(folder, name);
+            const auto holder = off ? taken.cend() : taken.constFind(item.label);
+            if (holder != taken.cend()) {
+                // Hidden by an entry of a more important folder, which may only say "Hidden": it
+                // is shown by this one's name.
+                if (*holder >= 0 && items[*holder].name.isEmpty())
+                    describe(items[*holder], readEntry(item.url));
+                continue;
+            }
+            const bool mine = scope == StartupScope::userAutostart && item.label == own;
+            if (!off)
+                taken.insert(item.label, mine ? -1 : items.size());
+            if (mine)
+                continue;
+            item.scope = scope;
+            const DesktopEntry entry = readEntry(item.url);
+            describe(item, entry);
+            item.enabled = !off && entry.startsAtLogin();
+            item.runAtLoad = true;
+            if (const std::optional<FileStatus> status = fileStatus(item.url))
+                item.identity = status->identity;
+            items.append(item);
+        }
+    }
+    return items;
+}
+
+std::optional<QString> StartupTools::startingSystemEntry(const QString& id) const
+{
+    if (testMode_)
+        return std::nullopt;
+    for (const QString& folder : systemAutostartFolders()) {
+        const QString path = joinPath(folder, id + kDesktop);
+        if (!pathExists(path))
+            continue;
+        const DesktopEntryRead read = DesktopEntries::read(path);
+        if (read.entry && read.entry->startsAtLogin())
+            return folder;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 QSet<QString> StartupTools::loadedLabels() const
@@ -258,18 +437,40 @@ void StartupTools::sort(QList<StartupItem>& items)
 
 bool StartupTools::guardUser(const QString& url) const
 {
-    const QString folder = userFolder();
-    if (!isInside(url, folder))
-        return false;
-    const QString p = npath(url);
-    return p.left(p.lastIndexOf(u'/')) == npath(folder);
+    return directlyIn(url, userFolder());
+}
+
+bool StartupTools::guardAutostart(const QString& url) const
+{
+    return directlyIn(url, autostart_);
+}
+
+bool StartupTools::inUserFolder(StartupScope scope, const QString& url) const
+{
+    switch (scope) {
+    case StartupScope::user:
+        return guardUser(url);
+    case StartupScope::userAutostart:
+        return guardAutostart(url);
+    case StartupScope::systemAgent:
+    case StartupScope::systemDaemon:
+    case StartupScope::systemAutostart:
+        break;
+    }
+    return false;
 }
 
 DisableResult StartupTools::disable(const StartupItem& item, const QSet<QString>& pinned) const
 {
     DisableResult r;
-    if (item.scope != StartupScope::user || !guardUser(item.url) || !item.url.endsWith(kPlist)) {
-        r.error = ShownText([] { return L("Chỉ tắt được mục trong LaunchAgents của bạn."); });
+    const bool entry = item.isAutostart();
+    if (!inUserFolder(item.scope, item.url) || !item.url.endsWith(entry ? kDesktop : kPlist)) {
+        if (entry)
+            r.error = ShownText([folder = shownName(ShortPaths::homeRel(autostart_, home_, home_))] {
+                return L("Chỉ tắt được mục trong thư mục tự chạy của bạn (%@).", folder);
+            });
+        else
+            r.error = ShownText([] { return L("Chỉ tắt được mục trong LaunchAgents của bạn."); });
         return r;
     }
     if (item.label.startsWith(QStringLiteral("com.apple."))) {
@@ -277,14 +478,24 @@ DisableResult StartupTools::disable(const StartupItem& item, const QSet<QString>
         return r;
     }
     if (pinned.contains(item.label)) {
-        r.error = ShownText([name = item.displayName()] {
-            return L("%@ đã được ghim là Dịch vụ quan trọng — bỏ ghim trước nếu thật sự muốn tắt.", name);
+        r.error = ShownText([item] {
+            return L("%@ đã được ghim là Dịch vụ quan trọng — bỏ ghim trước nếu thật sự muốn tắt.",
+                     shownName(item.displayName()));
         });
         return r;
     }
-    const QString off = item.url + QStringLiteral(".disabled");
+    const QString off = item.url + kOff;
     if (pathExists(off)) {
         r.error = takenText(off);
+        return r;
+    }
+    // Without the user's entry the system's of the same name would start in its place.
+    if (const std::optional<QString> system = entry ? startingSystemEntry(item.label) : std::nullopt) {
+        r.error = ShownText([item, folder = shownName(*system)] {
+            return L("%@ cũng có trong thư mục hệ thống %@ — tắt bản của bạn thì bản đó sẽ tự chạy thay, nên "
+                     "không tắt.",
+                     shownName(item.displayName()), folder);
+        });
         return r;
     }
     // A file changed since the list was made is left alone, its agent too: stopping it first
@@ -296,7 +507,9 @@ DisableResult StartupTools::disable(const StartupItem& item, const QSet<QString>
         return r;
     }
     std::optional<ShownText> note;
-    if (!testMode_ && item.loaded) {
+    if (entry)
+        note = nextLoginNote(true);
+    else if (!testMode_ && item.loaded) {
         const ToolResult out = run_(QStringLiteral("/bin/launchctl"),
                                     {QStringLiteral("bootout"), userDomain(), item.url}, kToolTimeout);
         if (out.code != 0)
@@ -305,8 +518,8 @@ DisableResult StartupTools::disable(const StartupItem& item, const QSet<QString>
                          code);
             });
     }
-    if (std::optional<ShownText> failed =
-            guardedRename(item, off, [this](const QString& p) { return guardUser(p); })) {
+    const auto area = [this, scope = item.scope](const QString& p) { return inUserFolder(scope, p); };
+    if (std::optional<ShownText> failed = guardedRename(item, off, true, area, home_)) {
         r.error = failed;
         return r;
     }
@@ -318,21 +531,26 @@ DisableResult StartupTools::disable(const StartupItem& item, const QSet<QString>
 EnableResult StartupTools::enable(const StartupItem& item) const
 {
     EnableResult r;
-    if (item.scope != StartupScope::user || !guardUser(item.url) || !item.url.endsWith(kDisabled)) {
+    const bool entry = item.isAutostart();
+    if (!inUserFolder(item.scope, item.url) || !item.url.endsWith(entry ? kDesktopOff : kDisabled)) {
         r.message = ShownText([] { return L("Chỉ bật lại được mục {app} đã tắt."); });
         return r;
     }
-    const QString on = item.url.chopped(QStringLiteral(".disabled").size());
+    const QString on = item.url.chopped(kOff.size());
     if (pathExists(on)) {
         r.message = takenText(on);
         return r;
     }
-    if (std::optional<ShownText> failed =
-            guardedRename(item, on, [this](const QString& p) { return guardUser(p); })) {
+    const auto area = [this, scope = item.scope](const QString& p) { return inUserFolder(scope, p); };
+    if (std::optional<ShownText> failed = guardedRename(item, on, false, area, home_)) {
         r.message = failed;
         return r;
     }
     r.url = on;
+    if (entry) {
+        r.note = nextLoginNote(false);
+        return r;
+    }
     if (testMode_)
         return r;
     const ToolResult out =
@@ -341,6 +559,12 @@ EnableResult StartupTools::enable(const StartupItem& item) const
     if (out.code != 0 && !err.isEmpty())
         r.message = ShownText([err] { return L("Đã bật lại; sẽ chạy từ lần đăng nhập tới (%@).", err); });
     return r;
+}
+
+QString StartupTools::nextLoginText(bool turningOff)
+{
+    return turningOff ? L("Có hiệu lực từ lần đăng nhập tới — chương trình đang chạy không bị dừng.")
+                      : L("Có hiệu lực từ lần đăng nhập tới.");
 }
 
 QString StartupTools::selfLoginStatus()

@@ -6,6 +6,7 @@
 #include "platform/running_apps.h"
 #include "platform/user_defaults.h"
 #include "tools/short_paths.h"
+#include "tools/tools_rules.h"
 
 #include <QFile>
 
@@ -35,6 +36,12 @@ QSet<QString> loadPinned(const UserDefaults& defaults)
 QString shown(const QString& name)
 {
     return shownName(name);
+}
+
+// A result line and, after a space, the engine's note on it.
+QString withNote(const QString& line, const std::optional<ShownText>& note)
+{
+    return note ? line + u' ' + note->text() : line;
 }
 
 // How often a running job's counters reach the screen.
@@ -291,8 +298,7 @@ QList<StartupItem> ToolsModel::activeUserStartup() const
     QList<StartupItem> out;
     if (startupItems_)
         for (const StartupItem& s : *startupItems_)
-            if (s.scope == StartupScope::user && s.enabled &&
-                !s.label.startsWith(QStringLiteral("com.apple.")))
+            if (s.enabled && s.editable())
                 out.append(s);
     return out;
 }
@@ -581,6 +587,7 @@ void ToolsModel::uninstallSelected()
     const AppEntry& app = *found;
     const QString name = shown(app.name);
     if (const std::optional<AppBlock> why = apps_.block(app, true)) {
+        appMsgLevel_ = Level::warn; // the refusal, or the quit request: nothing was removed
         if (why->kind == AppBlock::Kind::running) {
             if (!confirm(L("%@ đang chạy", name), L("Thoát %@ trước khi gỡ?", name), L("Thoát app")))
                 return;
@@ -610,6 +617,7 @@ void ToolsModel::uninstallSelected()
                  L("Gỡ ứng dụng")))
         return;
     const UninstallResult result = apps_.uninstall(app, picked, true, now());
+    appMsgLevel_ = UninstallRules::resultLevel(result);
     if (result.blocked) {
         appMsg_ = *result.blocked;
         publish();
@@ -632,16 +640,22 @@ void ToolsModel::uninstallSelected()
 
 void ToolsModel::toggle(const StartupItem& item)
 {
-    const QString n = shown(item.displayName());
+    // The name is read when a line is shown: an autostart entry's follows the language.
+    const auto name = [item] { return shown(item.displayName()); };
+    const QString n = name();
     if (item.enabled) {
         if (pinned_.contains(item.label)) {
             startupOK_ = false;
-            startupMsg_ = ShownText([n] {
-                return L("%@ đã được ghim là Dịch vụ quan trọng — bỏ ghim trước nếu thật sự muốn tắt.", n);
+            startupMsg_ = ShownText([name] {
+                return L("%@ đã được ghim là Dịch vụ quan trọng — bỏ ghim trước nếu thật sự muốn tắt.",
+                         name());
             });
             publish();
             return;
         }
+        // An autostart entry stops from the next login; the last question says so.
+        const QString later =
+            item.isAutostart() ? QStringLiteral("\n\n") + StartupTools::nextLoginText(true) : QString();
         if (item.isUnknownSource()) {
             if (!confirm(
                     L("%@: tự cài / chưa rõ nguồn", n),
@@ -650,10 +664,11 @@ void ToolsModel::toggle(const StartupItem& item)
                       shown(item.label)),
                     L("Tôi hiểu, tiếp tục")))
                 return;
-            if (!confirm(L("Xác nhận lần 2: tắt %@?", n),
-                         L("Dịch vụ sẽ dừng và không tự chạy khi mở máy. Không xoá gì — bật lại được trong "
-                           "{app}."),
-                         L("Tắt dịch vụ")))
+            const QString text = item.isAutostart() ? L("Mục này sẽ không tự chạy khi đăng nhập nữa. Không "
+                                                        "xoá gì — bật lại được trong {app}.")
+                                                    : L("Dịch vụ sẽ dừng và không tự chạy khi mở máy. Không "
+                                                        "xoá gì — bật lại được trong {app}.");
+            if (!confirm(L("Xác nhận lần 2: tắt %@?", n), text + later, L("Tắt dịch vụ")))
                 return;
         } else {
             QString text = L("Mục này sẽ không tự chạy nữa. Không xoá gì — bật lại lúc nào cũng được.");
@@ -661,7 +676,7 @@ void ToolsModel::toggle(const StartupItem& item)
             if (item.isDriver())
                 text += L("\n\n⚠️ Có vẻ là driver/phần mềm phần cứng — tắt có thể làm thiết bị ngừng hoạt động.");
             // clang-format on
-            if (!confirm(L("Tắt %@?", n), text, L(LContext("action"), "Tắt")))
+            if (!confirm(L("Tắt %@?", n), text + later, L(LContext("action"), "Tắt")))
                 return;
         }
         const DisableResult r = startup_.disable(item, pinned_);
@@ -669,13 +684,15 @@ void ToolsModel::toggle(const StartupItem& item)
         if (r.error)
             startupMsg_ = *r.error;
         else
-            startupMsg_ = ShownText(
-                [n, note = r.note] { return L("Đã tắt %@.", n) + (note ? u' ' + note->text() : QString()); });
+            startupMsg_ =
+                ShownText([name, note = r.note] { return withNote(L("Đã tắt %@.", name()), note); });
     } else {
         const EnableResult r = startup_.enable(item);
         // Without a new path nothing changed; with one, a message means launchd refused to load it.
         startupOK_ = r.url && !r.message;
-        startupMsg_ = r.message ? *r.message : ShownText([n] { return L("Đã bật lại %@.", n); });
+        startupMsg_ = r.message ? *r.message : ShownText([name, note = r.note] {
+            return withNote(L("Đã bật lại %@.", name()), note);
+        });
     }
     startupItems_ = startup_.list();
     publish();
@@ -683,13 +700,13 @@ void ToolsModel::toggle(const StartupItem& item)
 
 void ToolsModel::togglePin(const StartupItem& item)
 {
-    const QString n = shown(item.displayName());
     if (pinned_.remove(item.label)) {
-        startupMsg_ = ShownText([n] { return L("Đã bỏ ghim %@.", n); });
+        startupMsg_ = ShownText([item] { return L("Đã bỏ ghim %@.", shown(item.displayName())); });
     } else {
         pinned_.insert(item.label);
-        startupMsg_ =
-            ShownText([n] { return L("Đã ghim %@ là Dịch vụ quan trọng — {app} sẽ không cho tắt.", n); });
+        startupMsg_ = ShownText([item] {
+            return L("Đã ghim %@ là Dịch vụ quan trọng — {app} sẽ không cho tắt.", shown(item.displayName()));
+        });
     }
     startupOK_ = true;
     QStringList labels(pinned_.cbegin(), pinned_.cend());

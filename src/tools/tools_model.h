@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ink.h"
 #include "foundation/job.h"
 #include "foundation/observable.h"
 #include "foundation/scan_message.h"
@@ -121,6 +122,8 @@ public:
     void setPickedLeft(QSet<QString> picked);
     void toggleLeftover(const QString& path);
     QString appMsg() const { return appMsg_.text(); }
+    // How that line is drawn: an uninstall that left any item behind is a warning, as is a refusal.
+    Level appMsgLevel() const { return appMsgLevel_; }
     bool appFilterUnused() const { return appFilterUnused_; }
     void setAppFilterUnused(bool on);
 
@@ -216,6 +219,7 @@ private:
     QList<Leftover> leftovers_;
     QSet<QString> pickedLeft_;
     ShownText appMsg_;
+    Level appMsgLevel_ = Level::warn;
     bool appFilterUnused_ = false;
 
     std::optional<QList<StartupItem>> startupItems_;

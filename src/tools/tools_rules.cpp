@@ -138,10 +138,21 @@ QList<AppEntry> shownApps(const QList<AppEntry>& apps, bool filterUnused, const 
 
 Status statusLine(std::optional<AppBlock::Kind> block, bool inHomeApps, std::optional<qint64> unusedDays)
 {
-    if (block == AppBlock::Kind::noIdentifier)
-        return {inHomeApps ? L("App của bạn · lỗi đọc mã") : L("Lỗi đọc mã · không gỡ"), false};
-    if (block)
-        return {L("App hệ thống · không gỡ"), false};
+    if (block) {
+        switch (*block) {
+        case AppBlock::Kind::system:
+        case AppBlock::Kind::apple:
+            return {L("App hệ thống · không gỡ"), false};
+        case AppBlock::Kind::noIdentifier:
+            return {inHomeApps ? L("App của bạn · lỗi đọc mã") : L("Lỗi đọc mã · không gỡ"), false};
+        case AppBlock::Kind::self:
+            return {L("Chính {app} · không gỡ"), false};
+        case AppBlock::Kind::outsideAppFolder:
+            return {L("Ngoài thư mục app · không gỡ"), false};
+        case AppBlock::Kind::running:
+            break; // removable once it has quit: its last use is what the row tells
+        }
+    }
     if (!unusedDays)
         return {L("Chưa rõ lần dùng"), false};
     if (*unusedDays <= 0)
@@ -201,12 +212,14 @@ QString noLeftovers(bool running, const QString& bundleId)
 {
     if (running)
         return QStringLiteral("—");
+    if (bundleId.isEmpty())
+        return L("Không tìm file đi kèm vì không đọc được mã nhận dạng (bundle id).");
     return L("Không tìm thấy file đi kèm khớp chính xác mã %@.", shownName(bundleId));
 }
 
-Level messageLevel(const QString& msg)
+Level resultLevel(const UninstallResult& result)
 {
-    return msg.startsWith(L("Đã gỡ")) ? Level::ok : Level::warn;
+    return !result.blocked && result.errors.isEmpty() ? Level::ok : Level::warn;
 }
 
 } // namespace UninstallRules

@@ -81,9 +81,11 @@ QString displayName(const QString& name);
 ButtonText uninstallButton(const QString& name, std::int64_t total, bool running, bool blocked);
 QString leftoverLine(const Leftover& l, const QString& folderShown);
 bool userData(const Leftover& l);
+// What the leftover list says when it is empty; without an identifier nothing was searched.
 QString noLeftovers(bool running, const QString& bundleId);
-// The result banner: ok for a finished uninstall, warn for everything else.
-Level messageLevel(const QString& msg);
+// How an uninstall's line is drawn: ok only when the application and every picked item went to the
+// Trash; a refusal, or any item left where it was, is a warning.
+Level resultLevel(const UninstallResult& result);
 
 } // namespace UninstallRules
 

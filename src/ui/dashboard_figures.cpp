@@ -48,7 +48,7 @@ QString unreadHealthText(bool batteryPresent)
 
 QString noScoreText(bool firstScan, bool batteryPresent)
 {
-    return firstScan ? L("Đang đọc…") : unreadHealthText(batteryPresent);
+    return firstScan ? HealthReport::readingTitle() : unreadHealthText(batteryPresent);
 }
 
 QString scoreText(const std::optional<std::int64_t>& score)

@@ -33,6 +33,8 @@ TEST(XdgDirs, ReadsVariablesAndFallsBackToDefaults)
     env.insert(QStringLiteral("XDG_DATA_HOME"), QStringLiteral("/srv/data/"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), t.path(QStringLiteral("conf")));
     env.insert(QStringLiteral("XDG_STATE_HOME"), QStringLiteral("/home/u/.cache/state"));
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"),
+               QStringLiteral("relative:/etc/xdg/xdg-ubuntu::/usr/share/conf/"));
     const XdgDirs d = XdgDirs::read(QStringLiteral("/home/u"), env);
     EXPECT_EQ(d.stateHome, QStringLiteral("/home/u/.cache/state"));
     EXPECT_EQ(d.cacheHome, QStringLiteral("/home/u/.cache"));
@@ -40,10 +42,16 @@ TEST(XdgDirs, ReadsVariablesAndFallsBackToDefaults)
     EXPECT_EQ(d.userDirs.value(QStringLiteral("DOWNLOAD")), QStringLiteral("/home/u/Tải về"));
     EXPECT_EQ(d.userDirs.value(QStringLiteral("PICTURES")), QStringLiteral("/home/u/Pictures"));
     EXPECT_EQ(d.userDirs.size(), 8);
+    EXPECT_EQ(d.configDirs,
+              QStringList({QStringLiteral("/etc/xdg/xdg-ubuntu"), QStringLiteral("/usr/share/conf")}));
 
     const XdgDirs bare = XdgDirs::read(QStringLiteral("/home/u"), QProcessEnvironment());
     EXPECT_EQ(bare.dataHome, QStringLiteral("/home/u/.local/share"));
     EXPECT_EQ(bare.configHome, QStringLiteral("/home/u/.config"));
     EXPECT_EQ(bare.stateHome, QStringLiteral("/home/u/.local/state"));
     EXPECT_EQ(bare.userDirs.value(QStringLiteral("DOWNLOAD")), QStringLiteral("/home/u/Downloads"));
+    EXPECT_EQ(bare.configDirs, QStringList{QStringLiteral("/etc/xdg")});
+
+    // Another home than this user's keeps to its own folders, whatever the environment says.
+    EXPECT_EQ(XdgDirs::forHome(t.root()).configHome, t.root() + QStringLiteral("/.config"));
 }

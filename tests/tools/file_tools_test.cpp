@@ -235,8 +235,12 @@ TEST(FileToolsWalk, NamesThatAreNotTextAreLeftOutAndCounted)
     EXPECT_EQ(relPaths(t, candidates),
               QStringList({QString::fromUtf8("Movies/big\uFFFD.mkv"), QStringLiteral("Music/copy.bin"),
                            QStringLiteral("Music/song.bin")}));
-    const QList<QStringList> copies{{QStringLiteral("Music/song.bin"), QStringLiteral("Music/copy.bin")}};
-    EXPECT_EQ(groupPaths(t, tools.duplicates(candidates)), copies);
+    // The two copies were written within the same clock tick, so their order in the group is open.
+    QList<QStringList> groups = groupPaths(t, tools.duplicates(candidates));
+    for (QStringList& g : groups)
+        g.sort();
+    const QList<QStringList> copies{{QStringLiteral("Music/copy.bin"), QStringLiteral("Music/song.bin")}};
+    EXPECT_EQ(groups, copies);
 }
 
 TEST(FileToolsHash, PartialKeyCoversBothEnds)

@@ -1,3 +1,4 @@
+#include "file_helpers.h"
 #include "foundation/lang.h"
 #include "plist_fixtures.h"
 #include "test_support.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QThread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +47,20 @@ struct StartupFixture {
     {
         const QByteArray xml = xmlPlist(body);
         return t.write(QStringLiteral("home/Library/LaunchAgents/") + name, binary ? binaryPlist(xml) : xml);
+    }
+    // A desktop entry in the user's autostart folder, or under a system config folder of the root.
+    QString entry(const QString& name, const char* keys)
+    {
+        return t.write(QStringLiteral("home/.config/autostart/") + name, desktopEntry(keys));
+    }
+    QString systemEntry(const QString& configDir, const QString& name, const char* keys)
+    {
+        return t.write(QStringLiteral("root") + configDir + QStringLiteral("/autostart/") + name,
+                       desktopEntry(keys));
+    }
+    static QByteArray desktopEntry(const char* keys)
+    {
+        return QByteArray("[Desktop Entry]\nType=Application\n") + keys;
     }
 };
 
@@ -506,6 +522,38 @@ TEST(StartupToolsSwitch, Refusals)
     EXPECT_EQ(readAll(mine), xmlPlist(agentBody("dev.sample.new")));
 }
 
+// A rename the system refuses names the item, what was being done and the folder.
+TEST(StartupToolsSwitch, AFolderThatCannotBeWrittenIsNamed)
+{
+    StartupFixture f;
+    f.agent(QStringLiteral("dev.sample.sync.plist"),
+            agentBody("dev.sample.sync", "<key>Program</key><string>/Applications/Sync Pro.app/x</string>"));
+    f.agent(QStringLiteral("dev.sample.old.plist.disabled"), agentBody("dev.sample.old"));
+    const StartupItem on = listed(f, QStringLiteral("dev.sample.sync.plist"));
+    const StartupItem off = listed(f, QStringLiteral("dev.sample.old.plist.disabled"));
+    const QByteArray folder = QFile::encodeName(f.home + QStringLiteral("/Library/LaunchAgents"));
+    ASSERT_EQ(chmod(folder.constData(), 0555), 0);
+    DisableResult d;
+    EnableResult e;
+    withoutAccessOverride([&] {
+        d = f.tools().disable(on, {});
+        e = f.tools().enable(off);
+    });
+    chmod(folder.constData(), 0755);
+    EXPECT_FALSE(d.url.has_value());
+    EXPECT_FALSE(e.url.has_value());
+    for (const bool english : {false, true}) {
+        const EnScope language(english);
+        const QString why = L("không có quyền ghi vào đây");
+        EXPECT_EQ(textOf(d.error),
+                  L("Không tắt được %@: %@ (thư mục %@).", "Sync Pro", why, "~/Library/LaunchAgents"));
+        EXPECT_EQ(textOf(e.message), L("Không bật lại được %@: %@ (thư mục %@).", "dev.sample.old", why,
+                                       "~/Library/LaunchAgents"));
+    }
+    EXPECT_TRUE(QFile::exists(on.url));
+    EXPECT_TRUE(QFile::exists(off.url));
+}
+
 TEST(StartupToolsSwitch, NeverReplacesAFileThatAppearsMeanwhile)
 {
     StartupFixture f;
@@ -540,4 +588,247 @@ TEST(StartupToolsSwitch, NeverReplacesAFileThatAppearsMeanwhile)
               L("%@: đã thay đổi từ lúc quét — bỏ qua, hãy quét lại.", "dev.sample.race.plist"));
     EXPECT_TRUE(QFile::exists(on));
     EXPECT_TRUE(f.launchctl.calls.isEmpty());
+}
+
+namespace {
+
+QString itemLine(const StartupItem& i)
+{
+    return QStringLiteral("%1 %2 \"%3\" [%4] on=%5 loaded=%6 auto=%7")
+        .arg(rawValue(i.scope), i.label, i.displayName(), i.program)
+        .arg(i.enabled)
+        .arg(i.loaded)
+        .arg(i.runAtLoad);
+}
+
+// A home whose desktop starts things at login: the user's entries, the system's in two config
+// folders, and the program's own entry.
+void fillAutostart(StartupFixture& f)
+{
+    f.entry(QStringLiteral("sync.desktop"),
+            "Name=Sync Client\nName[vi]=Đồng bộ\nExec=/usr/bin/sync-client --min %U\n");
+    f.entry(QStringLiteral("nightly.desktop.disabled"), "Name=Nightly\nExec=/home/u/bin/nightly.sh\n");
+    f.entry(QStringLiteral("tracker.desktop"), "Hidden=true\n");
+    f.entry(QStringLiteral("quiet.desktop"), "Name=Quiet\nExec=quiet\nX-GNOME-Autostart-enabled=false\n");
+    f.entry(QStringLiteral("notes.txt"), "Name=Not an entry\n");
+    f.entry(QStringLiteral(".hidden.desktop"), "Name=Hidden file\n");
+    f.entry(QStringLiteral("net.dovrek.kelvaro.desktop"), "Name=Kelvaro\nExec=kelvaro --menubar-only\n");
+    f.systemEntry(QStringLiteral("/etc/xdg"), QStringLiteral("sync.desktop"),
+                  "Name=System sync\nExec=/usr/bin/sync-client\nX-GNOME-Autostart-enabled=false\n");
+    f.systemEntry(QStringLiteral("/etc/xdg"), QStringLiteral("tracker.desktop"),
+                  "Name=Tracker\nExec=/usr/libexec/tracker\n");
+    f.systemEntry(QStringLiteral("/etc/xdg"), QStringLiteral("at-spi.desktop"),
+                  "Name=AT-SPI D-Bus Bus\nExec=/usr/libexec/at-spi-bus-launcher --launch-immediately\n");
+    f.systemEntry(QStringLiteral("/etc/xdg"), QStringLiteral("user-dirs.desktop"),
+                  "Name=User folders update\nExec=xdg-user-dirs-update\n");
+    f.systemEntry(QStringLiteral("/etc/xdg/vendor"), QStringLiteral("at-spi.desktop"),
+                  "Name=AT-SPI (vendor)\nHidden=true\n");
+}
+
+StartupTools autostartTools(StartupFixture& f, bool testMode = false)
+{
+    StartupTools::System sys{f.root, f.launchctl.runner()};
+    sys.configDirs = {QStringLiteral("/etc/xdg/vendor"), QStringLiteral("/etc/xdg")};
+    return StartupTools(f.home, testMode, sys);
+}
+
+StartupItem listedIn(const QList<StartupItem>& items, const QString& name)
+{
+    for (const StartupItem& i : items)
+        if (i.url.endsWith(u'/' + name))
+            return i;
+    ADD_FAILURE() << "not listed: " << name.toStdString();
+    return {};
+}
+
+} // namespace
+
+// The desktop's autostart entries stand in for launch agents: the user's and every account's.
+TEST(StartupToolsAutostart, ListsUserAndSystemEntries)
+{
+    StartupFixture f;
+    fillAutostart(f);
+    f.agent(QStringLiteral("x.plist"), agentBody("dev.sample.x"));
+    f.launchctl.answer = {0, QStringLiteral("PID\tStatus\tLabel\n1\t0\tsync\n"), {}};
+
+    const EnScope vi(false);
+    const QList<StartupItem> items = autostartTools(f).list();
+    QStringList got;
+    for (const StartupItem& i : items)
+        got.append(itemLine(i));
+    EXPECT_EQ(got, QStringList({
+                       u8("systemAutostart at-spi \"AT-SPI (vendor)\" [] on=0 loaded=0 auto=1"),
+                       u8("systemAutostart user-dirs \"User folders update\" [xdg-user-dirs-update] on=1 "
+                          "loaded=0 auto=1"),
+                       u8("user dev.sample.x \"dev.sample.x\" [] on=1 loaded=0 auto=0"),
+                       u8("userAutostart nightly \"Nightly\" [/home/u/bin/nightly.sh] on=0 loaded=0 auto=1"),
+                       u8("userAutostart quiet \"Quiet\" [quiet] on=0 loaded=0 auto=1"),
+                       u8("userAutostart sync \"Đồng bộ\" [/usr/bin/sync-client] on=1 loaded=0 auto=1"),
+                       // Hidden for this user: named as the system's entry it hides.
+                       u8("userAutostart tracker \"Tracker\" [/usr/libexec/tracker] on=0 loaded=0 auto=1"),
+                   }));
+    const StartupItem sync = listedIn(items, QStringLiteral("sync.desktop"));
+    EXPECT_EQ(sync.url, f.home + QStringLiteral("/.config/autostart/sync.desktop"));
+    {
+        const EnScope en(true);
+        EXPECT_EQ(sync.displayName(), QStringLiteral("Sync Client"));
+    }
+    // Which of them may be switched, and which came from no installed program.
+    const struct {
+        const char* name;
+        bool editable;
+        bool unknown;
+    } kinds[] = {
+        {"sync.desktop", true, false},       {"nightly.desktop.disabled", true, true},
+        {"quiet.desktop", true, false},      {"tracker.desktop", true, false},
+        {"user-dirs.desktop", false, false}, {"at-spi.desktop", false, false},
+    };
+    for (const auto& k : kinds) {
+        const StartupItem i = listedIn(items, QString::fromUtf8(k.name));
+        EXPECT_EQ(i.editable(), k.editable) << k.name;
+        EXPECT_EQ(i.isUnknownSource(), k.unknown) << k.name;
+    }
+
+    // Test mode reads the user's folder only.
+    const QList<StartupItem> mine = autostartTools(f, true).list();
+    EXPECT_EQ(mine.size(), 5);
+    EXPECT_TRUE(std::all_of(mine.cbegin(), mine.cend(),
+                            [](const StartupItem& i) { return i.scope != StartupScope::systemAutostart; }));
+}
+
+// The user's folder is $XDG_CONFIG_HOME/autostart of this user's home, else the home's
+// .config/autostart; the system's are under each of $XDG_CONFIG_DIRS, else /etc/xdg.
+TEST(StartupToolsAutostart, Folders)
+{
+    StartupFixture f;
+    const StartupTools defaults(f.home, false, StartupTools::System{f.root, f.launchctl.runner()});
+    EXPECT_EQ(defaults.autostartFolder(), f.home + QStringLiteral("/.config/autostart"));
+    EXPECT_EQ(defaults.systemAutostartFolders(), QStringList{f.root + QStringLiteral("/etc/xdg/autostart")});
+
+    // A link to the folder is followed once, so its entries are listed and switched where they are.
+    const QString real = f.t.mkdir(QStringLiteral("dotfiles/autostart"));
+    f.t.write(QStringLiteral("dotfiles/autostart/a.desktop"), "[Desktop Entry]\nName=A\nExec=a\n");
+    f.t.mkdir(QStringLiteral("home/.config"));
+    ASSERT_TRUE(makeLink(real, f.home + QStringLiteral("/.config/autostart")));
+    StartupTools::System linked{f.root, f.launchctl.runner()};
+    const StartupTools tools(f.home, true, linked);
+    EXPECT_EQ(tools.autostartFolder(), real);
+    const QList<StartupItem> items = tools.list();
+    ASSERT_EQ(items.size(), 1);
+    const DisableResult r = tools.disable(items[0], {});
+    EXPECT_EQ(r.url, real + QStringLiteral("/a.desktop.disabled")) << textOf(r.error).toStdString();
+
+    StartupTools::System given{f.root, f.launchctl.runner()};
+    given.autostart = f.t.mkdir(QStringLiteral("elsewhere"));
+    EXPECT_EQ(StartupTools(f.home, false, given).autostartFolder(), given.autostart);
+}
+
+TEST(StartupToolsAutostart, TurnsAUserEntryOffAndOnByItsName)
+{
+    StartupFixture f;
+    fillAutostart(f);
+    const QString on = f.home + QStringLiteral("/.config/autostart/sync.desktop");
+    const QByteArray content = readAll(on);
+    const QString off = on + QStringLiteral(".disabled");
+    const StartupTools tools = autostartTools(f);
+    f.launchctl.calls.clear();
+
+    const DisableResult d = tools.disable(listedIn(tools.list(), QStringLiteral("sync.desktop")), {});
+    EXPECT_EQ(d.url, off);
+    EXPECT_FALSE(d.error.has_value());
+    EXPECT_EQ(textOf(d.note), L("Có hiệu lực từ lần đăng nhập tới — chương trình đang chạy không bị dừng."));
+    EXPECT_FALSE(QFile::exists(on));
+    EXPECT_EQ(readAll(off), content);
+    const StartupItem disabled = listedIn(tools.list(), QStringLiteral("sync.desktop.disabled"));
+    EXPECT_FALSE(disabled.enabled);
+
+    const EnableResult e = tools.enable(disabled);
+    EXPECT_EQ(e.url, on);
+    EXPECT_FALSE(e.message.has_value());
+    EXPECT_EQ(textOf(e.note), L("Có hiệu lực từ lần đăng nhập tới."));
+    EXPECT_EQ(readAll(on), content);
+    EXPECT_FALSE(QFile::exists(off));
+    EXPECT_TRUE(listedIn(tools.list(), QStringLiteral("sync.desktop")).enabled);
+    // Nothing to stop or load: the desktop starts entries itself.
+    EXPECT_TRUE(std::none_of(f.launchctl.calls.cbegin(), f.launchctl.calls.cend(),
+                             [](const Call& c) { return c.args.first() != QStringLiteral("list"); }));
+}
+
+TEST(StartupToolsAutostart, Refusals)
+{
+    StartupFixture f;
+    fillAutostart(f);
+    f.entry(QStringLiteral("taken.desktop"), "Name=Taken\nExec=t\n");
+    f.entry(QStringLiteral("taken.desktop.disabled"), "Name=Other\nExec=o\n");
+    f.entry(QStringLiteral("shadow.desktop"), "Name=Shadow\nExec=/usr/bin/shadow\n");
+    f.systemEntry(QStringLiteral("/etc/xdg"), QStringLiteral("shadow.desktop"),
+                  "Name=Shadow\nExec=/usr/bin/shadow\n");
+    f.entry(QStringLiteral("quietsys.desktop"), "Name=Quiet too\nExec=/usr/bin/q\n");
+    f.systemEntry(QStringLiteral("/etc/xdg/vendor"), QStringLiteral("quietsys.desktop"), "Hidden=true\n");
+    f.systemEntry(QStringLiteral("/etc/xdg"), QStringLiteral("quietsys.desktop"),
+                  "Name=Q\nExec=/usr/bin/q\n");
+    const StartupTools tools = autostartTools(f);
+    const QList<StartupItem> items = tools.list();
+    StartupItem deep = listedIn(items, QStringLiteral("sync.desktop"));
+    deep.url = f.home + QStringLiteral("/.config/autostart/sub/sync.desktop");
+
+    const QString onlyMine = L("Chỉ tắt được mục trong thư mục tự chạy của bạn (%@).", "~/.config/autostart");
+    const struct {
+        const char* name;
+        StartupItem item;
+        QString error;
+    } cases[] = {
+        {"system entry", listedIn(items, QStringLiteral("user-dirs.desktop")), onlyMine},
+        {"subfolder", deep, onlyMine},
+        {"already off", listedIn(items, QStringLiteral("nightly.desktop.disabled")), onlyMine},
+        {"target taken", listedIn(items, QStringLiteral("taken.desktop")),
+         L("Đã có file %@.", "taken.desktop.disabled")},
+        {"a system entry would start instead", listedIn(items, QStringLiteral("shadow.desktop")),
+         L("%@ cũng có trong thư mục hệ thống %@ — tắt bản của bạn thì bản đó sẽ tự chạy thay, nên không "
+           "tắt.",
+           "Shadow", f.root + QStringLiteral("/etc/xdg/autostart"))},
+    };
+    for (const auto& c : cases) {
+        const DisableResult r = tools.disable(c.item, {});
+        EXPECT_FALSE(r.url.has_value()) << c.name;
+        EXPECT_EQ(textOf(r.error), c.error) << c.name;
+    }
+    EXPECT_TRUE(QFile::exists(f.home + QStringLiteral("/.config/autostart/shadow.desktop")));
+    // The system's entry of that name is off in its most important folder: nothing starts instead.
+    EXPECT_TRUE(tools.disable(listedIn(items, QStringLiteral("quietsys.desktop")), {}).url.has_value());
+
+    // Off by its own keys, not by its name: not ours to turn on.
+    for (const char* name : {"tracker.desktop", "quiet.desktop"})
+        EXPECT_EQ(textOf(tools.enable(listedIn(items, QString::fromUtf8(name))).message),
+                  L("Chỉ bật lại được mục {app} đã tắt."))
+            << name;
+}
+
+// A rename the system refuses names the item, what was being done and the folder.
+TEST(StartupToolsAutostart, AFolderThatCannotBeWrittenIsNamed)
+{
+    StartupFixture f;
+    fillAutostart(f);
+    const StartupTools tools = autostartTools(f);
+    const QList<StartupItem> items = tools.list();
+    const QString folder = f.home + QStringLiteral("/.config/autostart");
+    ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    DisableResult d;
+    EnableResult e;
+    withoutAccessOverride([&] {
+        d = tools.disable(listedIn(items, QStringLiteral("sync.desktop")), {});
+        e = tools.enable(listedIn(items, QStringLiteral("nightly.desktop.disabled")));
+    });
+    chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_FALSE(d.url.has_value());
+    EXPECT_FALSE(e.url.has_value());
+    for (const bool english : {false, true}) {
+        const EnScope language(english);
+        EXPECT_EQ(textOf(d.error),
+                  L("Không tắt được %@: %@ (thư mục %@).", english ? "Sync Client" : "Đồng bộ",
+                    L("không có quyền ghi vào đây"), "~/.config/autostart"));
+        EXPECT_EQ(textOf(e.message), L("Không bật lại được %@: %@ (thư mục %@).", "Nightly",
+                                       L("không có quyền ghi vào đây"), "~/.config/autostart"));
+    }
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/sync.desktop")));
 }

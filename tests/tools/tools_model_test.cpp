@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QThread>
 
 #include <functional>
@@ -304,10 +305,16 @@ TEST(ToolsModelState, CountersAtTheirBounds)
     off.enabled = false;
     StartupItem system = mine;
     system.scope = StartupScope::systemAgent;
-    m.setStartupItems(QList<StartupItem>{apple, mine, off, system});
-    EXPECT_EQ(m.activeStartup().size(), 3);
-    ASSERT_EQ(m.activeUserStartup().size(), 1);
+    StartupItem autostart = mine;
+    autostart.scope = StartupScope::userAutostart;
+    autostart.label = QStringLiteral("sync");
+    StartupItem everyones = autostart;
+    everyones.scope = StartupScope::systemAutostart;
+    m.setStartupItems(QList<StartupItem>{apple, mine, off, system, autostart, everyones});
+    EXPECT_EQ(m.activeStartup().size(), 5);
+    ASSERT_EQ(m.activeUserStartup().size(), 2);
     EXPECT_EQ(m.activeUserStartup().first().label, mine.label);
+    EXPECT_EQ(m.activeUserStartup().last().scope, StartupScope::userAutostart);
 }
 
 TEST(ToolsModelJobs, ThenContractWithRealEngines)
@@ -604,6 +611,7 @@ TEST(ToolsModelApps, SelectAndUninstall)
     EXPECT_EQ(h.dialogs.asked[0].button, L("Thoát app"));
     EXPECT_EQ(h.quitAsked, QStringList{QStringLiteral("dev.sample.alpha")});
     EXPECT_EQ(m.appMsg(), L("Đã yêu cầu thoát %@. Bấm Gỡ lại sau khi app đóng.", "Alpha"));
+    EXPECT_EQ(m.appMsgLevel(), Level::warn);
     EXPECT_TRUE(exists(app));
 
     // Quit: removed with every leftover ticked; the list shrinking while the dialog is open does not
@@ -621,10 +629,25 @@ TEST(ToolsModelApps, SelectAndUninstall)
     m.uninstallSelected();
     EXPECT_EQ(h.dialogs.asked.last().title, L("Gỡ %@?", "Alpha"));
     EXPECT_EQ(m.appMsg(), L("Đã gỡ %@: %@ mục vào Thùng rác", "Alpha", 4) + QStringLiteral("."));
+    EXPECT_EQ(m.appMsgLevel(), Level::ok);
     EXPECT_FALSE(exists(app));
     EXPECT_FALSE(m.selectedApp().has_value());
     EXPECT_TRUE(m.leftovers().isEmpty());
 }
+
+namespace {
+
+// The listed startup item of that label.
+StartupItem listedItem(const ToolsModel& m, const char* label)
+{
+    for (const StartupItem& s : *m.startupItems())
+        if (s.label == QString::fromUtf8(label))
+            return s;
+    ADD_FAILURE() << label;
+    return StartupItem{};
+}
+
+} // namespace
 
 TEST(ToolsModelStartup, SwitchesAndPins)
 {
@@ -636,13 +659,7 @@ TEST(ToolsModelStartup, SwitchesAndPins)
     ToolsModel& m = h.model();
     m.relistStartup();
     ASSERT_EQ(m.startupItems()->size(), 3);
-    const auto item = [&](const char* label) {
-        for (const StartupItem& s : *m.startupItems())
-            if (s.label == QString::fromUtf8(label))
-                return s;
-        ADD_FAILURE() << label;
-        return StartupItem{};
-    };
+    const auto item = [&m](const char* label) { return listedItem(m, label); };
 
     // Pinned: refused at once, no dialog.
     m.togglePin(item("dev.sample.sync"));
@@ -676,6 +693,54 @@ TEST(ToolsModelStartup, SwitchesAndPins)
     EXPECT_EQ(h.dialogs.asked.size(), 1);
     EXPECT_TRUE(item("dev.sample.wacom").enabled);
     EXPECT_EQ(m.startupMsg(), L("Đã bật lại %@.", item("dev.sample.wacom").displayName()));
+}
+
+// An autostart entry stops and starts with the next login: the question and the result say so, and
+// its name follows the language.
+TEST(ToolsModelStartup, AutostartEntriesTakeEffectAtTheNextLogin)
+{
+    Home h;
+    h.t.write(QStringLiteral("home/.config/autostart/sync.desktop"),
+              "[Desktop Entry]\nName=Sync\nName[vi]=Đồng bộ\nExec=/usr/bin/sync-client\n");
+    h.t.write(QStringLiteral("home/.config/autostart/nightly.desktop"),
+              "[Desktop Entry]\nName=Nightly\nExec=/home/u/bin/nightly.sh\n");
+    ToolsModel& m = h.model();
+    m.relistStartup();
+    const auto item = [&m](const char* label) { return listedItem(m, label); };
+    const EnScope vi(false);
+    const QString later = L("Có hiệu lực từ lần đăng nhập tới — chương trình đang chạy không bị dừng.");
+
+    h.dialogs.answers = {true};
+    m.toggle(item("sync"));
+    ASSERT_EQ(h.dialogs.asked.size(), 1);
+    EXPECT_EQ(h.dialogs.asked[0].title, L("Tắt %@?", "Đồng bộ"));
+    EXPECT_TRUE(h.dialogs.asked[0].text.endsWith(QStringLiteral("\n\n") + later))
+        << h.dialogs.asked[0].text.toStdString();
+    EXPECT_TRUE(m.startupOK());
+    EXPECT_EQ(m.startupMsg(), L("Đã tắt %@.", "Đồng bộ") + u' ' + later);
+    {
+        const EnScope en(true);
+        EXPECT_EQ(m.startupMsg(),
+                  L("Đã tắt %@.", "Sync") + u' ' +
+                      L("Có hiệu lực từ lần đăng nhập tới — chương trình đang chạy không bị dừng."));
+    }
+    EXPECT_FALSE(item("sync").enabled);
+    EXPECT_TRUE(QFile::exists(h.home + QStringLiteral("/.config/autostart/sync.desktop.disabled")));
+
+    m.toggle(item("sync"));
+    EXPECT_TRUE(m.startupOK());
+    EXPECT_EQ(m.startupMsg(), L("Đã bật lại %@.", "Đồng bộ") + u' ' + L("Có hiệu lực từ lần đăng nhập tới."));
+    EXPECT_TRUE(item("sync").enabled);
+
+    // Of unknown source: the second question says it stops at the next login, not at once.
+    h.dialogs.asked.clear();
+    h.dialogs.answers = {true, false};
+    m.toggle(item("nightly"));
+    ASSERT_EQ(h.dialogs.asked.size(), 2);
+    EXPECT_EQ(h.dialogs.asked[1].text,
+              L("Mục này sẽ không tự chạy khi đăng nhập nữa. Không xoá gì — bật lại được trong {app}.") +
+                  QStringLiteral("\n\n") + later);
+    EXPECT_TRUE(item("nightly").enabled);
 }
 
 TEST(ToolsModelTexts, NamesWithMarkupAndBreaksStayOnOneLine)

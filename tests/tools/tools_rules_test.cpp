@@ -58,6 +58,9 @@ TEST(UninstallRules, RowsFilterAndButton)
         // An identifier that could not be read says so; in the home it is the user's own app.
         {Kind::noIdentifier, true, 200, {L("App của bạn · lỗi đọc mã"), false}},
         {Kind::noIdentifier, false, std::nullopt, {L("Lỗi đọc mã · không gỡ"), false}},
+        // This program itself, and a bundle outside the application folders, are no system apps.
+        {Kind::self, false, 200, {L("Chính {app} · không gỡ"), false}},
+        {Kind::outsideAppFolder, true, 200, {L("Ngoài thư mục app · không gỡ"), false}},
         {std::nullopt, true, std::nullopt, {L("Chưa rõ lần dùng"), false}},
         {std::nullopt, false, -3, {L("Dùng hôm nay"), false}},
         {std::nullopt, false, 0, {L("Dùng hôm nay"), false}},
@@ -65,7 +68,7 @@ TEST(UninstallRules, RowsFilterAndButton)
         {std::nullopt, true, 91, {L("Lâu không dùng · %@ ngày", 91), true}},
     };
     for (const auto& c : rows)
-        EXPECT_EQ(statusLine(c.block, c.inHomeApps, c.days), c.status) << c.days.value_or(-1);
+        EXPECT_EQ(statusLine(c.block, c.inHomeApps, c.days), c.status) << c.status.text.toStdString();
 
     const QDateTime now(QDate(2026, 12, 14), QTime(9, 0));
     const auto app = [&](const char* url, std::optional<qint64> days) {
@@ -97,9 +100,36 @@ TEST(UninstallRules, RowsFilterAndButton)
     EXPECT_EQ(displayName(QStringLiteral("Line\nbreak")), QStringLiteral("Line\uFFFDbreak"));
     EXPECT_EQ(uninstallButton(QStringLiteral("X"), 5, true, true), (ButtonText{L("Thoát app để gỡ"), true}));
     EXPECT_FALSE(uninstallButton(QStringLiteral("X"), 5, false, true).enabled);
-    EXPECT_EQ(messageLevel(L("Đã gỡ %@: %@ mục vào Thùng rác", "X", 4)), Level::ok);
-    EXPECT_EQ(messageLevel(L("Đã yêu cầu thoát %@. Bấm Gỡ lại sau khi app đóng.", "X")), Level::warn);
+
+    // An uninstall's line is drawn from what happened, never from its words.
+    const ShownText refused([] { return QStringLiteral("refused"); });
+    const struct {
+        qsizetype trashed, errors;
+        bool blocked;
+        Level level;
+    } results[] = {
+        {1, 0, false, Level::ok},   // the application alone
+        {4, 0, false, Level::ok},   // with three leftovers
+        {3, 1, false, Level::warn}, // one leftover stayed
+        {1, 2, false, Level::warn}, // none of the leftovers went
+        {0, 0, true, Level::warn},  // the application itself stayed
+    };
+    for (const auto& c : results) {
+        UninstallResult r;
+        for (qsizetype i = 0; i < c.trashed; ++i)
+            r.trashed.append(QStringLiteral("/trash/%1").arg(i));
+        for (qsizetype i = 0; i < c.errors; ++i)
+            r.errors.append(QStringLiteral("item %1: refused").arg(i));
+        if (c.blocked)
+            r.blocked = refused;
+        EXPECT_EQ(resultLevel(r), c.level) << c.trashed << ' ' << c.errors << ' ' << c.blocked;
+    }
     EXPECT_EQ(noLeftovers(true, QStringLiteral("dev.x")), QStringLiteral("—"));
+    EXPECT_EQ(noLeftovers(false, QStringLiteral("dev.x")),
+              L("Không tìm thấy file đi kèm khớp chính xác mã %@.", "dev.x"));
+    // Without an identifier nothing was searched.
+    EXPECT_EQ(noLeftovers(false, QString()),
+              L("Không tìm file đi kèm vì không đọc được mã nhận dạng (bundle id)."));
 }
 
 TEST(StartupRules, StatesBadgesAndActions)

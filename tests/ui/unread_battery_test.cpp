@@ -90,7 +90,7 @@ AutoRow inspectionRow(const HealthReport& r)
 
 QString inspectionInfo(const HealthReport& r)
 {
-    for (const StepPanelRules::Row& row : StepPanelRules::infoRows(r))
+    for (const StepPanelRules::Row& row : StepPanelRules::infoRows(r, true))
         if (row.label == L("Pin"))
             return row.value;
     return {};

@@ -1,9 +1,9 @@
 #include "platform/login_item.h"
 
 #include "foundation/app_bundle.h"
+#include "platform/desktop_entry.h"
 
-#include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace LoginItem {
@@ -18,27 +18,13 @@ QString defaultFolder()
 // that the desktop is told to ignore (Hidden, or switched off) is not registered either.
 LoginItemStatus status(const QString& autostartFolder)
 {
-    QFile entry(autostartFolder + u'/' + QLatin1String(AppBundle::kId) + QStringLiteral(".desktop"));
-    if (!entry.exists())
+    const QString path = autostartFolder + u'/' + QLatin1String(AppBundle::kId) + QStringLiteral(".desktop");
+    if (!QFileInfo::exists(path))
         return LoginItemStatus::notRegistered;
-    if (!entry.open(QIODevice::ReadOnly))
+    const DesktopEntryRead read = DesktopEntries::read(path);
+    if (!read.entry)
         return LoginItemStatus::unknown;
-    bool inMain = false;
-    while (!entry.atEnd()) {
-        const QString line = QString::fromUtf8(entry.readLine(qint64{64} * 1024)).trimmed();
-        if (line.startsWith(u'[')) {
-            inMain = line == u"[Desktop Entry]";
-            continue;
-        }
-        if (!inMain)
-            continue;
-        const QString key = line.section(u'=', 0, 0).trimmed();
-        const QString value = line.section(u'=', 1).trimmed();
-        if ((key == u"Hidden" && value == u"true") ||
-            (key == u"X-GNOME-Autostart-enabled" && value == u"false"))
-            return LoginItemStatus::notRegistered;
-    }
-    return LoginItemStatus::enabled;
+    return read.entry->startsAtLogin() ? LoginItemStatus::enabled : LoginItemStatus::notRegistered;
 }
 
 } // namespace LoginItem

@@ -72,6 +72,12 @@ XdgDirs XdgDirs::read(const QString& home, const QProcessEnvironment& env)
     d.dataHome = baseDir(env, "XDG_DATA_HOME", d.home + QStringLiteral("/.local/share"));
     d.configHome = baseDir(env, "XDG_CONFIG_HOME", d.home + QStringLiteral("/.config"));
     d.stateHome = baseDir(env, "XDG_STATE_HOME", d.home + QStringLiteral("/.local/state"));
+    const QStringList dirs = env.value(QStringLiteral("XDG_CONFIG_DIRS")).split(u':', Qt::SkipEmptyParts);
+    for (const QString& dir : dirs)
+        if (dir.startsWith(u'/'))
+            d.configDirs.append(npath(dir));
+    if (d.configDirs.isEmpty())
+        d.configDirs = {QStringLiteral("/etc/xdg")};
     for (const auto& [key, name] : kDefaultUserDirs)
         d.userDirs.insert(key, d.home + u'/' + name);
     QFile f(d.configHome + QStringLiteral("/user-dirs.dirs"));
@@ -86,4 +92,11 @@ XdgDirs XdgDirs::read(const QString& home, const QProcessEnvironment& env)
 XdgDirs XdgDirs::forThisUser()
 {
     return read(QDir::homePath(), QProcessEnvironment::systemEnvironment());
+}
+
+XdgDirs XdgDirs::forHome(const QString& home)
+{
+    if (resolvedPath(home) == resolvedPath(QDir::homePath()))
+        return forThisUser();
+    return read(home, QProcessEnvironment());
 }

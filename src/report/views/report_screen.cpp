@@ -8,6 +8,7 @@
 #include "kit/views/hairline.h"
 #include "kit/views/page_header.h"
 #include "kit/views/pill.h"
+#include "kit/views/reading_card.h"
 #include "kit/views/scroller.h"
 #include "kit/views/shadow.h"
 #include "kit/views/text_label.h"
@@ -156,6 +157,10 @@ ReportScreen::ReportScreen(HealthModel& health, const UserDefaults& store, Expor
     auto* previewColumn = new QVBoxLayout;
     previewColumn->setContentsMargins(0, 0, 0, 24); // room for the shadow below
     previewColumn->addWidget(preview_);
+    // Until the first scan ends there is no certificate to show.
+    reading_ = new ReadingCard(HealthReport::readingTitle(), HealthReport::readingText());
+    reading_->setFixedWidth(ReportCard::kWidth);
+    previewColumn->addWidget(reading_);
     previewColumn->addStretch(1);
     row->addLayout(previewColumn, 0);
 
@@ -163,11 +168,22 @@ ReportScreen::ReportScreen(HealthModel& health, const UserDefaults& store, Expor
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new Scroller(8, content, this));
 
-    connect(pdf_, &QAbstractButton::clicked, this,
-            [this] { showStatus(exports_.pdf ? exports_.pdf(window(), report_, model_) : QString()); });
-    connect(png_, &QAbstractButton::clicked, this,
-            [this] { showStatus(exports_.png ? exports_.png(report_, model_) : QString()); });
+    // The exports wait for a reading, as the share image does.
+    connect(pdf_, &QAbstractButton::clicked, this, [this] {
+        if (!reading())
+            showStatus(exports_.pdf ? exports_.pdf(window(), report_, model_) : QString());
+    });
+    connect(png_, &QAbstractButton::clicked, this, [this] {
+        if (!reading())
+            showStatus(exports_.png ? exports_.png(report_, model_) : QString());
+    });
     connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    showReading();
+}
+
+bool ReportScreen::reading() const
+{
+    return health_.isPlaceholder();
 }
 
 void ReportScreen::refresh()
@@ -176,12 +192,23 @@ void ReportScreen::refresh()
     model_ = Exporter::reportModel(report_, store_);
     preview_->setModel(model_);
     showContents();
+    showReading();
+}
+
+void ReportScreen::showReading()
+{
+    preview_->setVisible(!reading());
+    reading_->setVisible(reading());
+    pdf_->setEnabled(!reading());
+    png_->setEnabled(!reading());
 }
 
 void ReportScreen::showContents()
 {
-    for (int i = 0; i < items_.size() && i < model_.contents.size(); ++i) {
-        const ReportCardModel::Content& item = model_.contents[i];
+    const QList<ReportCardModel::Content> contents =
+        reading() ? ReportCardModel::readingContents() : model_.contents;
+    for (int i = 0; i < items_.size() && i < contents.size(); ++i) {
+        const ReportCardModel::Content& item = contents[i];
         items_[i]->setText(item.text);
         pills_[i]->setText(item.mark);
         pills_[i]->setVisible(item.read);

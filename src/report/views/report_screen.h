@@ -12,13 +12,16 @@ class HealthModel;
 class CoalescedCall;
 class GreenButton;
 class Pill;
+class ReadingCard;
 class ReportCard;
 class TextLabel;
 class UserDefaults;
 
 // The health certificate screen: what the report holds and the two exports on the left, the
 // certificate itself as a live preview on the right (in the interface's palette; the files are
-// always light). It follows the health model's report; the status line shows what the last export said.
+// always light). It follows the health model's report; the status line shows what the last export
+// said. Until the first scan ends the reading card stands for the certificate, every part is being
+// read and the exports wait.
 class ReportScreen : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +40,7 @@ public:
     void refresh();
 
     ReportCard* preview() const { return preview_; }
+    ReadingCard* readingCard() const { return reading_; }
     const QList<TextLabel*>& contentItems() const { return items_; }
     // Each part's pill ("Có") and, in its place where the part could not be read, the line saying so.
     const QList<Pill*>& contentPills() const { return pills_; }
@@ -46,7 +50,10 @@ public:
     TextLabel* statusLabel() const { return status_; }
 
 private:
+    // Whether the state still holds the launch placeholder.
+    bool reading() const;
     void showContents();
+    void showReading();
     void showStatus(const QString& text);
 
     HealthModel& health_;
@@ -62,4 +69,5 @@ private:
     GreenButton* png_;
     TextLabel* status_;
     ReportCard* preview_;
+    ReadingCard* reading_;
 };

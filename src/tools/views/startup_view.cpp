@@ -191,9 +191,7 @@ StartupView::StartupView(ToolsModel& tools, const Panes& panes, QWidget* parent)
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(12);
-    for (const StartupScope scope :
-         {StartupScope::user, StartupScope::systemAgent, StartupScope::systemDaemon}) {
-        Q_UNUSED(scope);
+    for (std::size_t i = 0; i < kShownStartupScopes.size(); ++i) {
         auto* card = new Card(8);
         auto* rows = new QVBoxLayout;
         rows->setSpacing(0);
@@ -247,13 +245,12 @@ void StartupView::refresh()
     notice_->setText(m_.startupMsg());
     notice_->setLevel(m_.startupOK() ? Level::ok : Level::warn);
     const QList<StartupItem> items = m_.startupItems().value_or(QList<StartupItem>());
-    const StartupScope scopes[] = {StartupScope::user, StartupScope::systemAgent, StartupScope::systemDaemon};
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < kShownStartupScopes.size(); ++i) {
         QList<StartupItem> mine;
         for (const StartupItem& s : items)
-            if (s.scope == scopes[i])
+            if (s.scope == kShownStartupScopes[i])
                 mine.append(s);
-        refreshSection(i, scopes[i], mine);
+        refreshSection(int(i), kShownStartupScopes[i], mine);
     }
     loginText_->setText(StartupRules::loginText(StartupTools::selfLoginStatus()));
 }
@@ -289,7 +286,7 @@ void StartupView::refreshSection(int index, StartupScope scope, const QList<Star
     head->setContentsMargins(10, 6, 10, 6);
     head->addWidget(new CardTitle(StartupRules::sectionTitle(scope, items.size())));
     head->addStretch(1);
-    if (scope != StartupScope::user)
+    if (!isUserScope(scope))
         head->addWidget(
             new TextLabel(L("Cần quyền quản trị · chỉ xem"), TextStyle{11, QFont::Normal, grey()}));
     rows->addLayout(head);

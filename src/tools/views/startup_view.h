@@ -33,7 +33,7 @@ public:
 
     PageHeader* header() const { return header_; }
     Notice* notice() const { return notice_; }
-    // The section cards in order (user, system agents, system daemons), hidden when empty.
+    // The section cards in the order of kShownStartupScopes, hidden when empty.
     const QList<Card*>& sections() const { return sections_; }
     Card* loginCard() const { return login_; }
     TextLabel* loginText() const { return loginText_; }

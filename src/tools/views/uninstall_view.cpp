@@ -359,6 +359,7 @@ void UninstallView::refreshDetail()
     empty_->setVisible(!app);
     detail_->setVisible(app.has_value());
     emptyNotice_->setText(m_.appMsg());
+    emptyNotice_->setLevel(m_.appMsgLevel());
     emptyNotice_->setVisible(!app && !m_.appMsg().isEmpty());
     if (!app) {
         leftFor_.clear();
@@ -407,5 +408,5 @@ void UninstallView::refreshDetail()
     uninstall_->setEnabled(b.enabled);
     msg_->setVisible(!m_.appMsg().isEmpty());
     msg_->setText(m_.appMsg());
-    msg_->setLevel(UninstallRules::messageLevel(m_.appMsg()));
+    msg_->setLevel(m_.appMsgLevel());
 }

@@ -166,6 +166,9 @@ void UsedMacSummary::setSaveFlow(PdfSavePanel::AskPath ask, std::function<void(c
 
 void UsedMacSummary::exportSheet()
 {
+    // The sheet prints the report's facts: it waits for the first scan, as the certificate does.
+    if (health_.isPlaceholder())
+        return;
     const QString text =
         UsedMacExport::exportInteractive(window(), health_.report(), um_, store_, ask_, reveal_);
     status_->setText(text);
@@ -192,4 +195,5 @@ void UsedMacSummary::refresh()
         KitText::setPlainToolTip(notes_[i], r.shownNote());
     }
     fullSerialBox_->setOn(um_.fullSerialInSheet());
+    export_->setEnabled(!health_.isPlaceholder());
 }

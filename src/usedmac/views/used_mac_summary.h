@@ -23,8 +23,9 @@ class UsedMacModel;
 class UserDefaults;
 
 // The last page of the inspection: the counts, at most one warning, the fifteen results with their
-// notes, the PDF sheet, the shop's card, and the ways on (a valuation, or starting over). Its only
-// state is the status line of the last export, empty each time the page is made.
+// notes, the PDF sheet (its export waiting for the first scan), the shop's card, and the ways on (a
+// valuation, or starting over). Its only state is the status line of the last export, empty each
+// time the page is made.
 class UsedMacSummary : public QWidget {
     Q_OBJECT
 public:
@@ -35,7 +36,7 @@ public:
     void refresh();
     // Where the save flow asks for the path and how it shows the file (tests hand in their own).
     void setSaveFlow(PdfSavePanel::AskPath ask, std::function<void(const QString& path)> reveal);
-    // Runs "Xuất PDF".
+    // Runs "Xuất PDF"; nothing until the first scan ends.
     void exportSheet();
 
     PageHeader* header() const { return header_; }

@@ -2,6 +2,8 @@
 #include "views_support.h"
 
 #include "kit/views/green_button.h"
+#include "kit/views/pill.h"
+#include "kit/views/reading_card.h"
 #include "kit/views/text_label.h"
 #include "perf/perf_store.h"
 #include "platform/file_write.h"
@@ -73,12 +75,13 @@ void storeTests(UserDefaults& store)
     PerfStore::add(ram, store);
 }
 
-// The models, with a state that holds the given report.
+// The models, with a state that holds the given report, scanned.
 struct Fixture {
     explicit Fixture(const HealthReport& report)
         : state(
               report, nullptr, m.state.cleaner(), [report] { return report; }, m.defaults)
     {
+        scanOnce(state);
     }
     ViewModels m;
     AppState state;
@@ -292,6 +295,46 @@ TEST(ReportScreen, ContentsButtonsAndStatus)
     storeTests(s.m.defaults);
     screen.refresh();
     EXPECT_EQ(screen.preview()->rows().last().value->text(), u8("0 lỗi · 24,0 GB"));
+}
+
+TEST(ReportScreen, BeforeTheFirstScanEndsTheCertificateAndItsExportsWait)
+{
+    useLook(false, false);
+    ViewModels m; // the launch placeholder: a "Mac" without a battery that nothing has read
+    int exported = 0;
+    ReportScreen::Exports exports;
+    exports.pdf = [&](QWidget*, const HealthReport&, const ReportCardModel&) {
+        return QString::number(++exported);
+    };
+    exports.png = [&](const HealthReport&, const ReportCardModel&) { return QString::number(++exported); };
+    ReportScreen screen(m.state.health(), m.defaults, exports);
+    screen.show();
+    settle();
+
+    EXPECT_FALSE(screen.preview()->isVisibleTo(&screen));
+    EXPECT_TRUE(screen.readingCard()->isVisibleTo(&screen));
+    ASSERT_EQ(screen.contentItems().size(), 4);
+    EXPECT_EQ(screen.contentItems()[1]->text(), u8("Sức khoẻ pin"));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(screen.contentPills()[i]->isVisibleTo(&screen)) << i;
+        EXPECT_EQ(screen.contentNotes()[i]->text(), u8("Đang đọc…")) << i;
+    }
+    for (GreenButton* button : {screen.pdfButton(), screen.pngButton()}) {
+        EXPECT_FALSE(button->isEnabled());
+        button->click();
+    }
+    EXPECT_EQ(exported, 0);
+    EXPECT_FALSE(screen.statusLabel()->isVisible());
+
+    // The scan ends (it read a desktop): the certificate and its exports, in place.
+    scanOnce(m.state);
+    EXPECT_TRUE(screen.preview()->isVisibleTo(&screen));
+    EXPECT_FALSE(screen.readingCard()->isVisibleTo(&screen));
+    EXPECT_EQ(screen.contentItems()[1]->text(), u8("Pin (máy không dùng pin)"));
+    EXPECT_TRUE(screen.contentPills()[0]->isVisibleTo(&screen));
+    screen.pngButton()->click();
+    screen.pdfButton()->click();
+    EXPECT_EQ(exported, 2);
 }
 
 TEST(Render, ReportScreenAtEverySize)

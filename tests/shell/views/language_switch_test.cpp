@@ -5,7 +5,6 @@
 #include "views_support.h"
 
 #include "health/health_scanner.h"
-#include "kit/views/text_label.h"
 #include "report/views/report_export.h"
 #include "shell/views/root_view.h"
 

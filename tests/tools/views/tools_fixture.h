@@ -123,6 +123,21 @@ struct ToolsScreens {
             s.runAtLoad = runAtLoad;
             return s;
         };
+        // The desktop's autostart entries, the user's and every account's.
+        const auto entry = [this](const char* label, const char* name, const char* nameVi,
+                                  const char* program, StartupScope scope) {
+            StartupItem s;
+            s.label = QString::fromUtf8(label);
+            s.url = (scope == StartupScope::userAutostart ? home + QStringLiteral("/.config")
+                                                          : QStringLiteral("/etc/xdg")) +
+                    QStringLiteral("/autostart/") + s.label + QStringLiteral(".desktop");
+            s.name = QString::fromUtf8(name);
+            s.nameVi = QString::fromUtf8(nameVi);
+            s.program = QString::fromUtf8(program).replace(QStringLiteral("~"), home);
+            s.scope = scope;
+            s.runAtLoad = true;
+            return s;
+        };
         const QList<StartupItem> items{
             item("com.apple.photoanalysisd", "/System/Library/Frameworks/Photos.framework/photoanalysisd",
                  StartupScope::user, true, true, false),
@@ -138,6 +153,15 @@ struct ToolsScreens {
                  StartupScope::systemAgent, true, true, true),
             item("org.sample.printer-helper", "/Library/Printers/Sample/helper", StartupScope::systemDaemon,
                  true, true, true),
+            entry("com.nextcloud.desktopclient", "Nextcloud Desktop", "", "/usr/bin/nextcloud",
+                  StartupScope::userAutostart),
+            entry("nightly-backup", "Nightly backup", "Sao lưu hằng đêm", "~/bin/nightly-backup.sh",
+                  StartupScope::userAutostart),
+            entry("at-spi-dbus-bus", "AT-SPI D-Bus Bus", "", "/usr/libexec/at-spi-bus-launcher",
+                  StartupScope::systemAutostart),
+            entry("org.gnome.SettingsDaemon.Wacom", "GNOME Settings Daemon's wacom plugin",
+                  "Phần bổ sung wacom của trình nền Cài đặt GNOME", "/usr/libexec/gsd-wacom",
+                  StartupScope::systemAutostart),
         };
         tools().setStartupItems(items);
         tools().togglePin(items[4]);

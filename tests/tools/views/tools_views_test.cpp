@@ -2,7 +2,9 @@
 
 #include "file_helpers.h"
 
+#include "clean/views/care_view.h"
 #include "foundation/formatting.h"
+#include "home/views/home_view.h"
 #include "kit/theme.h"
 #include "kit/views/card.h"
 #include "kit/views/green_button.h"
@@ -11,8 +13,11 @@
 #include "kit/views/press_style.h"
 #include "kit/views/row_stack.h"
 #include "kit/views/segmented.h"
+#include "kit/views/stat_tile.h"
 #include "kit/views/text_label.h"
+#include "shell/views/popover_view.h"
 #include "shell/views/root_view.h"
+#include "shell/views/sidebar.h"
 #include "tools/tools_rules.h"
 #include "tools/views/bigfiles_view.h"
 #include "tools/views/file_row.h"
@@ -37,9 +42,18 @@ TEST(ToolsScreensRender, EveryScreenAtEverySizeInEveryLook)
             // to 28 characters in the button.
             s.bundle(QStringLiteral("Professional Audio Workstation Suite Pro"),
                      QStringLiteral("dev.sample.long"));
-            // One of the user's whose identifier cannot be read.
+            // One of the user's whose identifier cannot be read, and this program itself.
             s.t.write(QStringLiteral("home/Applications/Bản nháp.app/Contents/MacOS/main"), "x");
+            s.bundle(QStringLiteral("Kelvaro"), QString::fromLatin1(AppTools::kOwnBundleId));
             s.fillApps();
+            // A bundle outside the application folders.
+            const QString outside = s.t.path(QStringLiteral("home/Downloads/Field Recorder.app"));
+            s.t.write(QStringLiteral("home/Downloads/Field Recorder.app/Contents/Info.plist"),
+                      xmlPlist(QStringLiteral(
+                          "<key>CFBundleIdentifier</key><string>dev.sample.recorder</string>")));
+            QList<AppEntry> listed = *s.tools().appList();
+            listed.append(*s.tools().apps().entry(outside, true));
+            s.tools().setAppList(listed);
             for (const AppEntry& a : *s.tools().appList())
                 if (a.bundleId == QLatin1String("dev.sample.long"))
                     s.tools().select(a);
@@ -282,6 +296,44 @@ TEST(UninstallView, ChosenAppWithLeftoversAndTheFilter)
     EXPECT_EQ(v.header()->subLabel()->text(), UninstallRules::subtitle(false, 4, 1));
 }
 
+TEST(UninstallView, AnUninstallThatLeftItemsIsDrawnAsAWarning)
+{
+    useLook(false, false);
+    ToolsScreens s;
+    s.t.mkdir(QStringLiteral("home/.Trash"));
+    s.fillApps();
+    s.tools().setConfirm([](const QString&, const QString&, const QString&) { return true; });
+    UninstallView v(s.tools());
+    v.resize(980, 580);
+    v.show();
+    settle();
+
+    // The cache cannot leave its read-only folder; the application and the rest go.
+    const QString caches = s.t.path(QStringLiteral("home/Library/Caches"));
+    ASSERT_EQ(chmod(fsName(caches).constData(), 0500), 0);
+    withoutAccessOverride([&] { s.tools().uninstallSelected(); });
+    chmod(fsName(caches).constData(), 0700);
+    settle();
+    ASSERT_TRUE(v.emptyNotice()->isVisible());
+    EXPECT_TRUE(v.emptyNotice()->label()->text().endsWith(L(" · %@ mục bỏ qua.", 1)))
+        << v.emptyNotice()->label()->text().toStdString();
+    EXPECT_EQ(v.emptyNotice()->level(), Level::warn);
+    EXPECT_EQ(renderImage(v.emptyNotice(), QStringLiteral("uninstall-left-items")).pixelColor(40, 8),
+              Theme::current().pillBg(Level::warn));
+
+    // Everything picked went: the success banner.
+    for (const AppEntry& a : *s.tools().appList())
+        if (a.bundleId == QLatin1String("dev.sample.notes"))
+            s.tools().select(a);
+    s.tools().uninstallSelected();
+    settle();
+    EXPECT_EQ(v.emptyNotice()->label()->text(),
+              L("Đã gỡ %@: %@ mục vào Thùng rác", "Ghi chú nhanh", 1) + u'.');
+    EXPECT_EQ(v.emptyNotice()->level(), Level::ok);
+    EXPECT_EQ(renderImage(v.emptyNotice(), QStringLiteral("uninstall-removed")).pixelColor(40, 8),
+              Theme::current().pillBg(Level::ok));
+}
+
 TEST(UninstallView, AnEmptyListSaysWhereItLooked)
 {
     useLook(false, false);
@@ -349,8 +401,8 @@ TEST(StartupView, SectionsAndTheLoginCardWithoutAPane)
     v.resize(700, 580);
     v.show();
     settle();
-    EXPECT_EQ(v.header()->subLabel()->text(), StartupRules::subtitle(6, 3));
-    ASSERT_EQ(v.sections().size(), 3);
+    EXPECT_EQ(v.header()->subLabel()->text(), StartupRules::subtitle(10, 5));
+    ASSERT_EQ(v.sections().size(), 5);
     for (Card* c : v.sections())
         EXPECT_TRUE(c->isVisible());
     EXPECT_EQ(v.paneButton(), nullptr);
@@ -372,6 +424,53 @@ TEST(StartupView, AnEmptyListingShowsOnlyTheLoginCard)
         EXPECT_FALSE(c->isVisible());
     EXPECT_TRUE(v.loginCard()->isVisible());
     EXPECT_EQ(v.header()->subLabel()->text(), StartupRules::subtitle(0, 0));
+}
+
+// What the desktop starts at login is what every count of startup items counts: the home tile,
+// the sidebar, the popover, the care results and the startup screen.
+TEST(StartupView, TheDesktopsAutostartEntriesAreCountedEverywhere)
+{
+    useLook(false, false);
+    ToolsScreens s;
+    const auto entry = [&](const char* name, const char* keys) {
+        s.t.write(QStringLiteral("home/.config/autostart/") + QString::fromUtf8(name),
+                  QByteArray("[Desktop Entry]\nType=Application\n") + keys);
+    };
+    entry("sync.desktop", "Name=Sync\nName[vi]=Đồng bộ\nExec=/usr/bin/sync-client\n");
+    entry("chat.desktop", "Name=Chat\nExec=chat --tray\n");
+    entry("old.desktop.disabled", "Name=Old\nExec=old\n");
+    entry("gone.desktop", "Name=Gone\nExec=gone\nHidden=true\n");
+    s.tools().relistStartup();
+
+    RootView root(s.context);
+    root.resize(980, 640);
+    root.show();
+    settle();
+    auto* home = qobject_cast<HomeView*>(root.screenView());
+    ASSERT_NE(home, nullptr);
+    QStringList tiles;
+    for (StatTile* t : home->tiles())
+        tiles.append(t->valueLabel()->text());
+    EXPECT_TRUE(tiles.contains(L("%@ mục", 2))) << tiles.join(u'|').toStdString();
+    EXPECT_EQ(root.sidebar()->badge(Screen::startup), QStringLiteral("2"));
+
+    PopoverView popover(s.state, nullptr, s.defaults, {});
+    popover.refresh();
+    ASSERT_GE(popover.statusRows().size(), 4);
+    EXPECT_EQ(popover.statusRows()[3].label->text(), L("Mục khởi động"));
+    EXPECT_EQ(popover.statusRows()[3].value->text(), QStringLiteral("2"));
+
+    CareView care(s.state.navigation(), s.state.junkModel(), s.tools(), s.state.health());
+    care.refresh();
+    EXPECT_EQ(care.resultTitle(4)->text(), L("%@ mục khởi động", 2));
+    EXPECT_EQ(care.doneTile(2)->valueLabel()->text(), L("%@ mục", 2));
+
+    s.state.go(Screen::startup);
+    settle();
+    auto* startup = qobject_cast<StartupView*>(root.screenView());
+    ASSERT_NE(startup, nullptr);
+    EXPECT_EQ(startup->header()->subLabel()->text(), StartupRules::subtitle(2, 2));
+    EXPECT_TRUE(startup->sections()[1]->isVisible()); // the user's autostart folder
 }
 
 TEST(IconCache, OneIconPerExtensionInAnyCase)

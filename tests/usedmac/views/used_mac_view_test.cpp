@@ -14,6 +14,7 @@
 #include "kit/views/text_label.h"
 #include "security/lock_model.h"
 #include "security/lock_rules.h"
+#include "shell/views/root_view.h"
 #include "usedmac/views/status_icon.h"
 #include "usedmac/views/step_card.h"
 #include "usedmac/views/used_mac_sheet.h"
@@ -483,6 +484,8 @@ TEST(UsedMacSummary, ExportStatusTheSerialBoxAndTheWaysOn)
     EXPECT_EQ(summary->notes()[rawValue(UsedStep::ports)]->text(), QStringLiteral("cổng trái lỏng"));
     EXPECT_FALSE(summary->status()->isVisibleTo(summary));
 
+    // The sheet prints the machine once its first scan has ended.
+    s.rig.scan();
     TempTree t;
     QString answer = t.path(QStringLiteral("phieu.pdf"));
     QStringList revealed;
@@ -556,4 +559,72 @@ TEST(UsedMacView, NotesTheChecksWroteReadInTheLanguageShownAndTheUsersTextStaysA
     EXPECT_EQ(summary->notes()[rawValue(UsedStep::lock)]->text(),
               u8("MDM: không đọc được · seller says reset"));
     EXPECT_EQ(summary->notes()[rawValue(UsedStep::keyboard)]->text(), u8("Phím liệt: K"));
+}
+
+TEST(UsedMacScreens, BeforeTheFirstScanNoPagePresentsThePlaceholderAsRead)
+{
+    // A PC whose scan gave no name: what the inspection says of Macs in general also shows for it.
+    HealthReport pc = HealthReport::placeholder();
+    pc.machine.givenName.clear();
+    for (const Look& look : {Look{true, false}, Look{false, true}}) {
+        useLook(look.dark, look.english);
+        Rig launching(pc);
+        ASSERT_TRUE(launching.state.reportIsPlaceholder());
+        Rig general(pc);
+        general.scan();
+        RootView shown(launching.context);
+        RootView read(general.context);
+        for (RootView* root : {&shown, &read}) {
+            root->resize(1120, 700);
+            root->show();
+        }
+        launching.state.go(Screen::usedmac);
+        general.state.go(Screen::usedmac);
+        settle();
+        const auto expectNoPlaceholderFacts = [&](const QString& page) {
+            const QString name = QStringLiteral("usedmac-first-scan-") + look.name() + u'-' + page;
+            renderAndSave(&shown, name);
+            EXPECT_EQ(placeholderFacts(everyShownText(&shown), launching.state.report().scannedAt,
+                                       everyShownText(&read)),
+                      QStringList())
+                << name.toStdString();
+        };
+        expectNoPlaceholderFacts(QStringLiteral("start"));
+        for (UsedStep step : UsedSteps::allCases()) {
+            launching.um.go(step);
+            general.um.go(step);
+            settle();
+            expectNoPlaceholderFacts(QStringLiteral("step") + QString::number(rawValue(step) + 1));
+        }
+        launching.um.setShowSummary(true);
+        general.um.setShowSummary(true);
+        settle();
+        expectNoPlaceholderFacts(QStringLiteral("summary"));
+
+        // The sheet prints the report: its export waits for the first scan.
+        auto* summary =
+            qobject_cast<UsedMacSummary*>(qobject_cast<UsedMacView*>(shown.screenView())->paneWidget());
+        ASSERT_NE(summary, nullptr);
+        int asked = 0;
+        summary->setSaveFlow(
+            [&](QWidget*, const QString&, const QString&) {
+                ++asked;
+                return QString();
+            },
+            {});
+        EXPECT_FALSE(summary->exportButton()->isEnabled());
+        summary->exportSheet();
+        EXPECT_EQ(asked, 0);
+        launching.scan();
+        EXPECT_TRUE(summary->exportButton()->isEnabled());
+        summary->exportSheet();
+        EXPECT_EQ(asked, 1);
+        for (Rig* rig : {&launching, &general}) {
+            rig->state.go(Screen::home);
+            settle();
+            rig->machine.releaseAll();
+            waitUntil([&] { return !rig->um.autoRunning(); });
+        }
+    }
+    useLook(false, false);
 }
