@@ -20,6 +20,7 @@ TEST(PcBatteryTab, NamesWhatWasCheckedAndFits)
             useLook(look.dark, look.english);
             // Scanned in the language of the look: the analysis keeps its texts.
             ViewModels m(Scanner::scan(scanSources(linuxTree("battery_pc_celxpert"))));
+            scanOnce(m.state);
             RootView root(m.context);
             root.resize(size.width, size.height);
             root.show();
