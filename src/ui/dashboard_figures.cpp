@@ -73,6 +73,7 @@ LiveFigures LiveFigures::read(const Monitor& m)
     f.netDown = m.netDown();
     f.ssdFree = m.ssdFree();
     f.ssdTotal = m.ssdTotal();
+    f.batteryPresent = m.batteryPresent();
     f.batteryPercent = m.batteryPercent();
     f.batteryCharging = m.batteryCharging();
     return f;

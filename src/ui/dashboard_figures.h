@@ -74,6 +74,7 @@ struct LiveFigures {
     double netDown = 0; // bytes per second
     std::int64_t ssdFree = 0;
     std::int64_t ssdTotal = 0;
+    bool batteryPresent = false; // installed, with or without a level
     std::optional<int> batteryPercent;
     bool batteryCharging = false;
 
