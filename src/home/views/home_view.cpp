@@ -98,7 +98,7 @@ HomeView::HomeView(Models models, const UserDefaults& defaults, QWidget* parent)
 
     // Valuation card with the share-image button.
     share_ = new TextButton(8, 4);
-    shareLabel_ = share_->addText(HomeRules::shareTitle(QString()),
+    shareLabel_ = share_->addText(HomeRules::shareTitle(shareMessage()),
                                   TextStyle{12.5, QFont::Medium, Tone::grey(0.35, 0.686)});
     connect(share_, &QAbstractButton::clicked, this, &HomeView::share);
     column->addWidget(new ValuationCard([this] { m_.navigation.openValuation(); }, share_));
@@ -139,8 +139,13 @@ void HomeView::showFigures(const DashboardFigures& f)
     share_->setEnabled(f.score.has_value());
 }
 
+QString HomeView::shareMessage() const
+{
+    return m_.navigation.note().text();
+}
+
 void HomeView::share()
 {
-    msg_ = m_.shareImage ? m_.shareImage() : QString();
-    shareLabel_->setText(HomeRules::shareTitle(msg_));
+    m_.navigation.setNote(m_.shareImage ? m_.shareImage() : ShownText());
+    shareLabel_->setText(HomeRules::shareTitle(shareMessage()));
 }

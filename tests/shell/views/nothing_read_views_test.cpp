@@ -214,7 +214,7 @@ TEST(NothingReadScreens, TheCertificateAndItsExportsShowADashWithTheReason)
 
         // No share image of a score that nothing was read for.
         TempTree shareFolder;
-        EXPECT_EQ(ShareImage::save(m.state.report(), shareFolder.root(), {}),
+        EXPECT_EQ(ShareImage::save(m.state.report(), shareFolder.root(), {}).text(),
                   HealthReport::unreadScoreText(m.state.report().battery.present));
         EXPECT_TRUE(QDir(shareFolder.root()).entryList(QDir::Files).isEmpty());
     });
