@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -23,6 +24,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kGrace = std::chrono::seconds(2);
+// The pipe size asked for a large bounded output (what an unprivileged process may have).
+constexpr qsizetype kLargePipe = 1 << 20;
 
 struct Pipe {
     UniqueFd read;
@@ -64,6 +67,35 @@ private:
     std::vector<char*> pointers_;
 };
 
+// The environment a tool starts with: this program's, with each "NAME=value" of `changes` in place
+// of the variable of that name; built before any fork.
+class Envp {
+public:
+    explicit Envp(const QStringList& changes)
+    {
+        if (changes.isEmpty())
+            return;
+        for (const QString& c : changes)
+            bytes_.push_back(c.toLocal8Bit());
+        for (char** e = environ; *e; ++e) {
+            const QByteArray entry(*e);
+            const QByteArray name = entry.left(entry.indexOf('=') + 1);
+            const bool changed = std::any_of(bytes_.cbegin(), bytes_.cend(),
+                                             [&name](const QByteArray& c) { return c.startsWith(name); });
+            if (!changed)
+                bytes_.push_back(entry);
+        }
+        for (QByteArray& b : bytes_)
+            pointers_.push_back(b.data());
+        pointers_.push_back(nullptr);
+    }
+    char* const* data() const { return pointers_.empty() ? environ : pointers_.data(); }
+
+private:
+    std::vector<QByteArray> bytes_;
+    std::vector<char*> pointers_;
+};
+
 // Reads the errno that the report pipe carries when exec failed; 0 once it closed on a successful
 // exec.
 int execError(int reportFd)
@@ -86,6 +118,7 @@ struct ChildSetup {
     rlimit addressSpace{0, 0}; // 0: no bound
     rlimit cpu{0, 0};
     pid_t parent = 0;
+    char* const* envp = environ;
 
     ChildSetup(const ToolLimits& limits, int in, int out, int err, int report)
         : inFd(in), outFd(out), errFd(err), reportFd(report),
@@ -128,7 +161,7 @@ struct ChildSetup {
     if (reportFd > 3)
         close_range(3, static_cast<unsigned>(reportFd) - 1, 0);
     close_range(static_cast<unsigned>(reportFd) + 1, ~0U, 0);
-    execv(path, argv);
+    execve(path, argv, setup.envp);
     const int e = errno;
     (void)!::write(reportFd, &e, sizeof e);
     _exit(127);
@@ -155,11 +188,12 @@ UniqueFd inputFile(const QByteArray& bytes)
     return fd;
 }
 
-// Reads whatever is ready on fd; false at end of file or error.
-bool drain(int fd, QByteArray& into)
+// Reads whatever is ready on fd, stopping once `into` holds more than `limit` bytes (0: no limit);
+// false at end of file or error.
+bool drain(int fd, QByteArray& into, qsizetype limit)
 {
     char buf[65536];
-    while (true) {
+    while (limit <= 0 || into.size() <= limit) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n > 0) {
             into.append(buf, n);
@@ -173,6 +207,7 @@ bool drain(int fd, QByteArray& into)
             return true;
         return false;
     }
+    return true;
 }
 
 struct Streams {
@@ -203,7 +238,7 @@ struct Streams {
             if (r < 0 && errno != EINTR)
                 return;
             for (int k = 0; k < n && r > 0; ++k) {
-                if (pfds[k].revents != 0 && !drain(pfds[k].fd, bytes[which[k]]))
+                if (pfds[k].revents != 0 && !drain(pfds[k].fd, bytes[which[k]], limit))
                     done[which[k]] = true;
                 over = over || (limit > 0 && bytes[which[k]].size() > limit);
             }
@@ -277,7 +312,9 @@ ToolBytes runToolBytes(const QString& path, const QStringList& args, const ToolR
         return failedStart(e);
     }
 
-    const ChildSetup setup(run.limits, input.get(), out.write.get(), err.write.get(), report.write.get());
+    const Envp envp(run.environment);
+    ChildSetup setup(run.limits, input.get(), out.write.get(), err.write.get(), report.write.get());
+    setup.envp = envp.data();
     const pid_t pid = fork();
     if (pid == 0)
         execChild(argv.exe(), argv.data(), setup);
@@ -311,6 +348,11 @@ ToolBytes runToolBytes(const QString& path, const QStringList& args, const ToolR
     streams.fds[0] = out.read.get();
     streams.fds[1] = err.read.get();
     streams.limit = run.limits.output;
+    if (run.limits.output > 0) {
+        // A bounded answer is expected near its bound: one buffer, filled in large steps.
+        streams.bytes[0].reserve(run.limits.output + 1);
+        fcntl(out.read.get(), F_SETPIPE_SZ, int(std::min<qsizetype>(run.limits.output, kLargePipe)));
+    }
     streams.pumpUntil(deadline);
 
     int status = 0;

@@ -19,7 +19,9 @@ struct ToolResult {
 struct ToolLimits {
     std::uint64_t addressSpace = 0; // bytes of the tool's address space (RLIMIT_AS)
     int cpuSeconds = 0;             // the tool's processor time (RLIMIT_CPU)
-    qsizetype output = 0;           // bytes on either output; one more ends the run (code -3)
+    // Bytes on either output; one more ends the run (code -3). Standard output's buffer is reserved
+    // at this size.
+    qsizetype output = 0;
 };
 
 // A run that hands the tool bytes and takes its outputs as bytes.
@@ -27,6 +29,7 @@ struct ToolRun {
     QByteArray input; // the tool's standard input (the null device when empty)
     double timeout = 10;
     ToolLimits limits;
+    QStringList environment; // "NAME=value" in place of this program's variable of that name
 };
 
 struct ToolBytes {

@@ -125,7 +125,7 @@ bool running(pid_t pid)
 ToolBytes shBytes(const char* script, const QByteArray& input = {}, ToolLimits limits = {},
                   double timeout = 10)
 {
-    return runToolBytes(kSh, {QStringLiteral("-c"), QString::fromUtf8(script)}, {input, timeout, limits});
+    return runToolBytes(kSh, {QStringLiteral("-c"), QString::fromUtf8(script)}, {input, timeout, limits, {}});
 }
 
 } // namespace
@@ -159,6 +159,13 @@ TEST(RunToolBytes, InputOutputAndEnd)
         EXPECT_EQ(r.signalled, c.signalled) << c.script;
         EXPECT_TRUE(r.out == c.out) << c.script << ": " << r.out.size() << " bytes";
     }
+    // Variables given for the run replace this program's of the same name; the rest pass on.
+    ToolRun run;
+    run.environment = {QStringLiteral("HOME=/nowhere"), QStringLiteral("KELVARO_RUN=ổn")};
+    const ToolBytes env =
+        runToolBytes(kSh, {QStringLiteral("-c"), QStringLiteral("echo \"$HOME $KELVARO_RUN $PATH\"")}, run);
+    EXPECT_EQ(QString::fromUtf8(env.out),
+              QStringLiteral("/nowhere ổn %1\n").arg(qEnvironmentVariable("PATH")));
 }
 
 // A contained run gets its bounds before it starts: no core dump, the address space and the
