@@ -1,6 +1,6 @@
 #pragma once
 
-#include "valuation/photo_tools.h"
+#include "valuation/photo_limits.h"
 
 #include <QString>
 
