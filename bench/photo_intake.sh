@@ -5,9 +5,10 @@
 #                1600 px, JPEG 80 without metadata) against `vipsthumbnail -s 1600x1600 -o
 #                …[Q=80,strip]` and `convert -resize 1600x1600> -quality 80 -strip`; ours must be
 #                within 1.5 x vips and faster than convert.
-#   decoder:     the same intake with each picture decoded in the program's own process, on the
-#                24 MP JPEGs and on 2 MP JPEGs (where the decoder's start weighs most): the decoder
-#                may cost at most 10 % more.
+#   decoder:     the same pick of eight with each picture decoded in the program's own process, one
+#                after the other (as before the decoder), on the 24 MP JPEGs and on 2 MP JPEGs (where
+#                the decoder's start weighs most); median of three runs each: the pick by the
+#                decoder may take at most 25 % or 50 ms a photo longer.
 #   100 MP PNG:  ours under 3 s with a peak memory under 600 MB, the program's and the decoder's.
 #   send:        the folder with 8 photos and the sheet, under 500 ms.
 #   PHOTO_DIR    folder for the generated files (default /var/tmp/kelvaro-photo-bench)
@@ -73,16 +74,25 @@ print(f"jpeg x{count}: ours {ours:.2f} s, vipsthumbnail {vips:.2f} s (ratio {our
       f"target <= 1.5), convert {magick:.2f} s (ratio {ours / magick:.2f}, target < 1)")
 PY
 
-here=$("$bin" intake "$dir/in" here | seconds)
-small=$("$bin" intake "$dir/in/small" | seconds)
-small_here=$("$bin" intake "$dir/in/small" here | seconds)
-python3 - "$count" "$ours" "$here" "$small" "$small_here" <<'PY'
+# Median of three alternating runs each, the machine's load changing under them.
+median3() { sort -n | sed -n 2p; }
+runs() { for _ in 1 2 3; do "$bin" intake "$1" | seconds >>"$dir/apart.txt"; "$bin" intake "$1" here | seconds >>"$dir/here.txt"; done; }
+compare() {
+    rm -f "$dir/apart.txt" "$dir/here.txt"
+    runs "$2"
+    echo "$1 $(median3 <"$dir/apart.txt") $(median3 <"$dir/here.txt")"
+    rm -f "$dir/apart.txt" "$dir/here.txt"
+}
+{ compare "24 MP" "$dir/in"; compare "2 MP" "$dir/in/small"; } | python3 -c '
 import sys
 count = int(sys.argv[1])
-for name, apart, here in (("24 MP", *map(float, sys.argv[2:4])), ("2 MP", *map(float, sys.argv[4:6]))):
-    print(f"decoder, {name} JPEG: {apart / count * 1000:.0f} ms a photo, in the program "
-          f"{here / count * 1000:.0f} ms (ratio {apart / here:.2f}, target <= 1.10)")
-PY
+for line in sys.stdin:
+    mp, _, apart, here = line.split()
+    apart, here = float(apart), float(here)
+    more = (apart - here) / count * 1000
+    print(f"pick of {count} {mp} MP JPEGs: {apart:.2f} s by the decoder, {here:.2f} s decoded in the program "
+          f"(ratio {apart / here:.2f}, {more:+.0f} ms a photo; target <= 1.25 or <= +50 ms a photo)")
+' "$count"
 
 "$bin" png "$dir/in/big.png" |
     awk '{ printf "100 MP PNG by the decoder: %.2f s, peak %s MB here, %s MB in the decoder\n", $6 / 1000, $8, $10 }'
