@@ -72,8 +72,8 @@ int main(int argc, char** argv)
     const std::optional<QByteArray> bytes = readInput();
     if (!bytes)
         return PhotoDecode::kExitUnreadable;
-    const auto decoded = *format == PhotoTools::Format::heif ? HeifDecode::decode(*bytes)
-                                                             : PhotoDecode::withQt(*bytes, *format);
+    auto decoded = *format == PhotoTools::Format::heif ? HeifDecode::decode(*bytes)
+                                                       : PhotoDecode::withQt(*bytes, *format);
     if (const auto* reject = std::get_if<PhotoTools::Reject>(&decoded))
         return *reject == PhotoTools::Reject::tooManyPixels ? PhotoDecode::kExitTooManyPixels
                                                             : PhotoDecode::kExitUnreadable;

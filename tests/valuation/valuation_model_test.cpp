@@ -189,7 +189,7 @@ namespace {
 // A stand-in for the photo decoder: a shell script.
 QString fakeDecoder(const TempTree& tree, const char* name, const QByteArray& script)
 {
-    const QString path = tree.write(QString::fromLatin1(name), "#!/bin/sh\n" + script + "\n");
+    QString path = tree.write(QString::fromLatin1(name), "#!/bin/sh\n" + script + "\n");
     EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
     return path;
 }
