@@ -1,8 +1,8 @@
 // The photo decoder: kelvaro-photo-decoder FORMAT (jpeg, png or heif) reads one picture's bytes on
 // its standard input and writes the decoded picture, fitted and upright, on its standard output
-// (PhotoDecode::answerHeader, then the pixels). It exits 0 with the answer, or with a PhotoDecode exit code
-// and nothing. The program starts it for every picked photo, bounded in memory and time, so that a decoder
-// library meeting a hostile file ends this process and never the program.
+// (PhotoDecode::answerHeader, then the pixels). It exits 0 with the answer, or with a PhotoDecode
+// exit code and nothing. The program starts it for every picked photo, bounded in memory and time,
+// so that a decoder library meeting a hostile file ends this process and never the program.
 #include "photo_decoder/heif_decode.h"
 #include "valuation/photo_decode.h"
 

@@ -14,7 +14,6 @@ namespace {
 
 // What 100 MP at 4 bytes a pixel needs, in the reader's megabytes.
 constexpr int kAllocationLimitMB = int((PhotoTools::kMaxPixels * 4 + (1 << 20) - 1) >> 20);
-constexpr qsizetype kHeader = 8;
 
 struct Named {
     Format format;
@@ -102,7 +101,7 @@ QImage answerPixels(QImage image)
 
 QByteArray answerHeader(const QImage& pixels)
 {
-    QByteArray header(kHeader, Qt::Uninitialized);
+    QByteArray header(kAnswerHeader, Qt::Uninitialized);
     qToLittleEndian<quint32>(quint32(pixels.width()), header.data());
     qToLittleEndian<quint32>(quint32(pixels.height()), header.data() + 4);
     return header;
@@ -110,17 +109,17 @@ QByteArray answerHeader(const QImage& pixels)
 
 std::optional<QImage> unpack(QByteArray answer)
 {
-    if (answer.size() < kHeader)
+    if (answer.size() < kAnswerHeader)
         return std::nullopt;
     const auto w = qFromLittleEndian<quint32>(answer.constData());
     const auto h = qFromLittleEndian<quint32>(answer.constData() + 4);
     const auto side = quint32(PhotoTools::kMaxSide);
-    if (w == 0 || h == 0 || w > side || h > side || answer.size() != kHeader + qsizetype(w) * h * 4)
+    if (w == 0 || h == 0 || w > side || h > side || answer.size() != kAnswerHeader + qsizetype(w) * h * 4)
         return std::nullopt;
     // The picture keeps the answer alive and reads its pixels in place (a change would copy them).
     auto* kept = new QByteArray(std::move(answer));
     QImage image(
-        reinterpret_cast<const uchar*>(kept->constData() + kHeader), int(w), int(h), qsizetype(w) * 4,
+        reinterpret_cast<const uchar*>(kept->constData() + kAnswerHeader), int(w), int(h), qsizetype(w) * 4,
         QImage::Format_RGBA8888, [](void* bytes) { delete static_cast<QByteArray*>(bytes); }, kept);
     if (image.isNull()) {
         delete kept;

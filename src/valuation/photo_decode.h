@@ -37,6 +37,9 @@ std::variant<QImage, PhotoTools::Reject> withQt(const QByteArray& bytes, PhotoTo
 // The decoder's answer: width and height (4 bytes each, little-endian), then the rows of
 // width × height RGBA pixels, 4 bytes each, not premultiplied, in sRGB, as answerPixels lays them
 // out.
+inline constexpr qsizetype kAnswerHeader = 8;
+inline constexpr qsizetype kLargestAnswer =
+    kAnswerHeader + qsizetype(PhotoTools::kMaxSide) * PhotoTools::kMaxSide * 4;
 // The picture converted for the answer; null when it is null or cannot be converted.
 QImage answerPixels(QImage image);
 // The answer's first bytes, for a picture of answerPixels; its pixel bytes follow.

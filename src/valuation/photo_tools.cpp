@@ -27,9 +27,6 @@ namespace PhotoTools {
 
 namespace {
 
-// The decoder's largest answer: a picture of kMaxSide × kMaxSide and its header.
-constexpr qsizetype kLargestAnswer = qsizetype(kMaxSide) * kMaxSide * 4 + 8;
-
 QString decoderPath(const Decoder& decoder)
 {
     if (!decoder.path.isEmpty())
@@ -48,7 +45,7 @@ ToolLimits decoderLimits()
     limits.addressSpace = std::uint64_t(2) << 30;
 #endif
     limits.cpuSeconds = 60;
-    limits.output = kLargestAnswer;
+    limits.output = PhotoDecode::kLargestAnswer;
     return limits;
 }
 
@@ -197,12 +194,16 @@ std::variant<QImage, Reject> decodeApart(const Source& source, const Decoder& de
     }
     if (r.code == PhotoDecode::kExitTooManyPixels && !r.signalled)
         return Reject::tooManyPixels;
+    // A refusal is the file's; the rest is worth a line in the log.
     if (r.code == -1)
         LaunchLog::report(
             QStringLiteral("photo decoder %1 could not start: %2").arg(path, QString::fromLocal8Bit(r.err)));
-    else if (r.signalled || r.code < 0)
-        LaunchLog::write(r.signalled ? QStringLiteral("photo decoder ended by signal %1").arg(r.code)
-                                     : QStringLiteral("photo decoder stopped (%1)").arg(r.code));
+    else if (r.signalled)
+        LaunchLog::write(QStringLiteral("photo decoder ended by signal %1").arg(r.code));
+    else if (r.code == -2)
+        LaunchLog::write(QStringLiteral("photo decoder gave no answer within %1 s").arg(decoder.timeout));
+    else if (r.code == -3)
+        LaunchLog::write(QStringLiteral("photo decoder answered past its bound"));
     return Reject::unreadable;
 }
 
@@ -246,7 +247,7 @@ std::optional<ValPhoto> process(const Source& source)
 
 namespace {
 
-// A decoder's share of an intake's room: a HEIF is decoded whole, about 10 bytes a pixel, so a large
+// A decoder's share of an intake's room: a HEIF is decoded whole, about 8 bytes a pixel, so a large
 // one runs alone; the other formats are decoded at a reduced scale or row by row.
 int share(const Source& source, int room)
 {
