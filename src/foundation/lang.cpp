@@ -299,3 +299,8 @@ QString L(const LContext& context, QAnyStringView text)
 {
     return inInterfaceLanguage(text, {}, context.name());
 }
+
+QString L(const LContext& context, QAnyStringView text, const QList<LArg>& args)
+{
+    return inInterfaceLanguage(text, args, context.name());
+}
