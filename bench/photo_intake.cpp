@@ -1,7 +1,11 @@
 // Photo intake and request folder timings, for bench/photo_intake.sh:
-//   photo_intake make DIR N      N generated 24 MP JPEGs (6000 × 4000) and one 100 MP PNG in DIR
-//   photo_intake intake DIR      reads, shrinks and re-encodes every .jpg of DIR; prints the time
-//   photo_intake png FILE        the same for one file; prints the time and the peak memory
+//   photo_intake make DIR N      N generated 24 MP JPEGs (6000 × 4000) and one 100 MP PNG in DIR,
+//                                and N 2 MP JPEGs (1600 × 1200) in DIR/small
+//   photo_intake intake DIR [N|here]  reads, shrinks and re-encodes every .jpg of DIR as the intake
+//                                does, N decoders at a time (or each decoded in this process, one
+//                                after the other, with `here`); prints the time
+//   photo_intake png FILE [here] the same for one file; prints the time and the peak memory of this
+//                                process and of the decoder
 //   photo_intake send DIR        prepares a request folder with 8 photos in DIR; prints the time
 #include "valuation/photo_tools.h"
 #include "valuation/valuation_export.h"
@@ -53,10 +57,10 @@ bool save(const QImage& img, const QString& path, const char* format)
     return writer.write(img);
 }
 
-double peakMB()
+double peakMB(int who = RUSAGE_SELF)
 {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     return double(usage.ru_maxrss) / 1024.0;
 }
 
@@ -70,18 +74,29 @@ ValPhoto photoOf(const QImage& img)
     return *PhotoTools::process(std::get<PhotoTools::Source>(read));
 }
 
-int intake(const QStringList& files)
+// As the intake does it (read, decode by the photo decoder, `atOnce` at a time, encode), or with
+// each picture decoded in this process, one after the other (atOnce 0).
+int intake(const QStringList& files, int atOnce)
 {
     QElapsedTimer t;
     t.start();
     int ok = 0;
-    for (const QString& f : files) {
+    if (atOnce > 0) {
+        QList<QUrl> urls;
+        for (const QString& f : files)
+            urls.append(QUrl::fromLocalFile(f));
+        PhotoTools::Decoder decoder;
+        decoder.atOnce = atOnce;
+        ok = int(PhotoTools::takeAll(urls, decoder).photos.size());
+    }
+    for (const QString& f : atOnce == 0 ? files : QStringList()) {
         const auto read = PhotoTools::read(f);
         if (const auto* source = std::get_if<PhotoTools::Source>(&read))
             ok += PhotoTools::process(*source) ? 1 : 0;
     }
-    std::printf("files %lld ok %d ms %.1f peak_mb %.0f\n", static_cast<long long>(files.size()), ok,
-                double(t.nsecsElapsed()) / 1e6, peakMB());
+    std::printf("files %lld ok %d ms %.1f peak_mb %.0f decoder_peak_mb %.0f\n",
+                static_cast<long long>(files.size()), ok, double(t.nsecsElapsed()) / 1e6, peakMB(),
+                peakMB(RUSAGE_CHILDREN));
     return ok == files.size() ? 0 : 1;
 }
 
@@ -93,20 +108,26 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args[1] == u"make") {
         QDir dir(args[2]);
+        if (!dir.mkpath(QStringLiteral("small")))
+            return 1;
         for (int i = 0; i < args[3].toInt(); ++i)
-            if (!save(scene(6000, 4000, i), dir.filePath(QStringLiteral("photo-%1.jpg").arg(i)), "jpeg"))
+            if (!save(scene(6000, 4000, i), dir.filePath(QStringLiteral("photo-%1.jpg").arg(i)), "jpeg") ||
+                !save(scene(1600, 1200, i), dir.filePath(QStringLiteral("small/photo-%1.jpg").arg(i)),
+                      "jpeg"))
                 return 1;
         return save(gradient(10000, 10000), dir.filePath(QStringLiteral("big.png")), "png") ? 0 : 1;
     }
+    const int atOnce =
+        args.size() >= 4 ? (args[3] == u"here" ? 0 : args[3].toInt()) : PhotoTools::Decoder().atOnce;
     if (args.size() >= 3 && args[1] == u"intake") {
         QStringList files;
         for (const QString& name :
              QDir(args[2]).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
             files.append(QDir(args[2]).filePath(name));
-        return intake(files);
+        return intake(files, atOnce);
     }
     if (args.size() >= 3 && args[1] == u"png")
-        return intake({args[2]});
+        return intake({args[2]}, atOnce);
     if (args.size() >= 3 && args[1] == u"send") {
         QList<ValPhoto> photos;
         for (int i = 0; i < 8; ++i)
@@ -123,6 +144,7 @@ int main(int argc, char** argv)
                     double(t.nsecsElapsed()) / 1e6);
         return std::holds_alternative<ValOutput>(result) ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: photo_intake make DIR N | intake DIR | png FILE | send DIR\n");
+    std::fprintf(stderr,
+                 "usage: photo_intake make DIR N | intake DIR [N|here] | png FILE [here] | send DIR\n");
     return 2;
 }

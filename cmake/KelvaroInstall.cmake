@@ -15,7 +15,8 @@ file(RELATIVE_PATH kelvaro_resources_from_bin
 set_property(SOURCE src/foundation/app_bundle.cpp APPEND PROPERTY COMPILE_DEFINITIONS
     KELVARO_RESOURCES_FROM_BIN="${kelvaro_resources_from_bin}")
 
-install(TARGETS kelvaro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The photo decoder sits beside the program, which starts it from its own folder.
+install(TARGETS kelvaro kelvaro-photo-decoder RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES resources/translations/en.strings DESTINATION ${kelvaro_resources}/translations)
 
 set(kelvaro_desktop ${CMAKE_CURRENT_SOURCE_DIR}/resources/desktop)

@@ -4,7 +4,7 @@ cmake_minimum_required(VERSION 3.25)
 #   cmake -DSOURCE_DIR=<src> -DWIDGETS_HEADERS=<QtWidgets include folder> -P check_layers.cmake
 # Every #include "folder/file" must name the file's own folder, a folder of a lower layer, or a pair
 # in the table of allowed neighbours; no Widgets-module header may be included outside a views/
-# folder (the program's own entry points, src/main.cpp and src/gallery/, excepted).
+# folder (the program's own entry points, src/main.cpp, src/gallery/ and src/photo_decoder/, excepted).
 
 # Layers, lowest first. The kit sits below every engine and the state: it knows no app state.
 set(layer_names base platform kit engines state rules pages views windows program)
@@ -27,6 +27,7 @@ set(layer_of_shell/views 8)
 set(program_layer 9)
 set(layer_of_. ${program_layer})
 set(layer_of_gallery ${program_layer})
+set(layer_of_photo_decoder ${program_layer})
 
 # Folders of one layer that may include each other: "from>to". The native bridge reads through the
 # platform's readers, never the other way; the kit's widgets read its plain helpers, never the other

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clean/junk_kind.h"
+#include "foundation/shown_text.h"
 #include "platform/file_identity.h"
 
 #include <QDateTime>
@@ -27,9 +28,18 @@ struct JunkItem {
 // The scan result of one kind.
 struct JunkCategory {
     JunkKind kind = JunkKind::caches;
-    QList<JunkItem> items; // largest first; equal sizes keep the listing order
-    QStringList skipped;   // what was left out and why, in the order met, in the interface language
-    bool denied = false;   // the folder exists but could not be listed
+    QList<JunkItem> items;    // largest first; equal sizes keep the listing order
+    QList<ShownText> skipped; // what was left out and why, in the order met, made when read
+    bool denied = false;      // the folder exists but could not be listed
+
+    // The skipped lines in the language of the moment.
+    QStringList skippedTexts() const
+    {
+        QStringList out;
+        for (const ShownText& line : skipped)
+            out.append(line.text());
+        return out;
+    }
 };
 
 // One item the user picked, with the kind it was found under.

@@ -19,22 +19,30 @@ JunkCategory nothingThere(JunkKind kind)
     JunkCategory c;
     c.kind = kind;
     if (kind == JunkKind::iosBackup)
-        c.skipped.append(L("Không có bản sao lưu iPhone trên máy."));
+        c.skipped.append(ShownText([] { return L("Không có bản sao lưu iPhone trên máy."); }));
     return c;
 }
 
-JunkCategory withLine(JunkKind kind, const QString& line, bool denied = false)
+JunkCategory withLine(JunkKind kind, ShownText line, bool denied = false)
 {
     JunkCategory c;
     c.kind = kind;
-    c.skipped.append(line);
+    c.skipped.append(std::move(line));
     c.denied = denied;
     return c;
 }
 
-QString deniedLine()
+ShownText deniedLine()
 {
-    return L("Chưa có quyền đọc thư mục này. Kiểm tra quyền đọc của nó, rồi quét lại.");
+    return ShownText(
+        [] { return L("Chưa có quyền đọc thư mục này. Kiểm tra quyền đọc của nó, rồi quét lại."); });
+}
+
+ShownText protectedLine(const QString& name)
+{
+    return ShownText([name = shownName(name)] {
+        return L("%@: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.", name);
+    });
 }
 
 } // namespace
@@ -58,17 +66,23 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now,
     if (root.state == JunkRoot::State::unavailable)
         return nothingThere(kind);
     if (root.state == JunkRoot::State::unsafe) {
-        if (const std::optional<QString> why = homeRefusal(layout.home))
-            return withLine(kind, *why);
+        if (homeRefusal(layout.home))
+            return withLine(
+                kind, ShownText([home = layout.home] { return homeRefusal(home).value_or(QString()); }));
         if (!root.overlaps.isEmpty())
-            return withLine(kind, L("%@: nằm trong hoặc chứa thư mục rác khác (%@) — bỏ qua để an toàn.",
-                                    shownName(root.path), shownName(root.overlaps)));
-        return withLine(kind, L("%@: không phải thư mục rác an toàn để dọn — bỏ qua.", shownName(root.path)));
+            return withLine(kind, ShownText([path = shownName(root.path), other = shownName(root.overlaps)] {
+                                return L("%@: nằm trong hoặc chứa thư mục rác khác (%@) — bỏ qua để an toàn.",
+                                         path, other);
+                            }));
+        return withLine(kind, ShownText([path = shownName(root.path)] {
+                            return L("%@: không phải thư mục rác an toàn để dọn — bỏ qua.", path);
+                        }));
     }
     const RootProbe probe = layout.probe(kind);
     if (probe.state == RootProbe::State::link)
-        return withLine(
-            kind, L("%@ là liên kết (symlink) tới nơi khác — bỏ qua để an toàn.", shownName(probe.linkName)));
+        return withLine(kind, ShownText([name = shownName(probe.linkName)] {
+                            return L("%@ là liên kết (symlink) tới nơi khác — bỏ qua để an toàn.", name);
+                        }));
     if (probe.state == RootProbe::State::missing)
         return nothingThere(kind);
 
@@ -84,7 +98,7 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now,
         QString name;
         QString path;
         std::optional<FileStatus> status;
-        QString line; // left out, with this line
+        ShownText line; // left out, with this line
     };
     std::vector<Entry> entries;
     QStringList measured;
@@ -99,7 +113,8 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now,
         entry.name = QFile::decodeName(raw);
         // A name that does not survive the round trip would be acted on as another entry's name.
         if (!DirNames::decodes(raws.at(i))) {
-            entry.line = L("%@: tên không đọc được — bỏ qua.", shownName(entry.name));
+            entry.line = ShownText(
+                [name = shownName(entry.name)] { return L("%@: tên không đọc được — bỏ qua.", name); });
             entries.push_back(entry);
             continue;
         }
@@ -115,7 +130,7 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now,
             continue;
         if (kind != JunkKind::downloads && kind != JunkKind::iosBackup &&
             !JunkRules::resolvedAllowed(layout, entry.path)) {
-            entry.line = L("%@: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.", shownName(entry.name));
+            entry.line = protectedLine(entry.name);
         } else if (entry.status && !entry.status->isSymlink) {
             measured.append(entry.name);
         }
@@ -139,8 +154,7 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now,
                                           cutoff))
                 continue;
             if (!JunkRules::resolvedAllowed(layout, entry.path)) {
-                c.skipped.append(
-                    L("%@: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.", shownName(entry.name)));
+                c.skipped.append(protectedLine(entry.name));
                 continue;
             }
         }
@@ -152,7 +166,8 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now,
         else
             size = allocatedSize(entry.path, true);
         if (size.bytes == 0 && size.unreadable) {
-            c.skipped.append(L("%@: không có quyền đọc (bỏ qua).", shownName(entry.name)));
+            c.skipped.append(ShownText(
+                [name = shownName(entry.name)] { return L("%@: không có quyền đọc (bỏ qua).", name); }));
             continue;
         }
         JunkItem item;
@@ -165,9 +180,10 @@ JunkCategory scan(const JunkLayout& layout, JunkKind kind, const QDateTime& now,
         c.items.append(item);
     }
     if (protectedCount >= 1) {
-        c.skipped.append(
-            L("Bỏ qua %@ thư mục cache của Apple: macOS tự quản lý, xoá chỉ làm máy phải tạo lại.",
-              protectedCount));
+        c.skipped.append(ShownText([protectedCount] {
+            return L("Bỏ qua %@ thư mục cache của Apple: macOS tự quản lý, xoá chỉ làm máy phải tạo lại.",
+                     protectedCount);
+        }));
     }
     std::stable_sort(c.items.begin(), c.items.end(),
                      [](const JunkItem& a, const JunkItem& b) { return a.size > b.size; });

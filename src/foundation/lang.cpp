@@ -70,6 +70,14 @@ const QRegularExpression& pluralFix()
     return re;
 }
 
+// Words whose plural adds "es" to a singular in "ss", "x" or "sh" ("1 passes"): the general mending
+// would leave the "e".
+const QRegularExpression& pluralEsFix()
+{
+    static const QRegularExpression re(QStringLiteral(R"((?<![\d.,])1 ([a-z]*(?:ss|x|sh))es\b)"));
+    return re;
+}
+
 bool readEscaped(const QByteArray& bytes, qsizetype& i, QByteArray& out)
 {
     // i points just past the opening quote.
@@ -257,8 +265,10 @@ QString translate(const TranslationTable& table, bool english, const QString& so
         text.replace(QStringLiteral("{app}"), kApp);
         text.replace(QStringLiteral("{by}"), kBy);
     }
-    if (english && !args.isEmpty())
+    if (english && !args.isEmpty()) {
+        text.replace(pluralEsFix(), QStringLiteral("1 \\1"));
         text.replace(pluralFix(), QStringLiteral("1 \\1"));
+    }
     return text;
 }
 
@@ -288,4 +298,9 @@ QString L(QAnyStringView text, const QList<LArg>& args)
 QString L(const LContext& context, QAnyStringView text)
 {
     return inInterfaceLanguage(text, {}, context.name());
+}
+
+QString L(const LContext& context, QAnyStringView text, const QList<LArg>& args)
+{
+    return inInterfaceLanguage(text, args, context.name());
 }

@@ -69,10 +69,18 @@ QString translate(const TranslationTable& table, bool english, const QString& te
 QString L(QAnyStringView text);
 QString L(QAnyStringView text, const QList<LArg>& args);
 QString L(const LContext& context, QAnyStringView text);
+QString L(const LContext& context, QAnyStringView text, const QList<LArg>& args);
 
 template <typename... A>
 requires(sizeof...(A) > 0 && (std::constructible_from<LArg, const A&> && ...)) QString
     L(QAnyStringView text, const A&... args)
 {
     return L(text, QList<LArg>{LArg(args)...});
+}
+
+template <typename... A>
+requires(sizeof...(A) > 0 && (std::constructible_from<LArg, const A&> && ...)) QString
+    L(const LContext& context, QAnyStringView text, const A&... args)
+{
+    return L(context, text, QList<LArg>{LArg(args)...});
 }

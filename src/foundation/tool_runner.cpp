@@ -5,12 +5,16 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -20,6 +24,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kGrace = std::chrono::seconds(2);
+// The pipe size asked for a large bounded output (what an unprivileged process may have).
+constexpr qsizetype kLargePipe = 1 << 20;
 
 struct Pipe {
     UniqueFd read;
@@ -61,6 +67,35 @@ private:
     std::vector<char*> pointers_;
 };
 
+// The environment a tool starts with: this program's, with each "NAME=value" of `changes` in place
+// of the variable of that name; built before any fork.
+class Envp {
+public:
+    explicit Envp(const QStringList& changes)
+    {
+        if (changes.isEmpty())
+            return;
+        for (const QString& c : changes)
+            bytes_.push_back(c.toLocal8Bit());
+        for (char** e = environ; *e; ++e) {
+            const QByteArray entry(*e);
+            const QByteArray name = entry.left(entry.indexOf('=') + 1);
+            const bool changed = std::any_of(bytes_.cbegin(), bytes_.cend(),
+                                             [&name](const QByteArray& c) { return c.startsWith(name); });
+            if (!changed)
+                bytes_.push_back(entry);
+        }
+        for (QByteArray& b : bytes_)
+            pointers_.push_back(b.data());
+        pointers_.push_back(nullptr);
+    }
+    char* const* data() const { return pointers_.empty() ? environ : pointers_.data(); }
+
+private:
+    std::vector<QByteArray> bytes_;
+    std::vector<char*> pointers_;
+};
+
 // Reads the errno that the report pipe carries when exec failed; 0 once it closed on a successful
 // exec.
 int execError(int reportFd)
@@ -73,32 +108,92 @@ int execError(int reportFd)
     return got == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
-[[noreturn]] void execChild(const char* path, char* const* argv, int outFd, int errFd, int reportFd)
+// What the child sets up between fork and exec, prepared before the fork.
+struct ChildSetup {
+    int inFd = -1; // -1: the null device
+    int outFd = -1;
+    int errFd = -1;
+    int reportFd = -1;
+    bool contained = false;
+    rlimit addressSpace{0, 0}; // 0: no bound
+    rlimit cpu{0, 0};
+    pid_t parent = 0;
+    char* const* envp = environ;
+
+    ChildSetup(const ToolLimits& limits, int in, int out, int err, int report)
+        : inFd(in), outFd(out), errFd(err), reportFd(report),
+          contained(limits.addressSpace > 0 || limits.cpuSeconds > 0),
+          addressSpace{rlim_t(limits.addressSpace), rlim_t(limits.addressSpace)},
+          // The soft bound sends SIGXCPU, the hard one a second later SIGKILL.
+          cpu{rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds) + 1}, parent(getpid())
+    {
+    }
+
+    // The bounds of a contained run, in the child; async-signal-safe.
+    bool contain() const
+    {
+        if (!contained)
+            return true;
+        const rlimit noCore{0, 0};
+        if (setrlimit(RLIMIT_CORE, &noCore) != 0 ||
+            (addressSpace.rlim_cur > 0 && setrlimit(RLIMIT_AS, &addressSpace) != 0) ||
+            (cpu.rlim_cur > 0 && setrlimit(RLIMIT_CPU, &cpu) != 0))
+            return false;
+        // Killed when the thread that started it ends: that thread waits for the run, so only the
+        // end of this program ends it first (and a program already gone leaves another parent).
+        return prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == parent;
+    }
+};
+
+[[noreturn]] void execChild(const char* path, char* const* argv, const ChildSetup& setup)
 {
     // Only async-signal-safe calls from here on.
     setpgid(0, 0);
-    const int null = ::open("/dev/null", O_RDONLY);
-    if (null < 0 || dup2(null, STDIN_FILENO) < 0 || dup2(outFd, STDOUT_FILENO) < 0 ||
-        dup2(errFd, STDERR_FILENO) < 0) {
+    const int in = setup.inFd >= 0 ? setup.inFd : ::open("/dev/null", O_RDONLY);
+    if (in < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(setup.outFd, STDOUT_FILENO) < 0 ||
+        dup2(setup.errFd, STDERR_FILENO) < 0 || !setup.contain()) {
         const int e = errno;
-        (void)!::write(reportFd, &e, sizeof e);
+        (void)!::write(setup.reportFd, &e, sizeof e);
         _exit(127);
     }
     // Close everything else but the report pipe, which closes on exec.
+    const int reportFd = setup.reportFd;
     if (reportFd > 3)
         close_range(3, static_cast<unsigned>(reportFd) - 1, 0);
     close_range(static_cast<unsigned>(reportFd) + 1, ~0U, 0);
-    execv(path, argv);
+    execve(path, argv, setup.envp);
     const int e = errno;
     (void)!::write(reportFd, &e, sizeof e);
     _exit(127);
 }
 
-// Reads whatever is ready on fd; false at end of file or error.
-bool drain(int fd, QByteArray& into)
+// The bytes a tool reads on its standard input, in a memory file: the child reads them at its own
+// pace and this side never blocks on (or is signalled by) a reader that went away.
+UniqueFd inputFile(const QByteArray& bytes)
+{
+    UniqueFd fd(memfd_create("tool-input", MFD_CLOEXEC));
+    if (!fd)
+        return fd;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd.get(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return {};
+        done += n;
+    }
+    if (::lseek(fd.get(), 0, SEEK_SET) != 0)
+        return {};
+    return fd;
+}
+
+// Reads whatever is ready on fd, stopping once `into` holds more than `limit` bytes (0: no limit);
+// false at end of file or error.
+bool drain(int fd, QByteArray& into, qsizetype limit)
 {
     char buf[65536];
-    while (true) {
+    while (limit <= 0 || into.size() <= limit) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n > 0) {
             into.append(buf, n);
@@ -112,18 +207,21 @@ bool drain(int fd, QByteArray& into)
             return true;
         return false;
     }
+    return true;
 }
 
 struct Streams {
     int fds[2] = {-1, -1};
     QByteArray bytes[2];
     bool done[2] = {false, false};
+    qsizetype limit = 0; // 0: unbounded
+    bool over = false;
     bool allDone() const { return done[0] && done[1]; }
 
-    // Pumps both outputs until both end or the deadline passes.
+    // Pumps both outputs until both end, one passes the limit or the deadline passes.
     void pumpUntil(Clock::time_point deadline)
     {
-        while (!allDone()) {
+        while (!allDone() && !over) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
                 return;
@@ -140,8 +238,9 @@ struct Streams {
             if (r < 0 && errno != EINTR)
                 return;
             for (int k = 0; k < n && r > 0; ++k) {
-                if (pfds[k].revents != 0 && !drain(pfds[k].fd, bytes[which[k]]))
+                if (pfds[k].revents != 0 && !drain(pfds[k].fd, bytes[which[k]], limit))
                     done[which[k]] = true;
+                over = over || (limit > 0 && bytes[which[k]].size() > limit);
             }
         }
     }
@@ -170,23 +269,40 @@ int terminationCode(int status)
 }
 
 // A tool that did not start: the system's text as its error output, and the errno.
-ToolResult failedStart(int error)
+ToolBytes failedStart(int error)
 {
-    return {-1, {}, QString::fromLocal8Bit(std::strerror(error)), error};
+    return {-1, false, {}, QByteArray(std::strerror(error)), error};
 }
 
 } // namespace
 
 ToolResult runTool(const QString& path, const QStringList& args, double timeout)
 {
+    ToolRun run;
+    run.timeout = timeout;
+    const ToolBytes r = runToolBytes(path, args, run);
+    const auto text = [&r](const QByteArray& bytes) {
+        return r.code == -1 ? QString::fromLocal8Bit(bytes) : QString::fromUtf8(bytes);
+    };
+    return {r.code, text(r.out), text(r.err), r.launchError};
+}
+
+ToolBytes runToolBytes(const QString& path, const QStringList& args, const ToolRun& run)
+{
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(std::max(0.0, timeout)));
+                                             std::chrono::duration<double>(std::max(0.0, run.timeout)));
 
     Argv argv(path, args);
     // A tool that is not there is not worth a process.
     if (::access(argv.exe(), X_OK) != 0)
         return failedStart(errno);
 
+    UniqueFd input;
+    if (!run.input.isEmpty()) {
+        input = inputFile(run.input);
+        if (!input)
+            return failedStart(errno);
+    }
     Pipe out, err, report;
     if (!out.open() || !err.open() || !report.open()) {
         const int e = errno;
@@ -196,10 +312,14 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
         return failedStart(e);
     }
 
+    const Envp envp(run.environment);
+    ChildSetup setup(run.limits, input.get(), out.write.get(), err.write.get(), report.write.get());
+    setup.envp = envp.data();
     const pid_t pid = fork();
     if (pid == 0)
-        execChild(argv.exe(), argv.data(), out.write.get(), err.write.get(), report.write.get());
+        execChild(argv.exe(), argv.data(), setup);
     const int forkErr = errno;
+    input.reset();
     out.write.reset();
     err.write.reset();
     report.write.reset();
@@ -227,13 +347,27 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
     Streams streams;
     streams.fds[0] = out.read.get();
     streams.fds[1] = err.read.get();
+    streams.limit = run.limits.output;
+    if (run.limits.output > 0) {
+        // A bounded answer is expected near its bound: one buffer, filled in large steps.
+        streams.bytes[0].reserve(run.limits.output + 1);
+        fcntl(out.read.get(), F_SETPIPE_SZ, int(std::min<qsizetype>(run.limits.output, kLargePipe)));
+    }
     streams.pumpUntil(deadline);
 
     int status = 0;
-    ToolResult result;
-    if (streams.allDone() && reapUntil(pid, status, deadline)) {
-        result = {terminationCode(status), QString::fromUtf8(streams.bytes[0]),
-                  QString::fromUtf8(streams.bytes[1])};
+    ToolBytes result;
+    if (streams.over) {
+        // Output past its bound: nothing more of it is wanted.
+        ::kill(-pid, SIGKILL);
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        result.code = -3;
+    } else if (streams.allDone() && reapUntil(pid, status, deadline)) {
+        result.code = terminationCode(status);
+        result.signalled = WIFSIGNALED(status);
+        result.out = std::move(streams.bytes[0]);
+        result.err = std::move(streams.bytes[1]);
     } else {
         // Time-out: ask the whole group to end, give it the grace period, then force it.
         ::kill(-pid, SIGTERM);
@@ -244,8 +378,10 @@ ToolResult runTool(const QString& path, const QStringList& args, double timeout)
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
         }
-        result = {-2, streams.done[0] ? QString::fromUtf8(streams.bytes[0]) : QString(),
-                  QStringLiteral("timeout")};
+        result.code = -2;
+        if (streams.done[0] && !streams.over)
+            result.out = std::move(streams.bytes[0]);
+        result.err = "timeout";
     }
     out.close();
     err.close();
@@ -273,7 +409,7 @@ bool startTool(const QString& path, const QStringList& args)
         if (tool > 0)
             _exit(0);
         const int null = ::open("/dev/null", O_WRONLY);
-        execChild(argv.exe(), argv.data(), null, null, report.write.get());
+        execChild(argv.exe(), argv.data(), ChildSetup({}, -1, null, null, report.write.get()));
     }
     report.write.reset();
     if (pid < 0)

@@ -19,6 +19,7 @@
 #include "kit/views/pair_row.h"
 #include "kit/views/pastel_background.h"
 #include "kit/views/pill.h"
+#include "kit/views/reading_card.h"
 #include "kit/views/ring.h"
 #include "kit/views/row_stack.h"
 #include "kit/views/rows.h"
@@ -256,6 +257,15 @@ QList<Piece> pieces()
              return tip;
          },
          false, 560},
+        {QStringLiteral("reading-card"),
+         [] {
+             return column(
+                 {new ReadingCard(QStringLiteral("Đang đọc…")),
+                  new ReadingCard(QStringLiteral("Đang đọc…"),
+                                  QStringLiteral("Kelvaro đang đọc pin, ổ SSD và thông tin máy. Kết "
+                                                 "quả hiện ở đây khi lần quét đầu tiên xong."))});
+         },
+         false, 460},
         {QStringLiteral("logo-mark"),
          [] {
              return row({new LogoMark(20), new LogoMark(60), new LogoMark(61), new LogoMark(128)}, 16);

@@ -54,7 +54,10 @@ QString BatteryAnalysis::headline() const
 {
     switch (verdict) {
     case BatteryVerdict::ok:
-        return L("Pin chuẩn — số liệu khớp");
+        // Only figures measured against the model's factory battery were matched.
+        if (truePct)
+            return L("Pin chuẩn — số liệu khớp");
+        return L("Sức khoẻ pin %@ — chưa đối chiếu với pin chuẩn của đời máy", percentOrDash(reportedPct));
     case BatteryVerdict::replaced:
         if (mfgDate)
             return L("Pin có thể đã được thay (pin mới, sản xuất %@)", BatteryTruth::monthText(*mfgDate));

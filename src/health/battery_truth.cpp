@@ -3,6 +3,7 @@
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
 #include "foundation/text_tools.h"
+#include "health/machine_info.h"
 
 #include <QTime>
 
@@ -245,8 +246,10 @@ BatteryAnalysis analyze(const BatteryFacts& facts, const QString& model, const Q
                           L("Chính macOS đánh giá pin cần được thay hoặc kiểm tra.")));
     }
 
-    // 12: a cell maker that does not make batteries for this maker's machines.
-    if (f.manufacturer && !knownCellMakers().contains(nfc(*f.manufacturer).toUpper())) {
+    // 12: a cell maker that does not make batteries for this maker's machines; the list says
+    // nothing about another maker's machine.
+    if (f.manufacturer && MachineInfo::isMacModel(model) &&
+        !knownCellMakers().contains(nfc(*f.manufacturer).toUpper())) {
         out.append(
             signal("maker", BatteryLevel::info, false, L("Nhà sản xuất pin lạ: %@", *f.manufacturer),
                    L("Không nằm trong các hãng thường làm pin cho Apple — có thể là pin thay thế không "

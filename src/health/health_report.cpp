@@ -95,6 +95,16 @@ QString HealthReport::unreadScoreText(bool batteryPresent)
     return L("Chưa đọc được sức khoẻ máy: không có pin và ổ đĩa không cho đọc S.M.A.R.T.");
 }
 
+QString HealthReport::readingTitle()
+{
+    return L("Đang đọc…");
+}
+
+QString HealthReport::readingText()
+{
+    return L("{app} đang đọc pin, ổ SSD và thông tin máy. Kết quả hiện ở đây khi lần quét đầu tiên xong.");
+}
+
 ReportVerdict HealthReport::verdict() const
 {
     const std::int64_t overall = overallScore();

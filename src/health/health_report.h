@@ -38,5 +38,9 @@ struct HealthReport {
     // battery as unread rather than missing.
     static QString unreadScoreTitle();
     static QString unreadScoreText(bool batteryPresent);
+    // Until the first scan ends there is no reading: "Đang đọc…", and what a screen built from the
+    // report says in place of its figures.
+    static QString readingTitle();
+    static QString readingText();
     ReportVerdict verdict() const;
 };

@@ -212,13 +212,21 @@ void Monitor::applySensors(const SensorResult& result)
 
 void Monitor::applyBattery(const QList<QVariantMap>& sources)
 {
+    bool present = false;
     for (const QVariantMap& d : sources) {
         const QVariant current = d.value(QStringLiteral("Current Capacity"));
         const QVariant max = d.value(QStringLiteral("Max Capacity"));
         const QVariant type = d.value(QStringLiteral("Type"));
         const bool internal = type.typeId() == QMetaType::QString && type.toString() == u"InternalBattery";
-        if (!internal || !isInteger(current) || !isInteger(max) || max.toLongLong() < 1)
+        if (!internal)
             continue;
+        if (!isInteger(current) || !isInteger(max) || max.toLongLong() < 1) {
+            // Installed without a level: there, but its charge unread.
+            const QVariant isPresent = d.value(QStringLiteral("Is Present"));
+            present = present || (isPresent.typeId() == QMetaType::Bool && isPresent.toBool());
+            continue;
+        }
+        batteryPresent_ = true;
         batteryPercent_ = static_cast<int>(std::lround(static_cast<double>(current.toLongLong()) /
                                                        static_cast<double>(max.toLongLong()) * 100));
         const QVariant charging = d.value(QStringLiteral("Is Charging"));
@@ -231,6 +239,7 @@ void Monitor::applyBattery(const QList<QVariantMap>& sources)
             batteryMinutesLeft_ = static_cast<int>(minutes);
         return;
     }
+    batteryPresent_ = present;
     batteryPercent_.reset();
 }
 

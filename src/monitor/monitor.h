@@ -66,6 +66,8 @@ public:
     const QList<double>& downHistory() const { return downHistory_; }
     const QList<double>& upHistory() const { return upHistory_; }
     const QString& netIface() const { return netIface_; }
+    // An internal battery is installed, whether or not it gives its level.
+    bool batteryPresent() const { return batteryPresent_; }
     std::optional<int> batteryPercent() const { return batteryPercent_; }
     bool batteryCharging() const { return batteryCharging_; }
     std::optional<int> batteryMinutesLeft() const { return batteryMinutesLeft_; }
@@ -113,6 +115,7 @@ private:
     QList<double> downHistory_;
     QList<double> upHistory_;
     QString netIface_;
+    bool batteryPresent_ = false;
     std::optional<int> batteryPercent_;
     bool batteryCharging_ = false;
     std::optional<int> batteryMinutesLeft_;

@@ -29,6 +29,7 @@ MonitorFigures MonitorFigures::read(const Monitor& m, int processors)
     f.downHistory = m.downHistory();
     f.upHistory = m.upHistory();
     f.netIface = m.netIface();
+    f.batteryPresent = m.batteryPresent();
     f.batteryPercent = m.batteryPercent();
     f.batteryCharging = m.batteryCharging();
     f.batteryMinutesLeft = m.batteryMinutesLeft();
@@ -105,10 +106,15 @@ double netMax(const QList<double>& down, const QList<double>& up)
     return top < 1 ? 1.0 : top;
 }
 
-QString batteryValue(std::optional<int> percent, bool charging, std::optional<int> minutesLeft)
+QString batteryLevelUnread()
+{
+    return L("Có pin — chưa đọc được mức sạc");
+}
+
+QString batteryValue(bool present, std::optional<int> percent, bool charging, std::optional<int> minutesLeft)
 {
     if (!percent)
-        return L("Máy không dùng pin");
+        return present ? batteryLevelUnread() : L("Máy không dùng pin");
     QString s = QString::number(*percent) + QStringLiteral("%");
     if (charging)
         s += L(" · đang sạc");
@@ -122,7 +128,7 @@ QList<Row> readings(const MonitorFigures& f)
     return {
         {L("SSD còn trống"),
          diskMeasured(f.ssdTotal) ? fmtGB(f.ssdFree) + QStringLiteral(" / ") + fmtBytes(f.ssdTotal) : kDash},
-        {L("Pin"), batteryValue(f.batteryPercent, f.batteryCharging, f.batteryMinutesLeft)},
+        {L("Pin"), batteryValue(f.batteryPresent, f.batteryPercent, f.batteryCharging, f.batteryMinutesLeft)},
         {L("Cảm biến nhiệt"), f.tempC ? f.tempSource : L("Không đọc được")},
     };
 }

@@ -29,6 +29,7 @@ struct MonitorFigures {
     QList<double> downHistory;
     QList<double> upHistory;
     QString netIface;
+    bool batteryPresent = false; // installed, with or without a level
     std::optional<int> batteryPercent;
     bool batteryCharging = false;
     std::optional<int> batteryMinutesLeft;
@@ -65,6 +66,10 @@ struct Row {
 };
 // Free SSD space, battery and temperature source.
 QList<Row> readings(const MonitorFigures& f);
-QString batteryValue(std::optional<int> percent, bool charging, std::optional<int> minutesLeft);
+// An installed battery that gives no charge level.
+QString batteryLevelUnread();
+// The charge with its state; without a level, an installed battery is unread and only a machine
+// without one has no battery.
+QString batteryValue(bool present, std::optional<int> percent, bool charging, std::optional<int> minutesLeft);
 
 } // namespace MonitorRules

@@ -11,8 +11,9 @@
 // together (two batteries are summed), with the keys
 //   "Type"             text  "InternalBattery"
 //   "Name"             text  "InternalBattery-0"
-//   "Current Capacity" int   charge in percent
-//   "Max Capacity"     int   100
+//   "Is Present"       bool  true
+//   "Current Capacity" int   charge in percent, only when a battery gives its level
+//   "Max Capacity"     int   100, with "Current Capacity"
 //   "Is Charging"      bool
 //   "Time to Empty"    int   minutes, only while discharging and when the draw is known.
 // Peripheral batteries (scope Device) are left out. Empty when there is no battery.

@@ -39,13 +39,13 @@ QList<PowerSupplyDevice> readPowerSupplies(const QString& root = QStringLiteral(
 
 // The machine's batteries taken as one, as the system shows them.
 struct CombinedBattery {
-    int percent = 0;                   // charge, 0...100
+    std::optional<int> percent;        // charge, 0...100; absent when no battery gives a level
     bool charging = false;             // one of them is charging
     bool discharging = false;          // one of them is discharging and none is charging
     std::optional<int> minutesToEmpty; // while discharging, when the draw is reported
     int count = 0;                     // batteries taken together
 };
 
-// Energies summed (µWh), else charges summed (µAh), else the mean of the capacity percentages;
-// absent without a system battery or without any of these figures.
+// The charge from energies summed (µWh), else charges summed (µAh), else the mean of the capacity
+// percentages; absent only without a system battery.
 std::optional<CombinedBattery> combineBatteries(const QList<PowerSupplyDevice>& devices);

@@ -42,7 +42,12 @@ QString fileBase(const HealthReport& report)
 {
     const QString stamp =
         QLocale::c().toString(report.scannedAt.toLocalTime(), QStringLiteral("yyyyMMdd-HHmm"));
-    return safeFileBase(L("GiayKhamSucKhoe-Mac-%@", stamp), QStringLiteral("GiayKhamSucKhoe-Mac-") + stamp);
+    // Named as the certificate is titled: a Mac's on a Mac model only.
+    if (report.machine.isMac())
+        return safeFileBase(L("GiayKhamSucKhoe-Mac-%@", stamp),
+                            QStringLiteral("GiayKhamSucKhoe-Mac-") + stamp);
+    return safeFileBase(L("GiayKhamSucKhoe-MayTinh-%@", stamp),
+                        QStringLiteral("GiayKhamSucKhoe-MayTinh-") + stamp);
 }
 
 } // namespace Exporter

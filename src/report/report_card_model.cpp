@@ -56,7 +56,36 @@ ReportCardModel::Tile ssdTile(const SSDInfo& ssd)
     return tile;
 }
 
+// The parts the report screen lists, but the battery of a machine without one.
+QString machinePart()
+{
+    return L("Thông tin máy & serial (ẩn bớt số)");
+}
+
+QString batteryPart()
+{
+    return L("Sức khoẻ pin");
+}
+
+QString ssdPart()
+{
+    return L("Sức khoẻ SSD & S.M.A.R.T.");
+}
+
+QString scorePart()
+{
+    return L("Điểm sức khoẻ tổng");
+}
+
 } // namespace
+
+QList<ReportCardModel::Content> ReportCardModel::readingContents()
+{
+    QList<Content> parts;
+    for (const QString& text : {machinePart(), batteryPart(), ssdPart(), scorePart()})
+        parts.append({text, false, HealthReport::readingTitle()});
+    return parts;
+}
 
 Level ReportCardModel::scoreLevel(std::int64_t score)
 {
@@ -105,12 +134,10 @@ ReportCardModel ReportCardModel::make(const HealthReport& r, const std::optional
         return Content{text, read, read ? L("Có") : L("Không đọc được")};
     };
     c.contents = {
-        content(L("Thông tin máy & serial (ẩn bớt số)"), true),
-        b.present ? content(L("Sức khoẻ pin"), health.has_value())
-                  : content(L("Pin (máy không dùng pin)"), true),
-        content(L("Sức khoẻ SSD & S.M.A.R.T."),
-                ssd.smart.ok == 1 || smartState(ssd.smartStatus) != SmartState::unknown),
-        content(L("Điểm sức khoẻ tổng"), overall.has_value()),
+        content(machinePart(), true),
+        b.present ? content(batteryPart(), health.has_value()) : content(L("Pin (máy không dùng pin)"), true),
+        content(ssdPart(), ssd.smart.ok == 1 || smartState(ssd.smartStatus) != SmartState::unknown),
+        content(scorePart(), overall.has_value()),
     };
 
     const auto addRow = [&c](const QString& label, const QString& value) {

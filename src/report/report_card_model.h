@@ -29,7 +29,7 @@ struct ReportCardModel {
     struct Content {
         QString text;
         bool read = true;
-        QString mark; // "Có" when read, else "Không đọc được"
+        QString mark; // "Có" when read, else "Không đọc được", or "Đang đọc…" before the first scan
     };
 
     QString title;       // "Giấy khám sức khoẻ Mac", or a neutral word for a model not known as a Mac
@@ -46,6 +46,9 @@ struct ReportCardModel {
 
     static ReportCardModel make(const HealthReport& report, const std::optional<PerfRecord>& lastSSD,
                                 const std::optional<PerfRecord>& lastRAM);
+    // The parts as listed until the first scan ends: each one is being read, the battery's named
+    // whether or not the machine turns out to have one.
+    static QList<Content> readingContents();
 
     // Severity of the overall score (80 and above ok, 60 to 79 warn) and of battery health (the
     // same bands; an installed battery whose health is unread has none and shows neutral).

@@ -89,7 +89,7 @@ QStringList AppState::todos() const
     return todosHook_ ? todosHook_(*this) : QStringList();
 }
 
-QString AppState::shareImage()
+ShownText AppState::shareImage()
 {
-    return shareImageHook_ ? shareImageHook_(*this) : L("Không tạo được ảnh");
+    return shareImageHook_ ? shareImageHook_(*this) : ShownText([] { return L("Không tạo được ảnh"); });
 }

@@ -44,7 +44,7 @@ public:
     using Scan = HealthModel::Scan;
     // Hooks the shell fills: the to-do list and the share image (drawn with widgets).
     using TodosHook = std::function<QStringList(const AppState&)>;
-    using ShareImageHook = std::function<QString(AppState&)>;
+    using ShareImageHook = std::function<ShownText(AppState&)>;
 
     // monitor belongs to the caller and outlives this state; defaults holds the clean log;
     // historyFile keeps the daily samples (empty: in memory only).
@@ -135,7 +135,7 @@ public:
     // The things to do now, recomputed on every call; empty until the shell sets its hook.
     QStringList todos() const;
     // Writes the share image and returns the status text for the user.
-    QString shareImage();
+    ShownText shareImage();
 
 private:
     Monitor* monitor_;

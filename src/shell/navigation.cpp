@@ -38,6 +38,12 @@ void Navigation::setHealthTab(HealthTab tab)
     Q_EMIT changed();
 }
 
+void Navigation::setNote(ShownText note)
+{
+    if (note_.replace(std::move(note)))
+        Q_EMIT changed();
+}
+
 void Navigation::leave(Screen target)
 {
     if (leaving_)
@@ -49,5 +55,6 @@ void Navigation::setScreen(Screen screen)
     if (screen == screen_)
         return;
     screen_ = screen;
+    note_.clear();
     Q_EMIT changed();
 }

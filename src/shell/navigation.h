@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/observable.h"
+#include "foundation/shown_text.h"
 #include "shell/health_tab.h"
 #include "shell/screen.h"
 
@@ -8,8 +9,8 @@
 
 #include <functional>
 
-// The screen the main window shows, with its back and forward history, and the health screen's
-// tab. Publishes only these. Main thread only.
+// The screen the main window shows, with its back and forward history, the health screen's tab, and
+// the line the screen's last action left. Publishes only these. Main thread only.
 class Navigation final : public Observable {
     Q_OBJECT
 public:
@@ -36,12 +37,19 @@ public:
     HealthTab healthTab() const { return healthTab_; }
     void setHealthTab(HealthTab tab);
 
+    // What the shown screen's last action said (an export's outcome): kept while the screen stays
+    // shown, so a rebuild of the window's content after a switch of language shows it again in the
+    // new one, and dropped when another screen is shown. Empty for none.
+    const ShownText& note() const { return note_; }
+    void setNote(ShownText note);
+
 private:
     void leave(Screen target);
     void setScreen(Screen screen);
 
     Screen screen_ = Screen::home;
     HealthTab healthTab_ = HealthTab::overview;
+    ShownText note_;
     QList<Screen> back_;
     QList<Screen> fwd_;
     Leaving leaving_;

@@ -21,7 +21,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <mutex>
 
 namespace {
 
@@ -185,28 +184,46 @@ std::optional<AppBlock> AppTools::block(const AppEntry& app, bool checkRunning) 
     return std::nullopt;
 }
 
-const QList<AppTools::LibDir>& AppTools::libDirs()
+namespace {
+
+// The Library folders searched, in order, each with its label made in the language of the moment.
+struct LibDir {
+    const char* folder;
+    QString (*label)();
+};
+const LibDir kLibDirs[] = {
+    {"Application Support", [] { return L("Dữ liệu ứng dụng"); }},
+    {"Caches", [] { return L("Bộ nhớ đệm"); }},
+    {"Preferences", [] { return L("Cài đặt"); }},
+    {"Containers", [] { return L("Dữ liệu app (Containers)"); }},
+    {"Group Containers", [] { return L("Dữ liệu dùng chung (Group Containers)"); }},
+    {"Saved Application State", [] { return L("Trạng thái cửa sổ"); }},
+    {"Logs", [] { return L("Nhật ký"); }},
+    {"HTTPStorages", [] { return QStringLiteral("Cookie/HTTP"); }},
+    {"WebKit", [] { return L("Dữ liệu web"); }},
+    {"LaunchAgents", [] { return L("Mục khởi động"); }},
+};
+
+} // namespace
+
+const QStringList& AppTools::libDirs()
 {
-    // The labels are in the interface language: one list per language, made when first asked.
-    static std::mutex lock;
-    static QList<LibDir> lists[2];
-    const std::lock_guard guard(lock);
-    QList<LibDir>& dirs = lists[Lang::en() ? 1 : 0];
-    if (!dirs.isEmpty())
-        return dirs;
-    dirs = {
-        {QStringLiteral("Application Support"), L("Dữ liệu ứng dụng")},
-        {QStringLiteral("Caches"), L("Bộ nhớ đệm")},
-        {QStringLiteral("Preferences"), L("Cài đặt")},
-        {QStringLiteral("Containers"), L("Dữ liệu app (Containers)")},
-        {QStringLiteral("Group Containers"), L("Dữ liệu dùng chung (Group Containers)")},
-        {QStringLiteral("Saved Application State"), L("Trạng thái cửa sổ")},
-        {QStringLiteral("Logs"), L("Nhật ký")},
-        {QStringLiteral("HTTPStorages"), QStringLiteral("Cookie/HTTP")},
-        {QStringLiteral("WebKit"), L("Dữ liệu web")},
-        {QStringLiteral("LaunchAgents"), L("Mục khởi động")},
-    };
+    static const QStringList dirs = [] {
+        QStringList out;
+        for (const LibDir& d : kLibDirs)
+            out.append(QString::fromLatin1(d.folder));
+        return out;
+    }();
     return dirs;
+}
+
+QString AppTools::libDirLabel(const QString& folder)
+{
+    for (const LibDir& d : kLibDirs) {
+        if (folder == QLatin1String(d.folder))
+            return d.label();
+    }
+    return folder;
 }
 
 const QSet<QString>& AppTools::preCheckedDirs()
@@ -254,22 +271,21 @@ QList<Leftover> AppTools::leftovers(const AppEntry& app) const
                                  id + QStringLiteral(".binarycookies")};
     const QSet<QString> namedFolders = {QStringLiteral("Application Support"), QStringLiteral("Caches"),
                                         QStringLiteral("Logs")};
-    for (const LibDir& row : libDirs()) {
-        const QString folder = join(lib, row.folder);
+    for (const QString& dir : libDirs()) {
+        const QString folder = join(lib, dir);
         const QStringList names = folderEntries(folder, true);
         for (const QString& name : names) {
             const QString n = name.toLower();
             bool match = exact.contains(n);
-            if (!match && namedFolders.contains(row.folder))
+            if (!match && namedFolders.contains(dir))
                 match = n == nm && characterCount(nm) >= 3;
-            if (!match && row.folder == u"Group Containers" && n.size() == id.size() + 11 &&
-                n.endsWith(u'.' + id)) {
+            if (!match && dir == u"Group Containers" && n.size() == id.size() + 11 && n.endsWith(u'.' + id)) {
                 match =
                     std::all_of(n.cbegin(), n.cbegin() + 10, [](QChar c) { return c.isLetterOrNumber(); });
             }
             if (match && !touchesTrash(join(folder, name))) {
                 const QString path = join(folder, name);
-                found.append(Leftover{path, row.label, treeSize(path), row.folder});
+                found.append(Leftover{path, treeSize(path), dir});
             }
         }
     }
@@ -301,10 +317,10 @@ std::optional<QString> AppTools::libFolderOf(const QString& path) const
         return std::nullopt;
     const QString lib = join(home_, QStringLiteral("Library"));
     const QString parent = npath(path).section(u'/', 0, -2);
-    for (const LibDir& row : libDirs()) {
-        const QString folder = join(lib, row.folder);
+    for (const QString& dir : libDirs()) {
+        const QString folder = join(lib, dir);
         if (isInside(path, folder) && parent == npath(folder))
-            return row.folder;
+            return dir;
     }
     return std::nullopt;
 }

@@ -36,9 +36,8 @@ struct AppEntry {
 // An item an application left directly inside one of the Library folders of `AppTools::libDirs`.
 struct Leftover {
     QString url;
-    QString kind; // the folder's label, as shown
     std::int64_t size = 0;
-    QString dir; // the folder's name
+    QString dir; // the folder's name; AppTools::libDirLabel names it for the user
 
     const QString& id() const { return url; }
 };
@@ -68,11 +67,6 @@ public:
         ToolRunner run;                               // empty: runTool
         std::function<bool(const AppEntry&)> running; // empty: RunningApps::anyFrom
         std::optional<Trash> trash;                   // empty: the user's own Trash
-    };
-
-    struct LibDir {
-        QString folder;
-        QString label;
     };
 
     AppTools(const QString& home, bool testMode);
@@ -105,8 +99,10 @@ public:
     // for a path in the Trash or holding it.
     std::optional<QString> libFolderOf(const QString& path) const;
 
-    // The ten Library folders searched, in order, with their labels in the current language.
-    static const QList<LibDir>& libDirs();
+    // The ten Library folders searched, in order.
+    static const QStringList& libDirs();
+    // A Library folder's label, in the language of the moment.
+    static QString libDirLabel(const QString& folder);
     static const QSet<QString>& preCheckedDirs();
     static const QSet<QString>& userDataDirs();
 

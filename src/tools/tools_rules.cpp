@@ -206,7 +206,7 @@ bool userData(const Leftover& l)
 
 QString leftoverLine(const Leftover& l, const QString& folderShown)
 {
-    QString line = l.kind + QStringLiteral(" · ") + shownName(folderShown);
+    QString line = AppTools::libDirLabel(l.dir) + QStringLiteral(" · ") + shownName(folderShown);
     if (userData(l))
         line += L(" · có thể chứa dữ liệu của bạn");
     return line;

@@ -17,6 +17,7 @@ DashboardFigures DashboardFigures::read(const HealthModel& health, const JunkMod
     f.firstScan = health.isPlaceholder();
     f.batteryPresent = health.report().battery.present;
     f.marketingName = dashboardName(health.report().machine, f.firstScan);
+    f.isMac = !f.firstScan && health.report().machine.isMac();
     f.lastCare = CleanLog::lastCare(defaults);
     f.todos = std::move(todos);
     f.scanning = junk.scanning();
@@ -48,7 +49,7 @@ QString unreadHealthText(bool batteryPresent)
 
 QString noScoreText(bool firstScan, bool batteryPresent)
 {
-    return firstScan ? L("Đang đọc…") : unreadHealthText(batteryPresent);
+    return firstScan ? HealthReport::readingTitle() : unreadHealthText(batteryPresent);
 }
 
 QString scoreText(const std::optional<std::int64_t>& score)
@@ -72,6 +73,7 @@ LiveFigures LiveFigures::read(const Monitor& m)
     f.netDown = m.netDown();
     f.ssdFree = m.ssdFree();
     f.ssdTotal = m.ssdTotal();
+    f.batteryPresent = m.batteryPresent();
     f.batteryPercent = m.batteryPercent();
     f.batteryCharging = m.batteryCharging();
     return f;

@@ -21,6 +21,7 @@ struct DashboardFigures {
     bool firstScan = false;      // the launch placeholder is shown: the first health scan has not ended
     bool batteryPresent = false; // the scan found a battery installed (its health may be unread)
     QString marketingName;       // as dashboardName gives it
+    bool isMac = false;          // the scanned model identifier is a Mac's
     std::optional<QDateTime> lastCare;
     QStringList todos;
     bool scanning = false; // a junk scan runs
@@ -73,6 +74,7 @@ struct LiveFigures {
     double netDown = 0; // bytes per second
     std::int64_t ssdFree = 0;
     std::int64_t ssdTotal = 0;
+    bool batteryPresent = false; // installed, with or without a level
     std::optional<int> batteryPercent;
     bool batteryCharging = false;
 

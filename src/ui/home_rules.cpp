@@ -79,11 +79,12 @@ QString shareTitle(const QString& message)
     return message.isEmpty() ? L("Tạo ảnh điểm") : message;
 }
 
-QString shareHelp(const std::optional<std::int64_t>& score, bool firstScan, bool batteryPresent)
+QString shareHelp(const std::optional<std::int64_t>& score, bool firstScan, bool batteryPresent, bool isMac)
 {
     if (!score)
         return noScoreText(firstScan, batteryPresent);
-    return L("Lưu ảnh \"Mac của tôi %@ điểm\" ra Desktop", *score);
+    return isMac ? L("Lưu ảnh \"Mac của tôi %@ điểm\" ra Desktop", *score)
+                 : L("Lưu ảnh \"Máy của tôi %@ điểm\" ra Desktop", *score);
 }
 
 } // namespace HomeRules

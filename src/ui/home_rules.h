@@ -45,6 +45,7 @@ std::array<Tile, 4> tiles(const DashboardFigures& f);
 
 // The share-image button: the last message it returned, else its own title; and its tooltip.
 QString shareTitle(const QString& message);
-QString shareHelp(const std::optional<std::int64_t>& score, bool firstScan, bool batteryPresent);
+// The image's words name the machine a Mac only on a Mac model.
+QString shareHelp(const std::optional<std::int64_t>& score, bool firstScan, bool batteryPresent, bool isMac);
 
 } // namespace HomeRules

@@ -3,6 +3,7 @@
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
 #include "kit/kit_math.h"
+#include "monitor/monitor_rules.h"
 
 namespace {
 
@@ -89,6 +90,8 @@ QList<Line> statusLines(const DashboardFigures& d, const LiveFigures& live)
         if (live.batteryCharging)
             battery += L(" · đang sạc");
         lines.append({L("Pin"), battery, false});
+    } else if (live.batteryPresent) {
+        lines.append({L("Pin"), MonitorRules::batteryLevelUnread(), false});
     }
     return lines;
 }

@@ -44,7 +44,7 @@ struct Line {
     bool operator==(const Line&) const = default;
 };
 // Junk, large files, unused applications, startup items, free SSD space, and the battery when
-// there is a charge reading.
+// one is installed: its charge, or that its level is unread.
 QList<Line> statusLines(const DashboardFigures& d, const LiveFigures& live);
 
 QString quickCleanTitle(bool cleaning, std::int64_t knownJunk);

@@ -34,14 +34,14 @@ QString cycles(const BatteryInfo& battery)
     return battery.cycleCount ? L("%@ lần sạc", *battery.cycleCount) : kDash;
 }
 
-QList<Row> infoRows(const HealthReport& report)
+QList<Row> infoRows(const HealthReport& report, bool scanned)
 {
     const MachineInfo& m = report.machine;
     const SSDInfo& ssd = report.ssd;
     const QString battery = report.battery.present
                                 ? report.battery.healthText() + QStringLiteral(" · ") + cycles(report.battery)
                                 : L("Không có pin");
-    return {
+    QList<Row> rows{
         {L("Đời máy"),
          orDashIfBlank(m.marketingName()) + QStringLiteral(" · ") + orDashIfBlank(m.modelIdentifier)},
         {QStringLiteral("Chip"), orDashIfBlank(m.chip)},
@@ -53,6 +53,11 @@ QList<Row> infoRows(const HealthReport& report)
         {MachineInfo::systemLabel(), orDashIfBlank(m.system)},
         {L("Serial"), orDashIfBlank(m.serial)},
     };
+    // The launch placeholder's facts were never read.
+    if (!scanned)
+        for (Row& row : rows)
+            row.value = HealthReport::readingTitle();
+    return rows;
 }
 
 Level mdmLevel(MDMVerdict verdict)

@@ -32,8 +32,8 @@ struct LevelText {
 QString cycles(const BatteryInfo& battery);
 
 // The machine facts: model, chip, memory, SSD, battery, system version, serial; "—" for what is
-// unknown.
-QList<Row> infoRows(const HealthReport& report);
+// unknown, and "Đang đọc…" for each until the report was scanned.
+QList<Row> infoRows(const HealthReport& report, bool scanned);
 
 // How serious a management verdict is: managed and bypassed bad, clean ok, the rest warn.
 Level mdmLevel(MDMVerdict verdict);

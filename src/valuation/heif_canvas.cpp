@@ -184,9 +184,104 @@ std::optional<std::uint64_t> canvasPixels(std::uint32_t type, const QByteArray& 
     return width * height;
 }
 
+// The item types that are pictures (as libheif 1.15 takes them), and those of them derived from
+// other items.
+bool isImage(std::uint32_t type)
+{
+    for (std::uint32_t t :
+         {fourcc("hvc1"), fourcc("av01"), fourcc("jpeg"), fourcc("grid"), fourcc("iovl"), fourcc("iden")})
+        if (type == t)
+            return true;
+    return false;
+}
+
+bool isDerived(std::uint32_t type)
+{
+    return type == fourcc("grid") || type == fourcc("iovl") || type == fourcc("iden");
+}
+
+// The primary item's id from a 'pitm' box.
+std::optional<std::uint32_t> primaryId(QByteArrayView pitm)
+{
+    Reader r(pitm);
+    const int version = int(r.number(1));
+    r.number(3);
+    const auto id = std::uint32_t(r.number(version == 0 ? 2 : 4));
+    return r.ok() ? std::optional(id) : std::nullopt;
+}
+
+// The stored size of an item: its first 'ispe' property in 'iprp'; invalid when it has none or the
+// boxes are damaged.
+QSize storedSize(QByteArrayView iprp, std::uint32_t item)
+{
+    const std::optional<QList<Box>> boxes = boxesIn(iprp);
+    if (!boxes)
+        return {};
+    std::optional<QList<Box>> properties;
+    std::optional<QByteArrayView> ipma;
+    for (const Box& box : *boxes) {
+        if (box.type == fourcc("ipco") && !properties)
+            properties = boxesIn(box.body);
+        else if (box.type == fourcc("ipma") && !ipma)
+            ipma = box.body;
+    }
+    if (!properties || !ipma)
+        return {};
+    Reader r(*ipma);
+    const int version = int(r.number(1));
+    const bool wideIndex = r.number(3) & 1;
+    const std::uint64_t entries = r.number(4);
+    for (std::uint64_t i = 0; i < entries && r.ok(); ++i) {
+        const auto id = std::uint32_t(r.number(version < 1 ? 2 : 4));
+        const int count = int(r.number(1));
+        for (int k = 0; k < count && r.ok(); ++k) {
+            const std::uint64_t index = r.number(wideIndex ? 2 : 1) & (wideIndex ? 0x7FFF : 0x7F);
+            if (!r.ok() || id != item || index == 0 || index > std::uint64_t(properties->size()))
+                continue;
+            const Box& property = properties->at(qsizetype(index - 1));
+            if (property.type != fourcc("ispe"))
+                continue;
+            Reader ispe(property.body);
+            ispe.number(4);
+            const std::uint64_t w = ispe.number(4);
+            const std::uint64_t h = ispe.number(4);
+            if (!ispe.ok() || w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
+                return {};
+            return {int(w), int(h)};
+        }
+    }
+    return {};
+}
+
+// The items each item derives its picture from ('dimg' references); empty when 'iref' is damaged.
+std::optional<QHash<std::uint32_t, QList<std::uint32_t>>> derivedFrom(QByteArrayView iref)
+{
+    Reader r(iref);
+    const int version = int(r.number(1));
+    r.number(3);
+    const std::optional<QList<Box>> references = boxesIn(r.rest());
+    if (!r.ok() || !references)
+        return std::nullopt;
+    const int idSize = version == 0 ? 2 : 4;
+    QHash<std::uint32_t, QList<std::uint32_t>> out;
+    for (const Box& reference : *references) {
+        if (reference.type != fourcc("dimg"))
+            continue;
+        Reader e(reference.body);
+        const auto from = std::uint32_t(e.number(idSize));
+        const std::uint64_t count = e.number(2);
+        QList<std::uint32_t>& to = out[from];
+        for (std::uint64_t k = 0; k < count && e.ok(); ++k)
+            to.append(std::uint32_t(e.number(idSize)));
+        if (!e.ok())
+            return std::nullopt;
+    }
+    return out;
+}
+
 } // namespace
 
-std::optional<std::uint64_t> largestPixels(const QByteArray& bytes)
+std::optional<Layout> read(const QByteArray& bytes)
 {
     // The first 'meta' box of the file, a full box over the item boxes.
     Reader file(bytes);
@@ -223,20 +318,26 @@ std::optional<std::uint64_t> largestPixels(const QByteArray& bytes)
 
     const QByteArrayView idat = child(fourcc("idat")).value_or(QByteArrayView());
     std::optional<QHash<std::uint32_t, Location>> where;
-    std::uint64_t largest = 0;
+    QHash<std::uint32_t, std::uint32_t> types; // the first entry of an id; 0: no item type
+    Layout layout;
     for (const Box& entry : *entries) {
         if (entry.type != fourcc("infe"))
             continue;
         Reader e(entry.body);
         const int version = int(e.number(1));
         e.number(3);
-        if (version < 2)
-            continue; // no item type: no image
-        const auto id = std::uint32_t(e.number(version == 2 ? 2 : 4));
+        const auto id = std::uint32_t(e.number(version < 3 ? 2 : 4));
+        if (version < 2) {
+            if (e.ok() && !types.contains(id))
+                types.insert(id, 0); // no item type: no image
+            continue;
+        }
         e.number(2); // protection
         const auto type = std::uint32_t(e.number(4));
         if (!e.ok())
             return std::nullopt;
+        if (!types.contains(id))
+            types.insert(id, type);
         if (type != fourcc("grid") && type != fourcc("iovl"))
             continue;
         if (!where) {
@@ -252,9 +353,32 @@ std::optional<std::uint64_t> largestPixels(const QByteArray& bytes)
         const std::optional<std::uint64_t> pixels = data ? canvasPixels(type, *data) : std::nullopt;
         if (!pixels)
             return std::nullopt;
-        largest = std::max(largest, *pixels);
+        layout.largestCanvas = std::max(layout.largestCanvas, *pixels);
     }
-    return largest;
+
+    const std::optional<QByteArrayView> iref = child(fourcc("iref"));
+    const auto sources = iref ? derivedFrom(*iref) : QHash<std::uint32_t, QList<std::uint32_t>>();
+    for (auto t = types.cbegin(); t != types.cend() && !layout.derivedFromNothing; ++t) {
+        if (!isDerived(t.value()))
+            continue;
+        const QList<std::uint32_t> from = sources ? sources->value(t.key()) : QList<std::uint32_t>();
+        layout.derivedFromNothing = from.isEmpty() || std::any_of(from.cbegin(), from.cend(), [&](auto id) {
+                                        return !isImage(types.value(id, 0));
+                                    });
+    }
+
+    const std::optional<QByteArrayView> pitm = child(fourcc("pitm"));
+    const std::optional<std::uint32_t> primary = pitm ? primaryId(*pitm) : std::nullopt;
+    const std::optional<QByteArrayView> iprp = child(fourcc("iprp"));
+    if (primary && iprp)
+        layout.primary = storedSize(*iprp, *primary);
+    return layout;
+}
+
+std::optional<std::uint64_t> largestPixels(const QByteArray& bytes)
+{
+    const std::optional<Layout> layout = read(bytes);
+    return layout ? std::optional(layout->largestCanvas) : std::nullopt;
 }
 
 } // namespace HeifCanvas

@@ -1,109 +1,53 @@
 #include "valuation/photo_tools.h"
 
+#include "foundation/launch_log.h"
 #include "foundation/unique_fd.h"
 #include "valuation/heif_canvas.h"
+#include "valuation/photo_decode.h"
 
 #include <QBuffer>
-#include <QColorSpace>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMimeDatabase>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtEndian>
-
-#include <libheif/heif.h>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace PhotoTools {
 
 namespace {
 
-// What 100 MP at 4 bytes a pixel needs, in the reader's megabytes.
-constexpr int kAllocationLimitMB = int((kMaxPixels * 4 + (1 << 20) - 1) >> 20);
-// libheif's own limit on a side, behind the pixel test.
-constexpr int kHeifSideLimit = 32768;
-
-const char* qtFormat(Format format)
+QString decoderPath(const Decoder& decoder)
 {
-    return format == Format::png ? "png" : "jpeg";
-}
-
-QSize fitted(QSize size)
-{
-    if (size.width() <= kMaxSide && size.height() <= kMaxSide)
-        return size;
-    QSize s = size.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio);
-    return s.expandedTo(QSize(1, 1));
-}
-
-struct HeifContext {
-    heif_context* ctx = heif_context_alloc();
-    heif_image_handle* handle = nullptr;
-    heif_image* image = nullptr;
-    HeifContext() = default;
-    HeifContext(const HeifContext&) = delete;
-    HeifContext& operator=(const HeifContext&) = delete;
-    ~HeifContext()
-    {
-        if (image)
-            heif_image_release(image);
-        if (handle)
-            heif_image_handle_release(handle);
-        heif_context_free(ctx);
-    }
-    bool open(const QByteArray& bytes)
-    {
-        if (!ctx)
-            return false;
-        heif_context_set_maximum_image_size_limit(ctx, kHeifSideLimit);
-        if (heif_context_read_from_memory_without_copy(ctx, bytes.constData(), size_t(bytes.size()), nullptr)
-                .code != heif_error_Ok)
-            return false;
-        return heif_context_get_primary_image_handle(ctx, &handle).code == heif_error_Ok;
-    }
-};
-
-// Why a HEIF's grid or overlay may not be built: libheif builds it at the size its own data gives,
-// whatever size the file reports for the image.
-std::optional<Reject> heifCanvasProblem(const QByteArray& bytes)
-{
-    const std::optional<std::uint64_t> pixels = HeifCanvas::largestPixels(bytes);
-    if (!pixels)
-        return Reject::unreadable;
-    if (*pixels > std::uint64_t(kMaxPixels))
-        return Reject::tooManyPixels;
-    return std::nullopt;
-}
-
-QImage decodeHeif(const QByteArray& bytes)
-{
-    HeifContext heif;
-    if (heifCanvasProblem(bytes) || !heif.open(bytes))
-        return {};
-    // Default options apply the stored rotation and mirroring.
-    if (heif_decode_image(heif.handle, &heif.image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
-                          nullptr)
-            .code != heif_error_Ok)
-        return {};
-    int stride = 0;
-    const uint8_t* plane = heif_image_get_plane_readonly(heif.image, heif_channel_interleaved, &stride);
-    const int w = heif_image_get_width(heif.image, heif_channel_interleaved);
-    const int h = heif_image_get_height(heif.image, heif_channel_interleaved);
-    if (!plane || w <= 0 || h <= 0)
-        return {};
-    const QImage view(plane, w, h, stride, QImage::Format_RGBA8888);
-    const QSize target = fitted(view.size());
-    // scaled and copy both detach from libheif's buffer before it is released.
-    return target == view.size() ? view.copy()
-                                 : view.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!decoder.path.isEmpty())
+        return decoder.path;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(PhotoDecode::kProgram));
 }
 
 } // namespace
+
+ToolLimits decoderLimits()
+{
+    ToolLimits limits;
+    // A 100 MP HEIF, the largest need, decodes within 0.95 GB and 9 s of processor time on the
+    // development machine; the bounds leave room for deeper colour, an alpha plane and a slow machine.
+#ifndef __SANITIZE_ADDRESS__
+    limits.addressSpace = std::uint64_t(2) << 30;
+#endif
+    limits.cpuSeconds = 60;
+    limits.output = PhotoDecode::kLargestAnswer;
+    return limits;
+}
 
 QStringList nameFilters()
 {
@@ -139,10 +83,8 @@ std::optional<Format> sniff(const QByteArray& bytes)
 QSize headerSize(const QByteArray& bytes, Format format)
 {
     if (format == Format::heif) {
-        HeifContext heif;
-        if (!heif.open(bytes))
-            return {};
-        return {heif_image_handle_get_width(heif.handle), heif_image_handle_get_height(heif.handle)};
+        const std::optional<HeifCanvas::Layout> layout = HeifCanvas::read(bytes);
+        return layout ? layout->primary : QSize();
     }
     if (format == Format::png) {
         // The first chunk is the header: width and height, each below 2^31.
@@ -157,7 +99,7 @@ QSize headerSize(const QByteArray& bytes, Format format)
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, qtFormat(format));
+    QImageReader reader(&buffer, PhotoDecode::formatName(format));
     return reader.size();
 }
 
@@ -211,57 +153,65 @@ std::variant<Source, Reject> fromBytes(QByteArray bytes)
     const std::optional<Format> format = sniff(bytes);
     if (!format)
         return Reject::unreadable;
-    const QSize size = headerSize(bytes, *format);
+    // A HEIF is tested on its item boxes, read by our own reader: libheif never sees them here.
+    std::optional<HeifCanvas::Layout> heif;
+    if (*format == Format::heif) {
+        heif = HeifCanvas::read(bytes);
+        if (!heif || heif->derivedFromNothing)
+            return Reject::unreadable;
+    }
+    const QSize size = heif ? heif->primary : headerSize(bytes, *format);
     if (!size.isValid() || size.width() <= 0 || size.height() <= 0)
         return Reject::unreadable;
-    if (std::int64_t(size.width()) * std::int64_t(size.height()) > kMaxPixels)
+    if (std::int64_t(size.width()) * std::int64_t(size.height()) > kMaxPixels ||
+        (heif && heif->largestCanvas > std::uint64_t(kMaxPixels)))
         return Reject::tooManyPixels;
-    if (*format == Format::heif) {
-        if (const std::optional<Reject> problem = heifCanvasProblem(bytes))
-            return *problem;
-    }
     return Source{std::move(bytes), *format, size};
 }
 
 QImage decode(const Source& source)
 {
-    if (source.format == Format::heif)
-        return decodeHeif(source.bytes);
-    // The JPEG decoder pads a cut file with grey instead of failing: the image data must end.
-    if (source.format == Format::jpeg) {
-        const qsizetype scan = source.bytes.lastIndexOf("\xFF\xDA");
-        if (scan < 0 || source.bytes.indexOf("\xFF\xD9", scan) < 0)
-            return {};
+    auto decoded = PhotoDecode::withQt(source.bytes, source.format);
+    QImage* image = std::get_if<QImage>(&decoded);
+    return image ? std::move(*image) : QImage();
+}
+
+std::variant<QImage, Reject> decodeApart(const Source& source, const Decoder& decoder)
+{
+    const QString path = decoderPath(decoder);
+    // Its picture buffers on huge pages: a fresh process otherwise takes a page fault for every 4 KiB
+    // of them, most of its time where faults are dear (a virtual machine).
+    const ToolRun run{source.bytes,
+                      decoder.timeout,
+                      decoder.limits,
+                      {QStringLiteral("GLIBC_TUNABLES=glibc.malloc.hugetlb=1")}};
+    ToolBytes r = runToolBytes(path, {QString::fromLatin1(PhotoDecode::formatName(source.format))}, run);
+    if (r.code == 0 && !r.signalled) {
+        if (std::optional<QImage> image = PhotoDecode::unpack(std::move(r.out)))
+            return std::move(*image);
+        LaunchLog::write(QStringLiteral("photo decoder: an answer of the wrong shape"));
+        return Reject::unreadable;
     }
-    QByteArray data = source.bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, qtFormat(source.format));
-    reader.setAutoTransform(true);
-    reader.setAllocationLimit(kAllocationLimitMB);
-    const QSize stored = reader.size();
-    if (!stored.isValid())
-        return {};
-    // The longest side does not change with the rotation, so the stored size can be scaled.
-    const QSize target = fitted(stored);
-    if (target != stored)
-        reader.setScaledSize(target);
-    QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    const QSize upright = fitted(image.size());
-    if (upright != image.size())
-        image = image.scaled(upright, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image;
+    if (r.code == PhotoDecode::kExitTooManyPixels && !r.signalled)
+        return Reject::tooManyPixels;
+    // A refusal is the file's; the rest is worth a line in the log.
+    if (r.code == -1)
+        LaunchLog::report(
+            QStringLiteral("photo decoder %1 could not start: %2").arg(path, QString::fromLocal8Bit(r.err)));
+    else if (r.signalled)
+        LaunchLog::write(QStringLiteral("photo decoder ended by signal %1").arg(r.code));
+    else if (r.code == -2)
+        LaunchLog::write(QStringLiteral("photo decoder gave no answer within %1 s").arg(decoder.timeout));
+    else if (r.code == -3)
+        LaunchLog::write(QStringLiteral("photo decoder answered past its bound"));
+    return Reject::unreadable;
 }
 
 std::optional<QByteArray> jpeg(const QImage& image)
 {
     if (image.isNull())
         return std::nullopt;
-    QImage source = image;
-    if (source.colorSpace().isValid() && source.colorSpace() != QColorSpace(QColorSpace::SRgb))
-        source = source.convertedToColorSpace(QColorSpace(QColorSpace::SRgb));
+    const QImage source = PhotoDecode::inSrgb(image);
     // A fresh image carries no text and no colour space, so the writer adds no comment and no
     // profile; transparent parts come out white.
     QImage fresh(source.size(), QImage::Format_RGB32);
@@ -280,15 +230,74 @@ std::optional<QByteArray> jpeg(const QImage& image)
     return out;
 }
 
-std::optional<ValPhoto> process(const Source& source)
+std::optional<ValPhoto> photo(QImage image)
 {
-    QImage image = decode(source);
     if (image.isNull())
         return std::nullopt;
     std::optional<QByteArray> data = jpeg(image);
     if (!data)
         return std::nullopt;
     return ValPhoto{QUuid::createUuid(), std::move(*data), std::move(image)};
+}
+
+std::optional<ValPhoto> process(const Source& source)
+{
+    return photo(decode(source));
+}
+
+namespace {
+
+// A decoder's share of an intake's room: a HEIF is decoded whole, about 8 bytes a pixel, so a large
+// one runs alone; the other formats are decoded at a reduced scale or row by row.
+int share(const Source& source, int room)
+{
+    if (source.format != Format::heif)
+        return 1;
+    const std::int64_t pixels = std::int64_t(source.size.width()) * source.size.height();
+    return int(std::clamp<std::int64_t>(pixels * room / kMaxPixels + 1, 1, room));
+}
+
+std::variant<ValPhoto, Reject> takeOne(const QUrl& url, const Decoder& decoder, QSemaphore& room)
+{
+    if (!url.isLocalFile())
+        return Reject::notImage;
+    const auto source = read(url.toLocalFile());
+    if (const auto* reject = std::get_if<Reject>(&source))
+        return *reject;
+    const int units = share(std::get<Source>(source), std::max(1, decoder.atOnce));
+    room.acquire(units);
+    auto decoded = decodeApart(std::get<Source>(source), decoder);
+    room.release(units);
+    if (const auto* reject = std::get_if<Reject>(&decoded))
+        return *reject;
+    std::optional<ValPhoto> made = photo(std::get<QImage>(std::move(decoded)));
+    if (!made)
+        return Reject::unreadable;
+    return std::move(*made);
+}
+
+} // namespace
+
+Taken takeAll(const QList<QUrl>& urls, const Decoder& decoder)
+{
+    std::vector<std::variant<ValPhoto, Reject>> each(std::size_t(urls.size()), Reject::unreadable);
+    {
+        const int atOnce = std::max(1, decoder.atOnce);
+        QSemaphore room(atOnce);
+        QThreadPool pool;
+        pool.setMaxThreadCount(atOnce);
+        for (std::size_t i = 0; i < each.size(); ++i)
+            pool.start([&, i] { each[i] = takeOne(urls.at(qsizetype(i)), decoder, room); });
+        pool.waitForDone();
+    }
+    Taken taken;
+    for (auto& one : each) {
+        if (auto* made = std::get_if<ValPhoto>(&one))
+            taken.photos.append(std::move(*made));
+        else
+            taken.skipped.add(std::get<Reject>(one));
+    }
+    return taken;
 }
 
 } // namespace PhotoTools

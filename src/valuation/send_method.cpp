@@ -187,10 +187,10 @@ QString subject(const QString& model)
     return L("Phiếu kiểm tra máy – %@", model.isEmpty() ? QStringLiteral("Mac") : model);
 }
 
-QStringList arguments(const QString& address, const QString& model, const QString& message,
+QStringList arguments(const QString& address, const QString& subject, const QString& message,
                       const QStringList& files)
 {
-    QStringList args{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject(model)};
+    QStringList args{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject};
     if (!message.isEmpty()) // xdg-email refuses an empty body
         args << QStringLiteral("--body") << message;
     for (const QString& f : files)
@@ -199,14 +199,14 @@ QStringList arguments(const QString& address, const QString& model, const QStrin
     return args;
 }
 
-bool compose(const QString& address, const QString& model, const QString& message, const QStringList& files)
+bool compose(const QString& address, const QString& subject, const QString& message, const QStringList& files)
 {
     if (trimmedAddress(address).isEmpty())
         return false;
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (tool.isEmpty())
         return false;
-    return startTool(tool, arguments(address, model, message, files));
+    return startTool(tool, arguments(address, subject, message, files));
 }
 
 } // namespace SendMail

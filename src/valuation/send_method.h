@@ -51,10 +51,11 @@ QString trimmedAddress(const QString& address);
 QString subject(const QString& model);
 // xdg-email's arguments: UTF-8 texts, the subject, the message as the body, one --attach per file
 // and the address, each one argument.
-QStringList arguments(const QString& address, const QString& model, const QString& message,
+QStringList arguments(const QString& address, const QString& subject, const QString& message,
                       const QStringList& files);
 // Starts the desktop's mail composer; false when there is no address or no composer.
-bool compose(const QString& address, const QString& model, const QString& message, const QStringList& files);
+bool compose(const QString& address, const QString& subject, const QString& message,
+             const QStringList& files);
 
 } // namespace SendMail
 

@@ -23,6 +23,7 @@ struct ValOutput {
     QStringList photos;
     QString messageFile;
     QString message; // as written to messageFile and copied
+    QString subject; // the e-mail's subject, made with the message in its language
 
     bool operator==(const ValOutput&) const = default;
 };

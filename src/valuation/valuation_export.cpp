@@ -2,6 +2,7 @@
 
 #include "foundation/lang.h"
 #include "platform/file_write.h"
+#include "valuation/send_method.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +79,7 @@ std::variant<ValOutput, ValError> write(const ValSummary& summary, const QList<V
 
     out.messageFile = QDir(folder).filePath(QStringLiteral("TinNhan.txt"));
     out.message = summary.message();
+    out.subject = SendMail::subject(summary.model);
     if (const WriteResult written = io.writeAtomic(out.messageFile, out.message.toUtf8()); !written)
         return failed(written);
     return out;

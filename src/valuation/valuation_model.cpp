@@ -2,36 +2,11 @@
 
 #include "foundation/lang.h"
 #include "platform/xdg_dirs.h"
-#include "valuation/photo_tools.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
 #include <algorithm>
-
-namespace {
-
-QList<ValPhoto> readPhotos(const QList<QUrl>& urls, int& failed)
-{
-    QList<ValPhoto> r;
-    for (const QUrl& url : urls) {
-        if (!url.isLocalFile()) {
-            ++failed;
-            continue;
-        }
-        const auto read = PhotoTools::read(url.toLocalFile());
-        std::optional<ValPhoto> photo;
-        if (const auto* source = std::get_if<PhotoTools::Source>(&read))
-            photo = PhotoTools::process(*source);
-        if (photo)
-            r.append(std::move(*photo));
-        else
-            ++failed;
-    }
-    return r;
-}
-
-} // namespace
 
 QString cachedGenerationName()
 {
@@ -136,20 +111,14 @@ void ValuationModel::add(const QList<QUrl>& urls)
     }
     msg_ = ShownText([] { return L("Đang xử lý ảnh…"); });
     intake_.start(
-        [taken](JobControl&) {
-            Intake r;
-            r.photos = readPhotos(taken, r.failed);
-            return r;
-        },
-        [this, dropped](Intake r) {
+        [taken, decoder = env_.decoder](JobControl&) { return PhotoTools::takeAll(taken, decoder); },
+        [this, dropped](PhotoTools::Taken r) {
             for (ValPhoto& p : r.photos)
                 if (photos_.size() < PhotoTools::kMaxPhotos)
                     photos_.append(std::move(p));
-            const int skipped = dropped + r.failed;
-            msg_ = skipped < 1 ? ShownText() : ShownText([skipped] {
-                return L("Bỏ qua %@ file (không phải ảnh jpg/png/heic, lớn hơn 50 MB, hoặc đã đủ %@ ảnh).",
-                         skipped, PhotoTools::kMaxPhotos);
-            });
+            PhotoSkips skipped = r.skipped;
+            skipped.full += dropped;
+            msg_ = skipped.total() < 1 ? ShownText() : ShownText([skipped] { return skipped.text(); });
             Q_EMIT changed();
         });
     Q_EMIT changed();

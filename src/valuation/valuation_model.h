@@ -3,6 +3,7 @@
 #include "foundation/job.h"
 #include "foundation/observable.h"
 #include "foundation/shown_text.h"
+#include "valuation/photo_tools.h"
 #include "valuation/val_photo.h"
 #include "valuation/val_summary.h"
 #include "valuation/valuation_export.h"
@@ -30,6 +31,8 @@ public:
         std::function<void(const QString& text)> copy;
         // The model's generation name, read once.
         QString generation;
+        // The photo decoder that picked files go through.
+        PhotoTools::Decoder decoder;
 
         // The user's Desktop, the real file system and clipboard; no sheet until a view sets one.
         static Env program();
@@ -67,8 +70,9 @@ public:
     // A new request: page 0, no answers, notes, photos, output or message.
     void reset();
 
-    // Takes files for the free places (at most 8 photos) and reads them in the background; the
-    // message then counts what was skipped. Remote URLs are skipped, never fetched.
+    // Takes files for the free places (at most 8 photos) and reads them in the background, each
+    // decoded by the photo decoder; the message then counts what was skipped and says why. Remote
+    // URLs are skipped, never fetched.
     void add(const QList<QUrl>& urls);
     // One camera picture, decoded here; dropped silently when it fails or the list is full.
     void add(const QByteArray& data);
@@ -88,12 +92,8 @@ private:
     std::optional<ValOutput> output_;
     bool showCamera_ = false;
 
-    struct Intake {
-        QList<ValPhoto> photos;
-        int failed = 0;
-    };
     // One run per call; runs overlap and each one's photos land as it ends.
-    Job<Intake> intake_{this, JobAtQuit::drop, JobOverlap::eachEnds};
+    Job<PhotoTools::Taken> intake_{this, JobAtQuit::drop, JobOverlap::eachEnds};
 };
 
 // The Mac's generation name from the system profiler's preferences; none exist here, so "".

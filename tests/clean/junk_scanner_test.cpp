@@ -53,14 +53,14 @@ TEST(JunkScanner, RootThatIsALinkIsSkippedWhole)
     const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::caches, kScanNow);
     EXPECT_TRUE(c.items.isEmpty());
     EXPECT_FALSE(c.denied);
-    EXPECT_EQ(c.skipped,
+    EXPECT_EQ(c.skippedTexts(),
               QStringList{QStringLiteral("Caches là liên kết (symlink) tới nơi khác — bỏ qua để an toàn.")});
 
     // A link higher up names that folder.
     MacHome h2;
     h2.t.mkdir(QStringLiteral("real-library/Logs/app"));
     ASSERT_TRUE(makeLink(h2.t.path(QStringLiteral("real-library")), h2.t.path(QStringLiteral("Library"))));
-    EXPECT_EQ(JunkScanner::scan(h2.layout, JunkKind::logs, kScanNow).skipped,
+    EXPECT_EQ(JunkScanner::scan(h2.layout, JunkKind::logs, kScanNow).skippedTexts(),
               QStringList{QStringLiteral("Library là liên kết (symlink) tới nơi khác — bỏ qua để an toàn.")});
 }
 
@@ -68,19 +68,24 @@ TEST(JunkScanner, MissingAndUnavailableFolders)
 {
     MacHome mac;
     const JunkCategory backups = JunkScanner::scan(mac.layout, JunkKind::iosBackup, kScanNow);
-    EXPECT_EQ(backups.skipped, QStringList{QStringLiteral("Không có bản sao lưu iPhone trên máy.")});
+    EXPECT_EQ(backups.skippedTexts(), QStringList{QStringLiteral("Không có bản sao lưu iPhone trên máy.")});
+    {
+        // Found while the interface was Vietnamese, the line reads in the language it is shown in.
+        const EnScope en(true);
+        EXPECT_EQ(backups.skippedTexts(), QStringList{QStringLiteral("No iPhone backups on this computer.")});
+    }
     EXPECT_FALSE(backups.denied);
     const JunkCategory logs = JunkScanner::scan(mac.layout, JunkKind::logs, kScanNow);
-    EXPECT_TRUE(logs.items.isEmpty() && logs.skipped.isEmpty() && !logs.denied);
+    EXPECT_TRUE(logs.items.isEmpty() && logs.skippedTexts().isEmpty() && !logs.denied);
     // A file where the folder should be counts as no folder.
     mac.t.write(QStringLiteral("Downloads"), "not a folder");
-    EXPECT_TRUE(JunkScanner::scan(mac.layout, JunkKind::downloads, kScanNow).skipped.isEmpty());
+    EXPECT_TRUE(JunkScanner::scan(mac.layout, JunkKind::downloads, kScanNow).skippedTexts().isEmpty());
 
     XdgHome x;
     x.t.write(QStringLiteral(".local/state/app/log.txt"), "state, not junk");
     const JunkLayout l = x.layout();
-    EXPECT_TRUE(JunkScanner::scan(l, JunkKind::logs, kScanNow).skipped.isEmpty());
-    EXPECT_EQ(JunkScanner::scan(l, JunkKind::iosBackup, kScanNow).skipped,
+    EXPECT_TRUE(JunkScanner::scan(l, JunkKind::logs, kScanNow).skippedTexts().isEmpty());
+    EXPECT_EQ(JunkScanner::scan(l, JunkKind::iosBackup, kScanNow).skippedTexts(),
               QStringList{QStringLiteral("Không có bản sao lưu iPhone trên máy.")});
 }
 
@@ -92,7 +97,7 @@ TEST(JunkScanner, UnsafeRootIsNamedAndNotListed)
     const JunkLayout l = x.layout();
     const JunkCategory c = JunkScanner::scan(l, JunkKind::caches, kScanNow);
     EXPECT_TRUE(c.items.isEmpty());
-    EXPECT_EQ(c.skipped,
+    EXPECT_EQ(c.skippedTexts(),
               QStringList{l.home + QStringLiteral(": không phải thư mục rác an toàn để dọn — bỏ qua.")});
 
     // A cache folder set to the Trash's files: the user's trashed files are not caches.
@@ -103,7 +108,7 @@ TEST(JunkScanner, UnsafeRootIsNamedAndNotListed)
     const JunkCategory inTrash = JunkScanner::scan(m, JunkKind::caches, kScanNow);
     EXPECT_TRUE(inTrash.items.isEmpty());
     const QString files = m.root(JunkKind::trash).path;
-    EXPECT_EQ(inTrash.skipped,
+    EXPECT_EQ(inTrash.skippedTexts(),
               QStringList{files + QStringLiteral(": nằm trong hoặc chứa thư mục rác khác (") + files +
                           QStringLiteral(") — bỏ qua để an toàn.")});
     EXPECT_EQ(urls(JunkScanner::scan(m, JunkKind::trash, kScanNow)),
@@ -117,8 +122,9 @@ TEST(JunkScanner, UnsafeRootIsNamedAndNotListed)
     root.configHome = QStringLiteral("/.config");
     const JunkCategory atRoot = JunkScanner::scan(JunkLayout::forXdg(root), JunkKind::caches, kScanNow);
     EXPECT_TRUE(atRoot.items.isEmpty());
-    EXPECT_EQ(atRoot.skipped, QStringList{QStringLiteral("Thư mục nhà là thư mục gốc (/) — để an toàn, không "
-                                                         "quét và không xoá gì ở đây.")});
+    EXPECT_EQ(atRoot.skippedTexts(),
+              QStringList{QStringLiteral("Thư mục nhà là thư mục gốc (/) — để an toàn, không "
+                                         "quét và không xoá gì ở đây.")});
 }
 
 TEST(JunkScanner, ProtectedCachesAreCountedNotListed)
@@ -131,7 +137,7 @@ TEST(JunkScanner, ProtectedCachesAreCountedNotListed)
     h.put(JunkKind::caches, QStringLiteral(".localized"));
     const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::caches, kScanNow);
     EXPECT_EQ(urls(c), QStringList{QStringLiteral("org.example")});
-    EXPECT_EQ(c.skipped,
+    EXPECT_EQ(c.skippedTexts(),
               QStringList{QStringLiteral(
                   "Bỏ qua 4 thư mục cache của Apple: macOS tự quản lý, xoá chỉ làm máy phải tạo lại.")});
 }
@@ -182,10 +188,10 @@ TEST(JunkScanner, LinksPointingIntoProtectedPlaces)
     const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kScanNow);
     ASSERT_EQ(urls(c), QStringList{QStringLiteral("to-build")});
     EXPECT_EQ(c.items[0].size, 0);
-    EXPECT_TRUE(
-        c.skipped.contains(QStringLiteral("to-doc: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.")));
-    EXPECT_TRUE(
-        c.skipped.contains(QStringLiteral("to-system: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.")));
+    EXPECT_TRUE(c.skippedTexts().contains(
+        QStringLiteral("to-doc: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.")));
+    EXPECT_TRUE(c.skippedTexts().contains(
+        QStringLiteral("to-system: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.")));
 }
 
 TEST(JunkScanner, DownloadsAgeRules)
@@ -273,7 +279,7 @@ TEST(JunkScanner, UnreadablePlaces)
     ASSERT_EQ(urls(c), QStringList{QStringLiteral("partly")});
     EXPECT_EQ(c.items[0].size,
               treeSize(h.layout.root(JunkKind::caches).path + QStringLiteral("/partly/readable")));
-    EXPECT_EQ(c.skipped, QStringList{QStringLiteral("locked: không có quyền đọc (bỏ qua).")});
+    EXPECT_EQ(c.skippedTexts(), QStringList{QStringLiteral("locked: không có quyền đọc (bỏ qua).")});
 
     // A root that exists but cannot be listed says so and how to mend it here.
     const QString logs = h.folder(JunkKind::logs, QStringLiteral("app"));
@@ -282,8 +288,8 @@ TEST(JunkScanner, UnreadablePlaces)
     withoutAccessOverride([&] { c = JunkScanner::scan(h.layout, JunkKind::logs, kScanNow); });
     EXPECT_TRUE(c.denied);
     EXPECT_TRUE(c.items.isEmpty());
-    ASSERT_EQ(c.skipped.size(), 1);
-    EXPECT_EQ(c.skipped[0],
+    ASSERT_EQ(c.skippedTexts().size(), 1);
+    EXPECT_EQ(c.skippedTexts()[0],
               QStringLiteral("Chưa có quyền đọc thư mục này. Kiểm tra quyền đọc của nó, rồi quét lại."));
     for (const QString& p : {hidden, locked, logRoot})
         chmod(fsName(p).constData(), 0755);
@@ -298,8 +304,9 @@ TEST(JunkScanner, AwkwardNamesAreListedAndShownOnOneLine)
     ASSERT_TRUE(makeLink(doc, h.layout.root(JunkKind::logs).path + QStringLiteral("/evil\nTừ chối")));
     const JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kScanNow);
     EXPECT_EQ(urls(c), QStringList{QStringLiteral("line\nbreak <b>bold<i>")});
-    EXPECT_EQ(c.skipped, QStringList{QStringLiteral(
-                             "evil\uFFFDTừ chối: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.")});
+    EXPECT_EQ(c.skippedTexts(),
+              QStringList{
+                  QStringLiteral("evil\uFFFDTừ chối: trỏ vào vùng được bảo vệ (Tài liệu, Ảnh…) — bỏ qua.")});
 }
 
 TEST(JunkScanner, XdgCachesAndTrash)
@@ -332,7 +339,7 @@ TEST(JunkScanner, NameThatIsNotUtf8IsLeftAlone)
     // Its name cannot be written back, so it can never be acted on: it is named and skipped.
     JunkCategory c = JunkScanner::scan(h.layout, JunkKind::logs, kScanNow);
     EXPECT_TRUE(c.items.isEmpty());
-    EXPECT_EQ(c.skipped, QStringList{QStringLiteral("bad\uFFFD.log: tên không đọc được — bỏ qua.")});
+    EXPECT_EQ(c.skippedTexts(), QStringList{QStringLiteral("bad\uFFFD.log: tên không đọc được — bỏ qua.")});
 
     // Beside an entry whose real name is what the bad one decodes to, the bad one never passes for
     // it: the look-alike is listed once, with its own identity.
@@ -341,7 +348,7 @@ TEST(JunkScanner, NameThatIsNotUtf8IsLeftAlone)
     c = JunkScanner::scan(h.layout, JunkKind::logs, kScanNow);
     ASSERT_EQ(urls(c), QStringList{QStringLiteral("bad\uFFFD.log")});
     EXPECT_EQ(c.items[0].identity, fileStatus(QFile::decodeName(twin))->identity);
-    EXPECT_EQ(c.skipped.size(), 1);
+    EXPECT_EQ(c.skippedTexts().size(), 1);
     struct stat st {};
     EXPECT_EQ(lstat(raw.constData(), &st), 0);
     unlink(raw.constData()); // the scratch folder's own clean-up cannot name it either

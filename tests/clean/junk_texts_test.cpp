@@ -48,7 +48,7 @@ TEST(JunkTexts, EveryLineHasItsEnglish)
     chmod(fsName(trashRoot).constData(), 0);
     withoutAccessOverride([&] {
         for (JunkKind k : kAllJunkKinds)
-            lines.append(mac.scan(k, kTextsNow).skipped);
+            lines.append(mac.scan(k, kTextsNow).skippedTexts());
     });
     chmod(fsName(locked).constData(), 0755);
     chmod(fsName(trashRoot).constData(), 0755);
@@ -56,7 +56,7 @@ TEST(JunkTexts, EveryLineHasItsEnglish)
 
     XdgHome x;
     x.env.insert(QStringLiteral("XDG_CACHE_HOME"), x.t.root());
-    lines.append(Cleaner{x.layout()}.scan(JunkKind::caches, kTextsNow).skipped);
+    lines.append(Cleaner{x.layout()}.scan(JunkKind::caches, kTextsNow).skippedTexts());
 
     const QString entry = h.put(JunkKind::trash, QStringLiteral("e"));
     const QString logFile = h.put(JunkKind::logs, QStringLiteral("l"));

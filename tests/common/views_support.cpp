@@ -1,8 +1,14 @@
 #include "views_support.h"
 
+#include "test_support.h"
+
+#include "foundation/formatting.h"
 #include "foundation/lang.h"
+#include "health/health_report.h"
+#include "health/ssd_tab_rules.h"
 #include "kit/theme.h"
 #include "kit/views/capsule_button.h"
+#include "kit/views/pill.h"
 #include "kit/views/scroller.h"
 #include "kit/views/text_label.h"
 #include "platform/accessibility.h"
@@ -16,12 +22,17 @@
 #include <QFontMetricsF>
 #include <QLayout>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <tuple>
 
 void useLook(bool dark, bool english)
@@ -36,6 +47,20 @@ QWidget* scrollContent(QWidget* view)
 {
     auto* scroller = view->findChild<Scroller*>();
     return scroller ? scroller->area()->widget() : nullptr;
+}
+
+AppState::Scan firstScanThen(const HealthReport& report, const HealthReport& next)
+{
+    auto runs = std::make_shared<std::atomic<int>>(0);
+    return [report, next, runs] { return runs->fetch_add(1) == 0 ? report : next; };
+}
+
+void scanOnce(AppState& state)
+{
+    bool done = false;
+    state.rescanHealth([&done] { done = true; });
+    EXPECT_TRUE(waitUntil([&done] { return done; })) << "the first scan did not end";
+    settle();
 }
 
 void settle()
@@ -127,10 +152,8 @@ QStringList clippedTexts(QWidget* root)
         if (!shownIn(label, root) || label->text().trimmed().isEmpty())
             continue;
         const TextStyle& s = label->style();
-        const QRect area = label->contentsRect();
         if (!s.wrap) {
-            const qreal natural = QFontMetricsF(label->font(), label).horizontalAdvance(label->text());
-            if (natural * s.minScale > area.width() + 0.5)
+            if (label->isCut())
                 out.append(describe(label, label->text(), "cut"));
             if (label->height() < label->sizeHint().height())
                 out.append(describe(label, label->text(), "too low"));
@@ -307,6 +330,57 @@ QStringList vietnameseTexts(QWidget* root)
     for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
         if (shownIn(b, root) && (vietnamese(buttonTitle(b)) || vietnamese(b->toolTip())))
             out.append(buttonTitle(b) + QStringLiteral(" / ") + b->toolTip());
+    return out;
+}
+
+QStringList everyShownText(QWidget* root)
+{
+    QStringList out = shownTexts(root);
+    for (Pill* pill : root->findChildren<Pill*>())
+        if (pill->isVisibleTo(root) && !pill->text().isEmpty())
+            out.append(pill->text());
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root))
+            continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !buttonTitle(b).isEmpty())
+            out.append(buttonTitle(b));
+        if (!w->toolTip().isEmpty())
+            out.append(w->toolTip());
+    }
+    return out;
+}
+
+QStringList placeholderFacts(const QStringList& texts, const QDateTime& launched, const QStringList& general)
+{
+    const QRegularExpression name(QStringLiteral("\\bMac\\b"));
+    const auto names = [&name](const QStringList& list) {
+        qsizetype n = 0;
+        for (const QString& text : list)
+            n += text.count(name);
+        return n;
+    };
+    const QRegularExpression noBattery(QStringLiteral("không (dùng|có) pin|no battery|has none"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QStringList scanTimes{L("Quét lúc %@", QString()).trimmed(),
+                                fmt(QStringLiteral("HH:mm"), QStringLiteral("jmm")).format(launched),
+                                fmt(QStringLiteral("dd/MM/yyyy"), QStringLiteral("yMMMd")).format(launched)};
+    const QStringList finalNotes{HealthReport::unreadScoreTitle(), HealthReport::unreadScoreText(false),
+                                 HealthReport::unreadScoreText(true), SSDTabRules::unreadLogNote()};
+    // The name adds a "Mac" to what the page says of Macs in general.
+    const bool named = names(texts) > names(general);
+    QStringList out;
+    for (const QString& text : texts) {
+        if (named && text.contains(name) && !general.contains(text))
+            out.append(QStringLiteral("name: ") + text);
+        if (text.contains(noBattery))
+            out.append(QStringLiteral("no battery: ") + text);
+        for (const QString& t : scanTimes)
+            if (text.contains(t))
+                out.append(QStringLiteral("scan time: ") + text);
+        for (const QString& n : finalNotes)
+            if (text.contains(n))
+                out.append(QStringLiteral("final note: ") + text);
+    }
     return out;
 }
 

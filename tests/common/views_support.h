@@ -8,6 +8,7 @@
 #include "shell/prefs.h"
 #include "shell/views/program_pages.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QStringList>
 
@@ -41,6 +42,13 @@ struct ViewModels {
     HealthWatch watch{defaults};
     ScreenContext context = screenContext(state, prefs, defaults, watch, pages);
 };
+
+// A health scan for a state made over report: its first run returns report, every later one next.
+AppState::Scan firstScanThen(const HealthReport& report, const HealthReport& next);
+
+// The state's first scan ends: it shows the report its scan returned as read, no longer the launch
+// placeholder.
+void scanOnce(AppState& state);
 
 // The two themes in the two languages.
 struct Look {
@@ -94,6 +102,16 @@ QStringList overlappingTexts(QWidget* root);
 
 // Texts of the labels under root that are visible to it.
 QStringList shownTexts(QWidget* root);
+
+// Every text shown under root: the visible labels, pills, titles of buttons that paint their own,
+// and tooltips.
+QStringList everyShownText(QWidget* root);
+
+// Of texts shown while the state still holds the launch placeholder, those that present it as read:
+// its name (more "Mac"s than in general, what the same page says of a PC read without a name), a
+// machine without a battery, a scan time ("Quét lúc", the placeholder's time or date) or a note
+// that the health could not be read.
+QStringList placeholderFacts(const QStringList& texts, const QDateTime& launched, const QStringList& general);
 
 // Visible texts that still carry Vietnamese letters (in English they are missing translations).
 QStringList vietnameseTexts(QWidget* root);

@@ -46,6 +46,12 @@ TEST(Translate, FillsLooksUpAndMends)
         {"1.1 not mended", true, "Đã dọn %@ tệp", {"1.1"}, "Cleaned 1.1 files"},
         {"1 Files not mended", true, "Còn %@", {"1 Files"}, "Còn 1 Files"},
         {"1 class not mended", true, "Còn %@", {"1 class"}, "Còn 1 class"},
+        {"es after ss mended", true, "Còn %@", {"1 passes"}, "Còn 1 pass"},
+        {"es after x mended", true, "Còn %@", {"1 boxes"}, "Còn 1 box"},
+        {"es after sh mended", true, "Còn %@", {"1 crashes"}, "Còn 1 crash"},
+        {"e of the singular kept", true, "Còn %@", {"1 caches · 1 sizes"}, "Còn 1 cache · 1 size"},
+        {"21 passes not mended", true, "Còn %@", {"21 passes"}, "Còn 21 passes"},
+        {"vi es not mended", false, "Còn %@", {"1 passes"}, "Còn 1 passes"},
         {"no args no mending", true, "1 files", {}, "1 files"},
         {"whole text mended", true, "Tệp %@", {2}, "1 file then 2 files"},
     };

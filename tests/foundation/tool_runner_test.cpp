@@ -109,6 +109,124 @@ TEST(RunTool, NoDescriptorsLeakIntoTheChild)
     EXPECT_EQ(r.out.trimmed(), QStringLiteral("4"));
 }
 
+namespace {
+
+// Whether the process runs (a zombie left for another parent to reap does not).
+bool running(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end >= 0 && end + 2 < line.size() && line[end + 2] != 'Z' && line[end + 2] != 'X';
+}
+
+ToolBytes shBytes(const char* script, const QByteArray& input = {}, ToolLimits limits = {},
+                  double timeout = 10)
+{
+    return runToolBytes(kSh, {QStringLiteral("-c"), QString::fromUtf8(script)}, {input, timeout, limits, {}});
+}
+
+} // namespace
+
+// Bytes go in on standard input and come back as they are; an exit code and a signal are told apart.
+TEST(RunToolBytes, InputOutputAndEnd)
+{
+    QByteArray binary(3'000'000, '\0');
+    for (qsizetype i = 0; i < binary.size(); ++i)
+        binary[i] = char(i * 7919 % 251);
+    const struct {
+        const char* script;
+        QByteArray input;
+        int code;
+        bool signalled;
+        QByteArray out;
+    } cases[] = {
+        {"cat", binary, 0, false, binary},
+        {"cat; echo more", QByteArray("a\0b", 3), 0, false,
+         QByteArray("a\0b"
+                    "more\n",
+                    8)},
+        {"exit 0", binary, 0, false, {}}, // never read: no signal here, no stall
+        {"exit 6", {}, 6, false, {}},
+        {"kill -ABRT $$", binary, SIGABRT, true, {}},
+        {"read x; echo \"[$x]\"", {}, 0, false, "[]\n"}, // no input: the null device
+    };
+    for (const auto& c : cases) {
+        const ToolBytes r = shBytes(c.script, c.input);
+        EXPECT_EQ(r.code, c.code) << c.script;
+        EXPECT_EQ(r.signalled, c.signalled) << c.script;
+        EXPECT_TRUE(r.out == c.out) << c.script << ": " << r.out.size() << " bytes";
+    }
+    // Variables given for the run replace this program's of the same name; the rest pass on.
+    ToolRun run;
+    run.environment = {QStringLiteral("HOME=/nowhere"), QStringLiteral("KELVARO_RUN=ổn")};
+    const ToolBytes env =
+        runToolBytes(kSh, {QStringLiteral("-c"), QStringLiteral("echo \"$HOME $KELVARO_RUN $PATH\"")}, run);
+    EXPECT_EQ(QString::fromUtf8(env.out),
+              QStringLiteral("/nowhere ổn %1\n").arg(qEnvironmentVariable("PATH")));
+}
+
+// A contained run gets its bounds before it starts: no core dump, the address space and the
+// processor time it was given.
+TEST(RunToolBytes, ContainedRunsStartBounded)
+{
+    const ToolLimits limits{std::uint64_t(512) << 20, 7, 0};
+    const ToolBytes r = shBytes("ulimit -c; ulimit -v; ulimit -t", {}, limits);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, QByteArray("0\n524288\n7\n"));
+    // Unbounded otherwise (the core size is whatever this process has).
+    const ToolBytes plain = shBytes("ulimit -v; ulimit -t");
+    EXPECT_EQ(plain.out, QByteArray("unlimited\nunlimited\n"));
+}
+
+TEST(RunToolBytes, ProcessorTimeAndOutputBoundsEndTheRun)
+{
+    QElapsedTimer t;
+    t.start();
+    const ToolBytes spin = shBytes("while :; do :; done", {}, {0, 1, 0}, 30);
+    EXPECT_TRUE(spin.signalled);
+    EXPECT_TRUE(spin.code == SIGXCPU || spin.code == SIGKILL) << spin.code;
+    EXPECT_LT(t.elapsed(), 20000);
+
+    const ToolBytes flood = shBytes("head -c 10000000 /dev/zero; sleep 30", {}, {0, 0, 1000});
+    EXPECT_EQ(flood.code, -3);
+    EXPECT_TRUE(flood.out.isEmpty());
+    const ToolBytes fits = shBytes("head -c 1000 /dev/zero", {}, {0, 0, 1000});
+    EXPECT_EQ(fits.code, 0);
+    EXPECT_EQ(fits.out.size(), 1000);
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+// A contained tool does not outlive the program that started it.
+TEST(RunToolBytes, ContainedToolEndsWithTheProgram)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray pidFile = QFile::encodeName(dir.filePath(QStringLiteral("pid")));
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        const QByteArray script =
+            "echo $$ > '" + pidFile + ".new'; mv '" + pidFile + ".new' '" + pidFile + "'; exec sleep 30";
+        shBytes(script.constData(), {}, {0, 60, 0}, 60);
+        ::_exit(0);
+    }
+    QFile pid(QString::fromLocal8Bit(pidFile));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pid.exists(); }, 10000));
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const pid_t tool = pid_t(pid.readAll().trimmed().toInt());
+    ASSERT_GT(tool, 0);
+    EXPECT_TRUE(running(tool));
+    ::kill(program, SIGKILL);
+    while (waitpid(program, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !running(tool); }, 10000));
+    if (running(tool))
+        ::kill(tool, SIGKILL);
+}
+
 TEST(StartTool, LeavesTheToolRunningOnItsOwnWithItsArgumentsAsGiven)
 {
     QTemporaryDir dir;

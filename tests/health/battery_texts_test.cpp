@@ -17,6 +17,16 @@ BatteryAnalysis analysis(BatteryVerdict verdict, bool present = true)
     return a;
 }
 
+// A battery judged ok from its health figures: the reported one, and the one measured against the
+// model's factory battery when the model has a row.
+BatteryAnalysis healthy(std::optional<std::int64_t> reported, std::optional<std::int64_t> measured)
+{
+    BatteryAnalysis a = analysis(BatteryVerdict::ok);
+    a.reportedPct = reported;
+    a.truePct = measured;
+    return a;
+}
+
 BatterySignal signal(const char* id, BatteryLevel level)
 {
     return BatterySignal{u8(id), level, false, u8(id), QString()};
@@ -33,7 +43,12 @@ TEST(BatteryTexts, HeadlineAndLevel)
         const char* headline;
         BatteryLevel level;
     } cases[] = {
-        {"ok", analysis(BatteryVerdict::ok), "Pin chuẩn — số liệu khớp", BatteryLevel::info},
+        {"ok against the factory battery", healthy(90, 88), "Pin chuẩn — số liệu khớp", BatteryLevel::info},
+        {"ok, measured only against the factory battery", healthy(std::nullopt, 88),
+         "Pin chuẩn — số liệu khớp", BatteryLevel::info},
+        // No row for the model (another maker's machine, a Mac missing from the table): nothing matched.
+        {"ok without a reference", healthy(87, std::nullopt),
+         "Sức khoẻ pin 87% — chưa đối chiếu với pin chuẩn của đời máy", BatteryLevel::info},
         {"replaced", analysis(BatteryVerdict::replaced), "Pin có thể đã được thay", BatteryLevel::warn},
         {"tampered", analysis(BatteryVerdict::tampered), "⚠ Số liệu pin bất thường — có thể đã bị chỉnh",
          BatteryLevel::bad},
@@ -68,7 +83,9 @@ TEST(BatteryTexts, HeadlineAndLevel)
 
     LangScope en(true);
     EXPECT_EQ(a.headline(), u8("Not enough battery data read yet"));
-    EXPECT_EQ(analysis(BatteryVerdict::ok).headline(), u8("Battery is standard — figures match"));
+    EXPECT_EQ(healthy(90, 88).headline(), u8("Battery is standard — figures match"));
+    EXPECT_EQ(healthy(87, std::nullopt).headline(),
+              u8("Battery health 87% — not checked against this model's factory battery"));
 }
 
 TEST(BatteryTexts, ShortAndAlertLines)
@@ -288,7 +305,7 @@ TEST(BatteryTexts, ReportText)
     QStringList lines = quiet.reportText().split(u'\n');
     ASSERT_EQ(lines.size(), 3 + 9 + 1 + 20);
     EXPECT_EQ(lines[0], u8("BÁO CÁO PIN"));
-    EXPECT_EQ(lines[1], u8("Pin chuẩn — số liệu khớp"));
+    EXPECT_EQ(lines[1], u8("Sức khoẻ pin 91% — chưa đối chiếu với pin chuẩn của đời máy")); // no row
     EXPECT_EQ(lines[2], u8("Sức khoẻ: thực tế — · máy báo 91%"));
     EXPECT_EQ(lines[3], u8("Dung lượng thiết kế chuẩn của đời máy: Chưa có trong bảng"));
     EXPECT_FALSE(lines.contains(u8("Dấu hiệu:")));

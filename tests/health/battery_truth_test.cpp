@@ -347,6 +347,32 @@ TEST(BatteryTruth, FailureServiceAndMaker)
     EXPECT_EQ(a.signals[0].title, u8("Nhà sản xuất pin lạ: Acme Power"));
 }
 
+TEST(BatteryTruth, TheMakerListJudgesOnlyAMacsBattery)
+{
+    // The makers of this maker's batteries say nothing of another machine's battery.
+    const struct {
+        const char* model;
+        const char* maker;
+        bool flagged;
+    } cases[] = {
+        {"MacBookPro14,1", "Celxpert", true}, // a Mac in the table
+        {"Mac16,12", "Celxpert", true},
+        {"Macmini9,1", "Celxpert", true}, // a Mac without a row
+        {"MacBookPro14,1", "smp", false},
+        {"HP ProBook 450 G8", "Celxpert", false}, // a PC, by its DMI product name
+        {"20L5CTO1WW", "LGC", false},
+        {"", "Celxpert", false}, // no model read
+    };
+    for (const auto& c : cases) {
+        BatteryFacts f = battery();
+        f.spMaxPct = 90;
+        f.manufacturer = u8(c.maker);
+        const BatteryAnalysis a = BatteryTruth::analyze(f, u8(c.model), kTruthNow);
+        EXPECT_EQ(a.hasSignal(u8("maker")), c.flagged) << c.model << " " << c.maker;
+        EXPECT_EQ(a.verdict, BatteryVerdict::ok) << c.model;
+    }
+}
+
 TEST(BatteryTruth, VerdictOrder)
 {
     // Tamper beats worn figures.

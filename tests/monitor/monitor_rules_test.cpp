@@ -36,11 +36,14 @@ TEST(MonitorRules, FiguresInBothLanguages)
          "Network · wlp2s0"},
         {[] { return MonitorRules::downRate(0); }, "↓ 0 B/s", "↓ 0 B/s"},
         {[] { return MonitorRules::upRate(2.5e6); }, "↑ 2,5 MB/s", "↑ 2.5 MB/s"},
-        {[] { return MonitorRules::batteryValue(82, false, 135); }, "82% · còn 2 giờ 15 phút",
+        {[] { return MonitorRules::batteryValue(true, 82, false, 135); }, "82% · còn 2 giờ 15 phút",
          "82% · 2 h 15 min left"},
-        {[] { return MonitorRules::batteryValue(40, true, std::nullopt); }, "40% · đang sạc",
+        {[] { return MonitorRules::batteryValue(true, 40, true, std::nullopt); }, "40% · đang sạc",
          "40% · charging"},
-        {[] { return MonitorRules::batteryValue(std::nullopt, true, 50); }, "Máy không dùng pin",
+        // Installed without a level: there, its charge unread; only a machine without one has none.
+        {[] { return MonitorRules::batteryValue(true, std::nullopt, true, 50); },
+         "Có pin — chưa đọc được mức sạc", "Installed — charge level unread"},
+        {[] { return MonitorRules::batteryValue(false, std::nullopt, true, 50); }, "Máy không dùng pin",
          "No battery"},
     };
     for (const Case& c : cases) {

@@ -306,3 +306,26 @@ TEST(PerfRules, RAMCardStates)
     b.sec = 12.4;
     EXPECT_EQ(PerfRules::detailText(b), u8("Đã thử 4,0 GB · 2 lượt · 12 giây"));
 }
+
+// English counts one pass in the singular, on the card and in the history.
+TEST(PerfRules, RAMPassesInEnglish)
+{
+    LangScope en(true);
+    const struct {
+        std::int64_t passes;
+        const char *detail, *history;
+    } cases[] = {
+        {1, "Tested 8.0 GB · 1 pass · 23 s", "RAM 8.0 GB: 0 bad reads · 1 pass"},
+        {2, "Tested 8.0 GB · 2 passes · 23 s", "RAM 8.0 GB: 0 bad reads · 2 passes"},
+    };
+    for (const auto& c : cases) {
+        PerfRules::ResultBlock b;
+        b.gb = 8.0;
+        b.sec = 23;
+        b.passes = c.passes;
+        EXPECT_EQ(PerfRules::detailText(b), u8(c.detail));
+        PerfRecord r = ram(0, 8.0);
+        r.passes = c.passes;
+        EXPECT_EQ(PerfRules::historySummary(r), u8(c.history));
+    }
+}

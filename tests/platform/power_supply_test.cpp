@@ -62,6 +62,7 @@ TEST(PowerSupply, CombinedBatteries)
         std::optional<int> percent;
         bool charging;
         std::optional<int> minutes;
+        bool present = true; // a system battery, with or without a level
     };
     const Case cases[] = {
         {"one in charge units, charging",
@@ -116,10 +117,15 @@ TEST(PowerSupply, CombinedBatteries)
          100,
          false,
          std::nullopt},
-        {"a full capacity of 0 gives no figure",
+        {"a full capacity of 0: installed, no level",
          {{"BAT0", "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_ENERGY_NOW=0\nPOWER_SUPPLY_ENERGY_FULL=0\n"}},
          std::nullopt,
          false,
+         std::nullopt},
+        {"installed, charging, no figure at all",
+         {{"BAT0", "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_PRESENT=1\nPOWER_SUPPLY_STATUS=Charging\n"}},
+         std::nullopt,
+         true,
          std::nullopt},
         {"only a peripheral's battery",
          {{"hidpp_battery_0",
@@ -128,16 +134,17 @@ TEST(PowerSupply, CombinedBatteries)
           {"AC", "POWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=1\n"}},
          std::nullopt,
          false,
-         std::nullopt},
-        {"no power supply at all", {}, std::nullopt, false, std::nullopt},
+         std::nullopt,
+         false},
+        {"no power supply at all", {}, std::nullopt, false, std::nullopt, false},
     };
     for (const Case& c : cases) {
         TempTree t;
         const auto battery = combineBatteries(readPowerSupplies(supplies(t, c.devices)));
-        ASSERT_EQ(battery.has_value(), c.percent.has_value()) << c.what;
+        ASSERT_EQ(battery.has_value(), c.present) << c.what;
         if (!battery)
             continue;
-        EXPECT_EQ(battery->percent, *c.percent) << c.what;
+        EXPECT_EQ(battery->percent, c.percent) << c.what;
         EXPECT_EQ(battery->charging, c.charging) << c.what;
         EXPECT_EQ(battery->minutesToEmpty, c.minutes) << c.what;
     }
@@ -163,4 +170,12 @@ TEST(PowerSources, TwoBatteriesAndAMouse)
 
     TempTree none;
     EXPECT_TRUE(readPowerSources(none.root()).isEmpty());
+
+    // Installed without a level: described as there, with no charge to read.
+    const QList<QVariantMap> unread = readPowerSources(fixturePath(QStringLiteral("linux/battery_no_level")));
+    ASSERT_EQ(unread.size(), 1);
+    EXPECT_EQ(unread[0].value(QStringLiteral("Type")), QStringLiteral("InternalBattery"));
+    EXPECT_EQ(unread[0].value(QStringLiteral("Is Present")), true);
+    EXPECT_FALSE(unread[0].contains(QStringLiteral("Current Capacity")));
+    EXPECT_FALSE(unread[0].contains(QStringLiteral("Max Capacity")));
 }

@@ -65,12 +65,25 @@ TEST(FileBase, StaysOneVisibleFileName)
             << c.name;
 }
 
-TEST(FileBase, NamesTheScanTime)
+TEST(FileBase, NamesTheScanTimeAndAMacOnlyOnAMac)
 {
+    struct Case {
+        const char* model;
+        bool en;
+        const char* base;
+    };
+    const Case cases[] = {
+        {"MacBookPro18,3", false, "GiayKhamSucKhoe-Mac-20260309-0905"},
+        {"MacBookPro18,3", true, "Mac-Health-Certificate-20260309-0905"},
+        {"10T7S0K300", false, "GiayKhamSucKhoe-MayTinh-20260309-0905"},
+        {"10T7S0K300", true, "Computer-Health-Certificate-20260309-0905"},
+        {"", false, "GiayKhamSucKhoe-MayTinh-20260309-0905"},
+    };
     HealthReport r = HealthReport::placeholder(QDateTime(QDate(2026, 3, 9), QTime(9, 5, 59)));
-    Lang::setEn(false);
-    EXPECT_EQ(Exporter::fileBase(r), QStringLiteral("GiayKhamSucKhoe-Mac-20260309-0905"));
-    Lang::setEn(true);
-    EXPECT_EQ(Exporter::fileBase(r), QStringLiteral("Mac-Health-Certificate-20260309-0905"));
+    for (const Case& c : cases) {
+        r.machine.modelIdentifier = QString::fromUtf8(c.model);
+        Lang::setEn(c.en);
+        EXPECT_EQ(Exporter::fileBase(r), QString::fromUtf8(c.base)) << c.model << ' ' << c.en;
+    }
     Lang::setEn(false);
 }

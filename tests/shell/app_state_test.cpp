@@ -391,13 +391,14 @@ TEST_F(AppStateTest, TodosAndShareImageComeFromTheShellsHooks)
 {
     Lang::setEn(false);
     EXPECT_TRUE(state->todos().isEmpty());
-    EXPECT_EQ(state->shareImage(), QStringLiteral("Không tạo được ảnh"));
+    EXPECT_EQ(state->shareImage().text(), QStringLiteral("Không tạo được ảnh"));
 
     state->setTodosHook([](const AppState& s) { return QStringList{Screens::rawValue(s.screen())}; });
-    state->setShareImageHook([](AppState&) { return QStringLiteral("Đã lưu ảnh ra Desktop"); });
+    state->setShareImageHook(
+        [](AppState&) { return ShownText([] { return QStringLiteral("Đã lưu ảnh ra Desktop"); }); });
     state->go(Screen::care);
     EXPECT_EQ(state->todos(), QStringList{QStringLiteral("care")});
-    EXPECT_EQ(state->shareImage(), QStringLiteral("Đã lưu ảnh ra Desktop"));
+    EXPECT_EQ(state->shareImage().text(), QStringLiteral("Đã lưu ảnh ra Desktop"));
 }
 
 TEST(HealthTab, RawValuesAndTitles)

@@ -3,6 +3,7 @@
 #include "plist_fixtures.h"
 #include "test_support.h"
 #include "tools/app_tools.h"
+#include "tools/tools_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -270,8 +271,20 @@ TEST(AppToolsLeftovers, NameRules)
                                 QStringLiteral("HTTPStorages/dev.sample.notes.binarycookies"),
                                 QStringLiteral("WebKit/dev.sample.notes"),
                                 QStringLiteral("LaunchAgents/dev.sample.notes.plist")}));
-    EXPECT_EQ(found.first().kind, L("Dữ liệu ứng dụng"));
-    EXPECT_EQ(found[8].kind, QStringLiteral("Cookie/HTTP"));
+    // The folders' labels are made when a line is read: found in Vietnamese, read in English.
+    {
+        const EnScope en(true);
+        EXPECT_EQ(
+            UninstallRules::leftoverLine(found.first(), QStringLiteral("~/Library/Application Support")),
+            QStringLiteral("Application data · ~/Library/Application Support · may hold your data"));
+        EXPECT_EQ(UninstallRules::leftoverLine(found[1], QStringLiteral("~/Library/Caches")),
+                  QStringLiteral("Caches · ~/Library/Caches"));
+        EXPECT_EQ(UninstallRules::leftoverLine(found[8], QStringLiteral("~/Library/HTTPStorages")),
+                  QStringLiteral("Cookie/HTTP · ~/Library/HTTPStorages"));
+    }
+    EXPECT_EQ(UninstallRules::leftoverLine(found.first(), QStringLiteral("~/Library/Application Support")),
+              L("Dữ liệu ứng dụng") + QStringLiteral(" · ~/Library/Application Support") +
+                  L(" · có thể chứa dữ liệu của bạn"));
 
     // A name of two characters matches no folder, however many code points they take; the
     // identifier still does.
@@ -353,12 +366,10 @@ TEST(AppToolsUninstall, BundleFirstThenTheDirectChildrenOfTheLibraryFolders)
     QList<Leftover> picked = tools.leftovers(n.app());
     ASSERT_EQ(picked.size(), 4);
     // Two levels deep, and outside the Library: refused by path, the rest still moves.
-    picked.insert(1, Leftover{n.lib + QStringLiteral("Application Support/Notes Pro/cache.db"),
-                              {},
-                              1,
+    picked.insert(1, Leftover{n.lib + QStringLiteral("Application Support/Notes Pro/cache.db"), 1,
                               QStringLiteral("Application Support")});
-    picked.append(Leftover{n.home + QStringLiteral("/Documents"), {}, 1, QStringLiteral("Caches")});
-    picked.append(Leftover{n.lib + QStringLiteral("Caches/../Preferences"), {}, 1, QStringLiteral("Caches")});
+    picked.append(Leftover{n.home + QStringLiteral("/Documents"), 1, QStringLiteral("Caches")});
+    picked.append(Leftover{n.lib + QStringLiteral("Caches/../Preferences"), 1, QStringLiteral("Caches")});
 
     const UninstallResult r = tools.uninstall(n.app(), picked, true, QDateTime::currentDateTime());
     EXPECT_FALSE(r.blocked.has_value());
@@ -517,7 +528,7 @@ TEST(AppToolsLeftovers, TheTrashIsNeverALeftover)
 
     const QString folder = f.home + QStringLiteral("/Library/Application Support/Trash");
     const UninstallResult r =
-        tools.uninstall(entry, {Leftover{folder, {}, 1, QStringLiteral("Application Support")}}, false,
+        tools.uninstall(entry, {Leftover{folder, 1, QStringLiteral("Application Support")}}, false,
                         QDateTime::currentDateTime());
     EXPECT_EQ(texts(r.errors), QStringList{L("Từ chối (ngoài vùng cho phép): %@", folder)});
     EXPECT_EQ(readAll(letter), "precious");

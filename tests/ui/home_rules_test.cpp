@@ -218,12 +218,32 @@ TEST(HomeButtons, CareAndShareTitles)
     EXPECT_EQ(HomeRules::careTitle(true), u8("Đang quét…"));
     EXPECT_EQ(HomeRules::shareTitle(QString()), u8("Tạo ảnh điểm"));
     EXPECT_EQ(HomeRules::shareTitle(u8("Đã lưu ảnh ra Desktop")), u8("Đã lưu ảnh ra Desktop"));
-    EXPECT_EQ(HomeRules::shareHelp(87, false, true), u8("Lưu ảnh \"Mac của tôi 87 điểm\" ra Desktop"));
-    EXPECT_EQ(HomeRules::shareHelp(std::nullopt, false, false), unreadHealthText(false));
-    EXPECT_EQ(HomeRules::shareHelp(std::nullopt, false, true), unreadHealthText(true));
-    EXPECT_EQ(HomeRules::shareHelp(std::nullopt, true, true), u8("Đang đọc…"));
+    EXPECT_EQ(HomeRules::shareHelp(87, false, true, true), u8("Lưu ảnh \"Mac của tôi 87 điểm\" ra Desktop"));
+    EXPECT_EQ(HomeRules::shareHelp(std::nullopt, false, false, false), unreadHealthText(false));
+    EXPECT_EQ(HomeRules::shareHelp(std::nullopt, false, true, false), unreadHealthText(true));
+    EXPECT_EQ(HomeRules::shareHelp(std::nullopt, true, true, false), u8("Đang đọc…"));
     EXPECT_EQ(scoreText(87), u8("87"));
     EXPECT_EQ(scoreText(std::nullopt), u8("—"));
+}
+
+TEST(HomeButtons, TheShareImageIsAMacsOnlyOnAMac)
+{
+    struct Case {
+        bool isMac;
+        bool en;
+        const char* help;
+    };
+    const Case cases[] = {
+        {true, false, "Lưu ảnh \"Mac của tôi 87 điểm\" ra Desktop"},
+        {true, true, "Save the image \"My Mac scores 87\" to the Desktop"},
+        {false, false, "Lưu ảnh \"Máy của tôi 87 điểm\" ra Desktop"},
+        {false, true, "Save the image \"My computer scores 87\" to the Desktop"},
+    };
+    for (const Case& c : cases) {
+        Lang::setEn(c.en);
+        EXPECT_EQ(HomeRules::shareHelp(87, false, true, c.isMac), u8(c.help));
+    }
+    Lang::setEn(false);
 }
 
 TEST(HomeRing, NoArcAndNoFigureWithoutAScore)

@@ -183,7 +183,7 @@ TEST(NothingRead, AnUnmeasuredDriveShowsTheDashWhereverItsSpaceIsShown)
          },
          "64 GB"},
         {"inspection step panel",
-         [](const HealthReport& r) { return StepPanelRules::infoRows(r)[3].value.section(u'·', 0, 0); },
+         [](const HealthReport& r) { return StepPanelRules::infoRows(r, true)[3].value.section(u'·', 0, 0); },
          "64 GB"},
         {"overview's disk card", overviewDisk, "64 GB|44 GB|20 GB"},
         {"overview's SSD pill", [](const HealthReport& r) { return OverviewRules::ssdCard(r).pill; }, "31%",
@@ -385,7 +385,7 @@ TEST(NothingRead, TheRunningSystemIsNamedOneWayEverywhere)
     const QString debian = r.machine.system;
     EXPECT_EQ(ReportCardModel::make(r, std::nullopt, std::nullopt).rows[2].value, debian);
     EXPECT_TRUE(SheetRules::configLine(r).endsWith(debian));
-    EXPECT_EQ(StepPanelRules::infoRows(r)[5].value, debian);
+    EXPECT_EQ(StepPanelRules::infoRows(r, true)[5].value, debian);
     EXPECT_TRUE(OverviewRules::subLine(r).contains(debian));
     const ValSummary v = ValSummary::make(r, std::nullopt, {}, {}, QString(), 0, QDateTime());
     EXPECT_EQ(v.macOS, debian);

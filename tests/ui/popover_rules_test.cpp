@@ -164,6 +164,12 @@ TEST(PopoverStatus, RowsDashesAndWarnings)
     EXPECT_EQ(lines[5], (PopoverRules::Line{u8("Pin"), u8("80% · đang sạc"), false}));
     live.batteryCharging = false;
     EXPECT_EQ(PopoverRules::statusLines(d, live)[5].value, u8("80%"));
+    // An installed battery without a level keeps its row, saying so.
+    live.batteryPercent.reset();
+    live.batteryPresent = true;
+    lines = PopoverRules::statusLines(d, live);
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[5], (PopoverRules::Line{u8("Pin"), u8("Có pin — chưa đọc được mức sạc"), false}));
 }
 
 TEST(PopoverQuickClean, TitleByStateAndFigure)

@@ -9,7 +9,10 @@
 #include "health/overview_rules.h"
 #include "monitor/history_rules.h"
 #include "monitor/history_store.h"
+#include "monitor/monitor.h"
+#include "monitor/monitor_rules.h"
 #include "report/report_card_model.h"
+#include "ui/popover_rules.h"
 #include "usedmac/auto_rules.h"
 #include "usedmac/sheet_rules.h"
 #include "usedmac/step_panel_rules.h"
@@ -87,7 +90,7 @@ AutoRow inspectionRow(const HealthReport& r)
 
 QString inspectionInfo(const HealthReport& r)
 {
-    for (const StepPanelRules::Row& row : StepPanelRules::infoRows(r))
+    for (const StepPanelRules::Row& row : StepPanelRules::infoRows(r, true))
         if (row.label == L("Pin"))
             return row.value;
     return {};
@@ -189,4 +192,35 @@ TEST(UnreadBattery, TheInspectionLeavesAnUnreadBatteryForTheBuyerToJudge)
     EXPECT_EQ(row.title, L("Pin"));
     EXPECT_FALSE(row.lv); // no tick, no cross: unknown
     EXPECT_FALSE(row.pending);
+}
+
+TEST(UnreadBattery, TheLiveFiguresSayAnInstalledBatteryIsThereWithItsLevelUnread)
+{
+    const struct {
+        const char* tree;
+        const char* monitor;                // the monitor screen's battery row
+        std::optional<const char*> popover; // the popover's battery row, absent without one
+    } cases[] = {
+        {"battery_no_level", "Có pin — chưa đọc được mức sạc", "Có pin — chưa đọc được mức sạc"},
+        {"battery_capacity_only", "57%", "57%"},
+        {"desktop_luks", "Máy không dùng pin", std::nullopt}, // only a peripheral's battery
+    };
+    EnScope vi(false);
+    for (const auto& c : cases) {
+        Monitor m(
+            Monitor::Sources{fixturePath(QStringLiteral("linux/") + QLatin1String(c.tree)), {}, {}, {}});
+        m.tick(); // the first tick reads the power sources
+        ASSERT_TRUE(waitUntil([&] { return !m.sensorBusy(); })) << c.tree;
+        const QList<MonitorRules::Row> rows = MonitorRules::readings(MonitorFigures::read(m, 4));
+        EXPECT_EQ(rows.value(1).label, L("Pin")) << c.tree;
+        EXPECT_EQ(rows.value(1).value, u8(c.monitor)) << c.tree;
+        const QList<PopoverRules::Line> lines = PopoverRules::statusLines({}, LiveFigures::read(m));
+        if (c.popover) {
+            ASSERT_EQ(lines.size(), 6) << c.tree;
+            EXPECT_EQ(lines[5].label, L("Pin")) << c.tree;
+            EXPECT_EQ(lines[5].value, u8(*c.popover)) << c.tree;
+        } else {
+            EXPECT_EQ(lines.size(), 5) << c.tree;
+        }
+    }
 }

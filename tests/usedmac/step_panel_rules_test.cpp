@@ -140,7 +140,7 @@ TEST(StepPanelRules, InfoRowsShowADashForWhatIsUnknown)
     Lang::setEn(false);
     HealthReport known = macWith(plainBattery(100, 90, 312));
     known.machine.system = QStringLiteral("macOS 14.5");
-    const QList<StepPanelRules::Row> rows = StepPanelRules::infoRows(known);
+    const QList<StepPanelRules::Row> rows = StepPanelRules::infoRows(known, true);
     ASSERT_EQ(rows.size(), 7);
     EXPECT_EQ(rows[0].value, QStringLiteral("MacBook Pro · MacBookPro18,3"));
     EXPECT_EQ(rows[3].value, QStringLiteral("512 GB · APPLE SSD AP0512R · S.M.A.R.T. Ổn"));
@@ -153,12 +153,23 @@ TEST(StepPanelRules, InfoRowsShowADashForWhatIsUnknown)
     HealthReport linux = macWith(plainBattery(std::nullopt, std::nullopt, std::nullopt));
     linux.machine.serial.clear();
     linux.ssd.smartStatus = QStringLiteral("—");
-    const QList<StepPanelRules::Row> unknown = StepPanelRules::infoRows(linux);
+    const QList<StepPanelRules::Row> unknown = StepPanelRules::infoRows(linux, true);
     EXPECT_EQ(unknown[3].value, QStringLiteral("512 GB · APPLE SSD AP0512R · S.M.A.R.T. —"));
     EXPECT_EQ(unknown[4].value, QStringLiteral("chưa đọc được tình trạng · —")); // there, not missing
     EXPECT_EQ(unknown[5].value, QStringLiteral("—"));
     EXPECT_EQ(unknown[6].value, QStringLiteral("—"));
-    EXPECT_EQ(StepPanelRules::infoRows(macWith(BatteryInfo{}))[4].value, QStringLiteral("Không có pin"));
+    EXPECT_EQ(StepPanelRules::infoRows(macWith(BatteryInfo{}), true)[4].value,
+              QStringLiteral("Không có pin"));
+}
+
+TEST(StepPanelRules, InfoRowsWaitForTheFirstScan)
+{
+    // The launch placeholder: a machine named "Mac" without a battery, which nothing has read.
+    Lang::setEn(false);
+    const QList<StepPanelRules::Row> rows = StepPanelRules::infoRows(HealthReport::placeholder(), false);
+    ASSERT_EQ(rows.size(), 7);
+    for (const StepPanelRules::Row& row : rows)
+        EXPECT_EQ(row.value, QStringLiteral("Đang đọc…")) << row.label.toStdString();
 }
 
 TEST(StepPanelRules, TheStartUpTestIsAMacsOwnOnlyOnAMac)

@@ -95,3 +95,94 @@ TEST(HeifCanvas, ManyEntriesAmongManyBoxes)
     const QByteArray bytes = heif(entries, others + iloc(2, 1, 0, 8), box("idat", grid(300, 200)));
     EXPECT_EQ(HeifCanvas::largestPixels(bytes), std::uint64_t(300) * 200);
 }
+
+namespace {
+
+// The primary item's id.
+QByteArray pitm(int id)
+{
+    return box("pitm", QByteArray(4, '\0') + be16(id));
+}
+
+// Item properties: each item's 'ispe' of the given size (one property per item, in order).
+QByteArray sizes(const QList<std::pair<int, QSize>>& items)
+{
+    QByteArray properties;
+    QByteArray associations = QByteArray(4, '\0') + be32(std::uint32_t(items.size()));
+    int index = 0;
+    for (const auto& [id, size] : items) {
+        properties += box("ispe", QByteArray(4, '\0') + be32(std::uint32_t(size.width())) +
+                                      be32(std::uint32_t(size.height())));
+        associations += be16(id) + QByteArray(1, '\1') + QByteArray(1, char(0x80 | ++index));
+    }
+    return box("iprp", box("ipco", properties) + box("ipma", associations));
+}
+
+// Derived-image references: from each item to the items it is made of.
+QByteArray dimg(const QList<std::pair<int, QList<int>>>& refs)
+{
+    QByteArray body(4, '\0');
+    for (const auto& [from, to] : refs) {
+        QByteArray ref = be16(from) + be16(int(to.size()));
+        for (int id : to)
+            ref += be16(id);
+        body += box("dimg", ref);
+    }
+    return box("iref", body);
+}
+
+// A version 0 item entry: no item type.
+QByteArray infe0(int id)
+{
+    return box("infe", QByteArray(4, '\0') + be16(id) + be16(0) + QByteArray("name\0", 5));
+}
+
+} // namespace
+
+// The primary image's stored size, and derived images made of nothing, from the boxes alone.
+TEST(HeifCanvas, PrimarySizeAndWhatDerivedImagesAreMadeOf)
+{
+    const QByteArray tile = infe(1, "hvc1");
+    const QByteArray gridData = box("idat", grid(64, 64));
+    const QByteArray gridAt = iloc(2, 1, 0, 8);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSize primary;
+        bool fromNothing;
+    } cases[] = {
+        {"iden of an item that is not there (the fuzzed file)",
+         readAll(fixturePath(QStringLiteral("photos/heic-iden-missing-item-383.heic"))), QSize(8, 8), true},
+        {"iden of an item without a type (the fuzzed file)",
+         readAll(fixturePath(QStringLiteral("photos/heic-imginfo-513.heic"))), QSize(8, 8), true},
+        {"one coded image", heif({tile}, pitm(1) + sizes({{1, QSize(4032, 3024)}}), {}), QSize(4032, 3024),
+         false},
+        {"grid of a coded tile",
+         heif({tile, infe(2, "grid")},
+              gridAt + pitm(2) + sizes({{1, {64, 64}}, {2, {64, 64}}}) + dimg({{2, {1}}}), gridData),
+         QSize(64, 64), false},
+        {"iden of a grid of a tile",
+         heif({tile, infe(2, "grid"), infe(3, "iden")},
+              gridAt + pitm(3) + sizes({{3, {64, 64}}}) + dimg({{2, {1}}, {3, {2}}}), gridData),
+         QSize(64, 64), false},
+        {"grid with no references", heif({tile, infe(2, "grid")}, gridAt + pitm(2), gridData), QSize(), true},
+        {"grid of a missing tile", heif({infe(2, "grid")}, gridAt + dimg({{2, {1}}}), gridData), QSize(),
+         true},
+        {"overlay of metadata",
+         heif({infe(1, "Exif"), infe(3, "iovl")}, iloc(3, 1, 0, 14) + dimg({{3, {1}}}),
+              box("idat", QByteArray(2, '\0') + QByteArray(8, '\xff') + be16(30) + be16(20))),
+         QSize(), true},
+        {"iden of a typeless item", heif({infe0(1), infe(2, "iden")}, pitm(2) + dimg({{2, {1}}}), {}),
+         QSize(), true},
+        {"primary without a size", heif({tile}, pitm(1), {}), QSize(), false},
+        {"size of another item", heif({tile, infe(5, "hvc1")}, pitm(1) + sizes({{5, {10, 10}}}), {}), QSize(),
+         false},
+        {"zero size", heif({tile}, pitm(1) + sizes({{1, {0, 10}}}), {}), QSize(), false},
+    };
+    for (const auto& c : cases) {
+        const std::optional<HeifCanvas::Layout> layout = HeifCanvas::read(c.bytes);
+        ASSERT_TRUE(layout) << c.name;
+        EXPECT_EQ(layout->primary, c.primary) << c.name;
+        EXPECT_EQ(layout->derivedFromNothing, c.fromNothing) << c.name;
+    }
+}

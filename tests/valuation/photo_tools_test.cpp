@@ -1,13 +1,13 @@
 #include "test_support.h"
 
 #include "file_helpers.h"
+#include "heic_fixture.h"
 #include "photo_fixtures.h"
 #include "valuation/photo_tools.h"
 
 #include <QColor>
+#include <QColorSpace>
 #include <QFile>
-
-#include <libheif/heif.h>
 
 #include <gtest/gtest.h>
 
@@ -145,52 +145,7 @@ TEST(PhotoTools, NamesAndSignatures)
     EXPECT_EQ(PhotoTools::sniff(QByteArray("GIF89a")), std::nullopt);
 }
 
-namespace {
-
-// A HEIC of w × h made with libheif's HEVC encoder; empty where the encoder is missing.
-QByteArray heic(int w, int h)
-{
-    if (!heif_have_encoder_for_format(heif_compression_HEVC))
-        return {};
-    heif_context* ctx = heif_context_alloc();
-    heif_encoder* encoder = nullptr;
-    heif_image* image = nullptr;
-    QByteArray out;
-    if (heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder).code == heif_error_Ok &&
-        heif_image_create(w, h, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code ==
-            heif_error_Ok &&
-        heif_image_add_plane(image, heif_channel_interleaved, w, h, 8).code == heif_error_Ok) {
-        int stride = 0;
-        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint8_t* px = plane + std::ptrdiff_t(y) * stride + std::ptrdiff_t(x) * 3;
-                px[0] = x < w / 2 ? 255 : 0;
-                px[1] = 0;
-                px[2] = x < w / 2 ? 0 : 255;
-            }
-        heif_encoder_set_lossy_quality(encoder, 80);
-        if (heif_context_encode_image(ctx, image, encoder, nullptr, nullptr).code == heif_error_Ok) {
-            heif_writer writer{};
-            writer.writer_api_version = 1;
-            writer.write = [](heif_context*, const void* data, size_t size, void* user) {
-                static_cast<QByteArray*>(user)->append(static_cast<const char*>(data), qsizetype(size));
-                return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
-            };
-            heif_context_write(ctx, &writer, &out);
-        }
-    }
-    if (image)
-        heif_image_release(image);
-    if (encoder)
-        heif_encoder_release(encoder);
-    heif_context_free(ctx);
-    return out;
-}
-
-} // namespace
-
-TEST(PhotoTools, HeicIsDecodedThroughLibheif)
+TEST(PhotoTools, HeicIsDecodedByTheDecoderAlone)
 {
     const QByteArray bytes = heic(1800, 900);
     if (bytes.isEmpty())
@@ -201,14 +156,69 @@ TEST(PhotoTools, HeicIsDecodedThroughLibheif)
     ASSERT_TRUE(source);
     EXPECT_EQ(source->format, PhotoTools::Format::heif);
     EXPECT_EQ(source->size, QSize(1800, 900));
-    const std::optional<ValPhoto> photo = PhotoTools::process(*source);
-    ASSERT_TRUE(photo);
-    EXPECT_EQ(photo->thumb.size(), QSize(1600, 800));
-    EXPECT_GT(QColor(photo->thumb.pixel(100, 400)).red(), 200);
+    EXPECT_TRUE(PhotoTools::decode(*source).isNull()); // never in this process
+    const auto decoded = PhotoTools::decodeApart(*source, {});
+    const auto* image = std::get_if<QImage>(&decoded);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(1600, 800));
+    EXPECT_GT(QColor(image->pixel(100, 400)).red(), 200);
+    EXPECT_GT(QColor(image->pixel(1500, 400)).blue(), 200);
     // A HEIC cut short is refused, not decoded.
     const auto cut = PhotoTools::fromBytes(bytes.left(bytes.size() / 2));
     if (const auto* s = std::get_if<PhotoTools::Source>(&cut)) {
-        EXPECT_FALSE(PhotoTools::process(*s));
+        EXPECT_TRUE(std::holds_alternative<Reject>(PhotoTools::decodeApart(*s, {})));
+    }
+}
+
+// The decoder answers with the picture: upright, shrunk, in sRGB.
+TEST(PhotoTools, TheDecoderAnswersWithThePicture)
+{
+    const QColor colour(200, 100, 50);
+    QImage p3(800, 600, QImage::Format_RGB32);
+    p3.fill(colour);
+    p3.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    const QColor inSrgb =
+        QColorSpace(QColorSpace::DisplayP3).transformationToColorSpace(QColorSpace::SRgb).map(colour);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSize size;
+        QPoint at;
+        QColor want;
+    } cases[] = {
+        // Stored 3200 × 2000 and tagged "rotate 90° clockwise": the red half comes out on top.
+        {"sideways JPEG", taggedJpeg(3200, 2000, 6), QSize(1000, 1600), QPoint(500, 100), Qt::red},
+        {"PNG", encode(halves(2000, 500), "png"), QSize(1600, 400), QPoint(1500, 200), Qt::blue},
+        {"Display P3 PNG", encode(p3, "png"), QSize(800, 600), QPoint(400, 300), inSrgb},
+    };
+    for (const auto& c : cases) {
+        const auto read = PhotoTools::fromBytes(c.bytes);
+        const auto* source = std::get_if<PhotoTools::Source>(&read);
+        ASSERT_TRUE(source) << c.name;
+        const auto decoded = PhotoTools::decodeApart(*source, {});
+        const auto* image = std::get_if<QImage>(&decoded);
+        ASSERT_TRUE(image) << c.name;
+        EXPECT_EQ(image->size(), c.size) << c.name;
+        const QColor got = image->pixelColor(c.at);
+        EXPECT_LE(std::abs(got.red() - c.want.red()) + std::abs(got.green() - c.want.green()) +
+                      std::abs(got.blue() - c.want.blue()),
+                  12)
+            << c.name << ": " << got.name().toStdString() << " for " << c.want.name().toStdString();
+    }
+}
+
+// A HEIF that makes libheif abort ends the decoder, never this process: the file is unreadable.
+TEST(PhotoTools, ADecoderThatAbortsGivesUnreadable)
+{
+    for (const char* name : {"photos/heic-iden-missing-item-383.heic", "photos/heic-imginfo-513.heic"}) {
+        const QByteArray bytes = readAll(fixturePath(QString::fromLatin1(name)));
+        ASSERT_FALSE(bytes.isEmpty()) << name;
+        // Refused here on its boxes; handed to the decoder anyway, it is contained there.
+        EXPECT_EQ(rejectOf(PhotoTools::fromBytes(bytes)), Reject::unreadable) << name;
+        const PhotoTools::Source handMade{bytes, PhotoTools::Format::heif, QSize(8, 8)};
+        const auto decoded = PhotoTools::decodeApart(handMade, {});
+        ASSERT_TRUE(std::holds_alternative<Reject>(decoded)) << name;
+        EXPECT_EQ(std::get<Reject>(decoded), Reject::unreadable) << name;
     }
 }
 
@@ -247,14 +257,17 @@ bool holdsWithin(std::size_t room, const std::function<bool()>& check)
 } // namespace
 
 // An 8 × 8 HEIC whose grid claims 32767 × 32767 is refused on the grid's size, before anything is
-// decoded; decoding it anyway builds nothing.
+// decoded; handed to the decoder anyway, it builds nothing there either.
 TEST(PhotoTools, HeifGridIsTestedAtTheSizeItBuilds)
 {
     const QByteArray bytes = readAll(fixturePath(QStringLiteral("photos/heic-grid-claims-32767.heic")));
     ASSERT_EQ(bytes.size(), 513);
     EXPECT_TRUE(holdsWithin(std::size_t(512) << 20, [&bytes] {
-        const PhotoTools::Source handMade{bytes, PhotoTools::Format::heif, QSize(8, 8)};
-        return rejectOf(PhotoTools::fromBytes(bytes)) == Reject::tooManyPixels &&
-               !PhotoTools::process(handMade);
+        return rejectOf(PhotoTools::fromBytes(bytes)) == Reject::tooManyPixels;
     }));
+#ifndef __SANITIZE_ADDRESS__
+    // (Under the address sanitizer the decoder has no address-space bound to stop it.)
+    const PhotoTools::Source handMade{bytes, PhotoTools::Format::heif, QSize(8, 8)};
+    EXPECT_TRUE(std::holds_alternative<Reject>(PhotoTools::decodeApart(handMade, {})));
+#endif
 }

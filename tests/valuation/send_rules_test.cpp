@@ -176,13 +176,13 @@ TEST(SendMethods, SelectionSubjectSavedLineAndMail)
     // refuses an empty one.
     const QString message = QStringLiteral("Máy: $(id) ; `x`\n-- ghi chú 'q'");
     EXPECT_EQ(
-        SendMail::arguments(QStringLiteral(" a@b.vn"), QStringLiteral("Mac"), message,
+        SendMail::arguments(QStringLiteral(" a@b.vn"), QStringLiteral("Phiếu – Mac"), message,
                             {QStringLiteral("/d/x y.png")}),
-        (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"),
-                     SendMail::subject(QStringLiteral("Mac")), QStringLiteral("--body"), message,
-                     QStringLiteral("--attach"), QStringLiteral("/d/x y.png"), QStringLiteral("a@b.vn")}));
-    EXPECT_EQ(SendMail::arguments(QStringLiteral("a@b.vn"), QString(), QString(), {}),
-              (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), SendMail::subject({}),
+        (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), QStringLiteral("Phiếu – Mac"),
+                     QStringLiteral("--body"), message, QStringLiteral("--attach"),
+                     QStringLiteral("/d/x y.png"), QStringLiteral("a@b.vn")}));
+    EXPECT_EQ(SendMail::arguments(QStringLiteral("a@b.vn"), QStringLiteral("S"), QString(), {}),
+              (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), QStringLiteral("S"),
                            QStringLiteral("a@b.vn")}));
     EXPECT_FALSE(SendMail::compose(QStringLiteral(" \t"), QStringLiteral("Mac"), message, {}));
 }

@@ -1,16 +1,20 @@
 #include "test_support.h"
 
 #include "foundation/lang.h"
+#include "heic_fixture.h"
 #include "photo_fixtures.h"
 #include "valuation/valuation_model.h"
 
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace PhotoFixtures;
 
@@ -18,7 +22,7 @@ namespace {
 
 // A model over a scratch Desktop, a fake clipboard and a sheet that writes a marker.
 struct Fixture {
-    Fixture()
+    explicit Fixture(PhotoTools::Decoder decoder = {})
     {
         Lang::setEn(false);
         ValuationModel::Env env;
@@ -31,6 +35,7 @@ struct Fixture {
                 return WriteResult::failed(ENOSPC);
             });
         env.copy = [this](const QString& text) { clipboard = text; };
+        env.decoder = std::move(decoder);
         model = std::make_unique<ValuationModel>(env);
     }
     ~Fixture() { Lang::setEn(english); }
@@ -75,9 +80,7 @@ TEST(ValuationModel, IntakeKeepsOrderAndCountsSkips)
     ASSERT_EQ(f.model->photos().size(), 2);
     EXPECT_EQ(f.model->photos().at(0).thumb.width(), 80);
     EXPECT_EQ(f.model->photos().at(1).thumb.width(), 81);
-    EXPECT_EQ(
-        f.model->msg(),
-        QStringLiteral("Bỏ qua 2 file (không phải ảnh jpg/png/heic, lớn hơn 50 MB, hoặc đã đủ 8 ảnh)."));
+    EXPECT_EQ(f.model->msg(), u8("Bỏ qua 2 file (không phải ảnh jpg/png/heic hoặc không đọc được)."));
 
     f.model->add(f.files(3, "q"));
     ASSERT_TRUE(f.settle());
@@ -93,9 +96,7 @@ TEST(ValuationModel, NeverMoreThanEight)
     f.model->add(f.files(5, "b"));
     ASSERT_TRUE(f.settle());
     EXPECT_EQ(f.model->photos().size(), 8);
-    EXPECT_EQ(
-        f.model->msg(),
-        QStringLiteral("Bỏ qua 3 file (không phải ảnh jpg/png/heic, lớn hơn 50 MB, hoặc đã đủ 8 ảnh)."));
+    EXPECT_EQ(f.model->msg(), u8("Bỏ qua 3 file (đã đủ 8 ảnh)."));
 
     QSignalSpy spy(f.model.get(), &Observable::changed);
     f.model->add(f.files(3, "c"));
@@ -119,6 +120,131 @@ TEST(ValuationModel, SeparateIntakesStopAtEight)
     ASSERT_TRUE(f.settle());
     EXPECT_EQ(f.model->photos().size(), 8);
     EXPECT_FALSE(f.model->adding());
+}
+
+// The skip line gives the reasons that applied, and only those.
+TEST(ValuationModel, SkipLineGivesTheReasonsThatApplied)
+{
+    Fixture f;
+    const QString huge = f.tree.write(QStringLiteral("huge.png"), pngHeader(10'001, 10'000));
+    const QByteArray good = encode(halves(64, 48), "jpeg");
+    const QString damaged = f.tree.write(QStringLiteral("damaged.jpg"), good.left(good.size() / 2));
+    const QString gif = f.tree.write(QStringLiteral("photo.gif"), good);
+    const QString over = f.tree.write(QStringLiteral("over.jpg"), good);
+    ASSERT_EQ(::truncate(QFile::encodeName(over).constData(), 50'000'001), 0);
+    const struct {
+        QStringList files;
+        int present; // photos already taken
+        const char* msg;
+    } cases[] = {
+        {{huge}, 0, "Bỏ qua 1 file (lớn hơn 100 megapixel)."},
+        {{damaged, huge, damaged}, 0, "Bỏ qua 3 file (lớn hơn 100 megapixel hoặc không đọc được)."},
+        {{gif}, 0, "Bỏ qua 1 file (không phải ảnh jpg/png/heic)."},
+        {{gif, over, huge, huge},
+         6,
+         "Bỏ qua 4 file (không phải ảnh jpg/png/heic, lớn hơn 50 MB, hoặc đã đủ 8 ảnh)."},
+    };
+    for (const auto& c : cases) {
+        f.model->reset();
+        for (int i = 0; i < c.present; ++i)
+            f.model->add(encode(halves(40 + i, 30), "jpeg"));
+        QList<QUrl> urls;
+        for (const QString& file : c.files)
+            urls.append(QUrl::fromLocalFile(file));
+        f.model->add(urls);
+        ASSERT_TRUE(f.settle());
+        EXPECT_EQ(f.model->msg(), u8(c.msg));
+    }
+}
+
+// HEIFs that made libheif abort are skipped and counted; the good one, and the answers and notes
+// given so far, stay.
+TEST(ValuationModel, HostileHeifsAreSkippedAndTheRestTaken)
+{
+    const QByteArray good = heic(800, 600);
+    if (good.isEmpty())
+        GTEST_SKIP() << "no HEVC encoder to make the file";
+    Fixture f;
+    f.model->setAnswer(ValQuestion::look, 1);
+    f.model->setRepairNote(QStringLiteral("thay pin"));
+    const QList<QUrl> urls{
+        QUrl::fromLocalFile(
+            f.tree.write(QStringLiteral("a.heic"),
+                         readAll(fixturePath(QStringLiteral("photos/heic-iden-missing-item-383.heic"))))),
+        QUrl::fromLocalFile(f.tree.write(QStringLiteral("good.heic"), good)),
+        QUrl::fromLocalFile(f.tree.write(
+            QStringLiteral("b.heic"), readAll(fixturePath(QStringLiteral("photos/heic-imginfo-513.heic"))))),
+    };
+    f.model->add(urls);
+    ASSERT_TRUE(f.settle());
+    ASSERT_EQ(f.model->photos().size(), 1);
+    EXPECT_EQ(f.model->photos().first().thumb.size(), QSize(800, 600));
+    EXPECT_EQ(f.model->msg(), u8("Bỏ qua 2 file (không đọc được)."));
+    EXPECT_EQ(f.model->answer(ValQuestion::look), 1);
+    EXPECT_EQ(f.model->answers().repairNote, QStringLiteral("thay pin"));
+}
+
+namespace {
+
+// A stand-in for the photo decoder: a shell script.
+QString fakeDecoder(const TempTree& tree, const char* name, const QByteArray& script)
+{
+    QString path = tree.write(QString::fromLatin1(name), "#!/bin/sh\n" + script + "\n");
+    EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+    return path;
+}
+
+} // namespace
+
+// Whatever becomes of the decoder, the file is skipped with a reason and nothing here waits for it.
+TEST(ValuationModel, ADecoderThatDiesHangsOrIsMissingGivesUnreadable)
+{
+    TempTree scripts;
+    // Width 2, height 1, a red and a blue pixel.
+    const char* twoPixels = R"(printf '\002\000\000\000\001\000\000\000\377\000\000\377\000\000\377\377')";
+    const struct {
+        const char* name;
+        QString path;
+        int photos;
+        const char* msg;
+        double timeout = 1;
+    } cases[] = {
+        {"killed", fakeDecoder(scripts, "killed", "kill -KILL $$"), 0, "Bỏ qua 1 file (không đọc được)."},
+        {"aborts", fakeDecoder(scripts, "aborts", "cat >/dev/null; kill -ABRT $$"), 0,
+         "Bỏ qua 1 file (không đọc được)."},
+        {"hangs", fakeDecoder(scripts, "hangs", "exec sleep 30"), 0, "Bỏ qua 1 file (không đọc được).", 3},
+        {"missing", scripts.path(QStringLiteral("missing")), 0, "Bỏ qua 1 file (không đọc được)."},
+        {"wrong shape", fakeDecoder(scripts, "wrong", "printf nonsense"), 0,
+         "Bỏ qua 1 file (không đọc được)."},
+        {"too long", fakeDecoder(scripts, "long", QByteArray(twoPixels) + "; printf x"), 0,
+         "Bỏ qua 1 file (không đọc được)."},
+        {"refuses the pixels", fakeDecoder(scripts, "pixels", "exit 4"), 0,
+         "Bỏ qua 1 file (lớn hơn 100 megapixel)."},
+        {"answers", fakeDecoder(scripts, "answers", twoPixels), 1, ""},
+    };
+    for (const auto& c : cases) {
+        PhotoTools::Decoder decoder;
+        decoder.path = c.path;
+        decoder.timeout = c.timeout;
+        Fixture f(decoder);
+        f.model->add(f.files(1));
+        // The main thread goes on while the decoder runs.
+        bool ticked = false;
+        QTimer::singleShot(0, f.model.get(), [&ticked] { ticked = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&ticked] { return ticked; }, 2000)) << c.name;
+        if (c.timeout > 1) {
+            EXPECT_TRUE(f.model->adding()) << c.name;
+        }
+        ASSERT_TRUE(f.settle()) << c.name;
+        EXPECT_EQ(f.model->photos().size(), c.photos) << c.name;
+        EXPECT_EQ(f.model->msg(), u8(c.msg)) << c.name;
+        if (c.photos == 1) {
+            const QImage& thumb = f.model->photos().first().thumb;
+            EXPECT_EQ(thumb.size(), QSize(2, 1));
+            EXPECT_EQ(thumb.pixelColor(0, 0), QColor(Qt::red));
+            EXPECT_EQ(thumb.pixelColor(1, 0), QColor(Qt::blue));
+        }
+    }
 }
 
 TEST(ValuationModel, CameraPhotos)

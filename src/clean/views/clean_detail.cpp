@@ -12,6 +12,7 @@
 #include "kit/views/text_label.h"
 #include "platform/file_reveal.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -62,7 +63,7 @@ CleanDetail::CleanDetail(JunkModel& junk, QWidget* parent)
     top->setSpacing(8);
     total_ = new TextLabel(QString(), 13, QFont::DemiBold, Tone::green());
     top->addWidget(total_, 1);
-    reveal_ = new GreenButton(L("Hiện trong thư mục"), true);
+    reveal_ = new GreenButton(QString(), true);
     reveal_->setEnabled(false);
     top->addWidget(reveal_);
     column->addLayout(top);
@@ -85,8 +86,16 @@ CleanDetail::CleanDetail(JunkModel& junk, QWidget* parent)
     refresh();
 }
 
+void CleanDetail::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
+    QWidget::changeEvent(event);
+}
+
 void CleanDetail::refresh()
 {
+    reveal_->setTitle(L("Hiện trong thư mục"));
     if (writing_)
         return;
     const JunkModel& m = junk_;
@@ -110,8 +119,8 @@ void CleanDetail::refresh()
                        "— chỉ đánh dấu file bạn chắc chắn không cần."),
                      QStringLiteral("info.circle")));
         for (qsizetype i = 0; i < c.skipped.size(); ++i)
-            items.append(
-                note(rawValue(c.kind) + QString::number(i), c.skipped[i], QStringLiteral("info.circle")));
+            items.append(note(rawValue(c.kind) + QString::number(i), c.skipped[i].text(),
+                              QStringLiteral("info.circle")));
         const bool kindPicked = m.selectedKinds().contains(c.kind);
         const int shown = CleanRules::shownRows(c);
         // Items of a kind that is not picked have no box here: the kind is picked on the screen.
@@ -221,10 +230,19 @@ void CleanDetail::writeTicks()
 
 void CleanDetail::present(JunkModel& junk, QWidget* parent, std::function<void()> closed)
 {
+    const QString name = QStringLiteral("cleanDetail");
+    // A screen rebuilt under the open sheet (a switch of language or look) takes it over.
+    if (Sheet* open = Sheet::openOver(parent, name)) {
+        if (closed)
+            QObject::connect(open, &QDialog::finished, parent, [closed](int) { closed(); });
+        return;
+    }
     auto* detail = new CleanDetail(junk);
-    auto* sheet = new Sheet(L("Chi tiết dọn máy"), detail,
-                            {{QStringLiteral("done"), L("Xong"), SheetButton::Role::primary}},
-                            parent ? parent->window() : nullptr);
+    auto* sheet =
+        new Sheet(ShownText([] { return L("Chi tiết dọn máy"); }), detail,
+                  {{QStringLiteral("done"), ShownText([] { return L("Xong"); }), SheetButton::Role::primary}},
+                  parent ? parent->window() : nullptr);
+    sheet->setObjectName(name);
     sheet->resize(640, 520);
     const QPointer<JunkModel> alive(&junk);
     sheet->present([alive, detail, closed = std::move(closed)](const QString&) {

@@ -24,9 +24,14 @@ public:
     // Opens the sheet over parent's window; any close sets showDetail back to false, then closed runs.
     static void present(JunkModel& junk, QWidget* parent, std::function<void()> closed);
 
+    // Every text anew from the model, in the language of the moment; rows keep their ticks, the
+    // selection and the scroll position.
     void refresh();
     ItemListModel* listModel() const { return model_; }
     TextLabel* total() const { return total_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void writeTick(const QString& row);

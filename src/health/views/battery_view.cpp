@@ -13,6 +13,7 @@
 #include "kit/views/layout_parts.h"
 #include "kit/views/page_header.h"
 #include "kit/views/pill.h"
+#include "kit/views/reading_card.h"
 #include "kit/views/ring.h"
 #include "kit/views/rows.h"
 #include "kit/views/scroller.h"
@@ -59,6 +60,10 @@ BatteryView::BatteryView(const ScreenContext& context, QWidget* parent)
     header_ = new PageHeader(L("Pin"), QString());
     header_->layout()->setContentsMargins(0, 0, 0, 14);
     page->addWidget(header_);
+
+    // Until the first scan ends neither page is known.
+    reading_ = new ReadingCard(HealthReport::readingTitle(), HealthReport::readingText());
+    page->addWidget(reading_);
 
     // The page of a Mac with a battery.
     batteryPage_ = new QWidget;
@@ -198,9 +203,14 @@ void BatteryView::refresh()
 {
     const HealthReport& r = health_.report();
     const BatteryInfo& b = r.battery;
-    header_->setTexts(L("Pin"), BatteryTabRules::subtitle(r.machine));
-    batteryPage_->setVisible(b.present);
-    noBatteryPage_->setVisible(!b.present);
+    const bool reading = health_.isPlaceholder();
+    header_->setTexts(L("Pin"),
+                      reading ? HealthReport::readingTitle() : BatteryTabRules::subtitle(r.machine));
+    reading_->setVisible(reading);
+    batteryPage_->setVisible(!reading && b.present);
+    noBatteryPage_->setVisible(!reading && !b.present);
+    if (reading)
+        return;
     noBatteryText_->setText(BatteryTabRules::noBatteryText(r.machine.marketingName()));
     if (!b.present)
         return;

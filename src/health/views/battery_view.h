@@ -11,6 +11,7 @@ class CoalescedCall;
 class GreenButton;
 class PageHeader;
 class Pill;
+class ReadingCard;
 class Ring;
 class Rows;
 class TextLabel;
@@ -19,7 +20,8 @@ class QVBoxLayout;
 // The health screen's battery tab: the verdict with the health to believe, what macOS reports
 // beside what the analysis works out, the analysis' signals, the battery figures with the
 // technical table and the copy button, then the battery's extra cards; a Mac without a battery
-// gets a short page instead. A new report refreshes every piece in place and keeps the two flags;
+// gets a short page instead, and until the first scan ends the reading card stands for both. A new
+// report refreshes every piece in place and keeps the two flags;
 // a new tab (entering it again) starts them false.
 class BatteryView : public QWidget {
     Q_OBJECT
@@ -36,6 +38,7 @@ public:
     void copyReport();
 
     PageHeader* header() const { return header_; }
+    ReadingCard* readingCard() const { return reading_; }
     QWidget* batteryPage() const { return batteryPage_; }
     QWidget* noBatteryPage() const { return noBatteryPage_; }
     Ring* ring() const { return ring_; }
@@ -65,6 +68,7 @@ private:
     bool copied_ = false;
 
     PageHeader* header_;
+    ReadingCard* reading_;
     QWidget* batteryPage_;
     Ring* ring_;
     TextLabel* ringFigure_;

@@ -14,6 +14,7 @@
 #include "kit/views/layout_parts.h"
 #include "kit/views/page_header.h"
 #include "kit/views/pill.h"
+#include "kit/views/reading_card.h"
 #include "kit/views/ring.h"
 #include "kit/views/rows.h"
 #include "kit/views/scroller.h"
@@ -23,6 +24,7 @@
 #include "kit/views/text_label.h"
 #include "kit/views/tip.h"
 #include "shell/navigation.h"
+#include "ui/dashboard_figures.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -48,7 +50,14 @@ OverviewView::OverviewView(HealthModel& health, Navigation& nav, QWidget* parent
 
     header_ = new PageHeader(QString(), QString());
     header_->layout()->setContentsMargins(0, 0, 0, 14); // a little closer to the cards
+    header_->wrap(header_->titleLabel());               // the machine's name, however long
     page->addWidget(header_);
+
+    // Until the first scan ends the cards give way to the reading.
+    reading_ = new ReadingCard(HealthReport::readingTitle(), HealthReport::readingText());
+    page->addWidget(reading_);
+    figures_ = new QWidget;
+    auto* figures = column(figures_, 14);
 
     // Score, battery and SSD.
     auto* topRow = new QWidget;
@@ -105,7 +114,7 @@ OverviewView::OverviewView(HealthModel& health, Navigation& nav, QWidget* parent
     freePill_ = new Pill(QString(), Level::ok);
     ssdCard->addWidget(freePill_, 0, Qt::AlignLeft);
     cards->addWidget(ssdCard);
-    page->addWidget(topRow);
+    figures->addWidget(topRow);
 
     // Machine facts and disk space.
     auto* bottomRow = new QHBoxLayout;
@@ -135,7 +144,8 @@ OverviewView::OverviewView(HealthModel& health, Navigation& nav, QWidget* parent
     disk->addRow(L("Gợi ý"), link_);
     diskCard->addWidget(disk);
     bottomRow->addWidget(diskCard, 1);
-    page->addLayout(bottomRow);
+    figures->addLayout(bottomRow);
+    page->addWidget(figures_);
 
     tip_ = new Tip(QStringLiteral("bubble.left.and.bubble.right"), QString(), OverviewRules::valuationText());
     valuation_ = new GreenButton(OverviewRules::valuationButton(), false);
@@ -155,7 +165,16 @@ OverviewView::OverviewView(HealthModel& health, Navigation& nav, QWidget* parent
 void OverviewView::refresh()
 {
     const HealthReport& r = health_.report();
-    header_->setTexts(r.machine.marketingName(), OverviewRules::subLine(r));
+    const bool reading = health_.isPlaceholder();
+    const QString name = dashboardName(r.machine, reading);
+    tip_->setTexts(OverviewRules::valuationTitle(name), OverviewRules::valuationText());
+    reading_->setVisible(reading);
+    figures_->setVisible(!reading);
+    if (reading) {
+        header_->setTexts(name, HealthReport::readingTitle());
+        return;
+    }
+    header_->setTexts(name, OverviewRules::subLine(r));
 
     const OverviewRules::ScoreCard score = OverviewRules::scoreCard(r);
     scoreRing_->setValue(score.score ? double(*score.score) / 100.0 : 0.0);
@@ -200,6 +219,4 @@ void OverviewView::refresh()
     free_->setText(d.free);
     free_->setTone(d.low ? Tone::level(Level::warn) : Tone::primaryText());
     linkText_->setText(d.link);
-
-    tip_->setTexts(OverviewRules::valuationTitle(r.machine.marketingName()), OverviewRules::valuationText());
 }

@@ -9,6 +9,7 @@ class CoalescedCall;
 class GreenButton;
 class PageHeader;
 class Pill;
+class ReadingCard;
 class Ring;
 class Rows;
 class SymbolLabel;
@@ -17,8 +18,9 @@ class TextLabel;
 class Tip;
 
 // The health screen's first tab: the header, the score, battery and SSD cards, the machine and
-// disk-space cards and the valuation call-out, for the application state's current report. A new
-// report refreshes every piece in place.
+// disk-space cards and the valuation call-out, for the application state's current report; until
+// the first scan ends, the reading card in place of the cards. A new report refreshes every piece
+// in place.
 class OverviewView : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +30,7 @@ public:
     void refresh();
 
     PageHeader* header() const { return header_; }
+    ReadingCard* readingCard() const { return reading_; }
     Ring* scoreRing() const { return scoreRing_; }
     TextLabel* scoreText() const { return score_; }
     TextLabel* verdictTitle() const { return verdictTitle_; }
@@ -49,6 +52,8 @@ private:
     CoalescedCall* refreshLater_;
 
     PageHeader* header_;
+    ReadingCard* reading_;
+    QWidget* figures_; // every card but the valuation call-out
     Ring* scoreRing_;
     TextLabel* score_;
     TextLabel* verdictTitle_;

@@ -15,6 +15,7 @@
 #include "kit/views/layout_parts.h"
 #include "kit/views/page_header.h"
 #include "kit/views/pill.h"
+#include "kit/views/reading_card.h"
 #include "kit/views/ring.h"
 #include "kit/views/scroller.h"
 #include "kit/views/ssd_detail_grid.h"
@@ -34,6 +35,12 @@ SSDView::SSDView(HealthModel& health, QWidget* parent)
     header_ = new PageHeader(L("Ổ SSD"), QString());
     header_->layout()->setContentsMargins(0, 0, 0, 14);
     page->addWidget(header_);
+
+    // Until the first scan ends the cards give way to the reading.
+    reading_ = new ReadingCard(HealthReport::readingTitle(), HealthReport::readingText());
+    page->addWidget(reading_);
+    figures_ = new QWidget;
+    auto* figures = column(figures_, 14);
 
     auto* summary = new QWidget;
     auto* cards = new CardRow(CardRowSpec{14, 330, 200}, summary);
@@ -69,7 +76,7 @@ SSDView::SSDView(HealthModel& health, QWidget* parent)
     lifeBar_ = new Bar(0, Tone::signal(Level::ok));
     lifeCard->addWidget(lifeBar_);
     cards->addWidget(lifeCard);
-    page->addWidget(summary);
+    figures->addWidget(summary);
 
     auto* details = new Card(18);
     details->addWidget(new CardTitle(L("Chi tiết")));
@@ -83,7 +90,8 @@ SSDView::SSDView(HealthModel& health, QWidget* parent)
     hover->setContentsMargins(0, 8, 0, 0);
     hover->setText(SSDTabRules::hoverNote());
     details->addWidget(hover);
-    page->addWidget(details);
+    figures->addWidget(details);
+    page->addWidget(figures_);
 
     tip_ = new Tip(QStringLiteral("sparkles"), SSDTabRules::tipTitle(), SSDTabRules::tipText());
     auto* guide = new GreenButton(SSDTabRules::tipButton(), false);
@@ -103,6 +111,14 @@ SSDView::SSDView(HealthModel& health, QWidget* parent)
 void SSDView::refresh()
 {
     const SSDInfo& ssd = health_.report().ssd;
+    const bool reading = health_.isPlaceholder();
+    reading_->setVisible(reading);
+    figures_->setVisible(!reading);
+    if (reading) {
+        header_->setTexts(L("Ổ SSD"), HealthReport::readingTitle());
+        tip_->hide();
+        return;
+    }
     header_->setTexts(L("Ổ SSD"), ssd.model);
 
     const SSDTabRules::Space space = SSDTabRules::space(ssd);

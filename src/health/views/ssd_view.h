@@ -7,6 +7,7 @@ class Bar;
 class CoalescedCall;
 class PageHeader;
 class Pill;
+class ReadingCard;
 class Ring;
 class SSDDetailGrid;
 class TextLabel;
@@ -14,7 +15,8 @@ class Tip;
 
 // The health screen's SSD tab: how full the start-up drive is, what its S.M.A.R.T. self-test says,
 // how much of its rated life is left, and the grid of every drive fact the report holds; a tip when
-// the drive is nearly full. A new report refreshes every piece in place.
+// the drive is nearly full; until the first scan ends, the reading card in place of the cards. A
+// new report refreshes every piece in place.
 class SSDView : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +26,7 @@ public:
     void refresh();
 
     PageHeader* header() const { return header_; }
+    ReadingCard* readingCard() const { return reading_; }
     Ring* spaceRing() const { return ring_; }
     TextLabel* usedText() const { return used_; }
     Pill* spacePill() const { return pill_; }
@@ -43,6 +46,8 @@ private:
     CoalescedCall* refreshLater_;
 
     PageHeader* header_;
+    ReadingCard* reading_;
+    QWidget* figures_; // the three cards and the details
     Ring* ring_;
     TextLabel* used_;
     Pill* pill_;

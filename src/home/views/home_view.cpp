@@ -98,7 +98,7 @@ HomeView::HomeView(Models models, const UserDefaults& defaults, QWidget* parent)
 
     // Valuation card with the share-image button.
     share_ = new TextButton(8, 4);
-    shareLabel_ = share_->addText(HomeRules::shareTitle(QString()),
+    shareLabel_ = share_->addText(HomeRules::shareTitle(shareMessage()),
                                   TextStyle{12.5, QFont::Medium, Tone::grey(0.35, 0.686)});
     connect(share_, &QAbstractButton::clicked, this, &HomeView::share);
     column->addWidget(new ValuationCard([this] { m_.navigation.openValuation(); }, share_));
@@ -135,12 +135,17 @@ void HomeView::showFigures(const DashboardFigures& f)
         tiles_[i]->setValue(tiles[size_t(i)].value);
         tiles_[i]->setLabel(tiles[size_t(i)].label);
     }
-    share_->setHelp(HomeRules::shareHelp(f.score, f.firstScan, f.batteryPresent));
+    share_->setHelp(HomeRules::shareHelp(f.score, f.firstScan, f.batteryPresent, f.isMac));
     share_->setEnabled(f.score.has_value());
+}
+
+QString HomeView::shareMessage() const
+{
+    return m_.navigation.note().text();
 }
 
 void HomeView::share()
 {
-    msg_ = m_.shareImage ? m_.shareImage() : QString();
-    shareLabel_->setText(HomeRules::shareTitle(msg_));
+    m_.navigation.setNote(m_.shareImage ? m_.shareImage() : ShownText());
+    shareLabel_->setText(HomeRules::shareTitle(shareMessage()));
 }

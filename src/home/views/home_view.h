@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/shown_text.h"
 #include "ui/dashboard_figures.h"
 
 #include <QList>
@@ -40,7 +41,7 @@ public:
         CareFlow& care;
         Monitor* monitor; // null: nothing ticks
         std::function<QStringList()> todos;
-        std::function<QString()> shareImage; // the status text for the user
+        std::function<ShownText()> shareImage; // the status line for the user
         static Models of(const ScreenContext& c);
     };
 
@@ -53,7 +54,9 @@ public:
     void showFigures(const DashboardFigures& f);
 
     const DashboardFigures& figures() const { return figures_; }
-    const QString& shareMessage() const { return msg_; }
+    // What the last press of the share button returned, in the language of the moment: the
+    // screen's note, so it outlives a rebuild and goes when the screen is left.
+    QString shareMessage() const;
 
     TextLabel* infoLabel() const { return info_; }
     TextLabel* greetingLabel() const { return greeting_; }
@@ -68,7 +71,6 @@ private:
     Models m_;
     const UserDefaults& defaults_;
     QString givenName_;
-    QString msg_; // what the last press of the share button returned
     DashboardFigures figures_;
     CoalescedCall* refreshLater_;
 

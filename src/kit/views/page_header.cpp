@@ -19,6 +19,16 @@ PageHeader::PageHeader(const QString& title, const QString& sub, QWidget* parent
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+void PageHeader::wrap(TextLabel* label)
+{
+    TextStyle style = label->style();
+    style.wrap = true;
+    label->setStyle(style);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
 void PageHeader::setTexts(const QString& title, const QString& sub)
 {
     title_->setText(title);

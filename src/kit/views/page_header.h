@@ -10,6 +10,9 @@ class PageHeader : public QWidget {
 public:
     PageHeader(const QString& title, const QString& sub, QWidget* parent = nullptr);
     void setTexts(const QString& title, const QString& sub);
+    // Lets one of its two labels wrap (a name read from the machine, a narrow column); the header
+    // then grows to the height its width needs.
+    void wrap(TextLabel* label);
 
     TextLabel* titleLabel() const { return title_; }
     TextLabel* subLabel() const { return sub_; }

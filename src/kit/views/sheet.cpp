@@ -7,17 +7,17 @@
 #include "kit/views/text_label.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
-Sheet::Sheet(const QString& title, QWidget* content, const QList<SheetButton>& buttons, QWidget* parent)
-    : QDialog(parent ? parent->window() : nullptr), content_(content)
+Sheet::Sheet(ShownText title, QWidget* content, const QList<SheetButton>& buttons, QWidget* parent)
+    : QDialog(parent ? parent->window() : nullptr), title_(std::move(title)), content_(content)
 {
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowTitle(title);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 22, 24, 20);
@@ -26,7 +26,8 @@ Sheet::Sheet(const QString& title, QWidget* content, const QList<SheetButton>& b
     titleStyle.size = 17;
     titleStyle.weight = QFont::Bold;
     titleStyle.wrap = true;
-    column->addWidget(new TextLabel(title, titleStyle, this));
+    titleLabel_ = new TextLabel(QString(), titleStyle, this);
+    column->addWidget(titleLabel_);
     if (content)
         column->addWidget(content, 1);
 
@@ -34,16 +35,46 @@ Sheet::Sheet(const QString& title, QWidget* content, const QList<SheetButton>& b
     row->setSpacing(10);
     row->addStretch(1);
     for (const SheetButton& b : buttons) {
-        auto* button = new GreenButton(b.title, b.role != SheetButton::Role::primary, this);
+        auto* button = new GreenButton(QString(), b.role != SheetButton::Role::primary, this);
         if (b.role == SheetButton::Role::cancel)
             cancelId_ = b.id;
         const QString id = b.id;
         connect(button, &QAbstractButton::clicked, this, [this, id] { finish(id); });
-        buttons_.append({b.id, button, b.role == SheetButton::Role::primary});
+        buttons_.append({b.id, b.title, button, b.role == SheetButton::Role::primary});
         row->addWidget(button);
     }
     column->addLayout(row);
     choice_ = cancelId_;
+    showTexts();
+}
+
+Sheet* Sheet::openOver(const QWidget* over, const QString& name)
+{
+    const QWidget* window = over ? over->window() : nullptr;
+    if (!window)
+        return nullptr;
+    for (Sheet* sheet : window->findChildren<Sheet*>(name, Qt::FindDirectChildrenOnly)) {
+        if (!sheet->finished_)
+            return sheet;
+    }
+    return nullptr;
+}
+
+void Sheet::showTexts()
+{
+    const QString title = title_.text();
+    setWindowTitle(title);
+    titleLabel_->setText(title);
+    for (const Entry& e : std::as_const(buttons_))
+        e.button->setTitle(e.title.text());
+}
+
+void Sheet::changeEvent(QEvent* event)
+{
+    // The event then reaches the content (QWidget passes it on to its children).
+    if (event->type() == QEvent::LanguageChange)
+        showTexts();
+    QDialog::changeEvent(event);
 }
 
 void Sheet::present(std::function<void(const QString&)> done)

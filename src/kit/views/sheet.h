@@ -1,19 +1,23 @@
 #pragma once
 
+#include "foundation/shown_text.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
 
 #include <functional>
 
+class CapsuleButton;
 class QAbstractButton;
+class TextLabel;
 
 // One button of a sheet; `id` is what the sheet gives back when it is pressed.
 struct SheetButton {
     enum class Role { primary, secondary, cancel };
 
     QString id;
-    QString title;
+    ShownText title;
     Role role = Role::secondary;
 };
 
@@ -23,14 +27,26 @@ struct SheetButton {
 // cancel button's id (empty when it has none); a Return or Escape held from before it opened is
 // ignored (HeldKeyGuard). The sheet deletes itself after `done` ran.
 //
+// A sheet stands outside the window's content, which is rebuilt when the language or the look
+// changes: the host of that content then sends the sheet a LanguageChange event. The sheet makes
+// its title and button titles again, and the event goes on to its content, whose changeEvent
+// redraws its own texts in place (the content keeps its state: a camera stays on, a list its
+// scroll position). Colours are read when painting.
+//
+//   const ShownText title([n] { return L("Xoá vĩnh viễn %@ vừa dọn?", n); });
 //   auto* sheet = new Sheet(title, new TextLabel(detail), {
-//       {"cancel", cancelText, SheetButton::Role::cancel},
-//       {"delete", deleteText, SheetButton::Role::primary}}, window());
+//       {"cancel", ShownText([] { return L("Huỷ"); }), SheetButton::Role::cancel},
+//       {"delete", ShownText([] { return L("Xoá vĩnh viễn"); }), SheetButton::Role::primary}}, window());
+//   sheet->setObjectName("erase");
 //   sheet->present([this](const QString& choice) { if (choice == u"delete") model_->erase(); });
 class Sheet : public QDialog {
     Q_OBJECT
 public:
-    Sheet(const QString& title, QWidget* content, const QList<SheetButton>& buttons, QWidget* parent);
+    Sheet(ShownText title, QWidget* content, const QList<SheetButton>& buttons, QWidget* parent);
+
+    // The sheet of this object name that stands open over the window of `over`, if any: a view
+    // rebuilt under its sheet finds the one it opened instead of opening another.
+    static Sheet* openOver(const QWidget* over, const QString& name);
 
     // Shows the sheet and returns at once; `done` runs on the main thread when it closes.
     void present(std::function<void(const QString& choice)> done);
@@ -44,17 +60,23 @@ public:
     void finish(const QString& id);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void reject() override;
 
 private:
+    void showTexts();
+
+    ShownText title_;
+    TextLabel* titleLabel_;
     QWidget* content_;
     QString cancelId_;
     QString choice_;
     std::function<void(const QString&)> done_;
     struct Entry {
         QString id;
-        QAbstractButton* button;
+        ShownText title;
+        CapsuleButton* button;
         bool primary;
     };
     QList<Entry> buttons_;

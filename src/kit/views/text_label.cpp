@@ -67,6 +67,10 @@ struct Measure {
 };
 constexpr int kOneLine = -1, kLongest = -2;
 
+// A line this much wider than its room still shows whole: a text shrunk to the room's width
+// measures a fraction of a pixel over it.
+constexpr qreal kSlack = 0.5;
+
 size_t qHash(const Measure& m, size_t seed = 0)
 {
     return qHashMulti(seed, m.text, m.font, m.dpiX, m.dpiY, m.width, m.align, m.maxLines);
@@ -303,25 +307,51 @@ void TextLabel::paintEvent(QPaintEvent*)
         paintOneLine(p, area);
 }
 
-void TextLabel::paintOneLine(QPainter& p, const QRectF& area)
+QFont TextLabel::oneLineFont(qreal width, qreal& textWidth) const
 {
     QFont f = font();
-    const QString text = shownText();
-    qreal natural = naturalWidth();
-    if (natural > area.width() && style_.minScale < 1 && natural > 0) {
-        const qreal scale = std::max(style_.minScale, area.width() / natural);
+    textWidth = naturalWidth();
+    // A font does not narrow in proportion to its size (it is drawn at whole pixel sizes): shrunk
+    // to the room, a text may still be wider, so it is measured again and shrunk by at least a
+    // pixel more, down to the style's limit.
+    const qreal onePixel = 72.0 / std::max(1, logicalDpiY()) / std::max<qreal>(font().pointSizeF(), 1);
+    qreal scale = 1;
+    for (int pass = 0; pass < 4 && textWidth > width + kSlack && scale > style_.minScale && textWidth > 0;
+         ++pass) {
+        const qreal next = scale * width / textWidth;
+        scale = std::max(style_.minScale, pass == 0 ? next : std::min(next, scale - onePixel));
+        f = font();
         f.setPointSizeF(f.pointSizeF() * scale);
         if (style_.kerning != 0)
             f.setLetterSpacing(QFont::AbsoluteSpacing, style_.kerning * scale);
-        natural = QFontMetricsF(f, this).horizontalAdvance(text);
+        textWidth = QFontMetricsF(f, this).horizontalAdvance(shownText());
     }
+    return f;
+}
+
+bool TextLabel::isCut() const
+{
+    if (style_.wrap || text_.isEmpty())
+        return false;
+    const qreal width = contentsRect().width();
+    qreal textWidth = 0;
+    oneLineFont(width, textWidth);
+    return textWidth > width + kSlack;
+}
+
+void TextLabel::paintOneLine(QPainter& p, const QRectF& area)
+{
+    const QString text = shownText();
+    qreal natural = 0;
+    const QFont f = oneLineFont(area.width(), natural);
+    const bool whole = natural <= area.width() + kSlack;
     p.setFont(f);
-    if (roll_ && roll_->running() && natural <= area.width()) {
+    if (roll_ && roll_->running() && whole) {
         paintRolling(p, area, f);
         return;
     }
     const QFontMetricsF fm(f, this);
-    const QString shown = natural <= area.width() ? text : fm.elidedText(text, style_.elide, area.width());
+    const QString shown = whole ? text : fm.elidedText(text, style_.elide, area.width());
     p.drawText(area, int(Qt::AlignVCenter | (style_.align & Qt::AlignHorizontal_Mask)) | Qt::TextSingleLine,
                shown);
 }

@@ -49,6 +49,9 @@ public:
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return style_.wrap; }
     int heightForWidth(int width) const override;
+    // One line: the text does not fit its room even shrunk as far as the style allows, so it is
+    // drawn cut.
+    bool isCut() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,6 +62,9 @@ private:
     void forgetSizes();
     QString shownText() const;
     qreal naturalWidth() const;
+    // The font one line is drawn in to fit `width` (shrunk as far as the style allows), and the
+    // text's width in it.
+    QFont oneLineFont(qreal width, qreal& textWidth) const;
     void paintOneLine(QPainter& p, const QRectF& area);
     void paintRolling(QPainter& p, const QRectF& area, const QFont& font);
     void paintWrapped(QPainter& p, const QRectF& area);

@@ -8,8 +8,11 @@ QList<QVariantMap> powerSourceDescriptions(const QList<PowerSupplyDevice>& devic
     QVariantMap d;
     d.insert(QStringLiteral("Type"), QStringLiteral("InternalBattery"));
     d.insert(QStringLiteral("Name"), QStringLiteral("InternalBattery-0"));
-    d.insert(QStringLiteral("Current Capacity"), battery->percent);
-    d.insert(QStringLiteral("Max Capacity"), 100);
+    d.insert(QStringLiteral("Is Present"), true);
+    if (battery->percent) {
+        d.insert(QStringLiteral("Current Capacity"), *battery->percent);
+        d.insert(QStringLiteral("Max Capacity"), 100);
+    }
     d.insert(QStringLiteral("Is Charging"), battery->charging);
     if (battery->minutesToEmpty)
         d.insert(QStringLiteral("Time to Empty"), *battery->minutesToEmpty);

@@ -163,15 +163,14 @@ std::optional<CombinedBattery> combineBatteries(const QList<PowerSupplyDevice>& 
             minutes = *now / *draw * 60.0;
     }
     if (!percent) {
-        const auto capacity = sumAll(batteries, QStringLiteral("capacity"));
-        if (!capacity)
-            return std::nullopt;
-        percent = *capacity / static_cast<double>(batteries.size());
+        if (const auto capacity = sumAll(batteries, QStringLiteral("capacity")))
+            percent = *capacity / static_cast<double>(batteries.size());
     }
 
     CombinedBattery out;
     out.count = static_cast<int>(batteries.size());
-    out.percent = static_cast<int>(std::lround(std::clamp(*percent, 0.0, 100.0)));
+    if (percent)
+        out.percent = static_cast<int>(std::lround(std::clamp(*percent, 0.0, 100.0)));
     bool anyDischarging = false;
     for (const PowerSupplyDevice* b : batteries) {
         const QString status = b->prop(QStringLiteral("status"));

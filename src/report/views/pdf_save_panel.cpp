@@ -24,8 +24,8 @@ QString askWithDialog(QWidget* parent, const QString& folder, const QString& nam
         parent, {L("Lưu PDF"), folder, name, QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf")});
 }
 
-QString save(QWidget* parent, const QString& suggestedName, const MakePage& makePage, const AskPath& ask,
-             const std::function<void(const QString& path)>& reveal)
+ShownText save(QWidget* parent, const QString& suggestedName, const MakePage& makePage, const AskPath& ask,
+               const std::function<void(const QString& path)>& reveal)
 {
     QString name = suggestedName;
     if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
@@ -35,14 +35,14 @@ QString save(QWidget* parent, const QString& suggestedName, const MakePage& make
         return {};
     const std::unique_ptr<QWidget> page = makePage ? makePage() : nullptr;
     if (!page)
-        return L("Không lưu được PDF.");
+        return ShownText([] { return L("Không lưu được PDF."); });
     if (const WriteResult written = Exporter::writePDF(*page, path); !written)
-        return L("Không lưu được PDF: %@", written.reason());
+        return ShownText([written] { return L("Không lưu được PDF: %@", written.reason()); });
     if (reveal)
         reveal(path);
     else
         FileReveal::reveal(path);
-    return L("Đã lưu %@", QFileInfo(path).fileName());
+    return ShownText([name = QFileInfo(path).fileName()] { return L("Đã lưu %@", name); });
 }
 
 } // namespace PdfSavePanel

@@ -22,30 +22,30 @@ std::unique_ptr<QWidget> reportView(const ReportCardModel& model)
     return std::make_unique<ReportPage>(model);
 }
 
-QString exportPDFInteractive(QWidget* parent, const HealthReport& report, const ReportCardModel& model,
-                             const AskPath& ask, const std::function<void(const QString&)>& reveal)
+ShownText exportPDFInteractive(QWidget* parent, const HealthReport& report, const ReportCardModel& model,
+                               const AskPath& ask, const std::function<void(const QString&)>& reveal)
 {
     const auto page = [&model] { return reportView(model); };
     return PdfSavePanel::save(parent, fileBase(report), page, ask ? ask : PdfSavePanel::askWithDialog,
                               reveal);
 }
 
-QString savePNGToDesktop(const HealthReport& report, const ReportCardModel& model, const QString& desktop,
-                         const std::function<void(const QString&)>& reveal)
+ShownText savePNGToDesktop(const HealthReport& report, const ReportCardModel& model, const QString& desktop,
+                           const std::function<void(const QString&)>& reveal)
 {
     if (desktop.isEmpty())
         return {};
     const QString target = uniqueURL(desktop, fileBase(report), QStringLiteral("png"));
     const std::unique_ptr<QWidget> page = reportView(model);
     if (target.isEmpty())
-        return L("Không lưu được ảnh.");
+        return ShownText([] { return L("Không lưu được ảnh."); });
     if (const WriteResult written = writePNG(*page, target, 2.0, true, true); !written)
-        return L("Không lưu được ảnh: %@", written.reason());
+        return ShownText([written] { return L("Không lưu được ảnh: %@", written.reason()); });
     if (reveal)
         reveal(target);
     else
         FileReveal::reveal(target);
-    return L("Đã lưu ảnh ra Desktop: %@", QFileInfo(target).fileName());
+    return ShownText([name = QFileInfo(target).fileName()] { return L("Đã lưu ảnh ra Desktop: %@", name); });
 }
 
 } // namespace Exporter

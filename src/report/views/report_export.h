@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/shown_text.h"
 #include "report/report_card_model.h"
 
 #include <QString>
@@ -22,15 +23,17 @@ ReportCardModel reportModel(const HealthReport& report, const UserDefaults& stor
 std::unique_ptr<QWidget> reportView(const ReportCardModel& model);
 
 // Asks where to save (a dialog on the Desktop with fileBase + ".pdf"), writes the page and reveals
-// it. Returns "Đã lưu …", "Không lưu được PDF." or an empty text when the user cancelled.
-// ask and reveal stand in for the dialog and the file manager in tests.
+// it. Returns "Đã lưu …", "Không lưu được PDF: …" or nothing when the user cancelled, made in the
+// language it is read in. ask and reveal stand in for the dialog and the file manager in tests.
 using AskPath = std::function<QString(QWidget* parent, const QString& folder, const QString& name)>;
-QString exportPDFInteractive(QWidget* parent, const HealthReport& report, const ReportCardModel& model,
-                             const AskPath& ask = {}, const std::function<void(const QString&)>& reveal = {});
+ShownText exportPDFInteractive(QWidget* parent, const HealthReport& report, const ReportCardModel& model,
+                               const AskPath& ask = {},
+                               const std::function<void(const QString&)>& reveal = {});
 
 // Writes the page at scale 2 under a new name in desktop (fileBase.png, else numbered) and reveals
-// it. Returns "Đã lưu ảnh ra Desktop: …", "Không lưu được ảnh." or an empty text without a Desktop.
-QString savePNGToDesktop(const HealthReport& report, const ReportCardModel& model, const QString& desktop,
-                         const std::function<void(const QString&)>& reveal = {});
+// it. Returns "Đã lưu ảnh ra Desktop: …", "Không lưu được ảnh: …" or nothing without a Desktop, made
+// in the language it is read in.
+ShownText savePNGToDesktop(const HealthReport& report, const ReportCardModel& model, const QString& desktop,
+                           const std::function<void(const QString&)>& reveal = {});
 
 } // namespace Exporter

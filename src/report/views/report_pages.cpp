@@ -5,6 +5,7 @@
 
 void addReportPages(ScreenRegistry& pages)
 {
-    pages.addScreen(Screen::report,
-                    [](const ScreenContext& c) { return new ReportScreen(c.health, c.defaults); });
+    pages.addScreen(Screen::report, [](const ScreenContext& c) {
+        return new ReportScreen(c.health, c.navigation, c.defaults);
+    });
 }

@@ -8,6 +8,7 @@
 #include "kit/views/hairline.h"
 #include "kit/views/page_header.h"
 #include "kit/views/pill.h"
+#include "kit/views/reading_card.h"
 #include "kit/views/scroller.h"
 #include "kit/views/shadow.h"
 #include "kit/views/text_label.h"
@@ -15,6 +16,7 @@
 #include "report/views/pdf_save_panel.h"
 #include "report/views/report_card.h"
 #include "report/views/report_export.h"
+#include "shell/navigation.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -69,8 +71,9 @@ ReportScreen::Exports ReportScreen::Exports::program()
     return e;
 }
 
-ReportScreen::ReportScreen(HealthModel& health, const UserDefaults& store, Exports exports, QWidget* parent)
-    : QWidget(parent), health_(health), store_(store), exports_(std::move(exports)),
+ReportScreen::ReportScreen(HealthModel& health, Navigation& nav, const UserDefaults& store, Exports exports,
+                           QWidget* parent)
+    : QWidget(parent), health_(health), nav_(nav), store_(store), exports_(std::move(exports)),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this)), report_(health.report()),
       model_(Exporter::reportModel(report_, store_))
 {
@@ -85,12 +88,7 @@ ReportScreen::ReportScreen(HealthModel& health, const UserDefaults& store, Expor
     auto* header =
         new PageHeader(L("Giấy khám sức khoẻ"), L("Tạo báo cáo để gửi cho người mua hoặc lưu lại"));
     // The column is narrow at the smallest window: the line above the title wraps.
-    TextStyle sub = header->subLabel()->style();
-    sub.wrap = true;
-    header->subLabel()->setStyle(sub);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    policy.setHeightForWidth(true);
-    header->setSizePolicy(policy);
+    header->wrap(header->subLabel());
     left->addWidget(header);
     left->addSpacing(14);
     auto* card = new Card(18);
@@ -138,7 +136,7 @@ ReportScreen::ReportScreen(HealthModel& health, const UserDefaults& store, Expor
     statusStyle.wrap = true;
     status_ = new TextLabel(QString(), statusStyle);
     status_->setContentsMargins(0, 10, 0, 0);
-    status_->hide();
+    showStatus();
     left->addWidget(status_);
     left->addStretch(1);
     row->addLayout(left, 1);
@@ -156,6 +154,10 @@ ReportScreen::ReportScreen(HealthModel& health, const UserDefaults& store, Expor
     auto* previewColumn = new QVBoxLayout;
     previewColumn->setContentsMargins(0, 0, 0, 24); // room for the shadow below
     previewColumn->addWidget(preview_);
+    // Until the first scan ends there is no certificate to show.
+    reading_ = new ReadingCard(HealthReport::readingTitle(), HealthReport::readingText());
+    reading_->setFixedWidth(ReportCard::kWidth);
+    previewColumn->addWidget(reading_);
     previewColumn->addStretch(1);
     row->addLayout(previewColumn, 0);
 
@@ -163,11 +165,26 @@ ReportScreen::ReportScreen(HealthModel& health, const UserDefaults& store, Expor
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new Scroller(8, content, this));
 
-    connect(pdf_, &QAbstractButton::clicked, this,
-            [this] { showStatus(exports_.pdf ? exports_.pdf(window(), report_, model_) : QString()); });
-    connect(png_, &QAbstractButton::clicked, this,
-            [this] { showStatus(exports_.png ? exports_.png(report_, model_) : QString()); });
+    // The exports wait for a reading, as the share image does.
+    connect(pdf_, &QAbstractButton::clicked, this, [this] {
+        if (reading())
+            return;
+        nav_.setNote(exports_.pdf ? exports_.pdf(window(), report_, model_) : ShownText());
+        showStatus();
+    });
+    connect(png_, &QAbstractButton::clicked, this, [this] {
+        if (reading())
+            return;
+        nav_.setNote(exports_.png ? exports_.png(report_, model_) : ShownText());
+        showStatus();
+    });
     connect(&health_, &Observable::changed, refreshLater_, &CoalescedCall::request);
+    showReading();
+}
+
+bool ReportScreen::reading() const
+{
+    return health_.isPlaceholder();
 }
 
 void ReportScreen::refresh()
@@ -176,12 +193,23 @@ void ReportScreen::refresh()
     model_ = Exporter::reportModel(report_, store_);
     preview_->setModel(model_);
     showContents();
+    showReading();
+}
+
+void ReportScreen::showReading()
+{
+    preview_->setVisible(!reading());
+    reading_->setVisible(reading());
+    pdf_->setEnabled(!reading());
+    png_->setEnabled(!reading());
 }
 
 void ReportScreen::showContents()
 {
-    for (int i = 0; i < items_.size() && i < model_.contents.size(); ++i) {
-        const ReportCardModel::Content& item = model_.contents[i];
+    const QList<ReportCardModel::Content> contents =
+        reading() ? ReportCardModel::readingContents() : model_.contents;
+    for (int i = 0; i < items_.size() && i < contents.size(); ++i) {
+        const ReportCardModel::Content& item = contents[i];
         items_[i]->setText(item.text);
         pills_[i]->setText(item.mark);
         pills_[i]->setVisible(item.read);
@@ -190,8 +218,9 @@ void ReportScreen::showContents()
     }
 }
 
-void ReportScreen::showStatus(const QString& text)
+// The status is the screen's note: what the last export said, in the language of the moment.
+void ReportScreen::showStatus()
 {
-    status_->setText(text);
-    status_->setVisible(!text.isEmpty());
+    status_->setText(nav_.note().text());
+    status_->setVisible(!nav_.note().isEmpty());
 }

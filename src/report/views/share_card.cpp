@@ -25,6 +25,12 @@ TextLabel* line(const QString& text, qreal size, QFont::Weight weight, const QCo
 
 } // namespace
 
+QString ShareCard::tagline(const MachineInfo& machine)
+{
+    return machine.isMac() ? L("Kiểm tra Mac cùng {app} · %@", MakerLinks::siteDomain())
+                           : L("Kiểm tra máy cùng {app} · %@", MakerLinks::siteDomain());
+}
+
 QColor ShareCard::ringColor(std::int64_t score)
 {
     return Theme::signal(score > 79 ? Level::ok : score < 60 ? Level::bad : Level::warn);
@@ -54,8 +60,7 @@ ShareCard::ShareCard(const HealthReport& r, QWidget* parent) : QWidget(parent)
     const QString caption = score ? L("%@ của tôi được %@ điểm", r.machine.marketingName(), *score)
                                   : HealthReport::unreadScoreTitle();
     box->addWidget(line(caption, 20, QFont::Bold, kText, true));
-    box->addWidget(line(L("Kiểm tra Mac cùng {app} · %@", MakerLinks::siteDomain()), 13, QFont::Normal,
-                        Theme::green(), true));
+    box->addWidget(line(tagline(r.machine), 13, QFont::Normal, Theme::green(), true));
 }
 
 void ShareCard::paintEvent(QPaintEvent*)

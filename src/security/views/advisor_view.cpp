@@ -9,6 +9,7 @@
 #include "kit/views/layout_parts.h"
 #include "kit/views/page_header.h"
 #include "kit/views/pill.h"
+#include "kit/views/reading_card.h"
 #include "kit/views/scroller.h"
 #include "kit/views/text_label.h"
 #include "kit/views/zalo_card.h"
@@ -81,6 +82,10 @@ AdvisorView::AdvisorView(HealthModel& health, RAMTestModel& rm, std::function<vo
     header_ = new PageHeader(L("Nâng cấp máy"), QString());
     column->addWidget(header_);
 
+    // Until the first scan ends the model is not known.
+    reading_ = new ReadingCard(HealthReport::readingTitle(), HealthReport::readingText());
+    column->addWidget(reading_);
+
     known_ = new QWidget;
     auto* knownColumn = new QVBoxLayout(known_);
     knownColumn->setContentsMargins(0, 0, 0, 0);
@@ -143,6 +148,14 @@ void AdvisorView::showEvent(QShowEvent* event)
 
 void AdvisorView::refresh()
 {
+    const bool reading = health_.isPlaceholder();
+    reading_->setVisible(reading);
+    if (reading) {
+        header_->setTexts(L("Nâng cấp máy"), HealthReport::readingTitle());
+        known_->hide();
+        unknown_->hide();
+        return;
+    }
     const AdvisorFacts facts = AdvisorFacts::read(health_.report(), rm_.info());
     header_->setTexts(L("Nâng cấp máy"), AdvisorRules::subtitle(facts));
 

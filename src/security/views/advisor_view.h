@@ -12,6 +12,7 @@ class IconSquare;
 class PageHeader;
 class Pill;
 class RAMTestModel;
+class ReadingCard;
 class TextLabel;
 class ZaloCard;
 
@@ -45,7 +46,8 @@ private:
 };
 
 // The upgrade advisor: what can be upgraded on this model, the newest macOS it runs and one line
-// of advice, or a card for a model the catalogue does not know; then the shop's contact card. It
+// of advice, or a card for a model the catalogue does not know (the reading card until the first
+// scan ends); then the shop's contact card. It
 // draws what the report and the memory facts say, refreshing in place; on appearing without memory
 // facts it asks for them.
 class AdvisorView : public QWidget {
@@ -59,6 +61,7 @@ public:
     void refresh();
 
     PageHeader* header() const { return header_; }
+    ReadingCard* readingCard() const { return reading_; }
     const QList<UpgradeTile*>& tiles() const { return tiles_; } // RAM, SSD, macOS
     TextLabel* advice() const { return advice_; }
     bool knownModelShown() const;
@@ -74,6 +77,7 @@ private:
     CoalescedCall* refreshLater_;
 
     PageHeader* header_;
+    ReadingCard* reading_;
     QWidget* known_;
     QList<UpgradeTile*> tiles_;
     TextLabel* advice_;

@@ -7,8 +7,8 @@
 #include "kit/views/card.h"
 #include "kit/views/green_button.h"
 #include "kit/views/page_header.h"
+#include "kit/views/reading_card.h"
 #include "kit/views/scroller.h"
-#include "kit/views/spinner.h"
 #include "kit/views/status_row.h"
 #include "kit/views/symbol_label.h"
 #include "kit/views/text_label.h"
@@ -57,13 +57,7 @@ SecurityView::SecurityView(HealthModel& health, LockModel& lock, SecurityModel& 
     header->addLayout(buttonBox);
     column->addLayout(header);
 
-    loading_ = new Card(18);
-    auto* loadingRow = new QHBoxLayout;
-    loadingRow->setSpacing(10);
-    loadingRow->addWidget(new Spinner(14), 0, Qt::AlignVCenter);
-    loadingRow->addWidget(new TextLabel(L("Đang đọc…"), 13, QFont::Normal, Tone::mutedText()), 1,
-                          Qt::AlignVCenter);
-    loading_->addLayout(loadingRow);
+    loading_ = new ReadingCard(L("Đang đọc…"));
     column->addWidget(loading_);
 
     reading_ = new QWidget;

@@ -180,7 +180,8 @@ void AppDelegate::followPreferences()
 void AppDelegate::buildContents()
 {
     const QPointer<AppDelegate> self(this);
-    state_.setShareImageHook([self](AppState& state) { return self ? self->shareImage(state) : QString(); });
+    state_.setShareImageHook(
+        [self](AppState& state) { return self ? self->shareImage(state) : ShownText(); });
     contents_ = config_.contents(state_, monitor_, actions());
 }
 
@@ -544,7 +545,7 @@ void AppDelegate::hideApp()
     }
 }
 
-QString AppDelegate::shareImage(const AppState& state)
+ShownText AppDelegate::shareImage(const AppState& state)
 {
     return ShareImage::save(state.report(), config_.desktopFolder(), config_.reveal);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/job.h"
+#include "foundation/shown_text.h"
 #include "monitor/monitor.h"
 #include "shell/launch_options.h"
 #include "shell/shell_services.h"
@@ -127,7 +128,7 @@ private:
     void shareShortcuts(QWidget* window);
     void watchdog();
     void hideApp();
-    QString shareImage(const AppState& state);
+    ShownText shareImage(const AppState& state);
     ShellActions actions();
     // f, run only while this delegate exists.
     std::function<void()> bound(void (AppDelegate::*f)());

@@ -27,24 +27,25 @@ QString desktopFolder(const XdgDirs& places)
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
-QString save(const HealthReport& report, const QString& folder,
-             const std::function<void(const QString& path)>& reveal)
+ShownText save(const HealthReport& report, const QString& folder,
+               const std::function<void(const QString& path)>& reveal)
 {
     // No image of a score that nothing was read for.
     const std::optional<std::int64_t> score = report.knownScore();
     if (!score)
-        return HealthReport::unreadScoreText(report.battery.present);
+        return ShownText(
+            [present = report.battery.present] { return HealthReport::unreadScoreText(present); });
     if (folder.isEmpty())
         return {};
     const QString target = Exporter::uniqueURL(folder, baseName(*score), QStringLiteral("png"));
     ShareCard card(report);
     if (target.isEmpty())
-        return L("Không tạo được ảnh");
+        return ShownText([] { return L("Không tạo được ảnh"); });
     if (const WriteResult written = Exporter::writePNG(card, target, 2.0, true, true); !written)
-        return L("Không tạo được ảnh: %@", written.reason());
+        return ShownText([written] { return L("Không tạo được ảnh: %@", written.reason()); });
     if (reveal)
         reveal(target);
-    return L("Đã lưu ảnh ra Desktop");
+    return ShownText([] { return L("Đã lưu ảnh ra Desktop"); });
 }
 
 } // namespace ShareImage

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/shown_text.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -23,8 +25,8 @@ QString desktopFolder(const XdgDirs& places);
 // Renders the share card of report, light, at scale 2 to a new PNG file in folder (never over an
 // existing one: the next numbered name is used), then reveals it. Returns "Đã lưu ảnh ra Desktop",
 // "Không tạo được ảnh", an empty text when folder is empty, or the unread reason (and no file) when
-// the report has no score.
-QString save(const HealthReport& report, const QString& folder,
-             const std::function<void(const QString& path)>& reveal);
+// the report has no score; each made when read, so it follows a switch of language.
+ShownText save(const HealthReport& report, const QString& folder,
+               const std::function<void(const QString& path)>& reveal);
 
 } // namespace ShareImage

@@ -3,8 +3,10 @@
 #include "foundation/ink.h"
 #include "foundation/lang.h"
 #include "kit/views/control_look.h"
+#include "kit/views/sheet.h"
 #include "shell/prefs.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,9 +30,20 @@ void Themed::follow()
     // handler has returned.
     QTimer::singleShot(0, this, [this] {
         pending_ = false;
-        if (prefs_.token() != builtToken_)
+        if (prefs_.token() != builtToken_) {
             rebuild();
+            retellSheets();
+        }
     });
+}
+
+// The sheets over the window stand outside the content: they redraw their texts in place.
+void Themed::retellSheets()
+{
+    for (Sheet* sheet : window()->findChildren<Sheet*>(Qt::FindDirectChildrenOnly)) {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(sheet, &change);
+    }
 }
 
 void Themed::rebuild()

@@ -11,7 +11,8 @@ class Prefs;
 // builds it anew whenever the preferences' token advances (each change of language or appearance),
 // so everything inside is drawn from the current Ink::dark and Lang::en; it also gives the content
 // the matching palette and locale for Qt's own controls and formatters. The rebuild runs on the
-// next turn of the event loop, never inside the handler of a control it deletes.
+// next turn of the event loop, never inside the handler of a control it deletes. The sheets open
+// over its window are told after it (a LanguageChange event) and redraw their texts in place.
 class Themed : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +31,7 @@ Q_SIGNALS:
 private:
     void follow();
     void rebuild();
+    void retellSheets();
     void applyLook();
 
     Prefs& prefs_;

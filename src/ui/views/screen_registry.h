@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/shown_text.h"
 #include "shell/health_tab.h"
 #include "shell/screen.h"
 
@@ -54,8 +55,8 @@ struct ScreenContext {
     ValuationModel& valuation;
     SpeedTestModel& speedTest;
     RAMTestModel& ramTest;
-    std::function<QStringList()> todos;  // the things to do now
-    std::function<QString()> shareImage; // writes the share image; the status text for the user
+    std::function<QStringList()> todos;    // the things to do now
+    std::function<ShownText()> shareImage; // writes the share image; the status line for the user
 };
 
 // The context over the state's models and the composition root's services.

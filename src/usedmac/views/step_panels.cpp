@@ -75,7 +75,10 @@ public:
         follow(&health_);
         refresh();
     }
-    void refresh() override { rows_->setItems(items(StepPanelRules::infoRows(health_.report()))); }
+    void refresh() override
+    {
+        rows_->setItems(items(StepPanelRules::infoRows(health_.report(), !health_.isPlaceholder())));
+    }
 
 private:
     const HealthModel& health_;

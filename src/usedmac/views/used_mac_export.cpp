@@ -28,9 +28,9 @@ WriteResult writeSheet(const QString& path, const HealthReport& report, const Us
     return Exporter::writePDF(*page, path);
 }
 
-QString exportInteractive(QWidget* parent, const HealthReport& report, const UsedMacModel& um,
-                          const UserDefaults& store, const PdfSavePanel::AskPath& ask,
-                          const std::function<void(const QString& path)>& reveal)
+ShownText exportInteractive(QWidget* parent, const HealthReport& report, const UsedMacModel& um,
+                            const UserDefaults& store, const PdfSavePanel::AskPath& ask,
+                            const std::function<void(const QString& path)>& reveal)
 {
     // The sheet is built from the report and the records as they are once the user confirms.
     return PdfSavePanel::save(

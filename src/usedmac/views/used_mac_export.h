@@ -30,11 +30,11 @@ WriteResult writeSheet(const QString& path, const HealthReport& report, const Us
 
 // The save flow: a panel that suggests "PhieuKiemTraMayCu-<stamp>.pdf" on the Desktop, then the
 // sheet built when the user confirms (with the performance results stored in store), written and
-// revealed. Returns "Đã lưu <name>", "Không lưu được PDF.", or an empty text when the user cancelled
-// (nothing is written).
-QString exportInteractive(QWidget* parent, const HealthReport& report, const UsedMacModel& um,
-                          const UserDefaults& store,
-                          const PdfSavePanel::AskPath& ask = PdfSavePanel::askWithDialog,
-                          const std::function<void(const QString& path)>& reveal = {});
+// revealed. Returns "Đã lưu <name>", "Không lưu được PDF: …", or nothing when the user cancelled
+// (nothing is written), made in the language it is read in.
+ShownText exportInteractive(QWidget* parent, const HealthReport& report, const UsedMacModel& um,
+                            const UserDefaults& store,
+                            const PdfSavePanel::AskPath& ask = PdfSavePanel::askWithDialog,
+                            const std::function<void(const QString& path)>& reveal = {});
 
 } // namespace UsedMacExport

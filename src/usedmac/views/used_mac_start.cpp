@@ -41,7 +41,10 @@ constexpr int kTileColumns = 3;
 
 AutoRowView::AutoRowView()
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As tall as its wrapped detail needs at the width the grid gives it.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 5, 0, 6);
     line->setSpacing(8);
@@ -50,9 +53,10 @@ AutoRowView::AutoRowView()
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     title_ = new TextLabel(QString(), 12.5, QFont::DemiBold, Tone::primaryText());
-    // The detail keeps to one line: at the end of the row it is cut, and the tooltip holds it.
-    detail_ = new TextLabel(QString(), 11, QFont::Normal, Tone::mutedText());
-    detail_->setObjectName(QStringLiteral("autoRowDetail"));
+    // The detail wraps: a long reading (no charger, an organisation's name) is read whole.
+    TextStyle detailStyle{11, QFont::Normal, Tone::mutedText()};
+    detailStyle.wrap = true;
+    detail_ = new TextLabel(QString(), detailStyle);
     title_->setAttribute(Qt::WA_TransparentForMouseEvents);
     detail_->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(title_);

@@ -122,7 +122,7 @@ QWidget* UsedMacSummary::makeSideColumn()
     sheetCard->addWidget(export_, 0, Qt::AlignLeft);
     status_ = wrapped(QString(), 11.5, QFont::Normal, Tone::mutedText());
     status_->setContentsMargins(0, 6, 0, 0);
-    status_->hide();
+    showStatus();
     sheetCard->addWidget(status_);
     column->addWidget(sheetCard);
 
@@ -166,10 +166,18 @@ void UsedMacSummary::setSaveFlow(PdfSavePanel::AskPath ask, std::function<void(c
 
 void UsedMacSummary::exportSheet()
 {
-    const QString text =
-        UsedMacExport::exportInteractive(window(), health_.report(), um_, store_, ask_, reveal_);
-    status_->setText(text);
-    status_->setVisible(!text.isEmpty());
+    // The sheet prints the report's facts: it waits for the first scan, as the certificate does.
+    if (health_.isPlaceholder())
+        return;
+    nav_.setNote(UsedMacExport::exportInteractive(window(), health_.report(), um_, store_, ask_, reveal_));
+    showStatus();
+}
+
+// The status is the screen's note: what the last export said, in the language of the moment.
+void UsedMacSummary::showStatus()
+{
+    status_->setText(nav_.note().text());
+    status_->setVisible(!nav_.note().isEmpty());
 }
 
 void UsedMacSummary::refresh()
@@ -192,4 +200,5 @@ void UsedMacSummary::refresh()
         KitText::setPlainToolTip(notes_[i], r.shownNote());
     }
     fullSerialBox_->setOn(um_.fullSerialInSheet());
+    export_->setEnabled(!health_.isPlaceholder());
 }

@@ -23,8 +23,10 @@ class UsedMacModel;
 class UserDefaults;
 
 // The last page of the inspection: the counts, at most one warning, the fifteen results with their
-// notes, the PDF sheet, the shop's card, and the ways on (a valuation, or starting over). Its only
-// state is the status line of the last export, empty each time the page is made.
+// notes, the PDF sheet (its export waiting for the first scan), the shop's card, and the ways on (a
+// valuation, or starting over). The status line of the last export is the screen's note
+// (Navigation::note), which the checklist screen clears each time it shows the page anew; a rebuild
+// after a language switch shows it again.
 class UsedMacSummary : public QWidget {
     Q_OBJECT
 public:
@@ -35,7 +37,7 @@ public:
     void refresh();
     // Where the save flow asks for the path and how it shows the file (tests hand in their own).
     void setSaveFlow(PdfSavePanel::AskPath ask, std::function<void(const QString& path)> reveal);
-    // Runs "Xuất PDF".
+    // Runs "Xuất PDF"; nothing until the first scan ends.
     void exportSheet();
 
     PageHeader* header() const { return header_; }
@@ -53,6 +55,7 @@ public:
 private:
     QWidget* makeStepList();
     QWidget* makeSideColumn();
+    void showStatus();
 
     const HealthModel& health_;
     Navigation& nav_;

@@ -9,6 +9,7 @@
 #include "kit/views/rounded_path.h"
 #include "kit/views/symbol_label.h"
 #include "kit/views/text_label.h"
+#include "shell/navigation.h"
 #include "usedmac/views/status_icon.h"
 #include "usedmac/views/step_card.h"
 #include "usedmac/views/used_mac_start.h"
@@ -215,8 +216,11 @@ UsedMacView::UsedMacView(const UsedMacModels& models, UrlOpener open, QWidget* p
 void UsedMacView::refresh()
 {
     list_->refresh();
-    if (um_.pane() != pane_ || (pane_ == UsedPane::step && um_.step() != paneStep_))
+    if (um_.pane() != pane_ || (pane_ == UsedPane::step && um_.step() != paneStep_)) {
+        // A pane shown anew starts without the line an earlier one left.
+        models_.navigation.setNote({});
         placePane();
+    }
 }
 
 // The right pane is made anew for what it shows; the old one goes after this turn of the loop.

@@ -9,6 +9,7 @@
 #include "valuation/photo_tools.h"
 #include "valuation/valuation_model.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -52,11 +53,11 @@ CameraSheet::CameraSheet(ValuationModel& vm, PhotoCamera* cam, QWidget* parent)
     state_ = new TextLabel(QString(), small);
     column->addWidget(state_);
     auto* row = new QHBoxLayout;
-    capture_ = new GreenButton(L("Chụp"), false);
+    capture_ = new GreenButton(QString(), false);
     connect(capture_, &QAbstractButton::clicked, this, [this] { cam_->capture(); });
     row->addWidget(capture_);
     row->addStretch(1);
-    done_ = new GreenButton(L("Xong"), true);
+    done_ = new GreenButton(QString(), true);
     connect(done_, &QAbstractButton::clicked, this, [this] {
         cam_->stop();
         Q_EMIT finished();
@@ -97,8 +98,17 @@ void CameraSheet::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
+void CameraSheet::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
+    QWidget::changeEvent(event);
+}
+
 void CameraSheet::refresh()
 {
+    capture_->setTitle(L("Chụp"));
+    done_->setTitle(L("Xong"));
     count_->setText(L("Ảnh chỉ lưu trên máy này, đã bỏ thông tin vị trí. Đã có %@/%@ ảnh.",
                       vm_.photos().size(), PhotoTools::kMaxPhotos));
     state_->setVisible(!state_->text().isEmpty());
@@ -107,8 +117,13 @@ void CameraSheet::refresh()
 
 void presentCameraSheet(ValuationModel& vm, QWidget* parent)
 {
+    const QString name = QStringLiteral("camera");
+    // A screen rebuilt under the open sheet (a switch of language or look) leaves it as it is.
+    if (Sheet::openOver(parent, name))
+        return;
     auto* body = new CameraSheet(vm, new PhotoCamera);
-    auto* sheet = new Sheet(L("Chụp ảnh bằng camera"), body, {}, parent);
+    auto* sheet = new Sheet(ShownText([] { return L("Chụp ảnh bằng camera"); }), body, {}, parent);
+    sheet->setObjectName(name);
     QObject::connect(body, &CameraSheet::finished, sheet, [sheet] { sheet->finish(QString()); });
     QPointer<ValuationModel> model(&vm);
     sheet->present([model](const QString&) {

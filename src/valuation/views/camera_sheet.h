@@ -21,6 +21,7 @@ public:
     CameraSheet(ValuationModel& vm, PhotoCamera* cam, QWidget* parent = nullptr);
     ~CameraSheet() override;
 
+    // Every text anew, in the language of the moment; the camera stays as it is.
     void refresh();
     bool on() const { return on_; }
     GreenButton* captureButton() const { return capture_; }
@@ -33,6 +34,7 @@ Q_SIGNALS:
     void finished();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -48,6 +50,6 @@ private:
     GreenButton* done_ = nullptr;
 };
 
-// Presents the camera sheet window-modally over parent's window; when it goes, showCamera is set
-// false.
+// Presents the camera sheet window-modally over parent's window, unless it is open there already;
+// when it goes, showCamera is set false.
 void presentCameraSheet(ValuationModel& vm, QWidget* parent);

@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr qreal kMethodColumn = 280;
+
 TextLabel* makeText(const QString& t, qreal size, QFont::Weight weight, const Tone& tone, bool wrap,
                     int maxLines = 0)
 {
@@ -181,11 +183,11 @@ SendHubEnv SendHubEnv::program()
     return env;
 }
 
-SendHubView::SendHubView(QStringList files, QString folder, QString message, QString model, SendHubEnv env,
+SendHubView::SendHubView(QStringList files, QString folder, QString message, QString subject, SendHubEnv env,
                          std::optional<SendMethod> picked, std::optional<ZaloDecision> zalo, int pad,
                          const std::function<void()>& onClose, QWidget* parent)
     : QWidget(parent), files_(std::move(files)), folder_(std::move(folder)), message_(std::move(message)),
-      model_(std::move(model)), env_(std::move(env)), picked_(picked), zalo_(std::move(zalo)),
+      subject_(std::move(subject)), env_(std::move(env)), picked_(picked), zalo_(std::move(zalo)),
       refreshLater_(new CoalescedCall([this] { refresh(); }, this))
 {
     auto* column = new QVBoxLayout(this);
@@ -210,7 +212,8 @@ SendHubView::SendHubView(QStringList files, QString folder, QString message, QSt
     }
     column->addLayout(header);
 
-    auto* grid = new AdaptiveGrid(200, 12, 12);
+    // Columns wide enough for each method's line on its two lines in either language.
+    auto* grid = new AdaptiveGrid(kMethodColumn, 12, 12);
     for (SendMethod m : SendMethods::visible(env_.mailAddress, env_.shareAvailable)) {
         auto* button = new MethodButton(m);
         connect(button, &QAbstractButton::clicked, this, [this, m] { run(m); });
@@ -243,7 +246,7 @@ void SendHubView::run(SendMethod method)
         env_.reveal(SendMethods::selection(method, files_));
         break;
     case SendMethod::email:
-        if (!env_.compose(env_.mailAddress, model_, message_, files_))
+        if (!env_.compose(env_.mailAddress, subject_, message_, files_))
             note_ =
                 L("Không mở được ứng dụng thư. Hãy mở ứng dụng thư và đính kèm file trong thư mục phiếu.");
         break;

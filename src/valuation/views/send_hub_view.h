@@ -24,7 +24,7 @@ struct SendHubEnv {
     // Puts text on the clipboard.
     std::function<void(const QString& text)> copy;
     std::function<void(const QUrl& url)> openUrl;
-    std::function<bool(const QString& address, const QString& model, const QString& message,
+    std::function<bool(const QString& address, const QString& subject, const QString& message,
                        const QStringList& files)>
         compose;
     QString mailAddress;
@@ -39,7 +39,8 @@ struct SendHubEnv {
 class SendHubView : public QWidget {
     Q_OBJECT
 public:
-    SendHubView(QStringList files, QString folder, QString message, QString model, SendHubEnv env,
+    // The message and the e-mail's subject are sent as they were made, in one language.
+    SendHubView(QStringList files, QString folder, QString message, QString subject, SendHubEnv env,
                 std::optional<SendMethod> picked = std::nullopt,
                 std::optional<ZaloDecision> zalo = std::nullopt, int pad = 0,
                 const std::function<void()>& onClose = {}, QWidget* parent = nullptr);
@@ -66,7 +67,7 @@ private:
     QStringList files_;
     QString folder_;
     QString message_;
-    QString model_;
+    QString subject_;
     SendHubEnv env_;
     std::optional<SendMethod> picked_;
     std::optional<ZaloDecision> zalo_;

@@ -128,6 +128,7 @@ ValuationView::ValuationView(const HealthModel& health, Navigation& nav, const U
 void ValuationView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    followCamera();
     if (!lm_.status())
         lm_.refresh(health_.report());
 }
@@ -226,8 +227,14 @@ void ValuationView::refresh()
     next_->setVisible(step <= 2);
     next_->setEnabled(!(step == 1 && !done) && !(step == 2 && vm_.photos().size() < 3));
 
-    // The camera sheet follows the model's flag.
-    if (vm_.showCamera() && !cameraShown_ && env_.presentCamera) {
+    followCamera();
+}
+
+// The camera sheet follows the model's flag; it stands over the window, so only a shown screen
+// presents it.
+void ValuationView::followCamera()
+{
+    if (vm_.showCamera() && !cameraShown_ && isVisible() && env_.presentCamera) {
         cameraShown_ = true;
         env_.presentCamera(vm_, this);
     } else if (!vm_.showCamera()) {
@@ -381,8 +388,7 @@ QWidget* ValuationView::sendStep()
         column->setContentsMargins(0, 8, 0, 0);
         column->setSpacing(8);
         // The message is the one copied and written when the folder was prepared.
-        const ValSummary s = vm_.summary(health_.scannedReport(), lm_.status(), used_.records());
-        hub_ = new SendHubView(QStringList{out->sheet} + out->photos, out->folder, out->message, s.model,
+        hub_ = new SendHubView(QStringList{out->sheet} + out->photos, out->folder, out->message, out->subject,
                                env_.hub);
         column->addWidget(hub_);
         auto* again = new TextButton(0, 0);

@@ -88,6 +88,7 @@ private:
     QWidget* sendStep();
     void refreshPage();
     void refreshInspectionBox();
+    void followCamera();
 
     const HealthModel& health_;
     Navigation& nav_;

@@ -28,16 +28,15 @@
 
 namespace {
 
-// The models of the main window with a report of our choosing; the interface language stays.
-// A rescan publishes `next`.
+// The models of the main window with a report of our choosing, scanned; the interface language
+// stays. A rescan publishes `next`.
 struct Models {
-    explicit Models(HealthReport report, const HealthReport& next = HealthReport::placeholder())
-        : state(
-              std::move(report), nullptr,
-              Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true}, [next] { return next; },
-              defaults)
+    explicit Models(const HealthReport& report, const HealthReport& next = HealthReport::placeholder())
+        : state(report, nullptr, Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
+                firstScanThen(report, next), defaults)
     {
         Lang::setEn(english);
+        scanOnce(state);
     }
     bool english = Lang::en();
     MemoryDefaults defaults;

@@ -96,7 +96,7 @@ TEST(HomeView, AScoreNothingWasReadForShowsADashAndSharesNothing)
     int shared = 0;
     m.state.setShareImageHook([&](AppState&) {
         ++shared;
-        return QString();
+        return ShownText();
     });
     HomeView home(HomeView::Models::of(m.context), m.defaults);
     home.show();

@@ -13,13 +13,18 @@
 
 namespace {
 
+ShownText fixed(const char* text)
+{
+    return ShownText([text] { return QString::fromUtf8(text); });
+}
+
 QList<SheetButton> buttons(bool withCancel)
 {
     QList<SheetButton> b;
     if (withCancel)
-        b.append({QStringLiteral("cancel"), QStringLiteral("Huỷ"), SheetButton::Role::cancel});
-    b.append({QStringLiteral("later"), QStringLiteral("Để sau"), SheetButton::Role::secondary});
-    b.append({QStringLiteral("go"), QStringLiteral("Xoá"), SheetButton::Role::primary});
+        b.append({QStringLiteral("cancel"), fixed("Huỷ"), SheetButton::Role::cancel});
+    b.append({QStringLiteral("later"), fixed("Để sau"), SheetButton::Role::secondary});
+    b.append({QStringLiteral("go"), fixed("Xoá"), SheetButton::Role::primary});
     return b;
 }
 
@@ -51,8 +56,8 @@ TEST(Sheet, GivesTheIdOfWhatClosedIt)
         window.resize(980, 640);
         window.show();
         auto* sheet =
-            new Sheet(QStringLiteral("Xoá vĩnh viễn 3 mục?"),
-                      new TextLabel(QStringLiteral("Không thể hoàn tác.")), buttons(c.withCancel), &window);
+            new Sheet(fixed("Xoá vĩnh viễn 3 mục?"), new TextLabel(QStringLiteral("Không thể hoàn tác.")),
+                      buttons(c.withCancel), &window);
         EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
         std::optional<QString> got;
         int calls = 0;
@@ -74,13 +79,46 @@ TEST(Sheet, GivesTheIdOfWhatClosedIt)
     }
 }
 
+// A LanguageChange makes the title and the buttons' titles again and goes on to the content.
+TEST(Sheet, ALanguageChangeMakesItsTextsAgainAndReachesItsContent)
+{
+    useLook(false, false);
+    struct Content : QWidget {
+        int changes = 0;
+        void changeEvent(QEvent* event) override
+        {
+            changes += event->type() == QEvent::LanguageChange;
+            QWidget::changeEvent(event);
+        }
+    };
+    QString word = QStringLiteral("Xoá");
+    QWidget window;
+    auto* content = new Content;
+    auto* sheet = new Sheet(
+        ShownText([&] { return word + QStringLiteral(" 3 mục?"); }), content,
+        {{QStringLiteral("go"), ShownText([&] { return word; }), SheetButton::Role::primary}}, &window);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Xoá 3 mục?"));
+    word = QStringLiteral("Delete");
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(sheet, &change);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Delete 3 mục?"));
+    QStringList labels;
+    for (const TextLabel* label : sheet->findChildren<TextLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Delete 3 mục?"))) << labels.join(u'|').toStdString();
+    EXPECT_EQ(static_cast<CapsuleButton*>(sheet->button(QStringLiteral("go")))->title(),
+              QStringLiteral("Delete"));
+    EXPECT_EQ(content->changes, 1);
+    delete sheet;
+}
+
 TEST(Sheet, RendersInBothLooksWithEveryText)
 {
     for (const bool dark : {false, true}) {
         useLook(dark, false);
         QWidget window;
         window.resize(980, 640);
-        auto* sheet = new Sheet(QStringLiteral("Xoá vĩnh viễn 3 mục?"),
+        auto* sheet = new Sheet(fixed("Xoá vĩnh viễn 3 mục?"),
                                 new TextLabel(QStringLiteral("Không thể hoàn tác.")), buttons(true), &window);
         sheet->adjustSize();
         EXPECT_TRUE(clippedTexts(sheet).isEmpty()) << clippedTexts(sheet).join(u'\n').toStdString();

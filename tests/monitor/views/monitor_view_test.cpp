@@ -144,8 +144,11 @@ TEST(Render, MonitorScreenAtEverySize)
             settle();
             auto* view = qobject_cast<MonitorView*>(root->screenView());
             ASSERT_NE(view, nullptr);
+            MonitorFigures unread = bare(); // a battery installed that gives no level
+            unread.batteryPresent = true;
             for (const auto& [name, figures] :
-                 {std::pair{QStringLiteral("busy"), busy()}, std::pair{QStringLiteral("bare"), bare()}}) {
+                 {std::pair{QStringLiteral("busy"), busy()}, std::pair{QStringLiteral("bare"), bare()},
+                  std::pair{QStringLiteral("unread-battery"), unread}}) {
                 view->showFigures(figures);
                 settle();
                 renderAndSave(&window,

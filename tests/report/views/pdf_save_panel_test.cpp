@@ -38,7 +38,7 @@ TEST(PdfSavePanel, SavesWhereTheUserChoseAndSaysSo)
     QString target = t.write(QStringLiteral("old.pdf"), "old"); // replacing was asked by the panel
     QString askedName;
     QStringList revealed;
-    const QString status = PdfSavePanel::save(
+    const ShownText status = PdfSavePanel::save(
         nullptr, QStringLiteral("PhieuKiemTraMayCu-20261214-0930"), page(),
         [&](QWidget*, const QString&, const QString& name) {
             askedName = name;
@@ -46,7 +46,7 @@ TEST(PdfSavePanel, SavesWhereTheUserChoseAndSaysSo)
         },
         [&](const QString& path) { revealed.append(path); });
     EXPECT_EQ(askedName, QStringLiteral("PhieuKiemTraMayCu-20261214-0930.pdf"));
-    EXPECT_EQ(status, QStringLiteral("Đã lưu old.pdf"));
+    EXPECT_EQ(status.text(), QStringLiteral("Đã lưu old.pdf"));
     EXPECT_TRUE(readAll(target).startsWith("%PDF"));
     EXPECT_EQ(revealed, QStringList{target});
 }
@@ -54,14 +54,14 @@ TEST(PdfSavePanel, SavesWhereTheUserChoseAndSaysSo)
 TEST(PdfSavePanel, CancelWritesNothingAndClearsTheStatus)
 {
     bool built = false;
-    const QString status = PdfSavePanel::save(
+    const ShownText status = PdfSavePanel::save(
         nullptr, QStringLiteral("a.pdf"),
         [&] {
             built = true;
             return std::make_unique<Page>();
         },
         [](QWidget*, const QString&, const QString&) { return QString(); }, [](const QString&) {});
-    EXPECT_EQ(status, QString());
+    EXPECT_TRUE(status.isEmpty());
     EXPECT_FALSE(built);
 }
 
@@ -82,14 +82,17 @@ TEST(PdfSavePanel, AFailedWriteSaysWhyInOurWordsAndLeavesNothing)
     };
     QStringList revealed;
     for (const Case& c : cases) {
+        // Saved in Vietnamese, the line reads in the language of each moment it is shown.
+        Lang::setEn(false);
+        const ShownText status = PdfSavePanel::save(
+            nullptr, QStringLiteral("a"), page(),
+            [&](QWidget*, const QString&, const QString&) { return c.target; },
+            [&](const QString& path) { revealed.append(path); });
         for (const bool english : {false, true}) {
             Lang::setEn(english);
-            const QString status = PdfSavePanel::save(
-                nullptr, QStringLiteral("a"), page(),
-                [&](QWidget*, const QString&, const QString&) { return c.target; },
-                [&](const QString& path) { revealed.append(path); });
-            EXPECT_EQ(status, english ? QStringLiteral("Couldn't save the PDF: ") + QString::fromUtf8(c.en)
-                                      : QStringLiteral("Không lưu được PDF: ") + QString::fromUtf8(c.vi));
+            EXPECT_EQ(status.text(), english
+                                         ? QStringLiteral("Couldn't save the PDF: ") + QString::fromUtf8(c.en)
+                                         : QStringLiteral("Không lưu được PDF: ") + QString::fromUtf8(c.vi));
         }
         EXPECT_FALSE(QFileInfo::exists(c.target));
     }
@@ -108,11 +111,11 @@ TEST(PdfSavePanel, AFullDiskSaysTheSaveFailedAndKeepsTheOldFile)
     ASSERT_TRUE(FileWrite::writeNew(target, "old"));
     ASSERT_TRUE(disk.fill());
     QStringList revealed;
-    const QString status = PdfSavePanel::save(
+    const ShownText status = PdfSavePanel::save(
         nullptr, QStringLiteral("a"), page(),
         [&](QWidget*, const QString&, const QString&) { return target; },
         [&](const QString& path) { revealed.append(path); });
-    EXPECT_EQ(status, QStringLiteral("Không lưu được PDF: ổ đĩa đã đầy"));
+    EXPECT_EQ(status.text(), QStringLiteral("Không lưu được PDF: ổ đĩa đã đầy"));
     EXPECT_EQ(readAll(target), "old");
     EXPECT_TRUE(revealed.isEmpty());
 }

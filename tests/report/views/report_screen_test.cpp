@@ -2,6 +2,8 @@
 #include "views_support.h"
 
 #include "kit/views/green_button.h"
+#include "kit/views/pill.h"
+#include "kit/views/reading_card.h"
 #include "kit/views/text_label.h"
 #include "perf/perf_store.h"
 #include "platform/file_write.h"
@@ -9,6 +11,7 @@
 #include "report/views/report_card.h"
 #include "report/views/report_export.h"
 #include "report/views/report_screen.h"
+#include "report/views/share_card.h"
 #include "shell/views/root_view.h"
 
 #include <gtest/gtest.h>
@@ -73,12 +76,13 @@ void storeTests(UserDefaults& store)
     PerfStore::add(ram, store);
 }
 
-// The models, with a state that holds the given report.
+// The models, with a state that holds the given report, scanned.
 struct Fixture {
     explicit Fixture(const HealthReport& report)
         : state(
               report, nullptr, m.state.cleaner(), [report] { return report; }, m.defaults)
     {
+        scanOnce(state);
     }
     ViewModels m;
     AppState state;
@@ -185,9 +189,9 @@ TEST(ReportExport, PngOnTheDesktopNeverOverwrites)
     QStringList revealed;
     const auto reveal = [&](const QString& path) { revealed << path; };
 
-    EXPECT_EQ(Exporter::savePNGToDesktop(r, model, desktop.root(), reveal),
+    EXPECT_EQ(Exporter::savePNGToDesktop(r, model, desktop.root(), reveal).text(),
               u8("Đã lưu ảnh ra Desktop: GiayKhamSucKhoe-Mac-20260309-0905.png"));
-    EXPECT_EQ(Exporter::savePNGToDesktop(r, model, desktop.root(), reveal),
+    EXPECT_EQ(Exporter::savePNGToDesktop(r, model, desktop.root(), reveal).text(),
               u8("Đã lưu ảnh ra Desktop: GiayKhamSucKhoe-Mac-20260309-0905-2.png"));
     EXPECT_EQ(revealed.size(), 2);
     EXPECT_TRUE(Ink::dark());
@@ -200,18 +204,18 @@ TEST(ReportExport, PngOnTheDesktopNeverOverwrites)
     EXPECT_EQ(image.pixelColor(image.width() / 2, 48 + 20), QColor(Qt::white)); // the light card
 
     // No Desktop: nothing happens, no status.
-    EXPECT_EQ(Exporter::savePNGToDesktop(r, model, QString(), reveal), QString());
+    EXPECT_TRUE(Exporter::savePNGToDesktop(r, model, QString(), reveal).isEmpty());
     // A Desktop that cannot be written (here: not a folder) and a Desktop where every name is
     // taken: the failure text, no file, nothing revealed.
     const QString notAFolder = desktop.write(u8("file"), "x");
-    EXPECT_EQ(Exporter::savePNGToDesktop(r, model, notAFolder, reveal),
+    EXPECT_EQ(Exporter::savePNGToDesktop(r, model, notAFolder, reveal).text(),
               u8("Không lưu được ảnh: một phần của đường dẫn không phải thư mục"));
     TempTree full;
     const QString base = Exporter::fileBase(r);
     full.write(base + u8(".png"), "x");
     for (long n = 2; n <= Exporter::kMaxNumberedName; ++n)
         full.write(QStringLiteral("%1-%2.png").arg(base).arg(n), "x");
-    EXPECT_EQ(Exporter::savePNGToDesktop(r, model, full.root(), reveal), u8("Không lưu được ảnh."));
+    EXPECT_EQ(Exporter::savePNGToDesktop(r, model, full.root(), reveal).text(), u8("Không lưu được ảnh."));
     EXPECT_EQ(namesIn(full.root()).size(), Exporter::kMaxNumberedName);
     EXPECT_EQ(revealed.size(), 2);
     useLook(false, false);
@@ -233,13 +237,13 @@ TEST(ReportExport, PdfWhereTheUserChooses)
     const auto reveal = [&](const QString& path) { revealed << path; };
 
     // Cancelled: nothing written, an empty status.
-    EXPECT_EQ(Exporter::exportPDFInteractive(nullptr, r, model, ask, reveal), QString());
+    EXPECT_TRUE(Exporter::exportPDFInteractive(nullptr, r, model, ask, reveal).isEmpty());
     EXPECT_EQ(suggested, u8("GiayKhamSucKhoe-Mac-20260309-0905.pdf"));
     EXPECT_TRUE(namesIn(t.root()).isEmpty());
 
     // One page as wide as the page view, however long the card.
     answer = t.path(u8("chosen.pdf"));
-    EXPECT_EQ(Exporter::exportPDFInteractive(nullptr, r, model, ask, reveal), u8("Đã lưu chosen.pdf"));
+    EXPECT_EQ(Exporter::exportPDFInteractive(nullptr, r, model, ask, reveal).text(), u8("Đã lưu chosen.pdf"));
     EXPECT_EQ(revealed, QStringList{answer});
     const QByteArray pdf = readAll(answer);
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 1);
@@ -252,7 +256,7 @@ TEST(ReportExport, PdfWhereTheUserChooses)
 
     // The chosen folder vanished: the failure text, with the reason in our words.
     answer = t.path(u8("gone/chosen.pdf"));
-    EXPECT_EQ(Exporter::exportPDFInteractive(nullptr, r, model, ask, reveal),
+    EXPECT_EQ(Exporter::exportPDFInteractive(nullptr, r, model, ask, reveal).text(),
               u8("Không lưu được PDF: không có thư mục này"));
     EXPECT_EQ(revealed.size(), 1);
     useLook(false, false);
@@ -262,14 +266,15 @@ TEST(ReportScreen, ContentsButtonsAndStatus)
 {
     useLook(false, false);
     Fixture s(scanned(false));
-    QString pdfAnswer = u8("Đã lưu a.pdf");
+    ShownText pdfAnswer([] { return u8("Đã lưu a.pdf"); });
     int pngCount = 0;
     ReportScreen::Exports exports;
     exports.pdf = [&](QWidget*, const HealthReport&, const ReportCardModel&) { return pdfAnswer; };
     exports.png = [&](const HealthReport&, const ReportCardModel&) {
-        return u8("Đã lưu ảnh ra Desktop: %1").arg(++pngCount == 1 ? u8("a.png") : u8("a-2.png"));
+        const QString name = ++pngCount == 1 ? u8("a.png") : u8("a-2.png");
+        return ShownText([name] { return L("Đã lưu ảnh ra Desktop: %@", name); });
     };
-    ReportScreen screen(s.state.health(), s.m.defaults, exports);
+    ReportScreen screen(s.state.health(), s.state.navigation(), s.m.defaults, exports);
     screen.show();
     settle();
 
@@ -284,7 +289,7 @@ TEST(ReportScreen, ContentsButtonsAndStatus)
     screen.pngButton()->click();
     EXPECT_EQ(screen.statusLabel()->text(), u8("Đã lưu ảnh ra Desktop: a-2.png"));
     EXPECT_TRUE(screen.statusLabel()->isVisible());
-    pdfAnswer.clear(); // a cancelled dialog clears the status
+    pdfAnswer = ShownText(); // a cancelled dialog clears the status
     screen.pdfButton()->click();
     EXPECT_FALSE(screen.statusLabel()->isVisible());
 
@@ -292,6 +297,97 @@ TEST(ReportScreen, ContentsButtonsAndStatus)
     storeTests(s.m.defaults);
     screen.refresh();
     EXPECT_EQ(screen.preview()->rows().last().value->text(), u8("0 lỗi · 24,0 GB"));
+}
+
+TEST(ReportScreen, BeforeTheFirstScanEndsTheCertificateAndItsExportsWait)
+{
+    useLook(false, false);
+    ViewModels m; // the launch placeholder: a "Mac" without a battery that nothing has read
+    int exported = 0;
+    ReportScreen::Exports exports;
+    exports.pdf = [&](QWidget*, const HealthReport&, const ReportCardModel&) {
+        ++exported;
+        return ShownText();
+    };
+    exports.png = [&](const HealthReport&, const ReportCardModel&) {
+        ++exported;
+        return ShownText();
+    };
+    ReportScreen screen(m.state.health(), m.state.navigation(), m.defaults, exports);
+    screen.show();
+    settle();
+
+    EXPECT_FALSE(screen.preview()->isVisibleTo(&screen));
+    EXPECT_TRUE(screen.readingCard()->isVisibleTo(&screen));
+    ASSERT_EQ(screen.contentItems().size(), 4);
+    EXPECT_EQ(screen.contentItems()[1]->text(), u8("Sức khoẻ pin"));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(screen.contentPills()[i]->isVisibleTo(&screen)) << i;
+        EXPECT_EQ(screen.contentNotes()[i]->text(), u8("Đang đọc…")) << i;
+    }
+    for (GreenButton* button : {screen.pdfButton(), screen.pngButton()}) {
+        EXPECT_FALSE(button->isEnabled());
+        button->click();
+    }
+    EXPECT_EQ(exported, 0);
+    EXPECT_FALSE(screen.statusLabel()->isVisible());
+
+    // The scan ends (it read a desktop): the certificate and its exports, in place.
+    scanOnce(m.state);
+    EXPECT_TRUE(screen.preview()->isVisibleTo(&screen));
+    EXPECT_FALSE(screen.readingCard()->isVisibleTo(&screen));
+    EXPECT_EQ(screen.contentItems()[1]->text(), u8("Pin (máy không dùng pin)"));
+    EXPECT_TRUE(screen.contentPills()[0]->isVisibleTo(&screen));
+    screen.pngButton()->click();
+    screen.pdfButton()->click();
+    EXPECT_EQ(exported, 2);
+}
+
+// A save's line, a failure's above all, is still there when a switch of language rebuilds the
+// screen, in the new language; it goes when the screen is left.
+TEST(ReportScreen, TheStatusFollowsASwitchOfLanguageUntilTheScreenIsLeft)
+{
+    useLook(false, false);
+    Fixture s(scanned(false));
+    TempTree t;
+    const QString notAFolder = t.write(u8("file"), "x");
+    ReportScreen::Exports exports;
+    exports.pdf = [&](QWidget* parent, const HealthReport& r, const ReportCardModel& m) {
+        return Exporter::exportPDFInteractive(
+            parent, r, m, [&](QWidget*, const QString&, const QString&) { return notAFolder + u8("/a.pdf"); },
+            [](const QString&) {});
+    };
+    exports.png = [&](const HealthReport& r, const ReportCardModel& m) {
+        return Exporter::savePNGToDesktop(r, m, notAFolder, [](const QString&) {});
+    };
+    s.state.go(Screen::report);
+    const struct {
+        const char* name;
+        GreenButton* (ReportScreen::*button)() const;
+        const char* english;
+    } cases[] = {
+        {"pdf", &ReportScreen::pdfButton, "Couldn't save the PDF: part of the path is not a folder"},
+        {"png", &ReportScreen::pngButton, "Could not save the image: part of the path is not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lang::setEn(false);
+        auto before =
+            std::make_unique<ReportScreen>(s.state.health(), s.state.navigation(), s.m.defaults, exports);
+        ((*before).*c.button)()->click();
+        ASSERT_TRUE(before->statusLabel()->isVisibleTo(before.get()));
+        before.reset();
+
+        Lang::setEn(true);
+        ReportScreen after(s.state.health(), s.state.navigation(), s.m.defaults, exports);
+        EXPECT_TRUE(after.statusLabel()->isVisibleTo(&after));
+        EXPECT_EQ(after.statusLabel()->text(), u8(c.english));
+    }
+    s.state.go(Screen::home);
+    s.state.go(Screen::report);
+    ReportScreen again(s.state.health(), s.state.navigation(), s.m.defaults, exports);
+    EXPECT_FALSE(again.statusLabel()->isVisibleTo(&again));
+    useLook(false, false);
 }
 
 TEST(Render, ReportScreenAtEverySize)
@@ -336,4 +432,24 @@ TEST(Render, ReportScreenAtEverySize)
         }
     }
     useLook(false, false);
+}
+
+TEST(ShareCard, NamesTheMachineAMacOnlyOnAMac)
+{
+    // A scored PC: its picture must not call it a Mac in either language; a Mac's keeps its words.
+    HealthReport pc = scanned();
+    pc.machine.givenName.clear();
+    pc.machine.modelIdentifier = u8("10T7S0K300");
+    ASSERT_TRUE(pc.knownScore());
+    const QRegularExpression mac(QStringLiteral("\\bMac\\b"));
+    for (const bool en : {false, true}) {
+        Lang::setEn(en);
+        ShareCard card(pc);
+        const QString words = everyShownText(&card).join(u'\n');
+        EXPECT_FALSE(words.contains(mac)) << words.toStdString();
+        EXPECT_TRUE(words.contains(ShareCard::tagline(pc.machine))) << words.toStdString();
+    }
+    Lang::setEn(false);
+    EXPECT_TRUE(ShareCard::tagline(scanned().machine).startsWith(u8("Kiểm tra Mac cùng")));
+    EXPECT_TRUE(ShareCard::tagline(pc.machine).startsWith(u8("Kiểm tra máy cùng")));
 }

@@ -110,6 +110,7 @@ TEST(AdvisorView, ThreeKindsOfModelKeepEveryText)
                 settle();
                 AppState state(
                     sc.report, nullptr, m.state.cleaner(), [r = sc.report] { return r; }, m.defaults);
+                scanOnce(state);
                 ScreenContext context = screenContext(state, m.prefs, m.defaults, m.watch, m.pages);
                 m.pages.addScreen(Screen::advisor, [&memory](const ScreenContext& c) {
                     return new AdvisorView(c.state.health(), *memory.model, c.openShopChat);
@@ -148,10 +149,11 @@ TEST(AdvisorView, WhatEachModelShows)
     ASSERT_TRUE(QTest::qWaitFor([&] { return memory.model->info().type.has_value(); }, 5000));
     settle();
 
-    AppState intel(
-        reportOf(QStringLiteral("iMac20,1"), QStringLiteral("iMac"), QStringLiteral("16 GB"), 512'110'190'592,
-                 QString()),
-        nullptr, m.state.cleaner(), [] { return HealthReport::placeholder(); }, m.defaults);
+    const HealthReport iMac = reportOf(QStringLiteral("iMac20,1"), QStringLiteral("iMac"),
+                                       QStringLiteral("16 GB"), 512'110'190'592, QString());
+    AppState intel(iMac, nullptr, m.state.cleaner(), firstScanThen(iMac, HealthReport::placeholder()),
+                   m.defaults);
+    scanOnce(intel);
     AdvisorView view(intel.health(), *memory.model);
     view.resize(760, 700);
     view.show();
@@ -171,9 +173,7 @@ TEST(AdvisorView, WhatEachModelShows)
     EXPECT_TRUE(view.advice()->text().startsWith(QStringLiteral("Nâng RAM được; SSD gắn liền")));
 
     // A new report redraws in place: an empty identifier is unknown, and said so without a hole.
-    intel.rescanHealth();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !intel.reportIsPlaceholder(); }, 5000));
-    settle();
+    scanOnce(intel);
     EXPECT_FALSE(view.knownModelShown());
     EXPECT_EQ(view.header()->subLabel()->text(), QStringLiteral("Mac"));
     EXPECT_TRUE(view.unknownText()->text().startsWith(QStringLiteral("Không đọc được đời máy.")));

@@ -37,15 +37,15 @@
 
 namespace {
 
-// The models of the main window with a report of our choosing; the interface language stays.
+// The models of the main window with a report of our choosing, scanned; the interface language
+// stays.
 struct Models {
-    explicit Models(HealthReport report)
-        : state(
-              std::move(report), nullptr,
-              Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
-              [] { return HealthReport::placeholder(); }, defaults)
+    explicit Models(const HealthReport& report)
+        : state(report, nullptr, Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
+                firstScanThen(report, HealthReport::placeholder()), defaults)
     {
         Lang::setEn(english);
+        scanOnce(state);
     }
     bool english = Lang::en();
     MemoryDefaults defaults;

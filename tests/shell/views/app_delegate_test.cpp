@@ -585,9 +585,9 @@ TEST_F(AppDelegateTest, TheShareImageIsANewLightFileEveryTime)
     const QString score = QString::number(*state.report().knownScore());
 
     Ink::setDark(true);
-    EXPECT_EQ(state.shareImage(), QStringLiteral("Đã lưu ảnh ra Desktop"));
+    EXPECT_EQ(state.shareImage().text(), QStringLiteral("Đã lưu ảnh ra Desktop"));
     EXPECT_TRUE(Ink::dark()); // the interface stays dark
-    EXPECT_EQ(state.shareImage(), QStringLiteral("Đã lưu ảnh ra Desktop"));
+    EXPECT_EQ(state.shareImage().text(), QStringLiteral("Đã lưu ảnh ra Desktop"));
     const QString first = folder.path(QStringLiteral("Kelvaro-%1-diem.png").arg(score));
     const QString second = folder.path(QStringLiteral("Kelvaro-%1-diem-2.png").arg(score));
     EXPECT_EQ(calls.revealed, QStringList({first, second}));
@@ -597,11 +597,15 @@ TEST_F(AppDelegateTest, TheShareImageIsANewLightFileEveryTime)
     EXPECT_EQ(image.pixelColor(4, 4), QColor(Qt::white));
 
     desktop.clear();
-    EXPECT_EQ(state.shareImage(), QString());
+    EXPECT_TRUE(state.shareImage().isEmpty());
 
     // A folder that cannot take the file: failure, and nothing left behind.
     desktop = folder.write(QStringLiteral("not-a-folder"), "x");
-    EXPECT_EQ(state.shareImage(), u8("Không tạo được ảnh: một phần của đường dẫn không phải thư mục"));
+    const ShownText failed = state.shareImage();
+    EXPECT_EQ(failed.text(), u8("Không tạo được ảnh: một phần của đường dẫn không phải thư mục"));
+    Lang::setEn(true);
+    EXPECT_EQ(failed.text(), u8("Couldn't create the image: part of the path is not a folder"));
+    Lang::setEn(false);
     EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files | QDir::Hidden).size(), 3);
     EXPECT_EQ(calls.revealed.size(), 2);
 }

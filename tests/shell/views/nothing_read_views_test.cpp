@@ -71,8 +71,10 @@ SecurityStatus unreadSecurity()
     return s;
 }
 
+// The models over the machine's report; scanned: its first scan has ended, else the state still
+// holds the launch placeholder.
 struct Models {
-    Models()
+    explicit Models(bool scanned)
         : state(
               unreadReport(), nullptr, Cleaner{JunkLayout::forMacHome(QStringLiteral("/home/someone")), true},
               [] { return unreadReport(); }, defaults)
@@ -80,6 +82,8 @@ struct Models {
         Lang::setEn(english);
         state.lock()->setStatus(unreadLock());
         state.security()->setStatus(unreadSecurity());
+        if (scanned)
+            scanOnce(state);
     }
     bool english = Lang::en();
     MemoryDefaults defaults;
@@ -124,13 +128,14 @@ bool hasDigit(const QString& text)
 }
 
 // Runs check on the main window at every size once in each look: light and dark, Vietnamese and
-// English. check gets the models, the window and the look's and size's name.
-template <typename Check> void inEveryLook(Check check)
+// English, over models whose first scan has ended unless told. check gets the models, the window and
+// the look's and size's name.
+template <typename Check> void inEveryLook(Check check, bool scanned = true)
 {
     for (const WindowSize& size : kSizes)
         for (const Look& look : kLooks) {
             useLook(look.dark, look.english);
-            Models m;
+            Models m(scanned);
             RootView root(m.context);
             root.resize(size.width, size.height);
             root.show();
@@ -203,13 +208,13 @@ TEST(NothingReadScreens, TheCertificateAndItsExportsShowADashWithTheReason)
         expectNothingGood(pageImage, page.get(), exported->tiles().first().box,
                           name + QStringLiteral(" exported"));
         TempTree desktop;
-        const QString saved = Exporter::savePNGToDesktop(m.state.report(), model, desktop.root());
+        const QString saved = Exporter::savePNGToDesktop(m.state.report(), model, desktop.root()).text();
         EXPECT_FALSE(saved.isEmpty());
         EXPECT_EQ(QDir(desktop.root()).entryList(QDir::Files).size(), 1) << saved.toStdString();
 
         // No share image of a score that nothing was read for.
         TempTree shareFolder;
-        EXPECT_EQ(ShareImage::save(m.state.report(), shareFolder.root(), {}),
+        EXPECT_EQ(ShareImage::save(m.state.report(), shareFolder.root(), {}).text(),
                   HealthReport::unreadScoreText(m.state.report().battery.present));
         EXPECT_TRUE(QDir(shareFolder.root()).entryList(QDir::Files).isEmpty());
     });
@@ -280,19 +285,22 @@ TEST(NothingReadScreens, BeforeTheFirstScanEndsTheRingsHoldNoScore)
                 << name.toStdString() << ' ' << label->text().toStdString();
         expectNothingGood(renderImage(root, name), root, ring, name + QStringLiteral(" ring"));
     };
-    inEveryLook([&](Models& m, RootView& root, const QString& look) {
-        ASSERT_TRUE(m.state.reportIsPlaceholder());
-        const QString name = QStringLiteral("first-launch-home-") + look;
-        auto* home = shown<HomeView>(m, root, Screen::home, name);
-        ASSERT_NE(home, nullptr);
-        expectEmpty(&root, home->findChild<BigRing*>(), name);
-        EXPECT_EQ(home->captionLabel()->text(), L("Đang đọc…"));
+    inEveryLook(
+        [&](Models& m, RootView& root, const QString& look) {
+            ASSERT_TRUE(m.state.reportIsPlaceholder());
+            const QString name = QStringLiteral("first-launch-home-") + look;
+            auto* home = shown<HomeView>(m, root, Screen::home, name);
+            ASSERT_NE(home, nullptr);
+            expectEmpty(&root, home->findChild<BigRing*>(), name);
+            EXPECT_EQ(home->captionLabel()->text(), L("Đang đọc…"));
 
-        PopoverView popover(m.state, nullptr, m.defaults, {});
-        popover.show();
-        settleDrawing(&popover);
-        expectEmpty(&popover, popover.findChild<BigRing*>(), QStringLiteral("first-launch-popover-") + look);
-    });
+            PopoverView popover(m.state, nullptr, m.defaults, {});
+            popover.show();
+            settleDrawing(&popover);
+            expectEmpty(&popover, popover.findChild<BigRing*>(),
+                        QStringLiteral("first-launch-popover-") + look);
+        },
+        false);
 }
 
 TEST(NothingReadScreens, WithoutALastUseNoScreenCountsUnusedApplications)

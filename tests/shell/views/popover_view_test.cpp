@@ -84,6 +84,22 @@ TEST(PopoverView, StatusRowsAndTheBatteryRow)
     EXPECT_EQ(shownRows(v, &dividers), 6);
     EXPECT_EQ(dividers, 5);
     EXPECT_EQ(v.statusRows()[5].value->text(), QStringLiteral("80%"));
+    // Installed without a level: the row stays, saying so, and fits in both languages.
+    live.batteryPercent.reset();
+    live.batteryPresent = true;
+    for (const bool english : {false, true}) {
+        useLook(false, english);
+        v.showFigures({}, live);
+        settle();
+        EXPECT_EQ(shownRows(v, &dividers), 6) << english;
+        EXPECT_EQ(v.statusRows()[5].value->text(), L("Có pin — chưa đọc được mức sạc"));
+        EXPECT_EQ(clippedTexts(&v), QStringList()) << english;
+    }
+    useLook(false, false);
+    live.batteryPresent = false;
+    v.showFigures({}, live);
+    EXPECT_EQ(shownRows(v, &dividers), 5); // a machine without a battery has no battery row
+    live.batteryPercent = 80;
 
     DashboardFigures d;
     d.cleaning = true;

@@ -161,7 +161,7 @@ TEST_F(RootViewTest, ScreensStartAfreshAndClicksThatNavigateAreSafe)
     int shares = 0;
     m.state.setShareImageHook([&](AppState&) {
         ++shares;
-        return QStringLiteral("Đã lưu ảnh ra Desktop");
+        return ShownText([] { return QStringLiteral("Đã lưu ảnh ra Desktop"); });
     });
     auto* home = qobject_cast<HomeView*>(root->screenView());
     ASSERT_NE(home, nullptr);
@@ -286,4 +286,33 @@ TEST_F(RootViewTest, SelectionHighlightSlidesToTheNewRow)
     m.state.go(Screen::home);
     settle();
     EXPECT_EQ(sidebar->highlightGeometry(), from); // less motion: it jumps
+}
+
+// The share button's line, a failure's above all, is still there when a switch of language makes
+// the window anew, in the new language; it goes when the screen is left.
+TEST_F(RootViewTest, TheShareLineFollowsASwitchOfLanguageUntilTheScreenIsLeft)
+{
+    m.state.setShareImageHook([](AppState&) { return ShownText([] { return L("Không tạo được ảnh"); }); });
+    const auto shareLine = [this] {
+        auto* home = qobject_cast<HomeView*>(root->screenView());
+        const auto labels = home ? home->shareButton()->findChildren<TextLabel*>() : QList<TextLabel*>();
+        return labels.size() == 1 ? labels[0]->text() : QString();
+    };
+    auto* home = qobject_cast<HomeView*>(root->screenView());
+    ASSERT_NE(home, nullptr);
+    home->shareButton()->click();
+    EXPECT_EQ(shareLine(), u8("Không tạo được ảnh"));
+
+    Lang::setEn(true);
+    root = std::make_unique<RootView>(m.context);
+    root->show();
+    settle();
+    EXPECT_EQ(shareLine(), u8("Couldn't create the image"));
+
+    m.state.go(Screen::clean);
+    settle();
+    m.state.go(Screen::home);
+    settle();
+    EXPECT_EQ(shareLine(), u8("Make score image"));
+    Lang::setEn(false);
 }

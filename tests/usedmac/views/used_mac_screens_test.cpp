@@ -34,7 +34,7 @@
 namespace {
 
 // The labels that keep to one line and are cut at the end of their row by design.
-const char* const kCutByDesign[] = {"autoRowDetail", "summaryNote"};
+const char* const kCutByDesign[] = {"summaryNote"};
 
 QStringList cutTexts(QWidget* root)
 {
@@ -144,7 +144,7 @@ TEST(UsedMacScreens, EveryStateFitsEveryWindowSizeInBothLooksAndLanguages)
             Rig s(macWith(analysedBattery(78, 92, BatteryVerdict::tampered, 312)));
             s.machine.lock = managedLock();
             s.machine.usb = {QStringLiteral("USB Receiver"), QStringLiteral("Ultra Fit")};
-            s.machine.adapter = AdapterReading{true, 96};
+            s.machine.adapter = AdapterReading{}; // no charger: the longest line of the ports row
             s.machine.closeGates();
             s.state.lock()->setStatus(managedLock());
             RootView root(s.context);

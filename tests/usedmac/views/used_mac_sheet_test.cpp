@@ -229,7 +229,7 @@ TEST(UsedMacExport, SaveCancelAndAFailedWrite)
 
     Ink::setDark(true);
     const QString path = t.path(QStringLiteral("phieu.pdf"));
-    EXPECT_EQ(UsedMacExport::exportInteractive(nullptr, report, in.um, store, askFor(path), reveal),
+    EXPECT_EQ(UsedMacExport::exportInteractive(nullptr, report, in.um, store, askFor(path), reveal).text(),
               QStringLiteral("Đã lưu phieu.pdf"));
     EXPECT_TRUE(Ink::dark()); // the program keeps its look
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^PhieuKiemTraMayCu-\\d{8}-\\d{4}\\.pdf$"))
@@ -242,14 +242,15 @@ TEST(UsedMacExport, SaveCancelAndAFailedWrite)
     EXPECT_TRUE(saved.text.contains(SheetRules::perfLine(*perf))) << saved.text.toStdString();
 
     // Cancelled: nothing written, nothing said.
-    EXPECT_EQ(UsedMacExport::exportInteractive(nullptr, report, in.um, store, askFor(QString()), reveal),
-              QString());
+    EXPECT_TRUE(
+        UsedMacExport::exportInteractive(nullptr, report, in.um, store, askFor(QString()), reveal).isEmpty());
     EXPECT_EQ(revealed.size(), 1);
 
     // A folder nobody may write in, root included: the file there stays as it was.
     const QString locked = QStringLiteral("/proc/version");
     const QByteArray before = readAll(locked);
     EXPECT_TRUE(UsedMacExport::exportInteractive(nullptr, report, in.um, store, askFor(locked), reveal)
+                    .text()
                     .startsWith(QStringLiteral("Không lưu được PDF: ")));
     EXPECT_EQ(readAll(locked), before);
     EXPECT_EQ(revealed.size(), 1);

@@ -14,6 +14,7 @@
 #include "kit/views/text_label.h"
 #include "security/lock_model.h"
 #include "security/lock_rules.h"
+#include "shell/views/root_view.h"
 #include "usedmac/views/status_icon.h"
 #include "usedmac/views/step_card.h"
 #include "usedmac/views/used_mac_sheet.h"
@@ -36,6 +37,11 @@ struct Screen700 {
         useLook(dark, english);
         // Bluetooth off: the automatic run leaves every step without a result.
         rig.machine.bluetooth = BluetoothReading{BluetoothReading::State::off, 0};
+        rebuild();
+    }
+    // The screen made anew, as a switch of language or look makes it.
+    void rebuild()
+    {
         view = std::make_unique<UsedMacView>(UsedMacModels{rig.state.health(), rig.state.navigation(), rig.um,
                                                            *rig.state.lock(), nullptr, rig.defaults},
                                              rig.opener());
@@ -483,6 +489,8 @@ TEST(UsedMacSummary, ExportStatusTheSerialBoxAndTheWaysOn)
     EXPECT_EQ(summary->notes()[rawValue(UsedStep::ports)]->text(), QStringLiteral("cổng trái lỏng"));
     EXPECT_FALSE(summary->status()->isVisibleTo(summary));
 
+    // The sheet prints the machine once its first scan has ended.
+    s.rig.scan();
     TempTree t;
     QString answer = t.path(QStringLiteral("phieu.pdf"));
     QStringList revealed;
@@ -508,6 +516,48 @@ TEST(UsedMacSummary, ExportStatusTheSerialBoxAndTheWaysOn)
     EXPECT_TRUE(s.rig.um.fullSerialInSheet()); // the choice survives starting over
     EXPECT_NE(s.pane<UsedMacStart>(), nullptr);
     EXPECT_EQ(s.rig.um.doneCount(), 0);
+}
+
+// A failed export's line is still there when a switch of language rebuilds the screen, in the new
+// language; a summary shown anew starts without it.
+TEST(UsedMacSummary, TheExportLineFollowsASwitchOfLanguage)
+{
+    Screen700 s;
+    s.rig.scan(); // the sheet waits for the first scan
+    s.rig.state.go(Screen::usedmac);
+    s.rig.um.setShowSummary(true);
+    s.view->show();
+    settle();
+    TempTree t;
+    const QString notAFolder = t.write(QStringLiteral("file"), "x");
+    const auto saveInto = [&](UsedMacSummary* summary) {
+        summary->setSaveFlow(
+            [&](QWidget*, const QString&, const QString&) { return notAFolder + QStringLiteral("/a.pdf"); },
+            [](const QString&) {});
+    };
+    saveInto(s.pane<UsedMacSummary>());
+    s.pane<UsedMacSummary>()->exportButton()->click();
+    ASSERT_EQ(s.pane<UsedMacSummary>()->status()->text(),
+              QStringLiteral("Không lưu được PDF: một phần của đường dẫn không phải thư mục"));
+
+    Lang::setEn(true);
+    s.rebuild();
+    s.view->show();
+    settle();
+    auto* summary = s.pane<UsedMacSummary>();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->status()->isVisibleTo(summary));
+    EXPECT_EQ(summary->status()->text(),
+              QStringLiteral("Couldn't save the PDF: part of the path is not a folder"));
+
+    s.rig.um.go(UsedStep::info);
+    settle();
+    s.rig.um.setShowSummary(true);
+    settle();
+    summary = s.pane<UsedMacSummary>();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_FALSE(summary->status()->isVisibleTo(summary));
+    Lang::setEn(false);
 }
 
 TEST(UsedMacView, NotesTheChecksWroteReadInTheLanguageShownAndTheUsersTextStaysAsTyped)
@@ -556,4 +606,72 @@ TEST(UsedMacView, NotesTheChecksWroteReadInTheLanguageShownAndTheUsersTextStaysA
     EXPECT_EQ(summary->notes()[rawValue(UsedStep::lock)]->text(),
               u8("MDM: không đọc được · seller says reset"));
     EXPECT_EQ(summary->notes()[rawValue(UsedStep::keyboard)]->text(), u8("Phím liệt: K"));
+}
+
+TEST(UsedMacScreens, BeforeTheFirstScanNoPagePresentsThePlaceholderAsRead)
+{
+    // A PC whose scan gave no name: what the inspection says of Macs in general also shows for it.
+    HealthReport pc = HealthReport::placeholder();
+    pc.machine.givenName.clear();
+    for (const Look& look : {Look{true, false}, Look{false, true}}) {
+        useLook(look.dark, look.english);
+        Rig launching(pc);
+        ASSERT_TRUE(launching.state.reportIsPlaceholder());
+        Rig general(pc);
+        general.scan();
+        RootView shown(launching.context);
+        RootView read(general.context);
+        for (RootView* root : {&shown, &read}) {
+            root->resize(1120, 700);
+            root->show();
+        }
+        launching.state.go(Screen::usedmac);
+        general.state.go(Screen::usedmac);
+        settle();
+        const auto expectNoPlaceholderFacts = [&](const QString& page) {
+            const QString name = QStringLiteral("usedmac-first-scan-") + look.name() + u'-' + page;
+            renderAndSave(&shown, name);
+            EXPECT_EQ(placeholderFacts(everyShownText(&shown), launching.state.report().scannedAt,
+                                       everyShownText(&read)),
+                      QStringList())
+                << name.toStdString();
+        };
+        expectNoPlaceholderFacts(QStringLiteral("start"));
+        for (UsedStep step : UsedSteps::allCases()) {
+            launching.um.go(step);
+            general.um.go(step);
+            settle();
+            expectNoPlaceholderFacts(QStringLiteral("step") + QString::number(rawValue(step) + 1));
+        }
+        launching.um.setShowSummary(true);
+        general.um.setShowSummary(true);
+        settle();
+        expectNoPlaceholderFacts(QStringLiteral("summary"));
+
+        // The sheet prints the report: its export waits for the first scan.
+        auto* summary =
+            qobject_cast<UsedMacSummary*>(qobject_cast<UsedMacView*>(shown.screenView())->paneWidget());
+        ASSERT_NE(summary, nullptr);
+        int asked = 0;
+        summary->setSaveFlow(
+            [&](QWidget*, const QString&, const QString&) {
+                ++asked;
+                return QString();
+            },
+            {});
+        EXPECT_FALSE(summary->exportButton()->isEnabled());
+        summary->exportSheet();
+        EXPECT_EQ(asked, 0);
+        launching.scan();
+        EXPECT_TRUE(summary->exportButton()->isEnabled());
+        summary->exportSheet();
+        EXPECT_EQ(asked, 1);
+        for (Rig* rig : {&launching, &general}) {
+            rig->state.go(Screen::home);
+            settle();
+            rig->machine.releaseAll();
+            waitUntil([&] { return !rig->um.autoRunning(); });
+        }
+    }
+    useLook(false, false);
 }

@@ -231,7 +231,8 @@ TEST(ValuationView, EveryPageFitsEveryWindowSize)
     useLook(false, false);
 }
 
-// The sent page with a method picked, at the sizes the window gives the screen.
+// The sent page before a method is picked and with each picked, with e-mail offered, at the sizes
+// the window gives the screen.
 TEST(ValuationView, SentPageWithAMethodPickedFits)
 {
     for (const WindowSize& size : kSizes) {
@@ -250,8 +251,10 @@ TEST(ValuationView, SentPageWithAMethodPickedFits)
                 settle();
                 area = root.screenView()->size();
             }
+            ValuationView::Env env = outside.view(tree.root(), false);
+            env.hub.mailAddress = QStringLiteral("shop@example.vn");
             ValuationView view(m.state.health(), m.state.navigation(), *m.state.usedMac(), *vm,
-                               *m.state.lock(), outside.view(tree.root(), false));
+                               *m.state.lock(), env);
             view.resize(area);
             view.show();
             settle();
@@ -260,11 +263,18 @@ TEST(ValuationView, SentPageWithAMethodPickedFits)
             ASSERT_TRUE(vm->output());
             ASSERT_NE(view.hub(), nullptr);
             EXPECT_FALSE(view.navigationBar()->isVisible());
-            view.hub()->run(SendMethod::zalo);
-            settle();
-            const QString name = QStringLiteral("valuation-sent-%1-%2").arg(look.name(), size.name());
-            renderAndSave(&view, name);
-            expectFits(scrollContent(&view), name, look.english);
+            for (const std::optional<SendMethod> pick :
+                 {std::optional<SendMethod>(), std::optional(SendMethod::email),
+                  std::optional(SendMethod::zalo)}) {
+                if (pick)
+                    view.hub()->run(*pick);
+                settle();
+                const QString name = QStringLiteral("valuation-sent-%1-%2-%3")
+                                         .arg(pick ? SendMethods::rawValue(*pick) : QStringLiteral("none"),
+                                              look.name(), size.name());
+                renderAndSave(&view, name);
+                expectFits(scrollContent(&view), name, look.english);
+            }
         }
     }
     useLook(false, false);
@@ -290,9 +300,9 @@ TEST(ValuationView, WithAShopAddressEmailCarriesTheMessage)
         ValuationView::Env env = r.outside.view(r.tree.root(), false);
         env.hub.mailAddress = c.address;
         QStringList composed;
-        env.hub.compose = [&](const QString& address, const QString& model, const QString& message,
+        env.hub.compose = [&](const QString& address, const QString& subject, const QString& message,
                               const QStringList& files) {
-            composed = QStringList{address, model, message} + files;
+            composed = QStringList{address, subject, message} + files;
             return true;
         };
         ValuationView view(r.m.state.health(), r.m.state.navigation(), *r.m.state.usedMac(), *vm,
@@ -319,9 +329,10 @@ TEST(ValuationView, WithAShopAddressEmailCarriesTheMessage)
         QTest::mouseClick(view.hub()->methodButtons().at(1), Qt::LeftButton);
         settle();
         ASSERT_FALSE(r.clipboard.isEmpty());
-        EXPECT_EQ(composed, (QStringList{c.address, QStringLiteral("MacBook Pro (MacBookPro18,3)"),
-                                         r.clipboard, vm->output()->sheet} +
-                             vm->output()->photos));
+        EXPECT_EQ(composed,
+                  (QStringList{c.address, QStringLiteral("Phiếu kiểm tra máy – MacBook Pro (MacBookPro18,3)"),
+                               r.clipboard, vm->output()->sheet} +
+                   vm->output()->photos));
         ASSERT_FALSE(view.hub()->stepLabels().isEmpty());
         EXPECT_EQ(
             view.hub()->stepLabels().at(0)->text(),
@@ -329,6 +340,44 @@ TEST(ValuationView, WithAShopAddressEmailCarriesTheMessage)
                            "phiếu đính kèm."));
         EXPECT_TRUE(view.hub()->note().isEmpty());
     }
+}
+
+// A request prepared before a switch of language is mailed as it was made: the subject in the
+// language of the message that was copied and written.
+TEST(ValuationView, MailAfterASwitchOfLanguageKeepsSubjectAndBodyInOneLanguage)
+{
+    useLook(false, false);
+    ReadyRequest r;
+    ValuationView::Env env = r.outside.view(r.tree.root(), false);
+    env.hub.mailAddress = QStringLiteral("shop@example.vn");
+    QStringList composed;
+    env.hub.compose = [&](const QString&, const QString& subject, const QString& message,
+                          const QStringList&) {
+        composed = {subject, message};
+        return true;
+    };
+    {
+        ValuationView view(r.m.state.health(), r.m.state.navigation(), *r.m.state.usedMac(), *r.vm,
+                           *r.m.state.lock(), env);
+        view.resize(1000, 700);
+        view.show();
+        ASSERT_TRUE(waitUntil([&] { return r.m.state.lock()->status().has_value(); }));
+        settle();
+        QTest::mouseClick(view.sendButton(), Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(r.vm->output());
+    }
+    useLook(false, true);
+    ValuationView again(r.m.state.health(), r.m.state.navigation(), *r.m.state.usedMac(), *r.vm,
+                        *r.m.state.lock(), env);
+    again.resize(1000, 700);
+    again.show();
+    settle();
+    ASSERT_NE(again.hub(), nullptr);
+    again.hub()->run(SendMethod::email);
+    EXPECT_EQ(composed, (QStringList{QStringLiteral("Phiếu kiểm tra máy – MacBook Pro (MacBookPro18,3)"),
+                                     r.clipboard}));
+    useLook(false, false);
 }
 
 // The sent page hands over the message that was copied and written when the folder was made,
