@@ -18,7 +18,7 @@ namespace {
 HealthReport report()
 {
     HealthReport r = HealthReport::placeholder();
-    r.machine.marketingName = QStringLiteral("MacBook Pro");
+    r.machine.givenName = QStringLiteral("MacBook Pro");
     r.machine.modelIdentifier = QStringLiteral("MacBookPro18,3");
     r.machine.chip = QStringLiteral("Apple M1 Pro");
     r.machine.memory = QStringLiteral("16 GB");
