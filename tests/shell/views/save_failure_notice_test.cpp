@@ -7,6 +7,7 @@
 #include "platform/latest_writer.h"
 #include "platform/linux/json_defaults.h"
 #include "shell/save_failures.h"
+#include "shell/views/popover_host.h"
 #include "shell/views/popover_view.h"
 #include "shell/views/root_view.h"
 #include "shell/views/save_failure_notice.h"
@@ -137,4 +138,23 @@ TEST(SaveFailureNotice, EveryTextIsWholeAtEverySizeInBothLooksAndLanguages)
         }
     }
     useLook(false, false);
+}
+
+TEST(SaveFailureNotice, AnOpenPopoverGrowsToHoldIt)
+{
+    ReadOnlyHome home;
+    useLook(false, false);
+    PopoverHost host(home.prefs, [&home](QWidget* parent) {
+        auto* view = new PopoverView(home.state, nullptr, home.defaults, {});
+        view->setParent(parent);
+        return view;
+    });
+    host.showBelow(QRect(200, 0, 24, 24));
+    settle();
+    const int before = host.height();
+    home.defaults.setValue(QStringLiteral("appAppearance"), QStringLiteral("dark"));
+    ASSERT_TRUE(waitUntil([&] { return host.height() > before; }));
+    settle();
+    EXPECT_EQ(clippedTexts(&host), QStringList());
+    renderAndSave(&host, QStringLiteral("save-failure-popover-open"));
 }
