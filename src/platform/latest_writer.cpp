@@ -67,14 +67,14 @@ struct LatestWriter::Shared {
 namespace {
 
 // The writers alive, for the quit.
-struct Registry {
+struct WriterRegistry {
     std::mutex lock;
     std::vector<std::weak_ptr<LatestWriter::Shared>> writers;
 };
 
-Registry& registry()
+WriterRegistry& writerRegistry()
 {
-    static Registry* const r = new Registry; // outlives every writer
+    static WriterRegistry* const r = new WriterRegistry; // outlives every writer
     return *r;
 }
 
@@ -88,7 +88,7 @@ LatestWriter::LatestWriter(QString what, QString path, const char* lane, Write w
     shared_->write = std::move(write);
     shared_->lane = Jobs::lane(lane);
     shared_->owner = this;
-    Registry& r = registry();
+    WriterRegistry& r = writerRegistry();
     std::lock_guard guard(r.lock);
     std::erase_if(r.writers, [](const std::weak_ptr<Shared>& w) { return w.expired(); });
     r.writers.push_back(shared_);
@@ -153,7 +153,7 @@ QStringList LatestWriter::flushAll(std::chrono::milliseconds limit)
 {
     std::vector<std::shared_ptr<Shared>> writers;
     {
-        Registry& r = registry();
+        WriterRegistry& r = writerRegistry();
         std::lock_guard guard(r.lock);
         for (const std::weak_ptr<Shared>& w : r.writers)
             if (std::shared_ptr<Shared> s = w.lock())

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr qreal kRadius = 8; // the notice's own corners
+constexpr qreal kNoticeRadius = 8; // the notice's own corners
 
 } // namespace
 
@@ -59,8 +59,8 @@ void SaveFailureNotice::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = QRectF(notice_->geometry());
-    Glass::paintShadow(p, shape, kRadius);
+    Glass::paintShadow(p, shape, kNoticeRadius);
     p.setPen(Qt::NoPen);
     p.setBrush(WindowColors::background().now());
-    p.drawRoundedRect(shape, kRadius, kRadius);
+    p.drawRoundedRect(shape, kNoticeRadius, kNoticeRadius);
 }
