@@ -4,6 +4,7 @@
 #include "kit/views/notice.h"
 #include "kit/views/text_button.h"
 #include "kit/views/text_label.h"
+#include "monitor/history_store.h"
 #include "platform/latest_writer.h"
 #include "platform/linux/json_defaults.h"
 #include "shell/save_failures.h"
