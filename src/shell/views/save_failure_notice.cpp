@@ -43,6 +43,8 @@ void SaveFailureNotice::refresh()
 {
     const QStringList lines = failures_.lines();
     notice_->setText(lines.join(u'\n'));
+    // The layout around the notice measures it afresh, so it is placed at its new height at once.
+    notice_->updateGeometry();
     // Without a parent, showing would open a window of its own: the parent shows it.
     if (lines.isEmpty())
         hide();

@@ -84,10 +84,14 @@ TEST(SaveFailureNotice, TheMainWindowAndThePopoverSayOnceThatChangesWillNotSurvi
     EXPECT_TRUE(text.contains(home.defaults.path())) << text.toStdString();
     EXPECT_EQ(popover.saveFailureNotice()->notice()->label()->text(), text);
 
-    // The day's first scan that cannot be kept adds its line.
+    // The day's first scan that cannot be kept adds its line, once the notice was laid out.
+    settle();
     home.state.history()->recordIfNeeded(scannedDrive(), QDateTime::currentDateTime());
     ASSERT_TRUE(waitUntil(
         [&] { return root.saveFailureNotice()->notice()->label()->text().contains(u8("history.json")); }));
+    // Placed again at the height its new text needs.
+    settle();
+    EXPECT_EQ(clippedTexts(&root), QStringList());
 
     // Read: gone from both, and not said again for the same files.
     QTest::mouseClick(root.saveFailureNotice()->readButton(), Qt::LeftButton);
