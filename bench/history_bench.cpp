@@ -1,12 +1,13 @@
-// The health history with ten years of daily samples (3,650), everything on the main thread:
-// loading the file, recording a new day with its atomic save, the battery forecast, and the
-// history screen's first draw. Targets: 20 ms, 20 ms, 1 ms and 100 ms.
+// The health history with ten years of daily samples (3,650): loading the file, recording a new day
+// with its atomic save (written by the store's writer off the main thread, timed until it is on
+// disk), the battery forecast, and the history screen's first draw. Targets: 20 ms, 20 ms, 1 ms and 100 ms.
 #include "foundation/lang.h"
 #include "health/health_report.h"
 #include "monitor/history_rules.h"
 #include "monitor/history_store.h"
 #include "monitor/views/history_view.h"
 #include "platform/accessibility.h"
+#include "platform/latest_writer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace {
 
@@ -79,6 +82,8 @@ void recordAndSave(benchmark::State& state)
         HistoryStore store(files.path);
         state.ResumeTiming();
         store.recordIfNeeded(scanned(), QDateTime::currentDateTime());
+        // The file is written by the store's writer, off this thread: timed until it is on disk.
+        store.writer()->flush(std::chrono::seconds(10));
     }
 }
 BENCHMARK(recordAndSave)->Unit(benchmark::kMillisecond);

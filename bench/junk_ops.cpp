@@ -7,22 +7,18 @@
 //   junk_ops make HOME N     writes N items into HOME/.cache (every other one a folder with a file)
 //   junk_ops run HOME        scans the caches, cleans them, purges; prints the figures
 #include "clean/junk_model.h"
-#include "platform/user_defaults.h"
+#include "main_thread_stall.h"
+#include "platform/linux/json_defaults.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcessEnvironment>
-#include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
-#include <functional>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -55,61 +51,11 @@ int make(const QString& home, int count)
     return 0;
 }
 
-// How late a 10 ms timer on this thread fires: every lateness while an action runs.
-struct Stall {
-    QTimer timer;
-    QElapsedTimer since;
-    std::vector<qint64> late;
-
-    Stall()
-    {
-        timer.setTimerType(Qt::PreciseTimer);
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            late.push_back(std::max<qint64>(0, since.elapsed() - 10));
-            since.restart();
-        });
-    }
-    // Runs `request` (what it does on this thread counts too) and turns the event loop until
-    // `until` says the action ended.
-    void during(const std::function<void()>& request, const std::function<bool()>& until)
-    {
-        late.clear();
-        since.start();
-        timer.start();
-        request();
-        while (!until())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        timer.stop();
-        late.push_back(std::max<qint64>(0, since.elapsed() - 10));
-    }
-    void idleFor(qint64 ms)
-    {
-        during([] {}, [end = QDeadlineTimer(ms)] { return end.hasExpired(); });
-    }
-    qint64 worst() const { return late.empty() ? 0 : *std::max_element(late.begin(), late.end()); }
-    qint64 p99() const
-    {
-        if (late.empty())
-            return 0;
-        std::vector<qint64> sorted = late;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-    }
-    // "NAME_max_ms A NAME_p99_ms B NAME_first_ms C NAME_last_ms D": the first takes the request's
-    // own work on this thread, the last the handling of the result.
-    void print(const char* name) const
-    {
-        const auto ll = [](qint64 v) { return static_cast<long long>(v); };
-        std::printf("%s_max_ms %lld %s_p99_ms %lld %s_first_ms %lld %s_last_ms %lld ", name, ll(worst()),
-                    name, ll(p99()), name, ll(late.empty() ? 0 : late.front()), name,
-                    ll(late.empty() ? 0 : late.back()));
-    }
-};
-
 int run(const QString& home)
 {
-    MemoryDefaults defaults;
+    // The program's own store, so the clean's log entry and the scan's figure are written as they are
+    // there.
+    JsonDefaults defaults(home + QStringLiteral("/.config/Kelvaro/preferences.json"));
     JunkModel model(Cleaner{JunkLayout::forXdg(XdgDirs::read(home, QProcessEnvironment()))}, defaults);
     model.setConfirm([](const JunkModel::Question&) { return true; });
     model.system().purgePauseMs = 0;

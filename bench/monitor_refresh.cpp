@@ -32,7 +32,7 @@ struct Bench {
     Bench()
     {
         monitor.tick();
-        view = std::make_unique<MonitorView>(&monitor, 16ull << 30, 8);
+        view = std::make_unique<MonitorView>(&monitor, 8);
         view->resize(700, 560);
         view->show();
         QCoreApplication::processEvents();

@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     const int seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 600;
     Lang::setEn(false);
     Monitor monitor;
-    MonitorView view(&monitor, MachineFacts::installedMemory(), MachineFacts::activeProcessors());
+    MonitorView view(&monitor, MachineFacts::activeProcessors());
     view.resize(980, 640);
     view.show();
     monitor.start(2.0);

@@ -20,7 +20,7 @@ namespace {
 HealthReport report()
 {
     HealthReport r = HealthReport::placeholder(QDateTime(QDate(2026, 3, 9), QTime(9, 5)));
-    r.machine.marketingName = QStringLiteral("MacBook Pro (16-inch, 2021)");
+    r.machine.givenName = QStringLiteral("MacBook Pro (16-inch, 2021)");
     r.machine.memory = QStringLiteral("32 GB");
     r.machine.modelIdentifier = QStringLiteral("MacBookPro18,1");
     r.machine.chip = QStringLiteral("Apple M1 Max");

@@ -18,7 +18,7 @@ namespace {
 HealthReport report()
 {
     HealthReport r = HealthReport::placeholder();
-    r.machine.marketingName = QStringLiteral("MacBook Pro");
+    r.machine.givenName = QStringLiteral("MacBook Pro");
     r.machine.modelIdentifier = QStringLiteral("MacBookPro18,3");
     r.machine.chip = QStringLiteral("Apple M1 Pro");
     r.machine.memory = QStringLiteral("16 GB");
@@ -42,7 +42,7 @@ void writeSheet(benchmark::State& st, int noteLength)
                      StepRecord{StepResult::pass, sentence.repeated(noteLength / 40 + 1).left(noteLength)});
     const HealthReport r = report();
     const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
-    for (auto _ : st) {
+    for ([[maybe_unused]] auto _ : st) {
         if (!UsedMacExport::writeSheet(path, r, um))
             st.SkipWithError("the sheet could not be written");
     }

@@ -5,11 +5,9 @@
 #include "foundation/launch_log.h"
 #include "health/health_report.h"
 #include "platform/file_read.h"
-#include "platform/file_write.h"
+#include "platform/latest_writer.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -196,6 +195,9 @@ QDateTime HistorySample::date() const
 
 HistoryStore::HistoryStore(QString file, QObject* parent) : Observable(parent), url_(std::move(file))
 {
+    if (!url_.isEmpty())
+        file_ = new LatestWriter(QStringLiteral("history"), url_, "history file", LatestWriter::replaceFile,
+                                 this);
     load();
 }
 
@@ -243,24 +245,27 @@ void HistoryStore::recordIfNeeded(const HealthReport& report, const QDateTime& n
     Q_EMIT changed();
 }
 
-bool HistoryStore::save(const QDateTime& now)
+void HistoryStore::save(const QDateTime& now)
 {
-    if (url_.isEmpty() || blocked_)
-        return false;
-    QDir().mkpath(QFileInfo(url_).path());
-    if (keepAside_) {
+    if (!file_)
+        return;
+    if (keepAside_ && !blocked_) {
         const QString aside =
             url_ + QStringLiteral(".bad-") + now.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        if (exists(url_) && !QFile::rename(url_, aside)) {
-            blocked_ = true;
+        if (exists(url_) &&
+            std::rename(QFile::encodeName(url_).constData(), QFile::encodeName(aside).constData()) != 0) {
+            blocked_ = WriteResult::failed(errno);
             LaunchLog::report(
                 QStringLiteral("history %1 could not be kept aside: not saving this run").arg(url_));
-            return false;
+        } else {
+            keepAside_ = false;
+            LaunchLog::report(QStringLiteral("history: the unreadable file was kept as %1").arg(aside));
         }
-        keepAside_ = false;
-        LaunchLog::report(QStringLiteral("history: the unreadable file was kept as %1").arg(aside));
     }
-    return FileWrite::writeReplacing(url_, encode(samples_)).ok();
+    if (blocked_)
+        file_->refused(*blocked_);
+    else
+        file_->write(encode(samples_));
 }
 
 int HistoryStore::dayCount() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/observable.h"
+#include "platform/file_write.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <optional>
 
 struct HealthReport;
+class LatestWriter;
 
 // One day's health figures, as kept in the history file.
 struct HistorySample {
@@ -36,10 +38,11 @@ struct HistorySample {
 };
 
 // One health sample per local calendar day in a JSON file (an array of objects, oldest first, at
-// most 3650). Loads once when created; each recorded day is saved at once, atomically. A file that
-// exists but cannot be read or decoded is kept aside as <file>.bad-<time> before the first save
-// replaces it; when that fails nothing is saved this run and the samples stay in memory. Main
-// thread only.
+// most 3650). Loads once when created; each recorded day is kept in memory at once and saved
+// atomically by a writer of its own (LatestWriter), off the main thread. A file that exists but
+// cannot be read or decoded is kept aside as <file>.bad-<time> before the first save replaces it;
+// when that fails nothing is saved this run and the samples stay in memory. A save that fails is
+// said in the launch log and stays in writer()'s failure() until one succeeds. Main thread only.
 class HistoryStore final : public Observable {
     Q_OBJECT
 public:
@@ -67,8 +70,10 @@ public:
 
     // Appends today's sample of report unless one exists or the report has no drive size, then saves.
     void recordIfNeeded(const HealthReport& report, const QDateTime& now);
-    // Writes every sample; false when nothing was written.
-    bool save(const QDateTime& now = QDateTime::currentDateTime());
+    // Hands every sample to the writer.
+    void save(const QDateTime& now = QDateTime::currentDateTime());
+    // The file's writer; null when the history is kept in memory only.
+    const LatestWriter* writer() const { return file_; }
 
     int dayCount() const;
     bool hasSampleData() const;
@@ -86,6 +91,8 @@ private:
 
     QString url_;
     QList<HistorySample> samples_;
+    LatestWriter* file_ = nullptr;
     bool keepAside_ = false; // the file on disk holds what a save would lose
-    bool blocked_ = false;   // it could not be kept aside: nothing is saved this run
+    // Why it could not be kept aside: nothing is saved this run.
+    std::optional<WriteResult> blocked_;
 };

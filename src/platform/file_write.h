@@ -31,4 +31,7 @@ WriteResult writeNew(const QString& path, const QByteArray& bytes);
 // a link to it stays a link.
 WriteResult writeReplacing(const QString& path, const QByteArray& bytes);
 
+// Makes a folder and the missing folders above it; done when it is there already.
+WriteResult makeFolders(const QString& folder);
+
 } // namespace FileWrite

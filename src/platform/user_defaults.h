@@ -10,6 +10,8 @@
 #include <mutex>
 #include <optional>
 
+class LatestWriter;
+
 // The user's preferences: one value per key, each kept with its type (Boolean, integer, double, text,
 // date, data, array, dictionary). Safe to use from any thread.
 class UserDefaults {
@@ -41,7 +43,11 @@ public:
     // Any number type a store may hand back (the program's own stores keep only qint64 and double).
     static bool isNumber(const QVariant& value);
 
-    // The program's store: a typed JSON file in the user's configuration folder, loaded on first use.
+    // The writer of the file the store is kept in; none for a store in memory.
+    virtual const LatestWriter* fileWriter() const { return nullptr; }
+
+    // The program's store: a typed JSON file in the user's configuration folder, loaded on first use
+    // (on the main thread).
     static UserDefaults& standard();
 };
 

@@ -134,7 +134,8 @@ ReportCardModel ReportCardModel::make(const HealthReport& r, const std::optional
         return Content{text, read, read ? L("Có") : L("Không đọc được")};
     };
     c.contents = {
-        content(machinePart(), true),
+        // The serial is named only where one was read and the certificate shows it partly hidden.
+        content(m.serial.isEmpty() ? L("Thông tin máy (không đọc được serial)") : machinePart(), true),
         b.present ? content(batteryPart(), health.has_value()) : content(L("Pin (máy không dùng pin)"), true),
         content(ssdPart(), ssd.smart.ok == 1 || smartState(ssd.smartStatus) != SmartState::unknown),
         content(scorePart(), overall.has_value()),

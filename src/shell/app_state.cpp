@@ -8,6 +8,7 @@
 #include "security/lock_model.h"
 #include "security/security_model.h"
 #include "security/sell_prep_model.h"
+#include "shell/save_failures.h"
 #include "tools/tools_model.h"
 #include "usedmac/used_mac_model.h"
 #include "valuation/valuation_model.h"
@@ -30,6 +31,9 @@ AppState::AppState(HealthReport report, Monitor* monitor, Cleaner cleaner, Scan 
     speedTest_ = new SpeedTestModel(SpeedTestModel::programEnv(defaults), this);
     ramTest_ = new RAMTestModel(RAMTestModel::programEnv(defaults), this);
     care_ = new CareFlow(*nav_, *junk_, *tools_, *health_, this);
+    saveFailures_ = new SaveFailures(this);
+    saveFailures_->watch(SaveFailures::File::preferences, defaults.fileWriter());
+    saveFailures_->watch(SaveFailures::File::history, history_->writer());
 
     // Every hook holds this state weakly and touches only its own models.
     const QPointer<AppState> self(this);

@@ -27,6 +27,7 @@ class Monitor;
 class SecurityModel;
 class SellPrepModel;
 class RAMTestModel;
+class SaveFailures;
 class SpeedTestModel;
 class ToolsModel;
 class UsedMacModel;
@@ -68,6 +69,8 @@ public:
     SpeedTestModel* speedTest() const { return speedTest_; }
     RAMTestModel* ramTest() const { return ramTest_; }
     CareFlow& careFlow() const { return *care_; }
+    // The store files that could not be written (the defaults' and the history's).
+    SaveFailures& saveFailures() const { return *saveFailures_; }
     // The open full-screen colour test window, if any.
     ColorTestWindow& colorTestWindow();
 
@@ -153,6 +156,7 @@ private:
     SpeedTestModel* speedTest_ = nullptr;
     RAMTestModel* ramTest_ = nullptr;
     CareFlow* care_ = nullptr;
+    SaveFailures* saveFailures_ = nullptr;
 
     TodosHook todosHook_;
     ShareImageHook shareImageHook_;

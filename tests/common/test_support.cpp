@@ -62,3 +62,12 @@ QByteArray readAll(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+QStringList launchLogLines(const QString& log, const QString& text)
+{
+    QStringList out;
+    for (const QString& line : QString::fromUtf8(readAll(log)).split(u'\n'))
+        if (line.contains(text))
+            out << line.mid(line.indexOf(QStringLiteral("  ")) + 2);
+    return out;
+}

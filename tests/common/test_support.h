@@ -59,6 +59,8 @@ int processThreads();
 // A file under tests/fixtures.
 QString fixturePath(const QString& rel);
 QByteArray readAll(const QString& path);
+// The lines of a launch log that hold text, without their time stamps.
+QStringList launchLogLines(const QString& log, const QString& text);
 
 // Readable failure messages for texts.
 inline void PrintTo(const QString& s, std::ostream* os)

@@ -1,5 +1,7 @@
+#include "foundation/launch_log.h"
 #include "health/health_report.h"
 #include "monitor/history_store.h"
+#include "platform/latest_writer.h"
 
 #include "file_helpers.h"
 #include "test_support.h"
@@ -11,6 +13,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <cerrno>
+#include <chrono>
 
 namespace {
 
@@ -56,6 +61,12 @@ QByteArray fileOf(int n, const char* extraKey = nullptr, const QJsonValue& extra
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
+// Waits until the store's file holds every day recorded so far.
+void flushed(const HistoryStore& store)
+{
+    ASSERT_TRUE(store.writer()->flush(std::chrono::seconds(10)));
+}
+
 QStringList namesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
@@ -76,6 +87,7 @@ TEST(HistoryStore, FilesOfBothLayouts)
     const QString file = HistoryStore::fileInMacHome(home.root());
     HistoryStore first(file);
     first.recordIfNeeded(scanned(), at(2026, 3, 9));
+    flushed(first);
     ASSERT_TRUE(QFile::exists(file));
     HistoryStore second(file);
     ASSERT_EQ(second.samples().size(), 1);
@@ -112,6 +124,7 @@ TEST(HistoryStore, OneSamplePerLocalDay)
     EXPECT_EQ(store.samples().last().batteryHealth, 70);
     EXPECT_EQ(store.dayCount(), 2);
     EXPECT_EQ(changes, 2);
+    flushed(store);
     EXPECT_EQ(HistoryStore(store.url()).samples(), store.samples());
 
     // No battery: neither health nor cycles; no drive record: no wear, no data written.
@@ -148,6 +161,7 @@ TEST(HistoryStore, TenYearsAreKept)
     EXPECT_EQ(store.samples().last().day, u8("2040-01-01"));
     store.recordIfNeeded(scanned(), at(2040, 1, 2));
     EXPECT_EQ(store.samples().size(), HistoryStore::kLimit);
+    flushed(store);
     EXPECT_EQ(HistoryStore(file).samples().size(), HistoryStore::kLimit);
 }
 
@@ -158,6 +172,7 @@ TEST(HistoryStore, DemonstrationRowsAndUnknownKeys)
     HistoryStore store(file);
     EXPECT_TRUE(store.hasSampleData());
     store.recordIfNeeded(scanned(), at(2026, 3, 9));
+    flushed(store);
     EXPECT_TRUE(readAll(file).contains("\"sample\":true"));
     EXPECT_TRUE(HistoryStore(file).hasSampleData());
 
@@ -166,6 +181,7 @@ TEST(HistoryStore, DemonstrationRowsAndUnknownKeys)
     ASSERT_EQ(withExtra.samples().size(), 2);
     EXPECT_FALSE(withExtra.hasSampleData());
     withExtra.recordIfNeeded(scanned(), at(2026, 3, 9));
+    flushed(withExtra);
     EXPECT_FALSE(readAll(other).contains("extraKey"));
 }
 
@@ -236,6 +252,7 @@ TEST(HistoryStore, AnUnreadableFileIsKeptAsideNotOverwritten)
         EXPECT_TRUE(store.samples().isEmpty());
         EXPECT_EQ(readAll(file), bytes); // loading changes nothing
         store.recordIfNeeded(scanned(), at(2026, 3, 9, 10));
+        flushed(store);
         EXPECT_EQ(namesIn(t.root()),
                   (QStringList{u8("history.json"), u8("history.json.bad-20260309-") +
                                                        at(2026, 3, 9, 10).toUTC().toString(u8("HHmmss"))}));
@@ -255,23 +272,38 @@ TEST(HistoryStore, NothingIsSavedWhenTheBadFileCannotBeKeptAside)
     store.recordIfNeeded(scanned(), now);
     store.recordIfNeeded(scanned(), now.addDays(1));
     EXPECT_EQ(store.samples().size(), 2); // kept in memory
+    flushed(store);
     EXPECT_EQ(readAll(file), QByteArray("garbage"));
+    // Told as a save that failed: the name it would be kept under is a folder.
+    ASSERT_TRUE(waitUntil([&store] { return store.writer()->failure().has_value(); }));
+    EXPECT_EQ(store.writer()->failure()->code, EISDIR);
 }
 
-TEST(HistoryStore, AFailedWriteKeepsTheSamplesForTheNextSave)
+TEST(HistoryStore, AFailedWriteIsLoggedAndToldAndKeepsTheSamplesForTheNextSave)
 {
     TempTree t;
+    LaunchLog::start(t.mkdir(u8("log")));
     // The folder the file belongs in is a file: nothing can be written.
     const QString blocker = t.write(u8("Kelvaro"), "x");
     const QString file = t.path(u8("Kelvaro/history.json"));
     HistoryStore store(file);
     store.recordIfNeeded(scanned(), at(2026, 3, 9));
     EXPECT_EQ(store.samples().size(), 1);
+    flushed(store);
+    LaunchLog::stopForTesting();
     EXPECT_FALSE(QFile::exists(file));
+    const QString log = QString::fromUtf8(readAll(t.path(u8("log/launch.log"))));
+    EXPECT_TRUE(
+        log.contains(u8("history not stored in ") + file + u8(": ") + WriteResult::failed(ENOTDIR).error))
+        << log.toStdString();
+    ASSERT_TRUE(waitUntil([&store] { return store.writer()->failure().has_value(); }));
+    EXPECT_EQ(store.writer()->failure()->code, ENOTDIR);
 
     ASSERT_TRUE(QFile::remove(blocker));
     store.recordIfNeeded(scanned(), at(2026, 3, 10));
+    flushed(store);
     EXPECT_EQ(HistoryStore(file).samples().size(), 2);
+    ASSERT_TRUE(waitUntil([&store] { return !store.writer()->failure(); }));
 }
 
 TEST(HistoryStore, AFullDiskKeepsTheSavedDays)
@@ -289,6 +321,7 @@ TEST(HistoryStore, AFullDiskKeepsTheSavedDays)
         HistoryStore earlier(file);
         for (int i = 0; i < days; ++i)
             earlier.recordIfNeeded(scanned(), at(2026, 1, 1).addDays(i));
+        flushed(earlier);
         const QByteArray saved = readAll(file);
         ASSERT_EQ(HistoryStore(file).samples().size(), days);
         ASSERT_TRUE(disk.fill());
@@ -296,7 +329,9 @@ TEST(HistoryStore, AFullDiskKeepsTheSavedDays)
         HistoryStore store(file);
         store.recordIfNeeded(scanned(), at(2026, 1, 1).addDays(days));
         EXPECT_EQ(store.samples().size(), days + 1); // kept in memory
-        EXPECT_FALSE(store.save(at(2026, 1, 1).addDays(days)));
+        flushed(store);
+        ASSERT_TRUE(waitUntil([&store] { return store.writer()->failure().has_value(); }));
+        EXPECT_EQ(store.writer()->failure()->code, ENOSPC);
         EXPECT_EQ(readAll(file), saved);
         EXPECT_EQ(namesIn(disk.path(QString())), (QStringList{u8("filler"), u8("history.json")}));
     }

@@ -105,3 +105,29 @@ TEST(FileWrite, AFullDiskLeavesTheOldFileAndSaysSo)
                   (QStringList{QStringLiteral("filler"), QStringLiteral("kept.json")}));
     }
 }
+
+TEST(FileWrite, MakingFoldersSaysWhyItCouldNot)
+{
+    struct Case {
+        const char* folder;
+        int code; // 0: made, or there already
+    };
+    const Case cases[] = {
+        {"one/two/three", 0},
+        {"one/two", 0},           // there already
+        {"file/inside", ENOTDIR}, // a file where a folder should be
+        {"file", ENOTDIR},
+    };
+    TempTree t;
+    t.write(QStringLiteral("file"), "x");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = t.path(QString::fromLatin1(c.folder));
+        const WriteResult made = FileWrite::makeFolders(folder);
+        EXPECT_EQ(made.code, c.code);
+        EXPECT_EQ(made.ok(), c.code == 0);
+        if (c.code == 0) {
+            EXPECT_TRUE(QFileInfo(folder).isDir());
+        }
+    }
+}

@@ -1,4 +1,5 @@
 #include "foundation/launch_log.h"
+#include "platform/latest_writer.h"
 #include "platform/linux/json_defaults.h"
 #include "platform/user_defaults.h"
 
@@ -10,6 +11,8 @@
 #include <QColor>
 #include <QDir>
 
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 
 #include <sys/stat.h>
@@ -56,14 +59,10 @@ void expectFilled(const UserDefaults& d)
     EXPECT_EQ(d.value(QStringLiteral("dict")).toMap().value(QStringLiteral("k")).typeId(), QMetaType::Bool);
 }
 
-// The launch log's lines holding a text, without their time stamps.
-QStringList logLinesWith(const QString& log, const QString& text)
+// Waits until the store's file holds every change made so far.
+void flushed(const UserDefaults& d)
 {
-    QStringList out;
-    for (const QString& line : QString::fromUtf8(readAll(log)).split(u'\n'))
-        if (line.contains(text))
-            out << line.mid(line.indexOf(QStringLiteral("  ")) + 2);
-    return out;
+    ASSERT_TRUE(d.fileWriter()->flush(std::chrono::seconds(10)));
 }
 
 } // namespace
@@ -121,6 +120,7 @@ TEST(JsonDefaults, EveryTypeSurvivesAReload)
     expectFilled(reloaded);
 
     reloaded.remove(QStringLiteral("appLanguage"));
+    flushed(reloaded);
     EXPECT_FALSE(JsonDefaults(path).value(QStringLiteral("appLanguage")).isValid());
 }
 
@@ -131,6 +131,7 @@ TEST(JsonDefaults, AnUnreadableFileIsMovedAsideNotOverwritten)
     JsonDefaults d(path);
     EXPECT_FALSE(d.value(QStringLiteral("appLanguage")).isValid());
     d.setValue(QStringLiteral("appLanguage"), QStringLiteral("vi"));
+    flushed(d);
 
     const QStringList aside = QDir(tree.root()).entryList({QStringLiteral("preferences.json.bad-*")});
     ASSERT_EQ(aside.size(), 1);
@@ -165,17 +166,22 @@ TEST(JsonDefaults, AFailedWriteKeepsTheValueInMemoryAndIsReportedOnce)
     TempTree tree;
     tree.write(QStringLiteral("blocker"), "a file where the folder should be");
     LaunchLog::start(tree.mkdir(QStringLiteral("log")));
-    JsonDefaults d(tree.path(QStringLiteral("blocker/preferences.json")));
+    const QString path = tree.path(QStringLiteral("blocker/preferences.json"));
+    JsonDefaults d(path);
     d.setValue(QStringLiteral("alerts.notify"), true);
     d.setValue(QStringLiteral("appLanguage"), QStringLiteral("en"));
+    flushed(d);
     LaunchLog::stopForTesting();
     EXPECT_EQ(d.boolValue(QStringLiteral("alerts.notify")), true);
-    EXPECT_FALSE(QFile::exists(tree.path(QStringLiteral("blocker/preferences.json"))));
+    EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(
-        logLinesWith(tree.path(QStringLiteral("log/launch.log")), QStringLiteral("preferences not stored")),
-        QStringList{QStringLiteral("preferences not stored, cannot create the folder of ") +
-                    tree.path(QStringLiteral("blocker/preferences.json")) +
+        launchLogLines(tree.path(QStringLiteral("log/launch.log")), QStringLiteral("preferences not stored")),
+        QStringList{QStringLiteral("preferences not stored in ") + path + QStringLiteral(": ") +
+                    WriteResult::failed(ENOTDIR).error +
                     QStringLiteral("; changes last until Kelvaro quits")});
+    // The failure reaches the thread that made the store, as a value.
+    ASSERT_TRUE(waitUntil([&d] { return d.fileWriter()->failure().has_value(); }));
+    EXPECT_EQ(d.fileWriter()->failure()->code, ENOTDIR);
 }
 
 TEST(JsonDefaults, AFileWrittenByHandIsKeptAsideBeforeTheFirstRewrite)
@@ -203,21 +209,22 @@ TEST(JsonDefaults, AFileWrittenByHandIsKeptAsideBeforeTheFirstRewrite)
         EXPECT_EQ(readAll(path), c.text);
         d.setValue(QStringLiteral("onboardingSeen"), QStringLiteral("0.7"));
         d.setValue(QStringLiteral("appAppearance"), QStringLiteral("dark"));
+        flushed(d);
         LaunchLog::stopForTesting();
 
         const QString log = tree.path(QStringLiteral("log/launch.log"));
         const QStringList aside = QDir(tree.root()).entryList({QStringLiteral("preferences.json.bad-*")});
         if (c.ignored.isEmpty()) {
             EXPECT_EQ(aside, QStringList());
-            EXPECT_EQ(logLinesWith(log, QStringLiteral("preferences")), QStringList());
+            EXPECT_EQ(launchLogLines(log, QStringLiteral("preferences")), QStringList());
         } else {
             ASSERT_EQ(aside.size(), 1);
             EXPECT_EQ(readAll(tree.path(aside.front())), c.text);
             EXPECT_EQ(
-                logLinesWith(log, QStringLiteral("ignored")),
+                launchLogLines(log, QStringLiteral("ignored")),
                 QStringList{QStringLiteral("preferences: ignored what is not in the program's own form: ") +
                             c.ignored});
-            EXPECT_EQ(logLinesWith(log, QStringLiteral("kept as")).size(), 1);
+            EXPECT_EQ(launchLogLines(log, QStringLiteral("kept as")).size(), 1);
         }
         JsonDefaults reloaded(path);
         EXPECT_EQ(reloaded.stringValue(QStringLiteral("good")), QStringLiteral("en"));
@@ -251,10 +258,11 @@ TEST(JsonDefaults, OnlyASmallRegularFileIsReadAndAnythingElseIsSetAside)
         JsonDefaults d(path);
         EXPECT_FALSE(d.value(QStringLiteral("appLanguage")).isValid());
         d.setValue(QStringLiteral("appLanguage"), QStringLiteral("en"));
+        flushed(d);
         LaunchLog::stopForTesting();
 
         const QString log = tree.path(QStringLiteral("log/launch.log"));
-        EXPECT_EQ(logLinesWith(log, QStringLiteral("cannot read the preferences")).size(), 1);
+        EXPECT_EQ(launchLogLines(log, QStringLiteral("cannot read the preferences")).size(), 1);
         const QStringList aside =
             QDir(tree.root())
                 .entryList({QStringLiteral("preferences.json.bad-*")}, QDir::AllEntries | QDir::System);
@@ -291,15 +299,17 @@ TEST(JsonDefaults, AFullDiskKeepsTheSavedPreferences)
         JsonDefaults d(path);
         d.setValue(QStringLiteral("appLanguage"), QStringLiteral("en"));
         d.setValue(QStringLiteral("alerts.notify"), false);
+        flushed(d);
         LaunchLog::stopForTesting();
         EXPECT_EQ(d.stringValue(QStringLiteral("appLanguage")), QStringLiteral("en")); // for this run
         EXPECT_EQ(readAll(path), saved);
         EXPECT_EQ(
             QDir(disk.path(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             (QStringList{QStringLiteral("filler"), QStringLiteral("preferences.json")}));
-        EXPECT_EQ(logLinesWith(tree.path(QStringLiteral("log/launch.log")),
-                               QStringLiteral("preferences not stored")),
-                  QStringList{QStringLiteral("preferences not stored, cannot write ") + path +
+        EXPECT_EQ(launchLogLines(tree.path(QStringLiteral("log/launch.log")),
+                                 QStringLiteral("preferences not stored")),
+                  QStringList{QStringLiteral("preferences not stored in ") + path + QStringLiteral(": ") +
+                              WriteResult::failed(ENOSPC).error +
                               QStringLiteral("; changes last until Kelvaro quits")});
         QFile::remove(tree.path(QStringLiteral("log/launch.log")));
     }

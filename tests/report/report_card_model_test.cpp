@@ -195,6 +195,17 @@ TEST(ReportCard, ContentsSayWhichFiguresCouldNotBeRead)
               u8("Sức khoẻ pin"));
     EXPECT_EQ(ReportCardModel::make(HealthReport::placeholder(), std::nullopt, std::nullopt).contents[1].text,
               u8("Pin (máy không dùng pin)"));
+
+    // The serial is named as partly hidden only where one was read.
+    HealthReport withSerial = scanned();
+    withSerial.machine.serial = u8("C02XK1ZZQ6LR");
+    EXPECT_EQ(ReportCardModel::make(withSerial, std::nullopt, std::nullopt).contents[0].text,
+              u8("Thông tin máy & serial (ẩn bớt số)"));
+    HealthReport noSerial = scanned();
+    noSerial.machine.serial.clear();
+    noSerial.machine.serialMasked = MachineInfo::maskSerial({});
+    EXPECT_EQ(ReportCardModel::make(noSerial, std::nullopt, std::nullopt).contents[0].text,
+              u8("Thông tin máy (không đọc được serial)"));
 }
 
 TEST(ReportCard, TextsInBothLanguages)

@@ -15,6 +15,7 @@
 #include "clean/clean_log.h"
 #include "foundation/job.h"
 #include "foundation/lang.h"
+#include "platform/latest_writer.h"
 #include "platform/user_defaults.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -432,6 +434,7 @@ TEST(AppStateHistory, ARescanRecordsTheDayInTheGivenFile)
     bool done = false;
     state.rescanHealth([&done] { done = true; });
     ASSERT_TRUE(waitUntil([&done] { return done; }));
+    ASSERT_TRUE(state.history()->writer()->flush(std::chrono::seconds(10)));
     EXPECT_EQ(HistoryStore(file).dayCount(), 1);
     EXPECT_EQ(SidebarFigures::read(state).historyDays, 1);
 }

@@ -2,17 +2,18 @@
 
 #include "kit/views/text_label.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
-#include <QVBoxLayout>
 
 Notice::Notice(const QString& text, Level lv, QWidget* parent) : QWidget(parent), lv_(lv)
 {
     TextStyle style{12, QFont::Normal, Tone::level(lv)};
     style.wrap = true;
     label_ = new TextLabel(text, style, this);
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(12, 8, 12, 8);
-    box->addWidget(label_);
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(12, 8, 12, 8);
+    row_->setSpacing(10);
+    row_->addWidget(label_, 1);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -21,6 +22,11 @@ Notice::Notice(const QString& text, Level lv, QWidget* parent) : QWidget(parent)
 void Notice::setText(const QString& text)
 {
     label_->setText(text);
+}
+
+void Notice::addButton(QWidget* button)
+{
+    row_->addWidget(button, 0, Qt::AlignVCenter);
 }
 
 void Notice::setLevel(Level lv)

@@ -133,4 +133,25 @@ WriteResult writeReplacing(const QString& path, const QByteArray& bytes)
     return {};
 }
 
+WriteResult makeFolders(const QString& folder)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), 0777) == 0)
+        return {};
+    const int err = errno;
+    struct stat st {};
+    if (err == EEXIST)
+        return ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? WriteResult{}
+                                                                         : WriteResult::failed(ENOTDIR);
+    if (err != ENOENT)
+        return WriteResult::failed(err);
+    const QString parent = QFileInfo(folder).path();
+    if (parent == folder)
+        return WriteResult::failed(err);
+    if (WriteResult above = makeFolders(parent); !above)
+        return above;
+    return ::mkdir(name.constData(), 0777) == 0 || errno == EEXIST ? WriteResult{}
+                                                                   : WriteResult::failed(errno);
+}
+
 } // namespace FileWrite

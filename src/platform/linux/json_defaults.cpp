@@ -2,11 +2,8 @@
 
 #include "foundation/launch_log.h"
 #include "platform/file_read.h"
-#include "platform/file_write.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -164,7 +161,8 @@ Loaded load(const QString& path)
 
 } // namespace
 
-JsonDefaults::JsonDefaults(QString path) : path_(std::move(path))
+JsonDefaults::JsonDefaults(QString path)
+    : path_(std::move(path)), file_(QStringLiteral("preferences"), path_, "preferences file")
 {
     Loaded loaded = load(path_);
     keepAside_ = loaded.keepAside;
@@ -182,18 +180,5 @@ void JsonDefaults::persist(const QHash<QString, QVariant>& values)
         keepAside_ = false;
         moveAside(path_, QStringLiteral("held what could not be read"));
     }
-    QString problem;
-    if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
-        problem = QStringLiteral("cannot create the folder of ");
-    else if (!FileWrite::writeReplacing(path_, QJsonDocument(root).toJson()))
-        problem = QStringLiteral("cannot write ");
-    if (problem.isEmpty()) {
-        failing_ = false;
-        return;
-    }
-    // Said once until a write succeeds again, not at every change.
-    if (!failing_)
-        LaunchLog::report(QStringLiteral("preferences not stored, %1%2; changes last until Kelvaro quits")
-                              .arg(problem, path_));
-    failing_ = true;
+    file_.write(QJsonDocument(root).toJson());
 }

@@ -7,6 +7,7 @@
 #include "kit/views/aux_windows.h"
 #include "kit/views/control_look.h"
 #include "platform/file_reveal.h"
+#include "platform/latest_writer.h"
 #include "shell/app_state.h"
 #include "shell/prefs.h"
 #include "shell/views/about_view.h"
@@ -34,6 +35,8 @@
 namespace {
 
 constexpr std::chrono::seconds kQuitWait{3};
+// How much longer the quit waits for a store's file on a disk that is slow to answer.
+constexpr std::chrono::seconds kSlowDiskWait{30};
 
 int ms(double seconds)
 {
@@ -292,6 +295,19 @@ void AppDelegate::willTerminate()
     // Background work that changes files, leaves temporary files or holds memory (the cleaning,
     // the speed and RAM tests) is cancelled and given a moment to end.
     Jobs::drain(kQuitWait);
+    // What the stores handed to their writers reaches the disk before the process ends; a disk
+    // that does not answer is given up on, and the log says what was lost.
+    QStringList late = LatestWriter::flushAll(kQuitWait);
+    if (late.isEmpty())
+        return;
+    LaunchLog::write(
+        QStringLiteral("quit: waiting for %1 to be written").arg(late.join(QStringLiteral(", "))));
+    late = LatestWriter::flushAll(kSlowDiskWait);
+    if (!late.isEmpty())
+        LaunchLog::report(QStringLiteral("quit without writing %1: the disk did not answer in %2 s, the last "
+                                         "changes are lost")
+                              .arg(late.join(QStringLiteral(", ")))
+                              .arg((kQuitWait + kSlowDiskWait).count()));
 }
 
 std::function<void()> AppDelegate::bound(void (AppDelegate::*f)())

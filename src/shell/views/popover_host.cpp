@@ -2,6 +2,7 @@
 
 #include "shell/views/popover_view.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -18,6 +19,17 @@ PopoverHost::PopoverHost(Prefs& prefs, Themed::Factory content, QWidget* parent)
     box->addWidget(themed_);
 }
 
+QSize PopoverHost::fittedSize(const QScreen* screen) const
+{
+    // As tall as the content asks at its width (the alert lines wrap), within the screen: adjustSize
+    // would stop at two thirds of it.
+    const int w = sizeHint().width();
+    int h = hasHeightForWidth() ? heightForWidth(w) : sizeHint().height();
+    if (screen)
+        h = std::min(h, screen->availableGeometry().height());
+    return {w, std::max(h, minimumSizeHint().height())};
+}
+
 void PopoverHost::showBelow(const QRect& anchor)
 {
     QScreen* screen = QGuiApplication::screenAt(anchor.center());
@@ -26,13 +38,7 @@ void PopoverHost::showBelow(const QRect& anchor)
     // The content does no work while hidden: it catches up before it is measured.
     if (auto* view = qobject_cast<PopoverView*>(themed_->content()))
         view->refreshIfStale();
-    // As tall as the content asks at its width (the alert lines wrap), within the screen: adjustSize
-    // would stop at two thirds of it.
-    const int w = sizeHint().width();
-    int h = hasHeightForWidth() ? heightForWidth(w) : sizeHint().height();
-    if (screen)
-        h = std::min(h, screen->availableGeometry().height());
-    resize(w, std::max(h, minimumSizeHint().height()));
+    resize(fittedSize(screen));
     QPoint origin(anchor.center().x() - width() / 2, anchor.bottom() + 1);
     if (screen) {
         const QRect area = screen->availableGeometry();
@@ -46,6 +52,22 @@ void PopoverHost::showBelow(const QRect& anchor)
     show();
     raise();
     activateWindow();
+}
+
+bool PopoverHost::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // Content that grows while open (a warning that appears) gets its room, on the same screen.
+    if (event->type() == QEvent::LayoutRequest && isVisible()) {
+        const QSize size = fittedSize(screen());
+        if (size != this->size()) {
+            resize(size);
+            const QRect area = screen() ? screen()->availableGeometry() : QRect();
+            if (area.isValid())
+                move(x(), std::clamp(y(), area.top(), std::max(area.top(), area.bottom() - height())));
+        }
+    }
+    return handled;
 }
 
 void PopoverHost::performClose()

@@ -6,9 +6,11 @@
 #include <QWidget>
 
 class Prefs;
+class QScreen;
 
 // The status item's popover: a frameless popup around the themed popover content that closes when
-// the user clicks outside it. It hangs below the rectangle it is shown for.
+// the user clicks outside it. It hangs below the rectangle it is shown for, and grows with content
+// that grows while it is open.
 class PopoverHost : public QWidget {
     Q_OBJECT
 public:
@@ -25,9 +27,13 @@ public:
     Themed* themed() const { return themed_; }
 
 protected:
+    bool event(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The size the content asks for at its width, within the screen.
+    QSize fittedSize(const QScreen* screen) const;
+
     Themed* themed_;
     QElapsedTimer closedAt_;
 };

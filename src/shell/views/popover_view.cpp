@@ -20,6 +20,7 @@
 #include "monitor/monitor.h"
 #include "shell/app_state.h"
 #include "shell/views/alert_lines.h"
+#include "shell/views/save_failure_notice.h"
 #include "tools/tools_model.h"
 #include "ui/popover_rules.h"
 
@@ -93,6 +94,9 @@ PopoverView::PopoverView(AppState& state, Monitor* monitor, const UserDefaults& 
         alerts_ = new AlertLines(*watch);
         column->addWidget(alerts_);
     }
+    // The same for the state that could not be saved.
+    saveFailures_ = new SaveFailureNotice(state_.saveFailures(), SaveFailureNotice::Style::inline_);
+    column->addWidget(saveFailures_);
 
     // Live figures.
     auto* live = new QHBoxLayout;

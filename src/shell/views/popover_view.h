@@ -16,11 +16,13 @@ class GreenButton;
 class HealthWatch;
 class Hairline;
 class Monitor;
+class SaveFailureNotice;
 class TextButton;
 class TextLabel;
 class UserDefaults;
 
-// The menu-bar popover: the score with a verdict, live figures, a short status list, the quick
+// The menu-bar popover: the score with a verdict, the alert lines and the warning that the program's
+// state could not be saved, live figures, a short status list, the quick
 // clean and open buttons, the last message and a footer with settings and quit, the maker's site
 // under them.
 // It observes the application state and the live monitor and refreshes its pieces in place while
@@ -63,6 +65,7 @@ public:
     GreenButton* quickCleanButton() const { return quickClean_; }
     TextLabel* messageLabel() const { return message_; }
     AlertLines* alertLines() const { return alerts_; }
+    SaveFailureNotice* saveFailureNotice() const { return saveFailures_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -89,4 +92,5 @@ private:
     GreenButton* quickClean_;
     TextLabel* message_;
     AlertLines* alerts_ = nullptr;
+    SaveFailureNotice* saveFailures_ = nullptr;
 };

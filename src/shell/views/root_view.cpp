@@ -3,9 +3,11 @@
 #include "kit/coalesced_call.h"
 #include "kit/views/pastel_background.h"
 #include "shell/app_state.h"
+#include "shell/views/save_failure_notice.h"
 #include "shell/views/sidebar.h"
 #include "shell/views/toolbar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -43,6 +45,31 @@ RootView::RootView(const ScreenContext& context, QWidget* parent)
     screenView_ = context_.pages.makeScreen(built_, context_);
     areaBox->addWidget(screenView_);
     connect(&context_.state.navigation(), &Observable::changed, routeLater_, &CoalescedCall::request);
+
+    // Laid over the foot of whichever screen is open, so no screen loses its room to it.
+    saveFailures_ =
+        new SaveFailureNotice(context_.state.saveFailures(), SaveFailureNotice::Style::floating, background);
+    connect(saveFailures_, &SaveFailureNotice::refreshed, this, &RootView::placeNotice);
+    area_->installEventFilter(this);
+}
+
+bool RootView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == area_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeNotice();
+    return QWidget::eventFilter(watched, event);
+}
+
+void RootView::placeNotice()
+{
+    // The notice's own edges on the screen's, its shadow reaching into the margins around it.
+    const QRect inner = area_->geometry().marginsRemoved(area_->layout()->contentsMargins());
+    const QMargins shadow = saveFailures_->layout()->contentsMargins();
+    const int width = inner.width() + shadow.left() + shadow.right();
+    const int height = saveFailures_->heightForWidth(width);
+    saveFailures_->setGeometry(inner.left() - shadow.left(), inner.bottom() + 1 + shadow.bottom() - height,
+                               width, height);
+    saveFailures_->raise();
 }
 
 void RootView::route()

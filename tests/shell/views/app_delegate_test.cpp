@@ -6,6 +6,7 @@
 #include "kit/views/aux_windows.h"
 #include "kit/views/control_look.h"
 #include "platform/file_write.h"
+#include "platform/latest_writer.h"
 #include "platform/user_defaults.h"
 #include "shell/app_state.h"
 #include "shell/prefs.h"
@@ -269,6 +270,32 @@ TEST_F(AppDelegateTest, TheQuitWaitsForTheSpeedTestCleanUp)
     });
     d.willTerminate();
     EXPECT_TRUE(finished);
+    releaser.join();
+}
+
+TEST_F(AppDelegateTest, TheQuitWaitsForTheStoresLastWrite)
+{
+    std::atomic<bool> started{false};
+    std::atomic<bool> release{false};
+    QByteArray written;
+    LatestWriter file(QStringLiteral("preferences"), home.path(QStringLiteral("preferences.json")),
+                      "test quit writes", [&](const QString&, const QByteArray& bytes) {
+                          started = true;
+                          for (int i = 0; i < 500 && !release; ++i)
+                              QThread::msleep(10);
+                          written = bytes;
+                          return WriteResult();
+                      });
+    AppDelegate& d = make();
+    file.write("dark");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 5000));
+    // The write ends only after the quit has begun waiting for it.
+    std::thread releaser([&] {
+        QThread::msleep(200);
+        release = true;
+    });
+    d.willTerminate();
+    EXPECT_EQ(written, "dark");
     releaser.join();
 }
 
