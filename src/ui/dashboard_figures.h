@@ -20,8 +20,8 @@ struct DashboardFigures {
     std::optional<std::int64_t> score = 0; // overall health score, 0...100; absent when nothing could be read
     bool firstScan = false;      // the launch placeholder is shown: the first health scan has not ended
     bool batteryPresent = false; // the scan found a battery installed (its health may be unread)
-    QString marketingName;       // as dashboardName gives it
     bool isMac = false;          // the scanned model identifier is a Mac's
+    QString marketingName;       // as dashboardName gives it
     std::optional<QDateTime> lastCare;
     QStringList todos;
     bool scanning = false; // a junk scan runs
