@@ -372,7 +372,7 @@ UninstallResult AppTools::uninstall(const AppEntry& app, const QList<Leftover>& 
     const FileGuard::AreaTest inLibFolder = [this](const QString& p) { return libFolderOf(p).has_value(); };
     for (const Leftover& item : leftovers) {
         if (!libFolderOf(item.url)) {
-            r.errors.append(FileGuard::refusedLine(item.url));
+            r.errors.append(FileGuard::refusedText(item.url));
             continue;
         }
         if (item.dir == u"LaunchAgents" && !testMode_ && item.url.endsWith(QStringLiteral(".plist"))) {
@@ -390,7 +390,7 @@ UninstallResult AppTools::uninstall(const AppEntry& app, const QList<Leftover>& 
         if (done.outcome == FileGuard::Outcome::done)
             r.trashed.append(done.newPath);
         else
-            r.errors.append(FileGuard::resultLine(done, item.url));
+            r.errors.append(FileGuard::resultText(done, item.url));
     }
     return r;
 }

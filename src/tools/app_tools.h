@@ -51,7 +51,7 @@ struct AppBlock {
 
 struct UninstallResult {
     QStringList trashed;              // what is now in the Trash, the application first
-    QStringList errors;               // one text per leftover refused or not moved
+    QList<ShownText> errors;          // one line per leftover refused or not moved, made when read
     std::optional<ShownText> blocked; // the application itself was not removed, and why
 };
 

@@ -623,9 +623,8 @@ void ToolsModel::uninstallSelected()
         publish();
         return;
     }
-    appMsg_ = ShownText([name, moved = result.trashed.size(), skipped = result.errors.size()] {
-        return L("Đã gỡ %@: %@ mục vào Thùng rác", name, moved) +
-               (skipped == 0 ? QStringLiteral(".") : L(" · %@ mục bỏ qua.", skipped));
+    appMsg_ = ShownText([name, moved = result.trashed.size(), skipped = result.errors] {
+        return UninstallRules::removedLine(name, moved, skipped);
     });
     if (appList_)
         appList_->removeIf([&app](const AppEntry& a) { return a.url == app.url; });

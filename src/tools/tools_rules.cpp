@@ -164,8 +164,12 @@ Status statusLine(std::optional<AppBlock::Kind> block, bool inHomeApps, std::opt
 
 QString idLine(const QString& bundleId, const QString& version)
 {
-    return shownName(bundleId) +
-           (version.isEmpty() ? QString() : QStringLiteral(" · v") + shownName(version));
+    QStringList parts;
+    if (!bundleId.isEmpty())
+        parts.append(shownName(bundleId));
+    if (!version.isEmpty())
+        parts.append(u'v' + shownName(version));
+    return parts.join(QStringLiteral(" · "));
 }
 
 QString metaLine(std::int64_t size, const std::optional<QDateTime>& lastUsed)
@@ -208,13 +212,25 @@ QString leftoverLine(const Leftover& l, const QString& folderShown)
     return line;
 }
 
-QString noLeftovers(bool running, const QString& bundleId)
+QString noLeftovers(std::optional<AppBlock::Kind> block, const QString& bundleId)
 {
-    if (running)
+    if (block == AppBlock::Kind::running)
         return QStringLiteral("—");
-    if (bundleId.isEmpty())
-        return L("Không tìm file đi kèm vì không đọc được mã nhận dạng (bundle id).");
+    // The Library is searched only for an application that may be removed.
+    if (block || bundleId.isEmpty())
+        return L("Không tìm file đi kèm vì app này không gỡ được.");
     return L("Không tìm thấy file đi kèm khớp chính xác mã %@.", shownName(bundleId));
+}
+
+QString removedLine(const QString& name, qsizetype trashed, const QList<ShownText>& skipped)
+{
+    const QString moved = L("Đã gỡ %@: %@ mục vào Thùng rác", name, trashed);
+    if (skipped.isEmpty())
+        return moved + u'.';
+    QString line = moved + L(" · %@ mục bỏ qua: %@", skipped.size(), skipped.first().text());
+    if (skipped.size() > 1)
+        line += L(" (và %@ mục khác)", skipped.size() - 1);
+    return line;
 }
 
 Level resultLevel(const UninstallResult& result)

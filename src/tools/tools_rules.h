@@ -74,6 +74,7 @@ struct Status {
 // `inHomeApps`: the bundle lies in the user's own Applications folder.
 Status statusLine(std::optional<AppBlock::Kind> block, bool inHomeApps, std::optional<qint64> unusedDays);
 
+// The identifier and " · v" and the version, each when there is one; empty without both.
 QString idLine(const QString& bundleId, const QString& version);
 QString metaLine(std::int64_t size, const std::optional<QDateTime>& lastUsed);
 // A name of at most 28 characters whole; a longer one cut to 27 and "…".
@@ -81,8 +82,12 @@ QString displayName(const QString& name);
 ButtonText uninstallButton(const QString& name, std::int64_t total, bool running, bool blocked);
 QString leftoverLine(const Leftover& l, const QString& folderShown);
 bool userData(const Leftover& l);
-// What the leftover list says when it is empty; without an identifier nothing was searched.
-QString noLeftovers(bool running, const QString& bundleId);
+// What the leftover list says when it is empty: "—" for a running application; for one a rule keeps
+// (or without an identifier) that nothing was searched; else that nothing matched the identifier.
+QString noLeftovers(std::optional<AppBlock::Kind> block, const QString& bundleId);
+// The line of an uninstall that removed the application (`name` as shown): how many items went to
+// the Trash and, when some stayed, how many, the first with its reason and the count of the others.
+QString removedLine(const QString& name, qsizetype trashed, const QList<ShownText>& skipped);
 // How an uninstall's line is drawn: ok only when the application and every picked item went to the
 // Trash; a refusal, or any item left where it was, is a warning.
 Level resultLevel(const UninstallResult& result);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "foundation/lang.h"
+#include "foundation/shown_text.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -27,6 +29,15 @@ private:
 inline QString u8(const char* text)
 {
     return QString::fromUtf8(text);
+}
+
+// Each line as it reads now.
+inline QStringList texts(const QList<ShownText>& lines)
+{
+    QStringList out;
+    for (const ShownText& line : lines)
+        out.append(line.text());
+    return out;
 }
 
 // The interface language set for a scope, restored after it.

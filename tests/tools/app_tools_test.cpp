@@ -378,7 +378,7 @@ TEST(AppToolsUninstall, BundleFirstThenTheDirectChildrenOfTheLibraryFolders)
                                       n.trash.files + QStringLiteral("/dev.sample.notes"),
                                       n.trash.files + QStringLiteral("/dev.sample.notes.plist"),
                                       n.trash.files + QStringLiteral("/dev.sample.notes.plist.2")}));
-    EXPECT_EQ(r.errors,
+    EXPECT_EQ(texts(r.errors),
               QStringList({
                   L("Từ chối (ngoài vùng cho phép): %@",
                     n.lib + QStringLiteral("Application Support/Notes Pro/cache.db")),
@@ -530,7 +530,7 @@ TEST(AppToolsLeftovers, TheTrashIsNeverALeftover)
     const UninstallResult r =
         tools.uninstall(entry, {Leftover{folder, 1, QStringLiteral("Application Support")}}, false,
                         QDateTime::currentDateTime());
-    EXPECT_EQ(r.errors, QStringList{L("Từ chối (ngoài vùng cho phép): %@", folder)});
+    EXPECT_EQ(texts(r.errors), QStringList{L("Từ chối (ngoài vùng cho phép): %@", folder)});
     EXPECT_EQ(readAll(letter), "precious");
 }
 

@@ -495,14 +495,6 @@ struct TrashHome {
     QStringList inTrash() const { return folderEntries(trash.files, true); }
 };
 
-QStringList texts(const QList<ShownText>& lines)
-{
-    QStringList out;
-    for (const ShownText& line : lines)
-        out.append(line.text());
-    return out;
-}
-
 } // namespace
 
 TEST(FileToolsTrash, MovesWhatIsAllowedAndStillTheSame)

@@ -635,6 +635,45 @@ TEST(ToolsModelApps, SelectAndUninstall)
     EXPECT_TRUE(m.leftovers().isEmpty());
 }
 
+// What an uninstall left behind is named with the guard's reason, in the language of the moment:
+// the line was made in Vietnamese and is read in English.
+TEST(ToolsModelApps, AnUninstallNamesWhatStayedInTheLanguageShown)
+{
+    const struct {
+        QStringList readOnly; // Library folders the user may not write
+        const char* line;
+    } cases[] = {
+        {{}, "Uninstalled Alpha: 4 items moved to the Trash."},
+        {{QStringLiteral("Preferences")},
+         "Uninstalled Alpha: 3 items moved to the Trash · 1 item skipped: "
+         "dev.sample.alpha.plist: no permission to write there"},
+        {{QStringLiteral("Caches"), QStringLiteral("Preferences")},
+         "Uninstalled Alpha: 2 items moved to the Trash · 2 items skipped: "
+         "dev.sample.alpha: no permission to write there (and 1 more)"},
+    };
+    for (const auto& c : cases) {
+        const EnScope vi(false);
+        Home h;
+        h.app(QStringLiteral("Alpha"), "dev.sample.alpha");
+        h.put(QStringLiteral("Library/Caches/dev.sample.alpha/c"), "cache");
+        h.put(QStringLiteral("Library/Preferences/dev.sample.alpha.plist"), "prefs");
+        h.put(QStringLiteral("Library/Logs/dev.sample.alpha/run.log"), "log");
+        ToolsModel& m = h.model();
+        m.setAppList(m.apps().list(false));
+        m.select(m.appList()->first());
+        ASSERT_EQ(m.pickedLeft().size(), 3);
+        for (const QString& dir : c.readOnly)
+            chmod(fsName(h.home + QStringLiteral("/Library/") + dir).constData(), 0555);
+        h.dialogs.answers = {true};
+        withoutAccessOverride([&] { m.uninstallSelected(); });
+        for (const QString& dir : c.readOnly)
+            chmod(fsName(h.home + QStringLiteral("/Library/") + dir).constData(), 0755);
+        const EnScope en(true);
+        EXPECT_EQ(m.appMsg(), QString::fromUtf8(c.line));
+        EXPECT_EQ(m.appMsgLevel(), c.readOnly.isEmpty() ? Level::ok : Level::warn) << c.line;
+    }
+}
+
 namespace {
 
 // The listed startup item of that label.

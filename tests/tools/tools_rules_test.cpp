@@ -1,5 +1,6 @@
 #include "foundation/formatting.h"
 #include "foundation/lang.h"
+#include "test_support.h"
 #include "tools/tools_rules.h"
 
 #include <gtest/gtest.h>
@@ -119,17 +120,73 @@ TEST(UninstallRules, RowsFilterAndButton)
         for (qsizetype i = 0; i < c.trashed; ++i)
             r.trashed.append(QStringLiteral("/trash/%1").arg(i));
         for (qsizetype i = 0; i < c.errors; ++i)
-            r.errors.append(QStringLiteral("item %1: refused").arg(i));
+            r.errors.append(refused);
         if (c.blocked)
             r.blocked = refused;
         EXPECT_EQ(resultLevel(r), c.level) << c.trashed << ' ' << c.errors << ' ' << c.blocked;
     }
-    EXPECT_EQ(noLeftovers(true, QStringLiteral("dev.x")), QStringLiteral("—"));
-    EXPECT_EQ(noLeftovers(false, QStringLiteral("dev.x")),
-              L("Không tìm thấy file đi kèm khớp chính xác mã %@.", "dev.x"));
-    // Without an identifier nothing was searched.
-    EXPECT_EQ(noLeftovers(false, QString()),
-              L("Không tìm file đi kèm vì không đọc được mã nhận dạng (bundle id)."));
+    // The pane's identifier line: what was read, with no separator left hanging.
+    const struct {
+        const char* bundleId;
+        const char* version;
+        const char* line;
+    } ids[] = {
+        {"dev.x", "2.1", "dev.x · v2.1"},
+        {"dev.x", "", "dev.x"},
+        {"", "2.1", "v2.1"},
+        {"", "", ""},
+    };
+    for (const auto& c : ids)
+        EXPECT_EQ(idLine(QString::fromUtf8(c.bundleId), QString::fromUtf8(c.version)),
+                  QString::fromUtf8(c.line))
+            << c.line;
+
+    // The Library is searched only for what may be removed: a kept application's list names no
+    // identifier it was never matched against.
+    const QString notSearched = L("Không tìm file đi kèm vì app này không gỡ được.");
+    const struct {
+        std::optional<AppBlock::Kind> block;
+        const char* bundleId;
+        QString text;
+    } empty[] = {
+        {Kind::running, "dev.x", QStringLiteral("—")},
+        {std::nullopt, "dev.x", L("Không tìm thấy file đi kèm khớp chính xác mã %@.", "dev.x")},
+        {Kind::system, "dev.x", notSearched},
+        {Kind::apple, "com.apple.Safari", notSearched},
+        {Kind::self, "dev.x", notSearched},
+        {Kind::outsideAppFolder, "dev.x", notSearched},
+        {Kind::noIdentifier, "", notSearched},
+    };
+    for (const auto& c : empty)
+        EXPECT_EQ(noLeftovers(c.block, QString::fromUtf8(c.bundleId)), c.text) << c.bundleId;
+}
+
+// A removal's line names what stayed behind and why: the first item, and how many others.
+TEST(UninstallRules, ARemovalNamesWhatStayed)
+{
+    const EnScope en(true);
+    const struct {
+        qsizetype trashed;
+        QStringList skipped;
+        const char* line;
+    } cases[] = {
+        {4, {}, "Uninstalled Notes: 4 items moved to the Trash."},
+        {1, {}, "Uninstalled Notes: 1 item moved to the Trash."},
+        {3,
+         {QStringLiteral("notes.plist: refused")},
+         "Uninstalled Notes: 3 items moved to the Trash · 1 item skipped: notes.plist: refused"},
+        {1,
+         {QStringLiteral("notes.plist: refused"), QStringLiteral("Notes: full"),
+          QStringLiteral("Notes 2: full")},
+         "Uninstalled Notes: 1 item moved to the Trash · 3 items skipped: notes.plist: refused (and 2 more)"},
+    };
+    for (const auto& c : cases) {
+        QList<ShownText> skipped;
+        for (const QString& line : c.skipped)
+            skipped.append(ShownText([line] { return line; }));
+        EXPECT_EQ(UninstallRules::removedLine(QStringLiteral("Notes"), c.trashed, skipped),
+                  QString::fromUtf8(c.line));
+    }
 }
 
 TEST(StartupRules, StatesBadgesAndActions)

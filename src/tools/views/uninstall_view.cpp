@@ -223,10 +223,16 @@ UninstallView::UninstallView(ToolsModel& tools, QWidget* parent) : QWidget(paren
     detail_->addSpacing(10);
     leftTitle_ = new CardTitle(QString());
     detail_->addWidget(leftTitle_);
+    // The leftovers take the pane's spare height, and so does the space below their one line when
+    // there are none: the lines above keep their own heights.
+    auto* leftArea = new QWidget;
+    auto* leftStack = new QVBoxLayout(leftArea);
+    leftStack->setContentsMargins(0, 0, 0, 0);
+    leftStack->setSpacing(0);
     TextStyle noneStyle{12.5, QFont::Normal, Tone::mutedText()};
     noneStyle.wrap = true;
     noLeft_ = new TextLabel(QString(), noneStyle);
-    detail_->addWidget(noLeft_);
+    leftStack->addWidget(noLeft_);
     auto* leftContent = new QWidget;
     leftColumn_ = new QVBoxLayout(leftContent);
     leftColumn_->setContentsMargins(0, 0, 0, 0);
@@ -234,7 +240,9 @@ UninstallView::UninstallView(ToolsModel& tools, QWidget* parent) : QWidget(paren
     leftContent_ = leftContent;
     leftList_ = new Scroller(0, leftContent);
     leftList_->setMinimumHeight(60);
-    detail_->addWidget(leftList_, 1);
+    leftStack->addWidget(leftList_, 1);
+    leftStack->addStretch(0);
+    detail_->addWidget(leftArea, 1);
     detail_->addSpacing(10);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -371,6 +379,7 @@ void UninstallView::refreshDetail()
     name_->setText(shownName(app->name));
     KitText::setPlainToolTip(name_, shownName(app->name));
     idLine_->setText(UninstallRules::idLine(app->bundleId, app->version));
+    idLine_->setVisible(!idLine_->text().isEmpty());
     meta_->setText(UninstallRules::metaLine(app->size, app->lastUsed));
     block_->setVisible(why.has_value());
     if (why) {
@@ -380,7 +389,8 @@ void UninstallView::refreshDetail()
     const QList<Leftover>& left = m_.leftovers();
     leftTitle_->setText(L("File đi kèm trong Thư viện (%@)", left.size()));
     noLeft_->setVisible(left.isEmpty());
-    noLeft_->setText(UninstallRules::noLeftovers(running, app->bundleId));
+    noLeft_->setText(
+        UninstallRules::noLeftovers(why ? std::optional(why->kind) : std::nullopt, app->bundleId));
     leftList_->setVisible(!left.isEmpty());
     QString key = app->url;
     for (const Leftover& l : left)

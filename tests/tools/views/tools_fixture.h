@@ -109,6 +109,31 @@ struct ToolsScreens {
                 tools().select(a);
     }
 
+    // Three applications a rule keeps, listed after the others: one of the user's whose identifier
+    // cannot be read, this program itself and a bundle outside the application folders.
+    void addKeptApps()
+    {
+        t.write(QStringLiteral("home/Applications/Bản nháp.app/Contents/MacOS/main"), "x");
+        t.write(
+            QStringLiteral("home/Downloads/Field Recorder.app/Contents/Info.plist"),
+            xmlPlist(QStringLiteral("<key>CFBundleIdentifier</key><string>dev.sample.recorder</string>")));
+        QList<AppEntry> list = tools().appList().value_or(QList<AppEntry>());
+        for (const QString& path :
+             {t.path(QStringLiteral("home/Applications/Bản nháp.app")),
+              bundle(QStringLiteral("Kelvaro"), QString::fromLatin1(AppTools::kOwnBundleId)),
+              t.path(QStringLiteral("home/Downloads/Field Recorder.app"))})
+            list.append(*tools().apps().entry(path, true));
+        tools().setAppList(list);
+    }
+
+    // Chooses the listed application of that name.
+    void select(const QString& name)
+    {
+        for (const AppEntry& a : tools().appList().value_or(QList<AppEntry>()))
+            if (a.name == name)
+                tools().select(a);
+    }
+
     void fillStartup()
     {
         const auto item = [this](const char* label, const char* program, StartupScope scope, bool enabled,

@@ -29,6 +29,24 @@
 
 namespace {
 
+// What the uninstall screen's detail pane draws that a user would not screenshot: a line with
+// nothing on it, a refusal banner taller than its text.
+QStringList paneFaults(UninstallView* v)
+{
+    QStringList out;
+    if (!v->detailPane()->isVisible())
+        return out;
+    for (TextLabel* label : v->detailPane()->findChildren<TextLabel*>())
+        if (label->isVisible() && label->text().isEmpty())
+            out.append(QStringLiteral("empty line at y %1").arg(label->mapTo(v, QPoint()).y()));
+    const Notice* banner = v->blockNotice();
+    if (banner->isVisible() && banner->height() > banner->heightForWidth(banner->width()) + 1)
+        out.append(QStringLiteral("banner %1 high for a text of %2")
+                       .arg(banner->height())
+                       .arg(banner->heightForWidth(banner->width())));
+    return out;
+}
+
 } // namespace
 
 TEST(ToolsScreensRender, EveryScreenAtEverySizeInEveryLook)
@@ -42,21 +60,8 @@ TEST(ToolsScreensRender, EveryScreenAtEverySizeInEveryLook)
             // to 28 characters in the button.
             s.bundle(QStringLiteral("Professional Audio Workstation Suite Pro"),
                      QStringLiteral("dev.sample.long"));
-            // One of the user's whose identifier cannot be read, and this program itself.
-            s.t.write(QStringLiteral("home/Applications/Bản nháp.app/Contents/MacOS/main"), "x");
-            s.bundle(QStringLiteral("Kelvaro"), QString::fromLatin1(AppTools::kOwnBundleId));
             s.fillApps();
-            // A bundle outside the application folders.
-            const QString outside = s.t.path(QStringLiteral("home/Downloads/Field Recorder.app"));
-            s.t.write(QStringLiteral("home/Downloads/Field Recorder.app/Contents/Info.plist"),
-                      xmlPlist(QStringLiteral(
-                          "<key>CFBundleIdentifier</key><string>dev.sample.recorder</string>")));
-            QList<AppEntry> listed = *s.tools().appList();
-            listed.append(*s.tools().apps().entry(outside, true));
-            s.tools().setAppList(listed);
-            for (const AppEntry& a : *s.tools().appList())
-                if (a.bundleId == QLatin1String("dev.sample.long"))
-                    s.tools().select(a);
+            s.addKeptApps();
             s.fillStartup();
             RootView root(s.context);
             root.resize(size.width, size.height);
@@ -65,14 +70,21 @@ TEST(ToolsScreensRender, EveryScreenAtEverySizeInEveryLook)
                 Screen screen;
                 int tab;
                 const char* name;
+                const char* app = nullptr; // the application chosen
             } screens[] = {
                 {Screen::bigfiles, 0, "bigfiles"},
                 {Screen::bigfiles, 1, "duplicates"},
-                {Screen::uninstall, 0, "uninstall"},
+                {Screen::uninstall, 0, "uninstall", "Professional Audio Workstation Suite Pro"},
+                {Screen::uninstall, 0, "uninstall-leftovers", "Trình chỉnh ảnh Pro"},
+                // Kept by a rule, with an identifier and without one: nothing searched.
+                {Screen::uninstall, 0, "uninstall-apple", "Safari"},
+                {Screen::uninstall, 0, "uninstall-unread", "Bản nháp"},
                 {Screen::startup, 0, "startup"},
             };
             for (const auto& sc : screens) {
                 s.tools().setFileTab(sc.tab);
+                if (sc.app)
+                    s.select(QString::fromUtf8(sc.app));
                 s.state.go(sc.screen);
                 settle();
                 const QString name = QStringLiteral("tools-%1-%2-%3")
@@ -87,6 +99,7 @@ TEST(ToolsScreensRender, EveryScreenAtEverySizeInEveryLook)
                 EXPECT_EQ(cut, QStringList()) << name.toStdString();
                 EXPECT_EQ(overlappingTexts(&root), QStringList()) << name.toStdString();
                 if (auto* uninstall = qobject_cast<UninstallView*>(root.screenView())) {
+                    EXPECT_EQ(paneFaults(uninstall), QStringList()) << name.toStdString();
                     EXPECT_EQ(
                         unreachableActions(&root, {L("Làm mới"), uninstall->uninstallButton()->title()}),
                         QStringList())
@@ -315,7 +328,10 @@ TEST(UninstallView, AnUninstallThatLeftItemsIsDrawnAsAWarning)
     chmod(fsName(caches).constData(), 0700);
     settle();
     ASSERT_TRUE(v.emptyNotice()->isVisible());
-    EXPECT_TRUE(v.emptyNotice()->label()->text().endsWith(L(" · %@ mục bỏ qua.", 1)))
+    // What stayed is named, with the guard's reason.
+    EXPECT_TRUE(v.emptyNotice()->label()->text().endsWith(
+        L(" · %@ mục bỏ qua: %@", 1,
+          QStringLiteral("dev.sample.photopro: ") + L("không có quyền ghi vào đây"))))
         << v.emptyNotice()->label()->text().toStdString();
     EXPECT_EQ(v.emptyNotice()->level(), Level::warn);
     EXPECT_EQ(renderImage(v.emptyNotice(), QStringLiteral("uninstall-left-items")).pixelColor(40, 8),
@@ -390,6 +406,37 @@ TEST(UninstallView, AnOwnAppWhoseIdentifierCouldNotBeReadSaysSo)
         EXPECT_EQ(states, want) << english;
     }
     useLook(false, false);
+}
+
+// A kept application's Library is never searched: its pane says so instead of naming an
+// identifier that nothing was matched against.
+TEST(UninstallView, AKeptAppSaysItsRelatedFilesWereNotSearched)
+{
+    useLook(false, false);
+    ToolsScreens s;
+    s.fillApps();
+    s.addKeptApps();
+    UninstallView v(s.tools());
+    v.resize(980, 640);
+    v.show();
+    const QString notSearched = L("Không tìm file đi kèm vì app này không gỡ được.");
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"Safari", notSearched},
+        {"Kelvaro", notSearched},
+        {"Bản nháp", notSearched},
+        {"Field Recorder", notSearched},
+        {"Ghi chú nhanh", L("Không tìm thấy file đi kèm khớp chính xác mã %@.", "dev.sample.notes")},
+    };
+    for (const auto& c : cases) {
+        s.select(QString::fromUtf8(c.name));
+        settle();
+        ASSERT_EQ(s.tools().selectedEntry()->name, QString::fromUtf8(c.name));
+        EXPECT_TRUE(v.noLeftovers()->isVisible()) << c.name;
+        EXPECT_EQ(v.noLeftovers()->text(), c.text) << c.name;
+    }
 }
 
 TEST(StartupView, SectionsAndTheLoginCardWithoutAPane)
